@@ -9,6 +9,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/OwnCard.h"
 #include "Contacts/ContactsDatabase.h"
 
@@ -162,6 +163,40 @@ private Q_SLOTS:
         QCOMPARE(contacts->getProfile()->getDisplayName(), QStringLiteral("Alice Example"));
         QCOMPARE(contacts->getProfile()->getLastName(), QString());
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Profile")), QStringList { "0" });
+    }
+
+    // The first sign-in with address books: the card's answer comes while the books' folder
+    // list is written into the same contacts connection. Both rows land, and every write is
+    // made on the connection's own thread (the database layer asserts so in this build).
+    void theCardIsStoredWhileTheBooksFolderListIsWritten()
+    {
+        AddressBook::registerBooks();
+        storeServerCard(ServerCard);
+        QStringList books;
+        m_server->withState([&books](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            for (int i = 0; i < 12; ++i) {
+                XimssTest::Mailbox book;
+                book.name = QStringLiteral("Book %1").arg(i, 2, 10, QLatin1Char('0'));
+                book.mailboxClass = QStringLiteral("IPF.Contact");
+                alice->mail.mailboxes.insert(book.name, book);
+                books << book.name;
+            }
+            state.defaultPrefs.insert(QStringLiteral("ContactsBox"),
+                XimssTest::XmlElement(QStringLiteral("ContactsBox")).setText(books.first()));
+        });
+        auto alice = client();
+        auto* contacts = alice->getPlugin<ContactsManager>();
+        QVERIFY(qobject_cast<AddressBook*>(contacts->getAddressBook()));
+        contacts->initialize();
+        QSignalSpy updated(AgentManager::instance(), &AgentManager::ProfileUpdated);
+        QVERIFY(signIn(*alice));
+        QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
+        QTRY_COMPARE(rows(QStringLiteral("SELECT Peer, LastName FROM Profile")),
+            QStringList { "alice@example.test|Example, PhD" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Name FROM AddressBookFolder WHERE Name LIKE 'Book %' ORDER BY Name")), books,
+            10000);
     }
 };
 

@@ -4,6 +4,9 @@
 #include "NativeSelect.h"
 #include "SqliteCipherDriver.h"
 
+#include <QSqlDriver>
+#include <QThread>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -11,6 +14,24 @@
 namespace {
 
 const QString SavepointName = QStringLiteral("maerlune_write");
+
+/// In debug builds: a critical and an assertion when the calling thread is not the
+/// connection's own. Nothing in release builds.
+void checkConnectionThread([[maybe_unused]] const QSqlDatabase& database)
+{
+#ifndef NDEBUG
+    // A connection is used only on the thread that made it (its driver lives there): a
+    // write from another thread interleaves its savepoint with the owner's on the one
+    // SQLite handle, releases the owner's and, sooner or later, corrupts the pager. Debug
+    // builds and the tests stop at the first such write, where it is made.
+    const QSqlDriver* driver = database.driver();
+    if (driver && driver->thread() != QThread::currentThread()) {
+        KLOG_CRITICAL(DbProviderBase::databaseLogger(), "Connection '{}' written to from thread {} outside its own!",
+            database.connectionName(), static_cast<const void*>(QThread::currentThread()));
+        Q_ASSERT_X(false, "DbProviderBase", "a connection is written to on a thread other than its own");
+    }
+#endif
+}
 
 } // namespace
 
@@ -94,6 +115,7 @@ void DbProviderBase::logStepFailure(const char* step, const QString& sql) const
 
 bool DbProviderBase::execManipulationQuery(const QString& sql, const QList<QVariant>& params) const
 {
+    checkConnectionThread(_database);
     QSqlQuery query(_database);
     if (!tryExecSqlQuery(query, sql, params)) {
         KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
@@ -247,6 +269,7 @@ bool DbProviderBase::takeWriteLevel() const
 
 bool DbProviderBase::beginWrite() const
 {
+    checkConnectionThread(_database);
     clearLastError();
     // Without a handle the batch is taken as nested: it then never ends a transaction
     // that it did not begin.

@@ -90,34 +90,50 @@ void OwnCard::booksConnected()
     if (!agent) {
         return;
     }
+    // The read completes on the account's worker; the card, its row (this account's contacts
+    // connection, shared with the address books on the GUI thread) and the picture are all
+    // handled on this object's thread, in the order the read delivered them.
     QPointer<OwnCard> self(this);
     agent->startTransaction(new Kestrune::Environment::tran_ReadVCard(
         [self](XMLNode card) {
-            // The card that is current when the answer comes is filled in place.
-            if (self) {
-                if (const QSharedPointer<Profile> own = self->m_manager->getProfile()) {
-                    own->fillVCard(card);
+            onOwnThread(self, [self, card]() {
+                // The card that is current when the answer comes is filled in place.
+                if (self) {
+                    if (const QSharedPointer<Profile> own = self->m_manager->getProfile()) {
+                        own->fillVCard(card);
+                    }
                 }
-            }
+            });
         },
-        this, [this](Transaction* transaction) { onProfileReadFinished(transaction); }));
+        this,
+        [self](Transaction* transaction) {
+            const bool success = transaction && transaction->isSuccess();
+            const QString failure = transaction && !success ? TransactionErrorInfo(transaction).toQString() : QString();
+            onOwnThread(self, [self, success, failure]() {
+                if (self) {
+                    self->onProfileReadFinished(success, failure);
+                }
+            });
+        }));
 }
 
-void OwnCard::onProfileReadFinished(Transaction* transaction)
+void OwnCard::onProfileReadFinished(bool success, const QString& failure)
 {
-    // The card is told on the GUI thread, the account's picture made from it first: whoever
-    // hears of the new card finds its picture in the avatar cache already (the pixmap is made
-    // on the GUI thread, the only one that may).
-    onOwnThread(this, [this]() {
-        AvatarStorage::instance()->updateAvatar(m_manager->getProfile());
-        Q_EMIT AgentManager::instance()->ProfileUpdated();
-    });
-    if (!transaction || !transaction->isSuccess()) {
-        if (transaction) {
-            qCritical().noquote() << TransactionErrorInfo(transaction).toQString();
-        }
-        return;
+    if (!failure.isEmpty()) {
+        qCritical().noquote() << failure;
     }
+    if (success) {
+        storeOwnCard();
+    }
+    // The account's picture is made from the card first (the pixmap is made on the GUI
+    // thread, the only one that may): whoever hears of the new card finds its picture in the
+    // avatar cache already.
+    AvatarStorage::instance()->updateAvatar(m_manager->getProfile());
+    Q_EMIT AgentManager::instance()->ProfileUpdated();
+}
+
+void OwnCard::storeOwnCard()
+{
     const QSharedPointer<Profile> own = m_manager->getProfile();
     ProfileDbProvider table(m_database);
     // The table keeps one row per own address.

@@ -35,7 +35,8 @@ private:
 /// replaces the plug-in's default card when the plug-in initialises, and at every connection
 /// "profile.vcf" is read from the server into the current card and stored. Each read ends
 /// with AgentManager::ProfileUpdated(), whatever its outcome; at that signal (from any account)
-/// the avatar cache takes the own card's photo. GUI thread.
+/// the avatar cache takes the own card's photo. GUI thread: the read's answer, which arrives
+/// on the account's worker, is handed over to it before the card or its row is touched.
 class OwnCard : public QObject, public ContactBooks
 {
     Q_OBJECT
@@ -56,7 +57,10 @@ public:
     QSharedPointer<Peer> findStoredPeer(const QString&, int) const override { return {}; }
 
 private:
-    void onProfileReadFinished(Transaction* transaction);
+    /// The end of a read, on this object's thread: the card stored when the read succeeded,
+    /// then the picture and the profile signal whatever the outcome.
+    void onProfileReadFinished(bool success, const QString& failure);
+    void storeOwnCard();
 
     ContactsManager* m_manager;
     QSqlDatabase m_database;
