@@ -25,9 +25,10 @@ void checkConnectionThread([[maybe_unused]] const QSqlDatabase& database)
     // SQLite handle, releases the owner's and, sooner or later, corrupts the pager. Debug
     // builds and the tests stop at the first such write, where it is made.
     // A connection whose thread has ended (a pool's thread let go by a wait for the pool)
-    // has no owner left to interleave with: its driver's thread reads null then.
+    // has no owner left to interleave with: its driver's thread reads null then. A closed
+    // connection has no SQLite handle to share: its write fails, as it should.
     const QSqlDriver* driver = database.driver();
-    if (driver && driver->thread() && driver->thread() != QThread::currentThread()) {
+    if (driver && database.isOpen() && driver->thread() && driver->thread() != QThread::currentThread()) {
         KLOG_CRITICAL(DbProviderBase::databaseLogger(), "Connection '{}' written to from thread {} outside its own!",
             database.connectionName(), static_cast<const void*>(QThread::currentThread()));
         Q_ASSERT_X(false, "DbProviderBase", "a connection is written to on a thread other than its own");
