@@ -428,7 +428,8 @@ bool CallSession::setMute(bool mute)
 
 bool CallSession::tryUpdateInputAudio(const QAudioDeviceInfo& device)
 {
-    // Media not made yet start on the session's devices, as an idle media object would.
+    // The session's device: media made later, and every later start of the media, use it.
+    m_inputDevice = device;
     if (!m_audio)
         return true;
     QMetaObject::invokeMethod(m_audio, "setMicrophone", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));
@@ -437,6 +438,7 @@ bool CallSession::tryUpdateInputAudio(const QAudioDeviceInfo& device)
 
 bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
 {
+    m_outputDevice = device;
     if (!m_audio)
         return true;
     QMetaObject::invokeMethod(m_audio, "setSpeaker", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));

@@ -90,6 +90,9 @@ public:
     bool isMuted() const { return m_muted; }
     bool tryUpdateInputAudio(const QAudioDeviceInfo& device);
     bool tryUpdateOutputAudio(const QAudioDeviceInfo& device);
+    /// The devices the media start on (the last ones chosen).
+    QAudioDeviceInfo inputDevice() const { return m_inputDevice; }
+    QAudioDeviceInfo outputDevice() const { return m_outputDevice; }
     void stop();
     void callKill();
     void callRejectAndKill(SDP::SIPCode code);

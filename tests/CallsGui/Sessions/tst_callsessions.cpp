@@ -191,6 +191,15 @@ private Q_SLOTS:
         QVERIFY(ringing->isMuted());
         QVERIFY(ringing->tryUpdateOutputAudio(QAudioDeviceInfo::defaultOutputDevice()));
         QVERIFY(!ringing->hasMedia());
+        // A device chosen while it rings is the one the media start on at the accept (checked
+        // where the sound system lists a second speaker).
+        for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput)) {
+            if (device.deviceName() != ringing->outputDevice().deviceName()) {
+                QVERIFY(ringing->tryUpdateOutputAudio(device));
+                QCOMPARE(ringing->outputDevice().deviceName(), device.deviceName());
+                break;
+            }
+        }
 
         // A call rejected while it rings never makes them, and goes without a thread to join.
         store()->stop(declined);
