@@ -224,20 +224,28 @@ void scalePlaneDown(const uchar* from, int stride, int width, int height, uchar*
     }
 }
 
+/// The column plan and the rows' start and step when this processor and these sizes take the
+/// own path (libyuv's general bilinear down-scaler reproduced); null when libyuv scales.
+const ColumnPlan* ownPlan(int width, int height, int toWidth, int toHeight, int* y, int* dy)
+{
+    if (!processorTakesOwnPath() || !generalBilinearDown(width, height, toWidth, toHeight)) {
+        return nullptr;
+    }
+    int x = 0;
+    int dx = 0;
+    libyuv::ScaleSlope(width, height, toWidth, toHeight, libyuv::kFilterBilinear, &x, y, &dx, dy);
+    const ColumnPlan& plan = planFor(width, toWidth, x, dx);
+    return plan.usable ? &plan : nullptr;
+}
+
 void scalePlane(
     const uchar* from, int stride, int width, int height, uchar* to, int toStride, int toWidth, int toHeight)
 {
-    if (processorTakesOwnPath() && generalBilinearDown(width, height, toWidth, toHeight)) {
-        int x = 0;
-        int y = 0;
-        int dx = 0;
-        int dy = 0;
-        libyuv::ScaleSlope(width, height, toWidth, toHeight, libyuv::kFilterBilinear, &x, &y, &dx, &dy);
-        const ColumnPlan& plan = planFor(width, toWidth, x, dx);
-        if (plan.usable) {
-            scalePlaneDown(from, stride, width, height, to, toStride, toHeight, plan, y, dy);
-            return;
-        }
+    int y = 0;
+    int dy = 0;
+    if (const ColumnPlan* plan = ownPlan(width, height, toWidth, toHeight, &y, &dy)) {
+        scalePlaneDown(from, stride, width, height, to, toStride, toHeight, *plan, y, dy);
+        return;
     }
     libyuv::ScalePlane(from, stride, width, height, to, toStride, toWidth, toHeight, libyuv::kFilterBilinear);
 }
@@ -246,17 +254,9 @@ void scalePlane(
 
 bool scalesPlaneItself(const QSize& size, const QSize& target)
 {
-    if (!processorTakesOwnPath()
-        || !generalBilinearDown(size.width(), size.height(), target.width(), target.height())) {
-        return false;
-    }
-    int x = 0;
     int y = 0;
-    int dx = 0;
     int dy = 0;
-    libyuv::ScaleSlope(
-        size.width(), size.height(), target.width(), target.height(), libyuv::kFilterBilinear, &x, &y, &dx, &dy);
-    return planFor(size.width(), target.width(), x, dx).usable;
+    return ownPlan(size.width(), size.height(), target.width(), target.height(), &y, &dy) != nullptr;
 }
 
 bool scaleI420Bilinear(const I420Planes& from, const QSize& size, const I420TargetPlanes& to, const QSize& target)

@@ -1,5 +1,7 @@
 #include "Forms/QmlContextMenu/QmlContextMenu.h"
 
+#include <QtCore/QtGlobal>
+
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initQmlContextMenuResources()
 {
@@ -11,11 +13,6 @@ namespace QmlContextMenu {
 void initResources()
 {
     initQmlContextMenuResources();
-}
-
-QUrl folder()
-{
-    return QUrl(QStringLiteral("qrc:/Forms/QmlContextMenu"));
 }
 
 } // namespace QmlContextMenu

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QtCore/QUrl>
-
 /// The QML context-menu components the program's QML scenes share (the chat feed's menus and
 /// the calendar's event menu): "Menu" (a themed pop-up sized to its entries, minWidth 186 and
 /// maxWidth 324 by default, popup() and close()), "MenuItem" (an entry 32 px high, present only
@@ -13,8 +11,5 @@ namespace QmlContextMenu {
 /// Registers the components' resources; safe to call more than once. A host calls it before it
 /// loads a scene that imports them.
 void initResources();
-
-/// The folder to import: "qrc:/Forms/QmlContextMenu".
-QUrl folder();
 
 } // namespace QmlContextMenu

@@ -40,6 +40,12 @@ using Kestrune::Mail::EMail;
 
 namespace {
 
+/// The largest of @p values; 0 when there are none.
+double worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 QString nestedForwards(int levels, int padding)
 {
     const QString text(padding, QLatin1Char('x'));
@@ -128,9 +134,6 @@ int main(int argc, char** argv)
         std::vector<double> show;
         std::vector<double> showFloor;
         std::vector<double> showAtOnce {};
-        double longestBlock = 0;
-        double longestBlockFloor = 0;
-        double longestBlockAtOnce = 0;
         std::vector<double> blocks {};
         std::vector<double> blocksFloor {};
         std::vector<double> blocksAtOnce {};
@@ -198,16 +201,13 @@ int main(int argc, char** argv)
             c.parse.push_back(milliseconds([&] { hostile = parsed(c.xml); }));
             c.parseFloor.push_back(milliseconds([&] { plain = parsed(c.floor); }));
             c.show.push_back(milliseconds([&] { present(hostile, false); }));
-            c.longestBlock = std::max(c.longestBlock, longestGap);
             c.blocks.push_back(longestGap);
             QCoreApplication::processEvents();
             c.showFloor.push_back(milliseconds([&] { present(plain, false); }));
-            c.longestBlockFloor = std::max(c.longestBlockFloor, longestGap);
             c.blocksFloor.push_back(longestGap);
             QCoreApplication::processEvents();
             const QSharedPointer<EMail> again = parsed(c.xml);
             c.showAtOnce.push_back(milliseconds([&] { present(again, true); }));
-            c.longestBlockAtOnce = std::max(c.longestBlockAtOnce, longestGap);
             c.blocksAtOnce.push_back(longestGap);
             QCoreApplication::processEvents();
         }
@@ -222,9 +222,9 @@ int main(int argc, char** argv)
             median(c.showFloor), median(c.show) / median(c.showFloor));
         std::printf("%-20s longest GUI block while shown: median %.1f ms, worst %.1f ms of %d rounds (floor median "
                     "%.1f, worst %.1f ms; goal under 100 ms)\n",
-            c.name, median(c.blocks), c.longestBlock, rounds, median(c.blocksFloor), c.longestBlockFloor);
+            c.name, median(c.blocks), worst(c.blocks), rounds, median(c.blocksFloor), worst(c.blocksFloor));
         std::printf("%-20s tiles at once: show %.1f ms, longest GUI block median %.1f ms, worst %.1f ms\n", c.name,
-            median(c.showAtOnce), median(c.blocksAtOnce), c.longestBlockAtOnce);
+            median(c.showAtOnce), median(c.blocksAtOnce), worst(c.blocksAtOnce));
     }
     return 0;
 }

@@ -19,7 +19,6 @@
 
 #include <functional>
 
-class ChatItem;
 class ChatManagerBridge;
 class ChatV2ConferenceProviderFactory;
 class GroupInvitationUrlHandler;

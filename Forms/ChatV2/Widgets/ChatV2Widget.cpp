@@ -31,14 +31,12 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
-#include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
 
 #include <chrono>
-#include <typeinfo>
 
 using Kestrune::Environment::XIMSSAgent;
 

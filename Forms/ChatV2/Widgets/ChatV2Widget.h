@@ -13,10 +13,8 @@
 #include "Forms/ModulePages/ModuleWidget.h"
 
 #include <QtCore/QList>
-#include <QtCore/QMap>
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
-#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtGui/QPixmap>
 

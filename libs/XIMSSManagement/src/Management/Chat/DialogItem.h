@@ -47,8 +47,6 @@ public:
     Q_INVOKABLE unsigned int unreadMessages() const;
     Q_INVOKABLE QSharedPointer<Peer> peer() const { return _peer; }
     Q_INVOKABLE QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
-    /// The dialog's newest note's moment (see Dialog::lastNoteMoment()); false without a note.
-    bool lastNoteMoment(qint64& moment) const { return _dialog && _dialog->lastNoteMoment(moment); }
 
     /// Reads again what the list's filter and sort keep of the dialog (its kind and its newest
     /// note's moment), so that they take no lock of the dialog per row or per comparison. Done

@@ -153,24 +153,22 @@ QVariant DialogListModel::data(const QModelIndex& index, int role) const
     // What the item keeps (kind, peer name): a list's captions are read without the dialog's
     // lock per row.
     const QString& peerName = item->peerName();
-    QString caption = item->displayName();
-    if (item->keptType() == ChatType::Chat && caption == peerName) {
+    if (item->keptType() == ChatType::Chat && item->displayName() == peerName) {
         // A partner still shown by address: a named contact row may exist by now.
         if (const auto named = matchPeer(peerName)) {
             item->setPeer(named);
-            caption = item->displayName();
         }
     }
     switch (role) {
     case PeerRole:
         return peerName;
     case NameRole:
-        return caption;
+        return item->displayName();
     case AvatarRole: {
         if (item->keptType() == ChatType::GroupChat) {
-            return AvatarStorage::instance()->groupAvatar(peerName, caption);
+            return AvatarStorage::instance()->groupAvatar(peerName, item->displayName());
         }
-        return AvatarStorage::instance()->userAvatar(peerName, caption);
+        return AvatarStorage::instance()->userAvatar(peerName, item->displayName());
     }
     case DialogItemRole:
         return QVariant::fromValue(item);

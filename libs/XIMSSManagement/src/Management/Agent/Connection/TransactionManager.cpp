@@ -166,12 +166,8 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
-        // Every request's record: its format is parsed at compile time.
-        fmt::memory_buffer text;
-        fmt::format_to(fmt::appender(text), FMT_COMPILE("{} added!"), TransactionLogForm { *transaction });
-        m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, std::string_view(text.data(), text.size()));
-    }
+    // Every request's record: its format is parsed at compile time.
+    KLOG_INFO(m_logger, FMT_COMPILE("{} added!"), TransactionLogForm { *transaction });
     m_queue.append(transaction);
     noteQueueChanged();
     if (m_transport && m_package.isEmpty()) {
@@ -443,16 +439,12 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
             m_awaited.erase(awaited);
         }
     }
-    if (logger.shouldLog(Kestrune::LoggerLevel::info)) {
-        // Every request's record: its format is parsed at compile time.
-        fmt::memory_buffer text;
-        if (transaction->isSuccess()) {
-            fmt::format_to(fmt::appender(text), FMT_COMPILE("Completed: {} (id: {})"), displayName(transaction), id);
-        } else {
-            fmt::format_to(fmt::appender(text), FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"),
-                displayName(transaction), id, transaction->responseCode(), transaction->responseText());
-        }
-        logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, std::string_view(text.data(), text.size()));
+    // Every request's record: its format is parsed at compile time.
+    if (transaction->isSuccess()) {
+        KLOG_INFO(logger, FMT_COMPILE("Completed: {} (id: {})"), displayName(transaction), id);
+    } else {
+        KLOG_INFO(logger, FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"), displayName(transaction), id,
+            transaction->responseCode(), transaction->responseText());
     }
     // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
     // callbacks' captures may start other requests when they go.
