@@ -33,7 +33,6 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
-#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Commands/DirectoryCommands.h"
@@ -715,10 +714,7 @@ void ContactsWidget::onFolderStateChanged(const QString& name)
         return;
     }
     DomainBook* domain = domainBook();
-    // The domain's local address book is downloaded whole, never read folder by folder: the
-    // domain book holds no reader for its folders to refresh.
-    refresh->setEnabled(item->type() == ContactFolderItem::Domain && !LocalAddressBook::isLocalMailbox(name) && domain
-        && domain->canRefreshFolder(name));
+    refresh->setEnabled(item->type() == ContactFolderItem::Domain && domain && domain->canRefreshFolder(name));
     updateFolderStatusBar();
 }
 

@@ -460,15 +460,6 @@ TalkWidget* CoreForm::makeTalkPage()
     return page;
 }
 
-int CoreForm::talkUnreadCount()
-{
-    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
-    if (!agent || !agent->hasModule(AgentModules::Module::Chats))
-        return 0;
-    const DialogsManager* dialogs = agent->getPlugin<DialogsManager>();
-    return dialogs ? int(dialogs->unreadMessages()) : 0;
-}
-
 TaskWidget* CoreForm::getTaskWidget()
 {
     if (!m_tasks) {
@@ -1111,14 +1102,14 @@ void CoreForm::onAgentChanged()
     updateProfileInfo();
     if (auto* dialogs = agent->getPlugin<DialogsManager>())
         _agentConnections.append(connect(dialogs, &DialogsManager::changedUnreadMessages, this,
-            [this] { onChatUnreadCountChanged(talkUnreadCount()); }));
+            [this] { onChatUnreadCountChanged(TalkWidget::unreadMessages()); }));
     _agentConnections.append(connect(m_chatBridges, &ChatV2Bridges::unreadCountChanged, this,
         [this](int value) { onChatV2UnreadCountChanged(value); }));
     _agentConnections.append(
         connect(m_mail, &MailWidget::unreadCountChanged, this, &CoreForm::onMailUnreadCountChanged));
     _agentConnections.append(connect(
         m_taskServices, &TasksUi::TaskPageServices::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
-    onChatUnreadCountChanged(talkUnreadCount());
+    onChatUnreadCountChanged(TalkWidget::unreadMessages());
     onChatV2UnreadCountChanged(m_chatBridges->unreadCount());
     onMailUnreadCountChanged(m_mail->unreadCount());
     onTasksOverdueCountChanged(m_taskServices->unreadCount());
@@ -1179,8 +1170,8 @@ void CoreForm::onTasksOverdueCountChanged(int count)
 
 void CoreForm::setUnreadBadge()
 {
-    const int total
-        = talkUnreadCount() + m_mail->unreadCount() + m_chatBridges->unreadCount() + m_taskServices->unreadCount();
+    const int total = TalkWidget::unreadMessages() + m_mail->unreadCount() + m_chatBridges->unreadCount()
+        + m_taskServices->unreadCount();
     LibUi::PlatformIntegration::Instance()->setApplicationCounter(total);
     LibUi::PlatformIntegration::Instance()->setTrayIconIndicator(total > 0);
 }

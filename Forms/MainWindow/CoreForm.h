@@ -220,9 +220,6 @@ private:
     ChatV2Widget* makeChatPage();
     TaskWidget* makeTaskPage();
     TalkWidget* makeTalkPage();
-    /// The first-generation messenger's unread messages of the current account (the talk
-    /// page's badge, page or no page).
-    static int talkUnreadCount();
 
     Ui_CoreForm* ui;
     QList<QMetaObject::Connection> _agentConnections;

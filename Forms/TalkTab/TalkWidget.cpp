@@ -287,6 +287,11 @@ void TalkWidget::hideCallWidgets(const AgentModules& modules)
 
 int TalkWidget::unreadCount() const
 {
+    return unreadMessages();
+}
+
+int TalkWidget::unreadMessages()
+{
     Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
     if (!agent || !agent->hasModule(AgentModules::Module::Chats)) {
         return 0;

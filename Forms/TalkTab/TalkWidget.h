@@ -40,6 +40,8 @@ public:
     ~TalkWidget() override;
 
     int unreadCount() const override;
+    /// The current account's unread messages, the page made or not (its badge's count).
+    static int unreadMessages();
 
     /// Selects and opens the listed dialog of @p peer (switching the tab and clearing the search).
     void ActivateDialog(const QString& peer);

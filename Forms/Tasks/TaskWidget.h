@@ -46,7 +46,6 @@ class XIMSSAgent;
 
 namespace TasksUi {
 
-class EmbeddedModuleTaskProvider;
 class ListViewCategoryModel;
 class SmartFilterButton;
 class TaskBridges;
@@ -54,11 +53,8 @@ class TaskComposeSdkImplementation;
 class TaskFolderActions;
 class TaskListDelegate;
 class TaskManagerBridge;
-class TaskNotifyBannerFactory;
 class TaskPageServices;
-class TaskPreviewFactory;
 class TaskTableDelegate;
-class TaskTextFactory;
 class TaskViewWidget;
 class TreeProjectProxyModel;
 

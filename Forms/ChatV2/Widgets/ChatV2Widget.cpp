@@ -81,6 +81,8 @@ ChatV2Widget::ChatV2Widget(QWidget* parent, ChatV2Bridges* bridges)
     ChatFeedWidget* feed = m_ui->pageFeed;
 
     setUndockButton(feed->undockButton());
+    // The page tells the count its bridges keep.
+    connect(m_bridges, &ChatV2Bridges::unreadCountChanged, this, &ChatV2Widget::unreadCountChanged);
 
     m_conferenceWidget = new ConferenceWidget(nullptr);
     if (!m_conferenceWidget->isUndocked()) {
@@ -607,15 +609,12 @@ void ChatV2Widget::calculateUnreadChats()
     if (!bridge) {
         return;
     }
-    int module = 0;
+    // The page's own count (the sidebar's) is the bridges': they count on these same changes.
     qint64 groups = 0;
     qint64 hidden = 0;
     for (const ChatItem* chat : bridge->chatModel()->chatItems()) {
         if (!chat->hasUnread()) {
             continue;
-        }
-        if (!chat->isHidden() && !chat->isMuted()) {
-            ++module;
         }
         if (chat->isGroupChat() && !chat->isHidden()) {
             ++groups;
@@ -624,7 +623,6 @@ void ChatV2Widget::calculateUnreadChats()
             ++hidden;
         }
     }
-    Q_EMIT unreadCountChanged(module);
     m_ui->chatListWidget->setTabCounter(ChatListWidget::Tab::Groups, groups);
     m_ui->chatListWidget->setTabCounter(ChatListWidget::Tab::Hidden, hidden);
 }

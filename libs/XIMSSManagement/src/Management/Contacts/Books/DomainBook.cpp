@@ -255,8 +255,9 @@ void DomainBook::onDisconnected()
 
 bool DomainBook::canRefreshFolder(const QString& name) const
 {
+    // A question about any folder: one the book holds no reader for (the local address book's,
+    // downloaded whole) cannot be refreshed here.
     const DomainBookReader* reader = readerOf(name);
-    LIB_ASSERT(reader && reader->folder(), "folder");
     return reader && reader->folder() && reader->folder()->getState() != Mailbox::Loading;
 }
 
