@@ -8,7 +8,6 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QDebug>
-#include <QPointer>
 #include <QQmlContext>
 #include <QTimer>
 

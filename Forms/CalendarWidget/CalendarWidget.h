@@ -32,7 +32,6 @@ class QTreeView;
 
 namespace LibUi {
 class ButtonGroup;
-class PopupMenu;
 class ToolbarButton;
 } // namespace LibUi
 
@@ -69,7 +68,7 @@ public:
     CommonEventActions* eventActions() const { return m_eventActions; }
     CalendarSearchWidget* searchField() const { return m_search; }
     CalendarFolderActions* folderActions() const { return m_folderActions; }
-    /// The menu of the event selected in a view (the one a right click opens).
+    /// The view shown (list, day, week, month).
     int currentView() const { return m_currentView; }
     void setCurrentView(int view);
     /// The theme colours the QML views paint with.

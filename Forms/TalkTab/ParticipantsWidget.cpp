@@ -15,7 +15,6 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
