@@ -79,7 +79,9 @@ if(MAERLUNE_TSAN)
     if(MAERLUNE_SANITIZE OR MAERLUNE_FUZZ)
         message(FATAL_ERROR "MAERLUNE_TSAN cannot be combined with MAERLUNE_SANITIZE or MAERLUNE_FUZZ")
     endif()
-    add_compile_options(-fsanitize=thread -O1)
+    # gcc warns that it cannot model a standalone std::atomic_thread_fence (the XML library's
+    # reuse of its per-thread tree has one); the warning is about the sanitizer, not the code.
+    add_compile_options(-fsanitize=thread -O1 $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
     add_link_options(-fsanitize=thread)
 endif()
 
