@@ -242,9 +242,11 @@ void AttachmentsContainerWidget::makeReadTiles(int count, bool announce)
         return;
     m_readTiles.clear();
     m_nextReadTile = 0;
-    updateGui();
-    if (announce)
+    // Unannounced, the tiles are made inside a fill that brings the strip up to date itself.
+    if (announce) {
+        updateGui();
         Q_EMIT readTilesMade();
+    }
 }
 
 void AttachmentsContainerWidget::finishReadTiles()

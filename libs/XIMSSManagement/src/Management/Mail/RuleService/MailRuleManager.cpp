@@ -435,7 +435,7 @@ bool MailRuleManager::isRemovedOnServer(const QString& name) const
 bool MailRuleManager::isRemovedThere(const QString& name, const QString& heldAs) const
 {
     QMutexLocker locker(&m_lock);
-    if (!isRemovedOnServer(name) || !isRemovedOnServer(heldAs)) {
+    if (!isRemovedOnServer(name) || (heldAs != name && !isRemovedOnServer(heldAs))) {
         return false;
     }
     const MailRules::Rule held = m_localRules.at(m_localRules.contains(heldAs) ? heldAs : name);
