@@ -31,8 +31,6 @@ QString styleSheet()
                           " padding: 4px 12px; }"
                           "QFrame[frameShape=\"5\"] { color: %6; }"
                           "QToolButton::menu-button { border: none; background: transparent; }"
-                          "SearchWidgetBase QLineEdit { color: %1; background-color: %2; border: 1px solid %6;"
-                          " border-radius: 3px; }"
                           "QSplitter::handle { background-color: %2; }")
         .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::BgLight),
             theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
