@@ -2,6 +2,7 @@
 // the editors and the vCard import and export; and the card view's handling of markup.
 
 #include "../../Support/AssertionRecorder.h"
+#include "../../Support/PopupMenuTestSupport.h"
 #include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
@@ -1162,12 +1163,7 @@ void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
                 menu->hideThisAndSubMenu();
                 return;
             }
-            const QPoint at = menu->menuWidget().actionRect(chosen).center();
-            QWindow* window = menu->windowHandle();
-            const QPoint local = window->mapFromGlobal(menu->menuWidget().mapToGlobal(at));
-            QTest::mouseMove(window, local);
-            QTest::mousePress(window, Qt::LeftButton, {}, local);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+            PopupMenuTest::clickEntry(*menu, chosen);
         });
         QTest::mouseClick(more, Qt::LeftButton);
         return entries;

@@ -1,5 +1,6 @@
 // The shared fold of buttons that do not fit a row: which buttons leave, and the menu that
 // offers them for Qt's and the kit's buttons alike.
+#include "../../../Support/PopupMenuTestSupport.h"
 #include "Forms/UtilityClasses/ButtonOverflow.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -50,8 +51,9 @@ void ButtonOverflowTest::theButtonsThatDoNotFitLeaveFromTheFirstThatDoesNot_data
     QTest::newRow("the separator stays with its group without a fit test")
         << 140 << QStringList { QStringLiteral("c"), QStringLiteral("d") };
     QTest::newRow("only a fits") << 90 << QStringList { QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") };
-    QTest::newRow("not even the first")
-        << 60 << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") };
+    QTest::newRow("not even the first") << 60
+                                        << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                               QStringLiteral("d") };
 }
 
 void ButtonOverflowTest::theButtonsThatDoNotFitLeaveFromTheFirstThatDoesNot()
@@ -64,8 +66,8 @@ void ButtonOverflowTest::theButtonsThatDoNotFitLeaveFromTheFirstThatDoesNot()
     line.setObjectName(QStringLiteral("line"));
     c.setObjectName(QStringLiteral("c"));
     d.setObjectName(QStringLiteral("d"));
-    const QList<ButtonOverflow::Slot> row { { &a, 50, true }, { &b, 50, true }, { &line, 10, false },
-        { &c, 50, true }, { &d, 30, true } };
+    const QList<ButtonOverflow::Slot> row { { &a, 50, true }, { &b, 50, true }, { &line, 10, false }, { &c, 50, true },
+        { &d, 30, true } };
     QCOMPARE(leaving(row, room, 40), leave);
     // An empty row has nothing to leave.
     QCOMPARE(leaving({}, 0, 40), QStringList());
@@ -124,12 +126,7 @@ void ButtonOverflowTest::theMenuOffersEachButtonAsItIsAndReturnsTheChosenOne()
                 menu->hideThisAndSubMenu();
                 return;
             }
-            const QPoint at = menu->menuWidget().actionRect(chosen).center();
-            QWindow* window = menu->windowHandle();
-            const QPoint local = window->mapFromGlobal(menu->menuWidget().mapToGlobal(at));
-            QTest::mouseMove(window, local);
-            QTest::mousePress(window, Qt::LeftButton, {}, local);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+            PopupMenuTest::clickEntry(*menu, chosen);
         });
         return ButtonOverflow::execMenu(more, { qt, kit, off }, QStringLiteral("overflowMenu"));
     };
