@@ -88,12 +88,14 @@ void ButtonOverflowTest::theMenuOffersEachButtonAsItIsAndReturnsTheChosenOne()
     QAction* import = dropDown->addAction(QStringLiteral("Import..."));
     import->setObjectName(QStringLiteral("import"));
     qt->setMenu(dropDown);
-    // Two kit buttons: one with its menu glyph, one disabled (its drop-down is left out).
+    // Two kit buttons: one with its menu glyph and a drop-down, one disabled (its drop-down is
+    // left out).
     auto* kit = new LibUi::ToolbarButton(&row);
     kit->setObjectName(QStringLiteral("kit"));
     kit->setText(QStringLiteral("Table"));
     kit->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF022));
     ButtonOverflow::setMenuGlyph(kit, LibFontAwesome::Glyph(0xF022));
+    kit->menu()->createAction(QStringLiteral("Sort"))->setObjectName(QStringLiteral("sort"));
     auto* off = new LibUi::ToolbarButton(&row);
     off->setObjectName(QStringLiteral("off"));
     off->setText(QStringLiteral("Refresh"));
@@ -132,11 +134,11 @@ void ButtonOverflowTest::theMenuOffersEachButtonAsItIsAndReturnsTheChosenOne()
     };
     QStringList entries;
     QCOMPARE(open(QString(), entries), static_cast<QWidget*>(nullptr));
-    // The entries in the row's order, the Qt button's drop-down after it; the disabled button's
+    // The entries in the row's order, each button's drop-down after it; the disabled button's
     // entry is there but off, without its drop-down.
     QCOMPARE(entries,
         (QStringList { QStringLiteral("qt Columns on checked"), QStringLiteral("import Import... on"),
-            QStringLiteral("kit Table on icon"), QStringLiteral("off Refresh off") }));
+            QStringLiteral("kit Table on icon"), QStringLiteral("sort Sort on"), QStringLiteral("off Refresh off") }));
     entries.clear();
     QWidget* chosen = open(QStringLiteral("kit"), entries);
     QCOMPARE(chosen, static_cast<QWidget*>(kit));
