@@ -18,6 +18,7 @@
 #include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
 #include "Forms/ContactsWidget/ToolbarOverflow.h"
+#include "Forms/UtilityClasses/ButtonOverflow.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -48,6 +49,8 @@
 #include "Types/Contacts/RosterPeer.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/ContextMenuIcon.h>
+#include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QDebug>
@@ -72,6 +75,11 @@ using Kestrune::Environment::XIMSSAgent;
 
 namespace {
 
+LibFontAwesome::Glyph glyph(int codePoint)
+{
+    return static_cast<LibFontAwesome::Glyph>(codePoint);
+}
+
 constexpr int FolderItemRole = Qt::UserRole + 1;
 constexpr int PeerRole = Qt::UserRole + 2;
 
@@ -91,13 +99,12 @@ int kindOf(const QSharedPointer<Peer>& peer)
     return ContactsManager::Unknown;
 }
 
-QToolButton* toolbarButton(QWidget* parent, const char* name, const QString& text, const QString& shortcutText = {})
+LibUi::ToolbarButton* toolbarButton(
+    QWidget* parent, const char* name, const QString& text, const QString& shortcutText = {})
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new LibUi::ToolbarButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
     if (!shortcutText.isEmpty())
         button->setToolTip(text + QStringLiteral(" (") + shortcutText + QLatin1Char(')'));
     return button;
@@ -257,9 +264,9 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     m_folderActions = new ContactFolderActions(*this);
     m_folderActions->setDelegate(folderDelegate);
     m_folderActions->setTreeView(m_folders);
-    connect(button(QStringLiteral("btnFolderCreate")), &QToolButton::clicked, m_folderActions,
+    connect(folderButton(QStringLiteral("btnFolderCreate")), &QToolButton::clicked, m_folderActions,
         &ContactFolderActions::createFolderClicked);
-    connect(button(QStringLiteral("btnFolderSubscribe")), &QToolButton::clicked, m_folderActions,
+    connect(folderButton(QStringLiteral("btnFolderSubscribe")), &QToolButton::clicked, m_folderActions,
         &ContactFolderActions::subscribeFolderClicked);
     connect(m_list, &QListView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
     m_peerMenu = new QMenu(this);
@@ -357,11 +364,16 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* layout = new QHBoxLayout(toolbar);
     layout->setSpacing(8);
     layout->setContentsMargins(8, 0, 8, 0);
-    auto* collapse = toolbarButton(toolbar, "btnCollapseView", QStringLiteral("\u2630"));
+    // The collapse button shows its glyph alone, in the same colour checked or not.
+    auto* collapse = toolbarButton(toolbar, "btnCollapseView", QString());
+    LibUi::ToolbarButton::Style collapseStyle = collapse->style();
+    collapseStyle.foregroundChecked = collapseStyle.foregroundNormal;
+    collapseStyle.useSolidStyleOnChecked = false;
+    collapse->setStyle(collapseStyle);
     collapse->setCheckable(true);
     collapse->setToolTip(tr("Hide folders"));
     layout->addWidget(collapse);
-    connect(collapse, &QToolButton::toggled, this, &ContactsWidget::onCollapseView);
+    connect(collapse, &LibUi::AbstractButton::toggled, this, &ContactsWidget::onCollapseView);
 
     m_toolbarPages = new QStackedWidget(toolbar);
     m_toolbarPages->setObjectName(QStringLiteral("swToolbar"));
@@ -398,24 +410,24 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     table->setCheckable(true);
     edit->setEnabled(false);
     contactAdd->setEnabled(false);
-    auto* contactMenu = new QMenu(contactAdd);
-    QAction* import = contactMenu->addAction(tr("Import..."));
+    // "New Contact" has a drop-down part of its own: its one entry imports a card file.
+    QAction* import = contactAdd->menu()->createAction(tr("Import..."), LibUi::MakeContextMenuIcon(glyph(0xF56F)));
     import->setObjectName(QStringLiteral("actionImport"));
-    contactAdd->setMenu(contactMenu);
-    contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
+    contactAdd->setPopupMode(LibUi::AbstractButton::PopupMode::MenuButtonPopup);
     // Detaches the page into a window of its own (the main window moves it).
     auto* undock = new LibUi::ToolbarButton(defaults);
     undock->setObjectName(QStringLiteral("btnUndock"));
     undock->setText(tr("Undock"));
     // On a narrow page the last buttons move into the menu of a "more" button in front of "Undock".
-    auto* more = toolbarButton(defaults, "btnToolbarMore", QStringLiteral("\u22EF"));
+    auto* more = toolbarButton(defaults, "btnToolbarMore", tr("More"));
+    more->setFontAwesomeIcon(glyph(0xF141));
     more->setToolTip(tr("More"));
     m_toolbarOverflow = new ToolbarOverflow(defaults, m_search, readableSearchWidth(m_search), more);
-    const QList<QList<QAbstractButton*>> groups { { chat, audioCall, videoCall, email }, { edit },
+    const QList<QList<QWidget*>> groups { { chat, audioCall, videoCall, email }, { edit },
         { friendAdd, contactAdd, group }, { columns, table }, { refresh } };
-    for (const QList<QAbstractButton*>& buttons : groups) {
+    for (const QList<QWidget*>& buttons : groups) {
         QFrame* line = separator(defaults);
-        for (QAbstractButton* button : buttons)
+        for (QWidget* button : buttons)
             row->addWidget(button);
         row->addWidget(line);
         m_toolbarOverflow->addGroup(buttons, line);
@@ -437,27 +449,28 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     editRow->addWidget(separator(editing));
     editRow->addWidget(m_editSave);
     m_toolbarPages->addWidget(editing);
+    initButtonIcons();
 
-    connect(email, &QToolButton::clicked, this, &ContactsWidget::onEmailClicked);
-    connect(chat, &QToolButton::clicked, this, &ContactsWidget::onChatClicked);
-    connect(audioCall, &QToolButton::clicked, this, [this] { onCallClicked(false); });
-    connect(videoCall, &QToolButton::clicked, this, [this] { onCallClicked(true); });
+    connect(email, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onEmailClicked);
+    connect(chat, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onChatClicked);
+    connect(audioCall, &LibUi::AbstractButton::clicked, this, [this] { onCallClicked(false); });
+    connect(videoCall, &LibUi::AbstractButton::clicked, this, [this] { onCallClicked(true); });
     connect(AgentManager::instance(), &AgentManager::modulesChanged, this,
         [this](XIMSSAgent* agent, const AgentModules& modules) {
             if (agent && agent == m_agent)
                 applyModules(modules);
         });
     enablePeerActions(QString());
-    connect(refresh, &QToolButton::clicked, this, &ContactsWidget::onRefreshClicked);
-    connect(edit, &QToolButton::clicked, this, &ContactsWidget::onContactEdit);
-    connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onAddUpdateBuddyClicked);
-    connect(contactAdd, &QToolButton::clicked, this, &ContactsWidget::createContactClicked);
-    connect(group, &QToolButton::clicked, this, &ContactsWidget::createContactGroup);
+    connect(refresh, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onRefreshClicked);
+    connect(edit, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onContactEdit);
+    connect(friendAdd, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onAddUpdateBuddyClicked);
+    connect(contactAdd, &LibUi::AbstractButton::clicked, this, &ContactsWidget::createContactClicked);
+    connect(group, &LibUi::AbstractButton::clicked, this, &ContactsWidget::createContactGroup);
     connect(import, &QAction::triggered, this, &ContactsWidget::importVcf);
-    connect(columns, &QToolButton::clicked, this, [this] { onViewModeChanged(0); });
-    connect(table, &QToolButton::clicked, this, [this] { onViewModeChanged(1); });
-    connect(cancel, &QToolButton::clicked, this, &ContactsWidget::onContactEditCancel);
-    connect(m_editSave, &QToolButton::clicked, this, &ContactsWidget::onContactEditSave);
+    connect(columns, &LibUi::AbstractButton::clicked, this, [this] { onViewModeChanged(0); });
+    connect(table, &LibUi::AbstractButton::clicked, this, [this] { onViewModeChanged(1); });
+    connect(cancel, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onContactEditCancel);
+    connect(m_editSave, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onContactEditSave);
     connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &ContactsWidget::onSearchTextChanged);
     // "Everywhere" changes the scope of a search under way; without a search text it does nothing.
     connect(m_search, &SearchWidgetBase::filterButtonClicked, this, [this] {
@@ -482,7 +495,29 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
 }
 
-QToolButton* ContactsWidget::button(const QString& objectName) const
+void ContactsWidget::initButtonIcons()
+{
+    // The collapse glyphs of the design (U+F33A, U+F33B) are not in the free icon font the
+    // program ships; the double angles stand for them, as on the mail page.
+    button(QStringLiteral("btnCollapseView"))->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
+    const QList<QPair<const char*, int>> glyphs { { "btnContactAdd", 0xF234 }, { "btnContactGroup", 0xF0C0 },
+        { "btnFriendAdd", 0xF500 }, { "btnContactEdit", 0xF044 }, { "btnChat", 0xF075 }, { "btnEmail", 0xF0E0 },
+        { "btnAudioCall", 0xF095 }, { "btnVideoCall", 0xF03D }, { "btnEditCancel", 0xF060 }, { "btnEditSave", 0xF0C7 },
+        { "btnRefresh", 0xF021 }, { "btnColumnView", 0xF0DB }, { "btnTableView", 0xF022 } };
+    for (const auto& entry : glyphs) {
+        LibUi::ToolbarButton* toolbar = button(QString::fromLatin1(entry.first));
+        toolbar->setFontAwesomeIcon(glyph(entry.second));
+        // In the "more" menu the button's entry shows the same glyph.
+        ButtonOverflow::setMenuGlyph(toolbar, glyph(entry.second));
+    }
+}
+
+LibUi::ToolbarButton* ContactsWidget::button(const QString& objectName) const
+{
+    return findChild<LibUi::ToolbarButton*>(objectName);
+}
+
+QToolButton* ContactsWidget::folderButton(const QString& objectName) const
 {
     return findChild<QToolButton*>(objectName);
 }
@@ -673,7 +708,7 @@ ContactFolderItem* ContactsWidget::selectedFolderItem() const
 
 void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelIndex&)
 {
-    button(QStringLiteral("btnFolderCreate"))->setEnabled(false);
+    folderButton(QStringLiteral("btnFolderCreate"))->setEnabled(false);
     button(QStringLiteral("btnContactAdd"))->setEnabled(false);
     button(QStringLiteral("btnContactGroup"))->setEnabled(false);
     auto* item = current.isValid()
@@ -685,7 +720,7 @@ void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelInd
     button(QStringLiteral("btnContactAdd"))
         ->setEnabled(item->type() == ContactFolderItem::Address || item->type() == ContactFolderItem::Directory);
     button(QStringLiteral("btnContactGroup"))->setEnabled(item->type() == ContactFolderItem::Address);
-    button(QStringLiteral("btnFolderCreate"))->setEnabled(item->type() == ContactFolderItem::Address);
+    folderButton(QStringLiteral("btnFolderCreate"))->setEnabled(item->type() == ContactFolderItem::Address);
     onFolderStateChanged(item->fullName());
     m_contactModel->select();
     button(QStringLiteral("btnContactEdit"))->setEnabled(false);
@@ -704,7 +739,7 @@ DomainBook* ContactsWidget::domainBook() const
 
 void ContactsWidget::onFolderStateChanged(const QString& name)
 {
-    QToolButton* refresh = button(QStringLiteral("btnRefresh"));
+    LibUi::ToolbarButton* refresh = button(QStringLiteral("btnRefresh"));
     const QModelIndex current = m_folders->currentIndex();
     auto* item = current.isValid()
         ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
@@ -734,11 +769,12 @@ void ContactsWidget::onRefreshClicked()
 
 void ContactsWidget::applyModules(const AgentModules& modules)
 {
-    m_toolbarOverflow->setOffered(
-        button(QStringLiteral("btnAudioCall")), modules.hasModule(AgentModules::Module::Calls));
-    m_toolbarOverflow->setOffered(
-        button(QStringLiteral("btnVideoCall")), modules.hasModule(AgentModules::Module::Calls));
-    m_toolbarOverflow->setOffered(button(QStringLiteral("btnChat")), modules.hasChats());
+    QList<QWidget*> withdrawn;
+    if (!modules.hasModule(AgentModules::Module::Calls))
+        withdrawn << button(QStringLiteral("btnAudioCall")) << button(QStringLiteral("btnVideoCall"));
+    if (!modules.hasChats())
+        withdrawn << button(QStringLiteral("btnChat"));
+    m_toolbarOverflow->setWithdrawn(withdrawn);
 }
 
 void ContactsWidget::enablePeerActions(const QString& address)
@@ -857,8 +893,8 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
     for (const QModelIndex& index : m_contactSelection->selection().indexes())
         if (index.column() == 0)
             rows << index;
-    QToolButton* edit = button(QStringLiteral("btnContactEdit"));
-    QToolButton* email = button(QStringLiteral("btnEmail"));
+    LibUi::ToolbarButton* edit = button(QStringLiteral("btnContactEdit"));
+    LibUi::ToolbarButton* email = button(QStringLiteral("btnEmail"));
     QSharedPointer<Peer> peer;
     if (!selected.isEmpty()) {
         const QModelIndex last = selected.indexes().last();

@@ -18,6 +18,9 @@
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
+namespace LibUi {
+class ToolbarButton;
+}
 class CardViewForm;
 class ConcatenateContactsPeerModel;
 class ContactFolderActions;
@@ -86,7 +89,10 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     ContactsSearchWidget* searchWidget() const { return m_search; }
     ConcatenateContactsPeerModel* contactModel() const { return m_contactModel; }
-    QToolButton* button(const QString& objectName) const;
+    /// A button of the toolbar, by its object name.
+    LibUi::ToolbarButton* button(const QString& objectName) const;
+    /// A button of the folder pane's bar ("btnFolderCreate", "btnFolderSubscribe").
+    QToolButton* folderButton(const QString& objectName) const;
     ContactFolderActions* folderActions() const { return m_folderActions; }
     /// The contact menu prepared for the current selection (what onPeersContextMenu() pops
     /// up); null without a selected row.
@@ -141,6 +147,8 @@ private:
     void enablePeerActions(const QString& address);
     void applyTheme();
     void buildToolbar(QWidget* toolbar);
+    /// The toolbar buttons' glyphs.
+    void initButtonIcons();
     void buildFolderToolbar(QWidget* folderFrame);
     void initExpandConnects();
     void showEditor(QWidget* editor);
@@ -175,7 +183,7 @@ private:
     DirectoryPeerEditForm* m_directoryEdit = nullptr;
     GroupViewForm* m_groupView = nullptr;
     GroupEditForm* m_groupEdit = nullptr;
-    QToolButton* m_editSave = nullptr;
+    LibUi::ToolbarButton* m_editSave = nullptr;
     ContactFolderActions* m_folderActions = nullptr;
     ExpandedFoldersSettings* m_expandedFolders = nullptr;
     QList<QObject*> m_persisted;

@@ -1,17 +1,16 @@
 #include "Forms/ContactsWidget/ToolbarOverflow.h"
 
-#include <QtCore/QEvent>
-#include <QtCore/QPair>
-#include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QLayout>
-#include <QtWidgets/QMenu>
+#include "Forms/UtilityClasses/ButtonOverflow.h"
 
-#include <LibUi/PopupMenu.h>
-#include <QtWidgets/QToolButton>
+#include <LibUi/AbstractButton.h>
+
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtWidgets/QLayout>
 
 #include <algorithm>
 
-ToolbarOverflow::ToolbarOverflow(QWidget* row, QWidget* shrinking, int shrinkingWidth, QToolButton* more)
+ToolbarOverflow::ToolbarOverflow(QWidget* row, QWidget* shrinking, int shrinkingWidth, LibUi::AbstractButton* more)
     : QObject(row)
     , m_row(row)
     , m_shrinking(shrinking)
@@ -19,11 +18,11 @@ ToolbarOverflow::ToolbarOverflow(QWidget* row, QWidget* shrinking, int shrinking
     , m_more(more)
 {
     m_more->hide();
-    connect(m_more, &QToolButton::clicked, this, &ToolbarOverflow::showMenu);
+    connect(m_more, &LibUi::AbstractButton::clicked, this, &ToolbarOverflow::showMenu);
     m_row->installEventFilter(this);
 }
 
-void ToolbarOverflow::addGroup(const QList<QAbstractButton*>& buttons, QWidget* separatorAfter)
+void ToolbarOverflow::addGroup(const QList<QWidget*>& buttons, QWidget* separatorAfter)
 {
     m_groups.append({ buttons, separatorAfter });
 }
@@ -33,11 +32,9 @@ void ToolbarOverflow::addKept(QWidget* widget)
     m_kept.append(widget);
 }
 
-void ToolbarOverflow::setOffered(QAbstractButton* button, bool offered)
+void ToolbarOverflow::setWithdrawn(const QList<QWidget*>& buttons)
 {
-    m_withdrawn.removeAll(button);
-    if (!offered)
-        m_withdrawn.append(button);
+    m_withdrawn = buttons;
     fit();
 }
 
@@ -57,42 +54,24 @@ void ToolbarOverflow::fit()
         + qMax(m_shrinking->minimumSizeHint().width(), qMin(m_shrinkingWidth, widthOf(m_shrinking))) + spacing;
     for (QWidget* widget : qAsConst(m_kept))
         fixed += spacing + widthOf(widget);
-    int all = 0;
+    // The buttons offered, each group with its separator (which stays while its whole group does).
+    QList<ButtonOverflow::Slot> places;
     for (const Group& group : qAsConst(m_groups)) {
-        for (QAbstractButton* button : group.buttons) {
+        for (QWidget* button : group.buttons) {
             if (!m_withdrawn.contains(button))
-                all += spacing + widthOf(button);
+                places.append({ button, spacing + widthOf(button), true });
         }
         if (group.separator)
-            all += spacing + widthOf(group.separator);
+            places.append({ group.separator, spacing + widthOf(group.separator), false });
     }
-    const int room = m_row->width() - fixed;
-    QList<QAbstractButton*> overflow;
-    if (all > room) {
-        // The buttons that fit beside the "more" button stay, from the first on.
-        int used = spacing + widthOf(m_more);
-        for (const Group& group : qAsConst(m_groups)) {
-            for (QAbstractButton* button : group.buttons) {
-                if (m_withdrawn.contains(button))
-                    continue;
-                const int wanted = spacing + widthOf(button);
-                if (overflow.isEmpty() && used + wanted <= room)
-                    used += wanted;
-                else
-                    overflow.append(button);
-            }
-            // The group's separator stays with its group when the whole group stays.
-            if (group.separator && overflow.isEmpty())
-                used += spacing + widthOf(group.separator);
-        }
-    }
+    const QList<QWidget*> overflow
+        = ButtonOverflow::overflowing(places, m_row->width() - fixed, spacing + widthOf(m_more));
     for (int i = 0; i < m_groups.size(); ++i) {
         const Group& group = m_groups.at(i);
-        const auto inRow = [this, &overflow](QAbstractButton* button) {
-            return !overflow.contains(button) && !m_withdrawn.contains(button);
-        };
+        const auto inRow = [this, &overflow](
+                               QWidget* button) { return !overflow.contains(button) && !m_withdrawn.contains(button); };
         bool shown = false;
-        for (QAbstractButton* button : group.buttons) {
+        for (QWidget* button : group.buttons) {
             button->setVisible(inRow(button));
             shown = shown || inRow(button);
         }
@@ -114,31 +93,10 @@ void ToolbarOverflow::fit()
 
 void ToolbarOverflow::showMenu()
 {
-    LibUi::PopupMenu menu(m_more);
-    menu.setObjectName(QStringLiteral("toolbarMoreMenu"));
-    QList<QPair<QAction*, QPointer<QAbstractButton>>> entries;
-    for (QAbstractButton* button : qAsConst(m_overflow)) {
-        QAction* action = menu.createAction(button->text(), button->icon());
-        action->setObjectName(button->objectName());
-        action->setCheckable(button->isCheckable());
-        action->setChecked(button->isChecked());
-        action->setEnabled(button->isEnabled());
-        entries.append({ action, button });
-        // A button's own drop-down entries follow it (they stay the button's).
-        auto* tool = qobject_cast<QToolButton*>(button);
-        if (tool && tool->menu() && button->isEnabled())
-            menu.addActionsWithoutOwnership(tool->menu()->actions());
-    }
     const QPointer<ToolbarOverflow> self(this);
-    QAction* chosen = menu.exec(m_more->mapToGlobal(QPoint(0, m_more->height())));
-    if (!self || !chosen)
-        return;
-    for (const auto& entry : qAsConst(entries)) {
-        if (entry.first == chosen && entry.second) {
-            entry.second->click();
-            return;
-        }
-    }
+    const QPointer<QWidget> chosen = ButtonOverflow::execMenu(m_more, m_overflow, QStringLiteral("toolbarMoreMenu"));
+    if (self && chosen)
+        ButtonOverflow::click(chosen);
 }
 
 bool ToolbarOverflow::eventFilter(QObject* watched, QEvent* event)

@@ -1,12 +1,12 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 
+#include "Forms/UtilityClasses/ButtonOverflow.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
-#include <LibUi/PopupMenu.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
@@ -313,27 +313,16 @@ void SearchWidgetBase::fitFilterButtons()
     const int filterSpacing = ui->layoutFilters->spacing();
     const int moreWidth = ui->horizontalLayout_2->spacing()
         + m_buttonMoreFilters->sizeHint().boundedTo(m_buttonMoreFilters->maximumSize()).width();
-    // The room for the checkable filters beside a readable field, the buttons that always stay
-    // and the menu button; without the menu button they have its room too.
-    const int room = width() - compactWidth();
-    int wanted = 0;
+    // The checkable filters share the room beside a readable field and the buttons that always
+    // stay; without the menu button they have its room too.
+    QList<ButtonOverflow::Slot> places;
     for (QFontIconButton* button : buttons) {
         if (button->isCheckable())
-            wanted += button->sizeHint().width() + filterSpacing;
+            places.append({ button, button->sizeHint().width() + filterSpacing, true });
     }
     QList<QFontIconButton*> overflow;
-    if (wanted > room + moreWidth) {
-        int used = 0;
-        for (QFontIconButton* button : buttons) {
-            if (!button->isCheckable())
-                continue;
-            const int take = button->sizeHint().width() + filterSpacing;
-            if (overflow.isEmpty() && used + take <= room)
-                used += take;
-            else
-                overflow.append(button);
-        }
-    }
+    for (QWidget* button : ButtonOverflow::overflowing(places, width() - compactWidth() + moreWidth, moreWidth))
+        overflow.append(static_cast<QFontIconButton*>(button));
     for (QFontIconButton* button : buttons)
         button->setVisible(!overflow.contains(button));
     m_buttonMoreFilters->setVisible(!overflow.isEmpty());
@@ -377,27 +366,20 @@ void SearchWidgetBase::resizeEvent(QResizeEvent* event)
 
 void SearchWidgetBase::onMoreFiltersClicked()
 {
-    LibUi::PopupMenu menu(this);
-    QList<QPair<QAction*, QPointer<QFontIconButton>>> entries;
-    for (QFontIconButton* button : qAsConst(m_overflow)) {
-        QAction* action = menu.createAction(button->text(), button->icon());
-        action->setCheckable(button->isCheckable());
-        action->setChecked(button->isChecked());
-        entries.append({ action, button });
-    }
+    QList<QWidget*> buttons;
+    for (QFontIconButton* button : qAsConst(m_overflow))
+        buttons.append(button);
     // The bar stays active while its menu is open, as it does for a click in the row.
     const bool wasAlwaysActive = m_alwaysActive;
     m_alwaysActive = true;
     const QPointer<SearchWidgetBase> self(this);
-    QAction* chosen = menu.exec(m_buttonMoreFilters->mapToGlobal(QPoint(0, m_buttonMoreFilters->height())));
+    QWidget* chosen = ButtonOverflow::execMenu(m_buttonMoreFilters, buttons);
     if (!self)
         return;
     m_alwaysActive = wasAlwaysActive;
-    for (const auto& entry : qAsConst(entries)) {
-        if (entry.first == chosen && entry.second) {
-            entry.second->click();
-            return;
-        }
+    if (chosen) {
+        ButtonOverflow::click(chosen);
+        return;
     }
     forceRedraw();
 }

@@ -26,6 +26,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     Resources/UtilityClassesViews.qrc
     # Search bars and the date-range menu of the mail search bar
     SearchWidgetBase.h SearchWidgetBase.cpp
+    ButtonOverflow.h ButtonOverflow.cpp
     SearchWidgets.h SearchWidgets.cpp
     ContextMenuFilteringEmailByDates.h ContextMenuFilteringEmailByDates.cpp
     # Hints and hot-key help

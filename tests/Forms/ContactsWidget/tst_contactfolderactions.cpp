@@ -36,6 +36,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <LibUi/ToolbarButton.h>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -344,7 +345,7 @@ private Q_SLOTS:
 
     void refreshReadsADomainFolderAgain()
     {
-        QToolButton* refresh = m_page->button(QStringLiteral("btnRefresh"));
+        auto* refresh = m_page->button(QStringLiteral("btnRefresh"));
         QVERIFY(select(*m_page, QStringLiteral("Contacts")));
         QVERIFY(!refresh->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(select(*m_page, QStringLiteral("People")), 10000);
@@ -370,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(select(*m_page, QStringLiteral("Contacts")));
         {
             OnModal name([](QWidget* modal) { nameTheFolder(modal, QStringLiteral("Family")); });
-            QTest::mouseClick(m_page->button(QStringLiteral("btnFolderCreate")), Qt::LeftButton);
+            QTest::mouseClick(m_page->folderButton(QStringLiteral("btnFolderCreate")), Qt::LeftButton);
         }
         QTRY_VERIFY_WITH_TIMEOUT(serverBooks().contains(QStringLiteral("Contacts/Family")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(select(*m_page, QStringLiteral("Contacts/Family")), 10000);
@@ -453,7 +454,7 @@ private Q_SLOTS:
     void subscriptionsAreMadeAndDroppedOnTheServer()
     {
         // The panel beside the button: bob's books, Extra ticked.
-        QTest::mouseClick(m_page->button(QStringLiteral("btnFolderSubscribe")), Qt::LeftButton);
+        QTest::mouseClick(m_page->folderButton(QStringLiteral("btnFolderSubscribe")), Qt::LeftButton);
         const auto panels = m_page->findChildren<SubscribeWidget*>();
         QCOMPARE(panels.size(), 1);
         // The panel closes itself (and goes) once it has subscribed.
@@ -508,7 +509,7 @@ private Q_SLOTS:
         EmailComposeSdk::Register(composer);
         QVERIFY(select(*m_page, QStringLiteral("Contacts")));
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(*m_page, QStringLiteral("Nomail Person")).isValid(), 10000);
-        QToolButton* email = m_page->button(QStringLiteral("btnEmail"));
+        auto* email = m_page->button(QStringLiteral("btnEmail"));
         QVERIFY(!email->isEnabled());
 
         m_page->contactList()->setCurrentIndex(rowOf(*m_page, QStringLiteral("Carol Jensen")));

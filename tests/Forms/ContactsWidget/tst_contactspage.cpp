@@ -2,6 +2,7 @@
 // the editors and the vCard import and export; and the card view's handling of markup.
 
 #include "../../Support/AssertionRecorder.h"
+#include "../../Support/PopupMenuTestSupport.h"
 #include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
@@ -44,6 +45,7 @@
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -66,6 +68,56 @@
 using namespace ContactsPageSupport;
 
 namespace {
+
+/// The pixels of @p image that differ from its top-left corner (the background), white on black.
+QImage inkMask(const QImage& image)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    QImage mask(source.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    if (source.isNull())
+        return mask;
+    const QRgb background = source.pixel(0, 0);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb pixel = source.pixel(x, y);
+            const int distance = qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background))
+                + qAbs(qBlue(pixel) - qBlue(background)) + qAbs(qAlpha(pixel) - qAlpha(background));
+            if (distance > 96)
+                mask.setPixel(x, y, 0xFF);
+        }
+    }
+    return mask;
+}
+
+int inkCount(const QImage& mask)
+{
+    int count = 0;
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x)
+            count += qGray(mask.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+/// The colour most of the ink of @p image has.
+QRgb inkColour(const QImage& image)
+{
+    const QImage mask = inkMask(image);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(mask.pixel(x, y)))
+                ++counts[image.pixel(x, y) | 0xFF000000u];
+        }
+    }
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (!best || it.value() > counts.value(best))
+            best = it.key();
+    }
+    return best;
+}
 
 /// One contact row of @p record, 320 by 52 pixels, painted by the list's delegate.
 QImage paintedRow(const QSharedPointer<Peer>& record)
@@ -157,7 +209,8 @@ class ContactsPageTest : public QObject
 private:
     struct Page
     {
-        Page()
+        explicit Page(AgentModules::Modules modules = AgentModules::Module::Contacts | AgentModules::Module::Mail)
+            : book(true, modules)
         {
             page.bindAgent(book.agent.get());
             page.resize(1100, 600);
@@ -215,6 +268,7 @@ private Q_SLOTS:
     void thePageKeepsItsPanesViewAndFolderAcrossARestart();
     void everyToolbarButtonIsWholeOrInTheMoreMenu_data();
     void everyToolbarButtonIsWholeOrInTheMoreMenu();
+    void theCollapseButtonSwapsItsGlyphAndKeepsItsColour();
     void aFriendsRowShowsItsPresenceAndRosterGroup();
     void aRowMarksARecordByItsSynchronisationState();
     void emailToAGroupIsAddressedToItsMembers();
@@ -314,7 +368,7 @@ void ContactsPageTest::collapsingAndExpandingGivesEveryPaneASize()
 {
     Page fixture;
     ContactsWidget& page = fixture.page;
-    QToolButton* collapse = page.button(QStringLiteral("btnCollapseView"));
+    LibUi::ToolbarButton* collapse = page.button(QStringLiteral("btnCollapseView"));
     const int total = page.splitter()->sizes().value(0) + page.splitter()->sizes().value(1);
     collapse->click();
     QCOMPARE(page.splitter()->sizes().size(), 2);
@@ -1046,25 +1100,34 @@ QByteArray portrait(const QColor& colour)
 void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu_data()
 {
     QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("chatsAndCalls");
     QTest::addColumn<bool>("crowded");
-    // The page beside the sidebar on a 1024-pixel screen, a narrower window, and room for all.
-    QTest::newRow("1024 screen") << 941 << true;
-    QTest::newRow("narrow window") << 700 << true;
-    QTest::newRow("wide") << 1600 << false;
+    // The page beside the sidebar on a 1024-pixel screen (with and without the chat and call
+    // buttons), a narrower window, and room for all.
+    QTest::newRow("1024 screen, every module") << 941 << true << true;
+    QTest::newRow("1024 screen, no chats or calls") << 941 << false << false;
+    QTest::newRow("narrow window") << 720 << false << true;
+    QTest::newRow("wide, every module") << 1600 << true << false;
 }
 
 void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
 {
     QFETCH(int, width);
+    QFETCH(bool, chatsAndCalls);
     QFETCH(bool, crowded);
-    Page fixture;
+    LibFontAwesome::InitializeResources(); // the glyphs as the program draws them
+    AgentModules::Modules modules = AgentModules::Module::Contacts | AgentModules::Module::Mail;
+    if (chatsAndCalls)
+        modules |= AgentModules::Module::Chats | AgentModules::Module::Calls;
+    Page fixture(modules);
     ContactsWidget& page = fixture.page;
     fixture.selectFolder(QStringLiteral("Contacts"));
     const QStringList all { QStringLiteral("btnChat"), QStringLiteral("btnAudioCall"), QStringLiteral("btnVideoCall"),
         QStringLiteral("btnEmail"), QStringLiteral("btnContactEdit"), QStringLiteral("btnFriendAdd"),
         QStringLiteral("btnContactAdd"), QStringLiteral("btnContactGroup"), QStringLiteral("btnColumnView"),
         QStringLiteral("btnTableView"), QStringLiteral("btnRefresh") };
-    // The buttons the account offers (this one has neither chats nor calls) all show on a wide page.
+    // The buttons the account offers all show on a wide page; the chat and call buttons only
+    // where the account has chats and calls.
     page.resize(1600, 600);
     QTRY_COMPARE(page.width(), 1600);
     QStringList names;
@@ -1073,21 +1136,26 @@ void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
             names.append(name);
     }
     QVERIFY(names.contains(QStringLiteral("btnEmail")) && names.contains(QStringLiteral("btnRefresh")));
+    QCOMPARE(names.contains(QStringLiteral("btnChat")), chatsAndCalls);
+    QCOMPARE(names.contains(QStringLiteral("btnVideoCall")), chatsAndCalls);
     page.resize(width, 600);
     QTRY_COMPARE(page.width(), width);
     auto* row = page.findChild<QWidget*>(QStringLiteral("pageDefaultButtons"));
-    QToolButton* more = page.button(QStringLiteral("btnToolbarMore"));
+    LibUi::ToolbarButton* more = page.button(QStringLiteral("btnToolbarMore"));
     QVERIFY(row && more);
     QTRY_COMPARE(more->isVisible(), crowded);
-    // Opens the "more" menu, notes its entries and clicks the one named @p choice (none: closes it).
-    const auto openMenu = [more](const QString& choice) {
+    // Opens the "more" menu, notes its entries with their icons and clicks the one named
+    // @p choice (none: closes it).
+    QHash<QString, QImage> menuIcons;
+    const auto openMenu = [more, &menuIcons](const QString& choice) {
         QStringList entries;
-        QTimer::singleShot(0, [&entries, choice] {
+        QTimer::singleShot(0, [&entries, &menuIcons, choice] {
             auto* menu = qobject_cast<LibUi::PopupMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
                 entries.append(action->objectName());
+                menuIcons.insert(action->objectName(), action->icon().pixmap(16, 16).toImage());
                 if (!choice.isEmpty() && action->objectName() == choice)
                     chosen = action;
             }
@@ -1095,28 +1163,34 @@ void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
                 menu->hideThisAndSubMenu();
                 return;
             }
-            const QPoint at = menu->menuWidget().actionRect(chosen).center();
-            QWindow* window = menu->windowHandle();
-            const QPoint local = window->mapFromGlobal(menu->menuWidget().mapToGlobal(at));
-            QTest::mouseMove(window, local);
-            QTest::mousePress(window, Qt::LeftButton, {}, local);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+            PopupMenuTest::clickEntry(*menu, chosen);
         });
         QTest::mouseClick(more, Qt::LeftButton);
         return entries;
     };
     const QStringList inMenu = crowded ? openMenu(QString()) : QStringList();
+    // Each button shows its own glyph, in the row or as its entry's icon in the menu: every
+    // one has ink, and no two share a shape (a missing glyph would be blank, or the same
+    // box for all).
+    QHash<QString, QImage> shapes;
     for (const QString& name : names) {
-        QToolButton* button = page.button(name);
+        LibUi::ToolbarButton* button = page.button(name);
         QVERIFY2(button, qPrintable(name));
         if (button->isVisible()) {
             // A button in the row shows its whole label, inside the row.
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
             QVERIFY2(row->rect().contains(button->geometry()), qPrintable(name));
             QVERIFY2(!inMenu.contains(name), qPrintable(name));
+            shapes.insert(name, inkMask(button->grab(button->iconRect()).toImage()));
         } else {
             QVERIFY2(inMenu.contains(name), qPrintable(name));
+            shapes.insert(name, inkMask(menuIcons.value(name)));
         }
+    }
+    for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
+        QVERIFY2(inkCount(it.value()) > 8, qPrintable(it.key()));
+        for (auto other = std::next(it); other != shapes.cend(); ++other)
+            QVERIFY2(it.value() != other.value(), qPrintable(it.key() + QLatin1Char('/') + other.key()));
     }
     // The search field stays readable and "Undock" stays in the row.
     QVERIFY(page.searchWidget()->width() >= page.searchWidget()->fontMetrics().averageCharWidth() * 10);
@@ -1139,6 +1213,23 @@ void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
     QTRY_VERIFY(!more->isVisible());
     for (const QString& name : names)
         QVERIFY2(page.button(name)->isVisible(), qPrintable(name));
+}
+
+void ContactsPageTest::theCollapseButtonSwapsItsGlyphAndKeepsItsColour()
+{
+    LibFontAwesome::InitializeResources();
+    Page fixture;
+    LibUi::ToolbarButton* collapse = fixture.page.button(QStringLiteral("btnCollapseView"));
+    QVERIFY(collapse->text().isEmpty());
+    const QImage open = collapse->grab(collapse->iconRect()).toImage();
+    collapse->click();
+    QVERIFY(collapse->isChecked());
+    QCOMPARE(fixture.page.splitter()->sizes().value(0), 0);
+    const QImage shut = collapse->grab(collapse->iconRect()).toImage();
+    // Another glyph, in the same colour as the unchecked one (not the accent of a checked button).
+    QVERIFY(inkCount(inkMask(open)) > 8);
+    QVERIFY(inkMask(open) != inkMask(shut));
+    QCOMPARE(inkColour(shut), inkColour(open));
 }
 
 void ContactsPageTest::thePageKeepsItsPanesViewAndFolderAcrossARestart()
@@ -1247,7 +1338,7 @@ void ContactsPageTest::emailToAGroupIsAddressedToItsMembers()
     ContactsWidget& page = fixture.page;
     fixture.selectFolder(QStringLiteral("Contacts"));
     fixture.selectContact(QStringLiteral("Team"));
-    QToolButton* email = page.button(QStringLiteral("btnEmail"));
+    LibUi::ToolbarButton* email = page.button(QStringLiteral("btnEmail"));
     QVERIFY(email->isEnabled());
     QTest::mouseClick(email, Qt::LeftButton);
     QCOMPARE(composer->payloads.size(), 1);

@@ -24,6 +24,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
 
+#include <LibUi/ToolbarButton.h>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>

@@ -29,3 +29,4 @@ maerlune_add_test(tst_shortattachmentwidget
 maerlune_add_test(tst_promise SOURCES Promise/tst_promise.cpp LIBS Maerlune::LibCore)
 maerlune_add_test(tst_visiblerowswatcher SOURCES VisibleRows/tst_visiblerowswatcher.cpp
     LIBS Maerlune::UtilityClasses Maerlune::Models)
+maerlune_add_test(tst_buttonoverflow SOURCES ButtonOverflow/tst_buttonoverflow.cpp LIBS Maerlune::UtilityClasses)

@@ -9,18 +9,10 @@ Menu {
     objectName: "calendarEventMenu"
 
     property bool isOrganizerOfEvent: false
-    // The day of the model the row belongs to, the row, and the view's code: 0 list,
-    // 1 month, 2 all-day band, 3 time grid.
-    property var proxyDateTime
-    property int row: -1
-    property int modelType: 0
 
     minWidth: 224
 
-    function openFor(code, day, index, organizer) {
-        modelType = code
-        proxyDateTime = day
-        row = index
+    function openFor(organizer) {
         isOrganizerOfEvent = organizer
         popup()
     }

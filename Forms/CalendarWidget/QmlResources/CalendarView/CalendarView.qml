@@ -139,7 +139,7 @@ Rectangle {
 
     function openEventMenu(code, day, row, isOrganizer) {
         if (typeof calendarWidget !== "undefined" && calendarWidget)
-            contextMenu.openFor(code, day, row, isOrganizer)
+            contextMenu.openFor(isOrganizer)
     }
 
     Component {
