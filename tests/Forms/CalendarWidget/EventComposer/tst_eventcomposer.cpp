@@ -2,6 +2,7 @@
 // server: every mode filled, checked and saved through the calendar's commands, and what a
 // failed or refused save leaves behind.
 
+#include "../../../Support/AssertionRecorder.h"
 #include "CalendarPageTestSupport.h"
 #include "ComposerTestSupport.h"
 
@@ -685,6 +686,26 @@ private Q_SLOTS:
         QVERIFY(element(stored, QStringLiteral("uid")) != QLatin1String("review@example.test"));
         QVERIFY(!storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Calendar"), original).isEmpty());
         QCOMPARE(review->event()->summary(), original);
+    }
+
+    // An event held in no calendar yet (a copy before it is saved, an invitation from a mail)
+    // opens without asking for a calendar's view name ("Current name is empty!" before).
+    void anEventOfNoCalendarOpensWithoutAnAssertion()
+    {
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Held nowhere"));
+        event->setDateStart(local(6, 9));
+        event->setDateEnd(local(6, 10));
+        QVERIFY(event->calendarName().isEmpty());
+        CalendarEventItem item(m_agent, event);
+        TestSupport::AssertionRecorder recorder;
+        TestSupport::AssertionRecorder::reports().clear();
+        QPointer<EventComposerDialog> composer
+            = EventComposerDialog::editEvent(nullptr, &item, false, m_agent, nullptr);
+        QVERIFY(composer);
+        QCOMPARE(composer->form().lineEditSubject->text(), QStringLiteral("Held nowhere"));
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
+        delete composer;
     }
 
     // A save that stops after the checks (here: no calendar chosen) leaves the shared event as
