@@ -3,6 +3,7 @@
 // failed or refused save leaves behind.
 
 #include "../../../Support/AssertionRecorder.h"
+#include "../../../Support/CompletionOffers.h"
 #include "CalendarPageTestSupport.h"
 #include "ComposerTestSupport.h"
 
@@ -718,13 +719,7 @@ private Q_SLOTS:
         QVERIFY(edit);
         edit->setFocus();
         const QString offer = QStringLiteral("Bonnie Quill <bonnie@example.test>");
-        const auto offered = [completer] {
-            QStringList rows;
-            QAbstractItemModel* shown = completer->popup()->model();
-            for (int row = 0; row < shown->rowCount(); ++row)
-                rows << shown->index(row, 0).data().toString();
-            return rows;
-        };
+        const auto offered = [completer] { return TestSupport::offeredRows(*completer); };
         QTest::keyClicks(edit, QStringLiteral("bonn"));
         QTRY_VERIFY(offered().contains(offer));
         const QModelIndexList found = completer->popup()->model()->match(
