@@ -1,6 +1,7 @@
 // The address field with real key and drop events: chips from typing, pasting and
 // dropping, the chip look by what the account knows of an address, groups, Backspace.
 
+#include "../../Support/CompletionOffers.h"
 #include "../../Support/ThemeTestSupport.h"
 #include "ControlsTestSupport.h"
 
@@ -207,13 +208,7 @@ private Q_SLOTS:
         QCompleter* completer = f.edit->completer();
         QVERIFY(completer);
         QCOMPARE(completer, f.widget.completer());
-        const auto offered = [completer] {
-            QStringList rows;
-            QAbstractItemModel* rowsShown = completer->popup()->model();
-            for (int row = 0; row < rowsShown->rowCount(); ++row)
-                rows << rowsShown->index(row, 0).data().toString();
-            return rows;
-        };
+        const auto offered = [completer] { return TestSupport::offeredRows(*completer); };
         QTest::keyClicks(f.edit, QStringLiteral("bo"));
         QTRY_VERIFY(offered().contains(QStringLiteral("Bob Stone <bob@example.test>")));
         QVERIFY(completer->popup()->isVisible());

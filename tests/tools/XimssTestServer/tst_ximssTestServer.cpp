@@ -5,6 +5,7 @@
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/TaskMail.h"
+#include "XimssTestServer/TaskStore.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QElapsedTimer>
@@ -727,6 +728,41 @@ private Q_SLOTS:
         });
         QVERIFY2(invitation.contains(QStringLiteral("<%1><uid>inv-1</uid>").arg(kind)), qPrintable(invitation));
         QVERIFY2(!invitation.contains(QStringLiteral("organizer=\"yes\"")), qPrintable(invitation));
+    }
+
+    // A replaced task is a new stored message under the first version's UID: a restart on the
+    // kept state reports it under that UID again (a new one made the clients list it twice).
+    void aRestartKeepsTheFirstUidOfAReplacedObject()
+    {
+        QTemporaryDir dir;
+        const QString stateFile = dir.filePath(QStringLiteral("state.bin"));
+        QString error;
+        QVERIFY2(m_server->useStateFile(stateFile, &error), qPrintable(error));
+        const QString list = QStringLiteral("Restart list");
+        const auto vtodo = [](const QString& summary) {
+            return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo><uid>kept-1</uid>"
+                                  "<summary>%1</summary></vtodo></vCalendar></iCalendar>")
+                .arg(summary);
+        };
+        int first = 0;
+        int second = 0;
+        m_server->withState([&](ServerState& state) {
+            resetTaskList(state, Alice, list);
+            first = putTask(state, Alice, list, vtodo(QStringLiteral("Draft")));
+            second = putTask(state, Alice, list, vtodo(QStringLiteral("Edited")), first);
+        });
+        QVERIFY(first > 0);
+        QVERIFY(second > first);
+        m_server.reset();
+
+        XimssTestServer restarted;
+        QVERIFY2(restarted.useStateFile(stateFile, &error), qPrintable(error));
+        restarted.withState([&](ServerState& state) {
+            const auto& messages = state.findAccount(Alice)->mail.find(list)->messages;
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages.first().uid, second);
+            QCOMPARE(messages.first().stableUid(), first);
+        });
     }
 
     void requestLogShowsWhatWasSent()

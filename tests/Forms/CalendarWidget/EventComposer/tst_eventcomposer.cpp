@@ -2,6 +2,8 @@
 // server: every mode filled, checked and saved through the calendar's commands, and what a
 // failed or refused save leaves behind.
 
+#include "../../../Support/AssertionRecorder.h"
+#include "../../../Support/CompletionOffers.h"
 #include "CalendarPageTestSupport.h"
 #include "ComposerTestSupport.h"
 
@@ -15,14 +17,18 @@
 #include "Forms/CalendarWidget/EventViewDialog.h"
 #include "Forms/MailWidget/EmailMenu.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Calendar/Alarm.h"
 #include "Calendar/CalendarEvent.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventModel.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Folders/BaseMailboxItemModel.h"
 #include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Forms/UtilityClasses/ErrorMessageWidget.h"
 #include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
@@ -33,6 +39,7 @@
 #include "Mail/EMail.h"
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Types/Contacts/AddressPeer.h"
 
 #include <LibUi/Checkbox.h>
 #include <LibUi/ToolbarButton.h>
@@ -214,6 +221,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
         QVERIFY(m_server.listen());
+        // The account's contacts tables, for the address fields' completion.
+        ContactsDatabase::registerAccountPreparation();
         QVERIFY(CalendarPageTest::signIn(m_server, m_dir.filePath(QStringLiteral("accounts"))));
         m_agent = AgentManager::instance()->getCurrentAgent();
         m_page = std::make_unique<CalendarWidget>();
@@ -685,6 +694,63 @@ private Q_SLOTS:
         QVERIFY(element(stored, QStringLiteral("uid")) != QLatin1String("review@example.test"));
         QVERIFY(!storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Calendar"), original).isEmpty());
         QCOMPARE(review->event()->summary(), original);
+    }
+
+    // Typing part of a name in the composer's Attendees offers the account's contacts (the
+    // field once made no completer); the one picked becomes a chip.
+    void theAttendeesOfferTheAccountsContacts()
+    {
+        auto* contacts = m_agent->getPlugin<ContactsManager>();
+        QVERIFY(contacts);
+        auto bonnie = QSharedPointer<AddressPeer>::create("bonnie@example.test", "Bonnie Quill");
+        bonnie->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bonnie@example.test")));
+        bonnie->setFolderName(QStringLiteral("Contacts"));
+        QVERIFY(AddressPeerDbProvider(contacts->getDbEngine()).insert(bonnie));
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        composer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(composer));
+        QCompleter* completer = form.attendees->completer();
+        QVERIFY(completer);
+        auto* edit = qobject_cast<QLineEdit*>(completer->widget());
+        QVERIFY(edit);
+        edit->setFocus();
+        const QString offer = QStringLiteral("Bonnie Quill <bonnie@example.test>");
+        const auto offered = [completer] { return TestSupport::offeredRows(*completer); };
+        QTest::keyClicks(edit, QStringLiteral("bonn"));
+        QTRY_VERIFY(offered().contains(offer));
+        const QModelIndexList found = completer->popup()->model()->match(
+            completer->popup()->model()->index(0, 0), Qt::DisplayRole, offer, 1, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        completer->popup()->setCurrentIndex(found.first());
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QTRY_COMPARE(form.attendees->getAddresses().size(), 1);
+        QCOMPARE(form.attendees->getAddresses().first().getPeer(), QStringLiteral("bonnie@example.test"));
+        composer->reject();
+        QTRY_VERIFY(!composer);
+    }
+
+    // An event held in no calendar yet (a copy before it is saved, an invitation from a mail)
+    // opens without asking for a calendar's view name ("Current name is empty!" before).
+    void anEventOfNoCalendarOpensWithoutAnAssertion()
+    {
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Held nowhere"));
+        event->setDateStart(local(6, 9));
+        event->setDateEnd(local(6, 10));
+        QVERIFY(event->calendarName().isEmpty());
+        CalendarEventItem item(m_agent, event);
+        TestSupport::AssertionRecorder recorder;
+        TestSupport::AssertionRecorder::reports().clear();
+        QPointer<EventComposerDialog> composer
+            = EventComposerDialog::editEvent(nullptr, &item, false, m_agent, nullptr);
+        QVERIFY(composer);
+        QCOMPARE(composer->form().lineEditSubject->text(), QStringLiteral("Held nowhere"));
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
+        delete composer;
     }
 
     // A save that stops after the checks (here: no calendar chosen) leaves the shared event as

@@ -169,6 +169,30 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 1);
     }
 
+    // A restarted server may number a stored task anew (another origUid for the same stored
+    // message): the list keeps one row per stored message, the new report in the held row's
+    // place; the same UID in another list is another message.
+    void aStoredMessageNumberedAnewKeepsItsRow()
+    {
+        TaskListModel model(Peer, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Tasks::Task edited = MakeTask(5, QStringLiteral("Edited"));
+        edited.origUid = 1;
+        model.addTasks({ TaskItem::Create(&m_work, edited), item(6, QStringLiteral("Plain")),
+            TaskItem::Create(&m_home, MakeTask(5, QStringLiteral("Home five"), QStringLiteral("Home"))) });
+        QCOMPARE(Subjects(model), (QStringList { "Edited", "Plain", "Home five" }));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.addTasks({ item(5, QStringLiteral("Edited, as reported again")), item(6, QStringLiteral("Plain")) });
+        QCOMPARE(Subjects(model), (QStringList { "Edited, as reported again", "Plain", "Home five" }));
+        QCOMPARE(
+            model.index(0, 0).data(TaskListModel::SubjectRole).toString(), QStringLiteral("Edited, as reported again"));
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(model.takeByOrigUid(QStringLiteral("Work"), 5));
+        QVERIFY(!model.takeByOrigUid(QStringLiteral("Work"), 1));
+    }
+
     // --- View-first edits --------------------------------------------------------------------
 
     // Reverting a shown new task never removes a task the model held before.

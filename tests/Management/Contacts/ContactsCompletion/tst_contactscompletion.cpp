@@ -100,6 +100,8 @@ private Q_SLOTS:
     void statusLineFollowsTheLimitRule();
     void statusLineIsLastAndCannotBeSelected();
     void theSameContactInTwoBooksIsListedOnce();
+    void aCardWhoseEmailListIsNoJsonLeavesTheOthersFound_data();
+    void aCardWhoseEmailListIsNoJsonLeavesTheOthersFound();
     void emptyTextLeavesRowsAndText();
     void localAddressBookJoinsAndIsReloaded();
 };
@@ -343,6 +345,48 @@ void TestContactsCompletion::theSameContactInTwoBooksIsListedOnce()
     QCOMPARE(ann.size(), 1);
     QCOMPARE(completer.mapToSource(proxy.mapToSource(ann.first())).model(), completer.contactsModel());
     QVERIFY(shown.contains(QStringLiteral("Eve Local <eve@local.test>")));
+}
+
+void TestContactsCompletion::aCardWhoseEmailListIsNoJsonLeavesTheOthersFound_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("address book, empty text") << "AddressBook"
+                                              << "bo@home.test"
+                                              << "";
+    QTest::newRow("address book, not JSON") << "AddressBook"
+                                            << "bo@home.test"
+                                            << "none";
+    QTest::newRow("domain book, empty text") << "DomainBook"
+                                             << "boris@example.test"
+                                             << "";
+}
+
+// A record whose e-mail list is no JSON (an empty text) has no further e-mails; the search
+// still finds everyone, that record by its own address.
+void TestContactsCompletion::aCardWhoseEmailListIsNoJsonLeavesTheOthersFound()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, peer);
+    QFETCH(QString, stored);
+    static int round = 0;
+    QSqlDatabase db = openBook(m_files, QStringLiteral("nojson%1").arg(++round));
+    QVERIFY(addCard(db, QStringLiteral("bob@example.test"), QStringLiteral("Bob Stone"),
+        { QStringLiteral("bob.stone@work.test") }));
+    QVERIFY(addCard(db, QStringLiteral("bo@home.test"), QStringLiteral("Bo Berg")));
+    QVERIFY(addColleague(db, QStringLiteral("boris@example.test"), QStringLiteral("Boris Park")));
+    QSqlQuery blank(db);
+    QVERIFY(blank.prepare(QStringLiteral("UPDATE %1 SET Email = ? WHERE Peer = ?").arg(book)));
+    blank.addBindValue(stored);
+    blank.addBindValue(peer);
+    QVERIFY2(blank.exec(), qPrintable(blank.lastError().text()));
+    QCOMPARE(blank.numRowsAffected(), 1);
+    DistinctContactsPeerModel model(db);
+    search(model, QStringLiteral("bo"));
+    QStringList found = addresses(model);
+    found.sort();
+    QCOMPARE(found, (QStringList { "bo@home.test", "bob.stone@work.test", "bob@example.test", "boris@example.test" }));
 }
 
 void TestContactsCompletion::emptyTextLeavesRowsAndText()
