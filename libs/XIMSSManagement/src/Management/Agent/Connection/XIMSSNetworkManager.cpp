@@ -295,7 +295,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     m_lastParseSucceeded = true;
 
     if (qstrcmp(root.getName(), "XIMSS") != 0) {
-        if (auto message = QSharedPointer<InMessageBase>(m_storage.createFrom(root))) {
+        if (const QSharedPointer<InMessageBase> message = m_storage.createFrom(root)) {
             Q_EMIT messageReceived(message);
             Q_EMIT messagesReceived(InMessages { message });
         } else {
@@ -316,7 +316,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     messages.reserve(count);
     for (int i = 0; i < count; ++i) {
         const XMLNode element = root.getChildNode(i);
-        QSharedPointer<InMessageBase> message(m_storage.createFrom(element));
+        QSharedPointer<InMessageBase> message = m_storage.createFrom(element);
         if (!message) {
             KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(element.getName()));
             continue;
