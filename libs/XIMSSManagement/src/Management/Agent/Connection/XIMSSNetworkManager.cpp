@@ -224,7 +224,9 @@ QString XIMSSNetworkManager::maskedForLog(const QString& text) const
 
 void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
 {
-    reply->setProperty(XimssDocumentProperty, false);
+    // Set once, when the reply has been handled: its readers are told of the reply's end after
+    // this (QNetworkReply::finished, connected after the access manager's own handler).
+    bool document = false;
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         reportFailure(reply, ReplyCanceled, tr("Network reply was canceled!"));
     } else if (reply->error() != QNetworkReply::NoError) {
@@ -237,19 +239,20 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
         if (body.isEmpty()) {
             reportFailure(reply, NetworkFailure, tr("Empty data received!"));
         } else if (body == "<XIMSS/>") {
-            reply->setProperty(XimssDocumentProperty, true);
+            document = true;
             Q_EMIT replyFinished(reply);
         } else {
             Q_EMIT replyFinished(reply);
             Q_EMIT receivedData(body);
             if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
                 processReceiveData(body);
-                reply->setProperty(XimssDocumentProperty, m_lastParseSucceeded);
+                document = m_lastParseSucceeded;
             } else {
                 Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
             }
         }
     }
+    reply->setProperty(XimssDocumentProperty, document);
     reply->deleteLater();
 }
 
