@@ -47,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
@@ -518,6 +519,10 @@ int main(int argc, char* argv[])
     registry->setLevel(quiet ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::info);
     // As the program sets it: the console shows warnings, the network log file the rest.
     registry->setConsoleLevel(Kestrune::LoggerLevel::warning);
+    // As the program sets it too: no system proxy configuration, so the transport's answer for
+    // the proxy of its server is kept from one package to the next (the system's settings are
+    // asked again for every query).
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
 
     QFile fixture(dir.filePath(QStringLiteral("fixture.json")));
     if (!fixture.open(QIODevice::WriteOnly)

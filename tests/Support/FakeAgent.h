@@ -294,7 +294,7 @@ private:
         if (!id.isEmpty() && !element.isAttributeSet("id")) {
             element.addAttribute("id", id.toUtf8().constData());
         }
-        return QSharedPointer<InMessageBase>(storage().createFrom(element));
+        return storage().createFrom(element);
     }
 
     static FakeRequest describe(const Transaction& transaction)

@@ -429,7 +429,7 @@ void callEvents(const std::uint8_t* data, std::size_t size)
         if (node.isEmpty() || node.getName() == nullptr) {
             continue;
         }
-        const QSharedPointer<InMessageBase> message(registry.createFrom(node));
+        const QSharedPointer<InMessageBase> message = registry.createFrom(node);
         if (const auto disconnected = message.dynamicCast<InMsg_CallDisconnected>()) {
             if (disconnected->code() < 0 || disconnected->code() > CallEventMessage::MaxSignalCode) {
                 fail("callevents", "a signal code outside 0 to 999");

@@ -1255,6 +1255,11 @@ int XMLNode::nText() const
     return count;
 }
 
+bool XMLNode::hasContent() const
+{
+    return m_node && pugi::xml_node(m_node).first_child();
+}
+
 XMLNode XMLNode::getChildNode(int i) const
 {
     if (!m_node || i < 0) {

@@ -150,6 +150,9 @@ private Q_SLOTS:
                                          << qint64(0);
         QTest::newRow("next second") << int(spdlog::level::info) << "later" << true << qint64(1);
         QTest::newRow("next day") << int(spdlog::level::debug) << "tomorrow" << true << qint64(86400);
+        QTest::newRow("longer than the line's own room")
+            << int(spdlog::level::err) << QString(400, QLatin1Char('x')) << true << qint64(0);
+        QTest::newRow("empty text") << int(spdlog::level::trace) << QString() << true << qint64(0);
     }
 
     void sharedLinesAreThoseOfThePatterns()

@@ -38,7 +38,7 @@ inline const InMessageStorage& storage()
 /// The message the registry builds for @p xml (null for an unknown tag or bad XML).
 inline QSharedPointer<InMessageBase> message(const QByteArray& xml)
 {
-    return QSharedPointer<InMessageBase>(storage().createFrom(XMLNode::parseString(xml.constData())));
+    return storage().createFrom(XMLNode::parseString(xml.constData()));
 }
 
 /// The same, cast to @p Message (null when the registry built another class).

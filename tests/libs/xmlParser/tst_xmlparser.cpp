@@ -63,6 +63,8 @@ private Q_SLOTS:
     void deepCopyIsIndependent();
     void addChildCopiesForeignNode();
     void emptyNodeIsInert();
+    void hasContent_data();
+    void hasContent();
     void utf8RoundTrip();
     void legalReferencesAndLookalikesStillParse_data();
     void legalReferencesAndLookalikesStillParse();
@@ -713,6 +715,40 @@ void TestXmlParser::addChildCopiesForeignNode()
     QCOMPARE(str(self.getChildNode(0).getName()), QByteArray("WorkDays"));
     QCOMPARE(request.nChildNode(), 2);
     QVERIFY(request.addChild(XMLNode()).isEmpty());
+}
+
+void TestXmlParser::hasContent_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("content");
+    QTest::newRow("bare") << QByteArray("<a/>") << false;
+    QTest::newRow("attributes only") << QByteArray("<a x=\"1\" y=\"\"/>") << false;
+    QTest::newRow("comment only") << QByteArray("<a><!-- c --></a>") << false;
+    QTest::newRow("text") << QByteArray("<a>t</a>") << true;
+    QTest::newRow("white space") << QByteArray("<a> </a>") << true;
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[x]]></a>") << true;
+    QTest::newRow("child") << QByteArray("<a><b/></a>") << true;
+}
+
+void TestXmlParser::hasContent()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, content);
+    const XMLNode parsed = XMLNode::parseString(xml.constData());
+    QVERIFY(!parsed.isEmpty());
+    QCOMPARE(parsed.hasContent(), content);
+    QCOMPARE(parsed.hasContent(), parsed.nChildNode() > 0 || parsed.nText() > 0);
+
+    // Built elements: an attribute is no content, a child or a text is.
+    XMLNode built = XMLNode::createXMLTopNode("r");
+    built.addAttribute("id", "1");
+    QVERIFY(!built.hasContent());
+    QVERIFY(built.addChild("c").addText("t"));
+    QVERIFY(built.hasContent());
+    XMLNode text = XMLNode::createXMLTopNode("r");
+    QVERIFY(text.addText(""));
+    QCOMPARE(text.hasContent(), text.nText() > 0);
+    QVERIFY(!XMLNode().hasContent());
 }
 
 void TestXmlParser::emptyNodeIsInert()

@@ -116,6 +116,8 @@ public:
     XMLCSTR getText(int i = 0) const;
     /// The number of text parts.
     int nText() const;
+    /// True when the element holds anything: a child element or a text part.
+    bool hasContent() const;
 
     /// The i-th child element; the empty node when there is none.
     XMLNode getChildNode(int i = 0) const;

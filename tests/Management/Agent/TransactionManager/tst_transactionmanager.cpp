@@ -338,6 +338,52 @@ private Q_SLOTS:
         QCOMPARE(defaults.after(100), std::chrono::milliseconds(30000));
     }
 
+    void aPackageWithoutAnAnswerTimesOutAndIsPostedAgain()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        constexpr std::chrono::milliseconds Timeout { 400 };
+        rig.manager->setPackageTimeout(Timeout);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+        rig.connectTo(info, m_db->db);
+        // The record names the session by its shortened id (as ReplyTimeout's own test checks).
+        const QString timedOut = QStringLiteral("' has timed out!");
+
+        // Two posts that are never answered: each is aborted when its own time is up and the
+        // request goes again under its id; the third is answered.
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync).times(2));
+        OutcomeRecorder recorder;
+        Transaction* first = recorder.make(QStringLiteral("noop"));
+        const QString firstId = first->outMessageId();
+        rig.manager->start(first);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 15000);
+        QCOMPARE(recorder.byId(firstId).code, 0);
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 3);
+        QCOMPARE(log.count(timedOut), 2);
+        QVERIFY(log.containsAt(QStringLiteral("warning"), QStringLiteral("Request POST to session '")));
+        const QVector<qint64> posts = log.times(QStringLiteral("Preparing package"));
+        const QVector<qint64> expired = log.times(timedOut);
+        QCOMPARE(posts.size(), 3);
+        QCOMPARE(expired.size(), 2);
+        // Coarse timers may fire up to 5% early.
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(expired[i] - posts[i] >= Timeout.count() * 95 / 100,
+                qPrintable(QString::number(expired[i] - posts[i])));
+        }
+
+        // A package answered within its time is not aborted: the timer of the one before was
+        // stopped, and it starts again for this one.
+        m_server.server.injectFault(Fault::delay(int(Timeout.count() * 3 / 4)).on(Endpoint::Sync).times(1));
+        Transaction* second = recorder.make(QStringLiteral("noop"));
+        const QString secondId = second->outMessageId();
+        rig.manager->start(second);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 15000);
+        QCOMPARE(recorder.byId(secondId).code, 0);
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 4);
+        QCOMPARE(log.count(timedOut), 2);
+        QCOMPARE(TransactionManager::PackageTimeout, std::chrono::milliseconds(60000));
+    }
+
     void aRequestWhoseRepliesAreCutIsPostedUnderItsIdUntilAnswered()
     {
         auto info = m_server.session();

@@ -394,6 +394,28 @@ private Q_SLOTS:
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
     }
 
+    void requestsOfEverySizeArriveWhole()
+    {
+        // A request far beyond what the kernel takes in one write goes out in pieces as the
+        // socket can take them, and the next one follows on the same connection.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        int posted = 0;
+        for (const int size : { 12 * 1024 * 1024, 10, 200 * 1024 }) {
+            // One request, padded to the size by an attribute the server does not read.
+            const QByteArray elements
+                = "<noop id=\"" + QByteArray::number(size) + "\" pad=\"" + QByteArray(size, 'p') + "\"/>";
+            trace.events.clear();
+            QVERIFY(waitFor(transport.putTransaction(elements)));
+            QCOMPARE(trace.events.last(), QStringLiteral("message response %1").arg(size));
+            const auto sent = m_server.server.requests(Endpoint::Sync);
+            QCOMPARE(sent.size(), ++posted);
+            QCOMPARE(sent.last().request.body.size(), elements.size() + 15);
+            QVERIFY(sent.last().request.body == "<XIMSS>" + elements + "</XIMSS>");
+        }
+    }
+
     void closesOfThePlainConnection_data()
     {
         QTest::addColumn<QList<QByteArray>>("pieces");

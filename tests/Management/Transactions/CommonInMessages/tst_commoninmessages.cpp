@@ -10,15 +10,10 @@
 namespace {
 
 template <typename Message>
-std::unique_ptr<Message> read(const QByteArray& xml)
+QSharedPointer<Message> read(const QByteArray& xml)
 {
     static const InMessageStorage storage;
-    std::unique_ptr<InMessageBase> base(storage.createFrom(XMLNode::parseString(xml.constData())));
-    auto* typed = dynamic_cast<Message*>(base.get());
-    if (typed) {
-        base.release();
-    }
-    return std::unique_ptr<Message>(typed);
+    return storage.createFrom(XMLNode::parseString(xml.constData())).template dynamicCast<Message>();
 }
 
 } // namespace

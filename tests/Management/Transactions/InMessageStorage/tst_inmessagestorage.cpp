@@ -26,9 +26,9 @@ public:
     QString value;
 };
 
-std::unique_ptr<InMessageBase> build(const InMessageStorage& storage, const char* xml)
+QSharedPointer<InMessageBase> build(const InMessageStorage& storage, const char* xml)
 {
-    return std::unique_ptr<InMessageBase>(storage.createFrom(XMLNode::parseString(xml)));
+    return storage.createFrom(XMLNode::parseString(xml));
 }
 
 } // namespace
@@ -42,6 +42,8 @@ private Q_SLOTS:
     void tagsBuildTheirClass_data();
     void tagsBuildTheirClass();
     void buildsAndFillsByTag();
+    void idsAreReadAsWritten_data();
+    void idsAreReadAsWritten();
     void missingOrEmptyIdBecomesNone_data();
     void missingOrEmptyIdBecomesNone();
     void unknownTagGivesNull();
@@ -71,7 +73,7 @@ void TestInMessageStorage::registryHoldsTheWholeTable()
 
     // Each class carries its tag as its name.
     for (const QString& tag : qAsConst(expected)) {
-        const std::unique_ptr<InMessageBase> message(storage.createFrom(tag, QStringLiteral("3")));
+        const QSharedPointer<InMessageBase> message = storage.createFrom(tag, QStringLiteral("3"));
         QVERIFY2(message, qPrintable(tag));
         QCOMPARE(message->name(), tag);
     }
@@ -126,7 +128,7 @@ void TestInMessageStorage::tagsBuildTheirClass()
     QFETCH(QByteArray, className);
 
     const InMessageStorage storage;
-    const std::unique_ptr<InMessageBase> message(storage.createFrom(XMLNode::parseString(element.constData())));
+    const QSharedPointer<InMessageBase> message = storage.createFrom(XMLNode::parseString(element.constData()));
     QVERIFY(message);
     QCOMPARE(QByteArray(typeid(*message).name()), className);
 }
@@ -140,6 +142,31 @@ void TestInMessageStorage::buildsAndFillsByTag()
     QCOMPARE(response->id(), QStringLiteral("17"));
     QCOMPARE(response->printableName(), QStringLiteral("response"));
     QCOMPARE(response->getResponseCode(), 5); // already filled
+}
+
+void TestInMessageStorage::idsAreReadAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("request number") << QByteArray("<response id=\"4294967295\"/>") << QStringLiteral("4294967295");
+    QTest::newRow("ASCII with signs") << QByteArray("<response id=\"a-1_b.2 c\"/>") << QStringLiteral("a-1_b.2 c");
+    QTest::newRow("entity") << QByteArray("<response id=\"1&amp;2\"/>") << QStringLiteral("1&2");
+    QTest::newRow("UTF-8") << QByteArray("<response id=\"\xc3\xa9\xe2\x82\xac"
+                                         "7\"/>")
+                           << QString::fromUtf8("\xc3\xa9\xe2\x82\xac"
+                                                "7");
+    QTest::newRow("UTF-8 after ASCII") << QByteArray("<response id=\"12\xc3\xa9\"/>")
+                                       << QString::fromUtf8("12\xc3\xa9");
+}
+
+void TestInMessageStorage::idsAreReadAsWritten()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, id);
+    const InMessageStorage storage;
+    const auto message = build(storage, xml.constData());
+    QVERIFY(message);
+    QCOMPARE(message->id(), id);
 }
 
 void TestInMessageStorage::missingOrEmptyIdBecomesNone_data()
@@ -169,7 +196,7 @@ void TestInMessageStorage::emptyTagIsReportedAndUnknown()
 {
     const InMessageStorage storage;
     QTest::ignoreMessage(QtCriticalMsg,
-        QRegularExpression(QStringLiteral("Assertion Failed!.*Function:  InMessageBase\\* "
+        QRegularExpression(QStringLiteral("Assertion Failed!.*Function:  QSharedPointer<InMessageBase> "
                                           "InMessageStorage::createFrom\\(const QString&, const "
                                           "QString&\\) const.*!name.isEmpty\\(\\)"),
             QRegularExpression::DotMatchesEverythingOption));
@@ -185,13 +212,13 @@ void TestInMessageStorage::buildByNameLeavesMessageUnfilled()
 {
     InMessageStorage storage;
     storage.registerMessage<InMsg_Probe>(QStringLiteral("probe"));
-    std::unique_ptr<InMessageBase> message(storage.createFrom(QStringLiteral("probe"), QStringLiteral("5")));
+    QSharedPointer<InMessageBase> message = storage.createFrom(QStringLiteral("probe"), QStringLiteral("5"));
     auto* probe = dynamic_cast<InMsg_Probe*>(message.get());
     QVERIFY(probe);
     QCOMPARE(probe->id(), QStringLiteral("5"));
     QVERIFY(probe->value.isNull());
 
-    std::unique_ptr<InMessageBase> noId(storage.createFrom(QStringLiteral("probe"), QString()));
+    QSharedPointer<InMessageBase> noId = storage.createFrom(QStringLiteral("probe"), QString());
     QCOMPARE(noId->id(), QStringLiteral("none"));
 }
 
@@ -212,7 +239,7 @@ void TestInMessageStorage::secondRegistrationKeepsTheFirst()
 
 void TestInMessageStorage::messagesOutliveTheRegistry()
 {
-    std::unique_ptr<InMessageBase> message;
+    QSharedPointer<InMessageBase> message;
     {
         const InMessageStorage storage;
         message = build(storage, "<currentTime id=\"3\" gmtTime=\"20240131T120000Z\"/>");

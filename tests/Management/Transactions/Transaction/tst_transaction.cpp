@@ -51,7 +51,7 @@ private:
 QSharedPointer<InMessageBase> message(const char* xml)
 {
     static InMessageStorage storage;
-    return QSharedPointer<InMessageBase>(storage.createFrom(XMLNode::parseString(xml)));
+    return storage.createFrom(XMLNode::parseString(xml));
 }
 
 /// Starts @p transaction the way the manager does: the final callback deletes it.

@@ -108,7 +108,7 @@ void TestTransactionQueue::finishCallbackDrivesTheQueue()
     // The agent answers every started request at once with a response.
     queue = std::make_unique<TransactionQueue>(TransactionQueue::Starter([](Transaction* t) {
         InMessageStorage storage;
-        t->processInMessage(QSharedPointer<InMessageBase>(storage.createFrom(XMLNode::parseString("<response/>"))));
+        t->processInMessage(storage.createFrom(XMLNode::parseString("<response/>")));
     }));
     requestPage(1);
     QCOMPARE(pages, (QStringList { "1", "2", "3" }));

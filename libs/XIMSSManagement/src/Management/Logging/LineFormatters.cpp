@@ -2,8 +2,9 @@
 
 #include "Logging/LoggerSettings.h"
 
-#include <spdlog/details/fmt_helper.h>
 #include <spdlog/details/os.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,31 +62,37 @@ bool ConsoleLineFormatter::isLockFree(const std::string& pattern)
 
 void ConsoleLineFormatter::formatDefault(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
 {
-    // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it.
+    // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it. The
+    // line's size is known beforehand: it is written in one go into the room made for it.
     static constexpr std::size_t LevelWidth = 8;
+    static constexpr spdlog::string_view_t LineEnd(spdlog::details::os::default_eol);
     const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
-    dest.push_back('[');
-    append(dest, level);
-    for (std::size_t i = level.size(); i < LevelWidth; ++i) {
-        dest.push_back(' ');
-    }
-    append(dest, "] ");
-    append(dest, message.payload);
-    append(dest, " (");
     const bool hasSource = !message.source.empty();
-    if (hasSource) {
-        append(dest, baseName(message.source.filename));
-    }
-    dest.push_back(':');
-    if (hasSource) {
-        spdlog::details::fmt_helper::append_int(message.source.line, dest);
-    }
-    append(dest, ", ");
-    if (hasSource) {
-        append(dest, message.source.funcname);
-    }
-    dest.push_back(')');
-    append(dest, spdlog::details::os::default_eol);
+    const spdlog::string_view_t file(hasSource ? baseName(message.source.filename) : "");
+    const spdlog::string_view_t function(hasSource && message.source.funcname ? message.source.funcname : "");
+    const fmt::format_int line(hasSource ? message.source.line : 0);
+    const std::size_t lineSize = hasSource ? line.size() : 0;
+    const std::size_t padding = level.size() < LevelWidth ? LevelWidth - level.size() : 0;
+    const std::size_t size = 1 + level.size() + padding + 2 + message.payload.size() + 2 + file.size() + 1 + lineSize
+        + 2 + function.size() + 1 + LineEnd.size();
+
+    const std::size_t start = dest.size();
+    dest.resize(start + size);
+    char* out = dest.data() + start;
+    const auto put = [&out](spdlog::string_view_t text) { out = std::copy_n(text.data(), text.size(), out); };
+    *out++ = '[';
+    put(level);
+    out = std::fill_n(out, padding, ' ');
+    put("] ");
+    put(message.payload);
+    put(" (");
+    put(file);
+    *out++ = ':';
+    out = std::copy_n(line.data(), lineSize, out);
+    put(", ");
+    put(function);
+    *out++ = ')';
+    put(LineEnd);
 }
 
 spdlog::string_view_t ConsoleLineFormatter::formatAndKeep(const spdlog::details::log_msg& message)
@@ -116,17 +123,20 @@ std::unique_ptr<spdlog::formatter> ConsoleLineFormatter::clone() const
 
 FileLineFormatter::FileLineFormatter(std::string filePattern)
     : m_filePattern(std::move(filePattern))
-    , m_formatter(m_filePattern)
 {
     m_sharesConsoleLine = m_filePattern.compare(0, TimePrefixPattern.size(), TimePrefixPattern) == 0
         && ConsoleLineFormatter::isLockFree(
             m_filePattern.substr(std::min(TimePrefixPattern.size(), m_filePattern.size())));
+    // The generic formatter only for a pattern that the hand-made line does not cover.
+    if (!m_sharesConsoleLine) {
+        m_formatter = std::make_unique<spdlog::pattern_formatter>(m_filePattern);
+    }
 }
 
 void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
 {
     if (!m_sharesConsoleLine) {
-        m_formatter.format(message, dest);
+        m_formatter->format(message, dest);
         return;
     }
     appendTimePrefix(message, dest);

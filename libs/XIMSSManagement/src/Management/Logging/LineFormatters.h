@@ -59,7 +59,8 @@ private:
     std::string m_filePattern;
     /// Set when the file pattern is the time prefix followed by the console pattern formatted by hand.
     bool m_sharesConsoleLine = false;
-    spdlog::pattern_formatter m_formatter;
+    /// Made only when the line is not shared with the console's.
+    std::unique_ptr<spdlog::pattern_formatter> m_formatter;
     std::time_t m_prefixSecond = -1;
     char m_prefix[32] = {};
     std::size_t m_prefixSize = 0;

@@ -2,6 +2,7 @@
 
 #include "Transactions/InMessageBase.h"
 
+#include <QSharedPointer>
 #include <QString>
 
 #include <new>
@@ -10,16 +11,24 @@
 class InMessageFactoryBase
 {
 public:
-    /// A new message with @p id, or null when the allocation failed.
-    virtual InMessageBase* create(const QString& id) const = 0;
+    /// A new message with @p id, or null when the allocation failed. The message and its
+    /// shared count are one block: a reply makes one message per element.
+    virtual QSharedPointer<InMessageBase> create(const QString& id) const = 0;
     virtual ~InMessageFactoryBase() = default;
 };
 
-/// The factory of the message class @p ConcreteInMessage. Allocates without
-/// throwing, so a failed allocation on the receive path gives null.
+/// The factory of the message class @p ConcreteInMessage. A failed allocation on the
+/// receive path gives null, not an exception.
 template <typename ConcreteInMessage>
 class InMessageFactory final : public InMessageFactoryBase
 {
 public:
-    InMessageBase* create(const QString& id) const override { return new (std::nothrow) ConcreteInMessage(id); }
+    QSharedPointer<InMessageBase> create(const QString& id) const override
+    {
+        try {
+            return QSharedPointer<ConcreteInMessage>::create(id);
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
 };

@@ -18,11 +18,13 @@
 #include "Transactions/StorageInMessages.h"
 #include "Transactions/TaskServiceMessages.h"
 #include "Transactions/TwoFactorRequests.h"
-#include "Types/Xml/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
 
 #include <QDebug>
+
+#include <algorithm>
+#include <string_view>
 
 InMessageStorage::InMessageStorage()
 {
@@ -47,36 +49,72 @@ InMessageStorage::InMessageStorage()
     registerCallEventMessages(*this);
 }
 
-InMessageStorage::~InMessageStorage()
+InMessageStorage::~InMessageStorage() = default;
+
+QList<QString> InMessageStorage::names() const
 {
-    qDeleteAll(m_factories);
-    m_factories.clear();
-    m_byTag.clear();
+    QList<QString> names;
+    names.reserve(int(m_factories.size()));
+    for (const auto& entry : m_factories) {
+        names.append(QString::fromStdString(entry.first));
+    }
+    // In the order of the strings (the table's byte order is the same for ASCII tags).
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-InMessageBase* InMessageStorage::createFrom(XMLNode element) const
+namespace {
+
+const QString& noId()
+{
+    static const QString none = QStringLiteral("none");
+    return none;
+}
+
+/// The id attribute's text as a string. Ids are ASCII as a rule (request numbers): their bytes
+/// are widened straight into the string; anything else is read as UTF-8.
+QString idOf(const char* id)
+{
+    if (id == nullptr || *id == '\0') {
+        return noId();
+    }
+    const int size = int(qstrlen(id));
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(id[i]);
+        if (byte >= 0x80) {
+            return QString::fromUtf8(id, size);
+        }
+        out[i] = QChar(byte);
+    }
+    return text;
+}
+
+} // namespace
+
+QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element) const
 {
     const char* tag = element.getName();
-    const auto found = tag ? m_byTag.constFind(QByteArray::fromRawData(tag, int(qstrlen(tag)))) : m_byTag.constEnd();
-    if (found == m_byTag.constEnd()) {
+    const auto found = tag ? m_factories.find(std::string_view(tag)) : m_factories.end();
+    if (found == m_factories.end()) {
         // Reported as for a name.
         return createFrom(tag ? QString::fromUtf8(tag) : QString(), QString());
     }
-    const QString id = XmlNodeUtils::attribute(element, "id");
-    InMessageBase* message = found.value()->create(id.isEmpty() ? QStringLiteral("none") : id);
-    if (message != nullptr) {
+    QSharedPointer<InMessageBase> message = found->second->create(idOf(element.getAttribute("id")));
+    if (message) {
         message->fillFrom(element);
     }
     return message;
 }
 
-InMessageBase* InMessageStorage::createFrom(const QString& name, const QString& id) const
+QSharedPointer<InMessageBase> InMessageStorage::createFrom(const QString& name, const QString& id) const
 {
     LIB_ASSERT(!name.isEmpty(), "Incoming message name is empty!");
-    const auto found = m_factories.constFind(name);
-    if (found == m_factories.constEnd()) {
+    const auto found = m_factories.find(name.toStdString());
+    if (found == m_factories.end()) {
         qInfo() << "Unknown incoming message with name '" << name << "'!";
-        return nullptr;
+        return {};
     }
-    return found.value()->create(id.isEmpty() ? QStringLiteral("none") : id);
+    return found->second->create(id.isEmpty() ? noId() : id);
 }

@@ -5,10 +5,13 @@
 
 #include <xmlParser/xmlParser.h>
 
-#include <QByteArray>
-#include <QHash>
-#include <QMap>
+#include <QList>
+#include <QSharedPointer>
 #include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
 
 /// The registry that turns a received element into a typed message by its tag.
 ///
@@ -43,20 +46,19 @@ public:
 
     /// Builds the message for @p element and fills it from the element. The
     /// id is the element's "id" attribute ("none" when it is absent or empty).
-    /// Returns a new object owned by the caller, or null for an unknown tag.
-    InMessageBase* createFrom(XMLNode element) const;
+    /// Returns a new message, or null for an unknown tag.
+    QSharedPointer<InMessageBase> createFrom(XMLNode element) const;
     /// Builds an empty (unfilled) message of the class registered for @p name
     /// with @p id ("none" when empty); null for an unknown name.
-    InMessageBase* createFrom(const QString& name, const QString& id) const;
+    QSharedPointer<InMessageBase> createFrom(const QString& name, const QString& id) const;
 
     /// True when a class is registered under @p name.
-    bool isRegistered(const QString& name) const { return m_factories.contains(name); }
+    bool isRegistered(const QString& name) const { return m_factories.count(name.toStdString()) > 0; }
     /// The registered tags, in ascending order.
-    QList<QString> names() const { return m_factories.keys(); }
+    QList<QString> names() const;
 
 private:
-    QMap<QString, InMessageFactoryBase*> m_factories;
-    /// The same factories by the tag's UTF-8 bytes: a received element is looked up by the
-    /// parser's own text, without a string made for it and a walk of the ordered table.
-    QHash<QByteArray, InMessageFactoryBase*> m_byTag;
+    /// The factories by the tag's UTF-8 bytes: a received element is looked up by the
+    /// parser's own text, without a string made for it.
+    std::map<std::string, std::unique_ptr<InMessageFactoryBase>, std::less<>> m_factories;
 };

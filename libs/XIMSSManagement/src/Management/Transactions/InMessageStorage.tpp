@@ -15,13 +15,13 @@ template <typename ConcreteInMessage>
 void InMessageStorage::registerMessage(const QString& name)
 {
     LIB_ASSERT(!name.isEmpty(), "Incoming message name is empty!");
-    if (m_factories.contains(name)) {
+    std::string tag = name.toStdString();
+    if (m_factories.count(tag) > 0) {
         qInfo() << "Current message '" << name << "' is already registered!";
         return;
     }
-    InMessageFactoryBase* factory = new (std::nothrow) InMessageFactory<ConcreteInMessage>();
-    if (factory != nullptr) {
-        m_factories.insert(name, factory);
-        m_byTag.insert(name.toUtf8(), factory);
+    std::unique_ptr<InMessageFactoryBase> factory(new (std::nothrow) InMessageFactory<ConcreteInMessage>());
+    if (factory) {
+        m_factories.emplace(std::move(tag), std::move(factory));
     }
 }

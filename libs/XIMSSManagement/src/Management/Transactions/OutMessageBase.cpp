@@ -16,16 +16,6 @@ std::atomic<std::uint32_t>& tranIdCounter()
     return counter;
 }
 
-/// Letters, digits, "-", "_" and "." only: written as they are, in element names and values alike.
-bool isPlainWord(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_'
-            || u == '.';
-    });
-}
-
 } // namespace
 
 QString nextTranId()
@@ -62,36 +52,31 @@ void OutMessageBase::applyToXML(const QString& /*name*/, const QString& /*id*/, 
 
 QString OutMessageBase::toString() const
 {
-    QString result;
-    writeElement([&result](QString whole) { result = std::move(whole); },
-        [&result](const char* text, int size) { result = QString::fromUtf8(text, size); });
-    return result;
-}
-
-void OutMessageBase::appendUtf8(QByteArray& out) const
-{
-    writeElement([&out](const QString& whole) { out += whole.toUtf8(); },
-        [&out](const char* text, int size) { out.append(text, size); });
+    QByteArray text;
+    appendUtf8(text);
+    return QString::fromUtf8(text);
 }
 
 namespace {
 
-/// @p text, a plain word (ASCII), as a zero-terminated byte string; in @p buffer when it fits.
-const char* asciiText(const QString& text, QVarLengthArray<char, 48>& buffer)
+/// Writes @p text to @p out when it is a plain word (letters, digits, "-", "_" and "." only, written
+/// as they are in element names and values alike); false (and @p out partly written) otherwise.
+bool copyPlainWord(const QString& text, char* out)
 {
-    buffer.resize(text.size() + 1);
-    char* out = buffer.data();
     for (const QChar c : text) {
-        *out++ = char(c.unicode());
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_'
+                || u == '.')) {
+            return false;
+        }
+        *out++ = char(u);
     }
-    *out = '\0';
-    return buffer.constData();
+    return true;
 }
 
 } // namespace
 
-template <typename Whole, typename Written>
-void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
+void OutMessageBase::appendUtf8(QByteArray& out) const
 {
     const QString elementName = name();
     const QString requestId = id();
@@ -99,53 +84,59 @@ void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
     QString whole;
     applyToXML(elementName, requestId, whole);
     if (!whole.isNull()) {
-        onWhole(std::move(whole));
+        out += whole.toUtf8();
         return;
     }
-    // Names and ids are plain words as a rule: their bytes are taken as they are, without a
-    // conversion of their own.
-    const bool plain = isPlainWord(elementName) && isPlainWord(requestId);
-    QVarLengthArray<char, 48> nameBytes;
-    QVarLengthArray<char, 48> idBytes;
+    // Names and ids are plain words as a rule. Then one buffer holds what the element writer
+    // would give, `<name id="N"/>`, and the element's name and id for its tree are read in place:
+    // the byte behind each is a NUL while the tree is built and gets its own character back after.
+    const bool hasId = !requestId.isEmpty();
+    const int nameSize = elementName.size();
+    const int idSize = requestId.size();
+    const int idAt = 1 + nameSize + 5; // behind `<name id="`
+    QVarLengthArray<char, 128> text(hasId ? idAt + idSize + 3 : 1 + nameSize + 2);
+    text[0] = '<';
+    bool plain = copyPlainWord(elementName, text.data() + 1);
+    if (hasId) {
+        std::copy_n(" id=\"", 5, text.data() + 1 + nameSize);
+        plain = plain && copyPlainWord(requestId, text.data() + idAt);
+    }
     QByteArray nameUtf8;
     QByteArray idUtf8;
-    const char* nameText = plain ? asciiText(elementName, nameBytes) : (nameUtf8 = elementName.toUtf8()).constData();
+    const char* nameText = text.constData() + 1;
+    const char* idText = text.constData() + idAt;
+    if (plain) {
+        text[1 + nameSize] = '\0';
+        if (hasId) {
+            text[idAt + idSize] = '\0';
+        }
+    } else {
+        nameText = (nameUtf8 = elementName.toUtf8()).constData();
+        idText = (idUtf8 = requestId.toUtf8()).constData();
+    }
     XMLNode element = XMLNode::createXMLTopNode(nameText);
-    const char* idText = nullptr;
-    if (!requestId.isEmpty()) {
-        idText = plain ? asciiText(requestId, idBytes) : (idUtf8 = requestId.toUtf8()).constData();
+    if (hasId) {
         element.addAttribute("id", idText);
     }
     applyToXML(element);
 
-    const int attributes = requestId.isEmpty() ? 0 : 1;
-    if (plain && !element.isEmpty() && element.nChildNode() == 0 && element.nText() == 0
-        && element.nAttribute() == attributes) {
-        // The hook added nothing (most requests): the element the writer would give, without
-        // writing the tree.
-        char text[128];
-        const int nameSize = nameBytes.size() - 1;
-        const int idSize = attributes > 0 ? idBytes.size() - 1 : 0;
-        const int size = nameSize + (attributes > 0 ? idSize + 6 : 0) + 3;
-        if (size <= int(sizeof text)) {
-            char* out = text;
-            *out++ = '<';
-            out = std::copy_n(nameText, nameSize, out);
-            if (attributes > 0) {
-                out = std::copy_n(" id=\"", 5, out);
-                out = std::copy_n(idText, idSize, out);
-                *out++ = '"';
-            }
-            out = std::copy_n("/>", 2, out);
-            onWritten(text, int(out - text));
-            return;
+    if (plain && !element.isEmpty() && !element.hasContent() && element.nAttribute() == (hasId ? 1 : 0)) {
+        // The hook added nothing (most requests): the element as the writer would give it.
+        if (hasId) {
+            text[1 + nameSize] = ' ';
+            text[idAt + idSize] = '"';
+            std::copy_n("/>", 2, text.data() + idAt + idSize + 1);
+        } else {
+            std::copy_n("/>", 2, text.data() + 1 + nameSize);
         }
+        out.append(text.constData(), text.size());
+        return;
     }
 
     int size = 0;
-    XMLSTR text = element.createXMLString(0, &size);
-    if (text != nullptr) {
-        onWritten(text, size);
-        XMLNode::freeXMLString(text);
+    XMLSTR written = element.createXMLString(0, &size);
+    if (written != nullptr) {
+        out.append(written, size);
+        XMLNode::freeXMLString(written);
     }
 }

@@ -47,8 +47,4 @@ public:
     QString toString() const;
     /// The same element as toString(), appended to @p out as UTF-8 (what a package sends).
     void appendUtf8(QByteArray& out) const;
-
-private:
-    template <typename Whole, typename Written>
-    void writeElement(Whole&& onWhole, Written&& onWritten) const;
 };

@@ -61,11 +61,15 @@ ReplyTimeout::ReplyTimeout(QNetworkReply* reply, std::chrono::milliseconds timeo
 
 void ReplyTimeout::timeout()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(parent());
+    expire(m_logger, qobject_cast<QNetworkReply*>(parent()));
+}
+
+void ReplyTimeout::expire(const Kestrune::Logger& logger, QNetworkReply* reply)
+{
     if (!reply || !reply->isRunning()) {
         return;
     }
     const QString session = AppUtils::SessionId::shortened(AppUtils::SessionId::fromUrl(reply->request().url()));
-    KLOG_WARNING(m_logger, "Request {} to session '{}' has timed out!", operationName(reply->operation()), session);
+    KLOG_WARNING(logger, "Request {} to session '{}' has timed out!", operationName(reply->operation()), session);
     reply->abort();
 }

@@ -24,6 +24,11 @@ public:
     /// The same, logging to the process's default logger.
     ReplyTimeout(QNetworkReply* reply, std::chrono::milliseconds timeout);
 
+    /// What a time-out does to @p reply: if it is still running, logs which request to which
+    /// session timed out and aborts it; otherwise nothing. For an owner that keeps one timer
+    /// for its replies one after the other.
+    static void expire(const Kestrune::Logger& logger, QNetworkReply* reply);
+
 public Q_SLOTS:
     /// Logs and aborts the parent reply if it is still running; otherwise does nothing.
     void timeout();

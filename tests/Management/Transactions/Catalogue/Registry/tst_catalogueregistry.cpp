@@ -65,7 +65,7 @@ void TestCatalogueRegistry::tagsBuildTheirClass()
 
     static const InMessageStorage storage;
     QVERIFY(storage.isRegistered(tag));
-    const std::unique_ptr<InMessageBase> empty(storage.createFrom(tag, QStringLiteral("7")));
+    const QSharedPointer<InMessageBase> empty = storage.createFrom(tag, QStringLiteral("7"));
     QVERIFY(empty);
     QCOMPARE(QByteArray(typeid(*empty).name()), className);
     QCOMPARE(empty->name(), tag);
@@ -73,7 +73,7 @@ void TestCatalogueRegistry::tagsBuildTheirClass()
 
     // From an element without an id: the registry names it "none" and fills it.
     const QByteArray element = "<" + tag.toLatin1() + "/>";
-    const std::unique_ptr<InMessageBase> filled(storage.createFrom(XMLNode::parseString(element.constData())));
+    const QSharedPointer<InMessageBase> filled = storage.createFrom(XMLNode::parseString(element.constData()));
     QVERIFY(filled);
     QCOMPARE(QByteArray(typeid(*filled).name()), className);
     QCOMPARE(filled->id(), QStringLiteral("none"));
@@ -82,7 +82,7 @@ void TestCatalogueRegistry::tagsBuildTheirClass()
     const QString other = tag.at(0).isUpper() ? tag.toLower() : tag.at(0).toUpper() + tag.mid(1);
     QTest::ignoreMessage(
         QtInfoMsg, QStringLiteral("Unknown incoming message with name ' \"%1\" '!").arg(other).toUtf8().constData());
-    QVERIFY(!std::unique_ptr<InMessageBase>(storage.createFrom(other, QStringLiteral("7"))));
+    QVERIFY(!storage.createFrom(other, QStringLiteral("7")));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueRegistry)

@@ -22,6 +22,7 @@
 #include <fmt/compile.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 /// A transaction in a log line, as its log form, written straight into the line's text.
@@ -133,10 +134,14 @@ TransactionManager::TransactionManager(
     , m_worker(worker)
     , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection))
     , m_retryTimer(new QTimer(this))
+    , m_packageTimer(new QTimer(this))
 {
     m_package.reserve(MaxPackageSize);
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &TransactionManager::sendMessages);
+    m_packageTimer->setSingleShot(true);
+    m_packageTimer->setTimerType(Qt::CoarseTimer);
+    connect(m_packageTimer, &QTimer::timeout, this, &TransactionManager::onPackageTimeout);
 }
 
 TransactionManager::~TransactionManager() = default;
@@ -278,7 +283,8 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     m_package = transactions;
     QNetworkReply* reply = m_transport->putTransaction(body);
     m_packageReply = reply;
-    new ReplyTimeout(m_logger, reply, PackageTimeout);
+    m_packageTimer->start(
+        int(std::clamp<std::chrono::milliseconds::rep>(m_packageTimeout.count(), 0, std::numeric_limits<int>::max())));
     // Logged once the package is on its way (its answer is handled on this thread, after this
     // line): the line costs no time between a request's start and its post. One record for the
     // package: a record of its own for each request cost a third of a request's processor time.
@@ -301,6 +307,7 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
         return;
     }
     m_packageReply = nullptr;
+    m_packageTimer->stop();
 
     if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -336,6 +343,13 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
     if (!m_queue.isEmpty()) {
         sendMessages();
     }
+}
+
+void TransactionManager::onPackageTimeout()
+{
+    // The package's reply and the logger change on this thread only. The abort settles the
+    // reply through onReplyFinished() at once, which takes the queue lock itself.
+    ReplyTimeout::expire(m_logger, m_packageReply.data());
 }
 
 void TransactionManager::requeueFailedPackage(QNetworkReply* reply)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -65,6 +66,9 @@ public:
     /// The pauses after failed packages (FirstRetryDelay doubling up to MaxRetryDelay unless
     /// set). Set it before the first request.
     void setRetryDelays(RetryDelays delays) { m_retryDelays = delays; }
+    /// How long a package may wait for its answer before it is aborted (PackageTimeout unless
+    /// set). Set it before the first request.
+    void setPackageTimeout(std::chrono::milliseconds timeout) { m_packageTimeout = timeout; }
 
 Q_SIGNALS:
     /// Every message of one reply, in order (on the manager's thread, from the transport).
@@ -90,6 +94,8 @@ private:
     void requeueFailedPackage(QNetworkReply* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
+    /// The package in flight has waited its time: aborted, so it is settled as a failure.
+    void onPackageTimeout();
     void sortQueue();
     /// Asks the manager's thread to send soon, once for any number of calls before it runs.
     void scheduleSend();
@@ -124,13 +130,17 @@ private:
     /// worker's completions copy it under that lock.
     Kestrune::Logger m_logger;
 
-    QNetworkReply* m_packageReply = nullptr;
+    /// Guarded: the time-out reads it, and a reply is only ever compared with it otherwise.
+    QPointer<QNetworkReply> m_packageReply;
     /// The session the awaited requests were sent on.
     QString m_sessionId;
     int m_consecutiveFailures = 0;
     RetryDelays m_retryDelays { FirstRetryDelay, MaxRetryDelay };
     QDeadlineTimer m_resumeAt;
     QTimer* m_retryTimer = nullptr;
+    /// The time-out of the package in flight: one package at a time, so one timer for all.
+    QTimer* m_packageTimer = nullptr;
+    std::chrono::milliseconds m_packageTimeout = PackageTimeout;
     QMetaObject::Connection m_disconnectContinuation;
     /// A sendScheduled() call is on its way to the manager's thread.
     std::atomic_bool m_sendScheduled { false };

@@ -11,8 +11,6 @@
 #include <limits>
 #include <utility>
 
-#include <sys/socket.h>
-
 namespace {
 
 /// The largest read buffer kept between two answers.
@@ -115,19 +113,12 @@ void XIMSSHttpConnection::writeRequest()
     if (!m_reply || !m_connected) {
         return;
     }
-    // One write of the whole request, pushed out now. On a plain connection with nothing left
-    // to write it goes straight to the socket: a write through the socket object switches its
-    // write notifier on and off again, two changes of the event loop's poll set per request.
-    // What the kernel does not take at once goes the ordinary way.
+    // One write of the whole request. The plain socket is unbuffered: the write goes straight
+    // to the kernel, and only what the kernel does not take at once waits in the socket for its
+    // write notifier. A TLS socket buffers what it encrypts: pushed out now.
     const QByteArray& request = m_reply->wireRequest();
-    qint64 sent = 0;
-    if (!qobject_cast<QSslSocket*>(m_socket) && m_socket->bytesToWrite() == 0 && m_socket->socketDescriptor() >= 0) {
-        const ssize_t written = ::send(int(m_socket->socketDescriptor()), request.constData(), size_t(request.size()),
-            MSG_NOSIGNAL | MSG_DONTWAIT);
-        sent = std::max<qint64>(written, 0);
-    }
-    if (sent < request.size()) {
-        m_socket->write(request.constData() + sent, request.size() - sent);
+    m_socket->write(request.constData(), request.size());
+    if (qobject_cast<QSslSocket*>(m_socket)) {
         m_socket->flush();
     }
 }

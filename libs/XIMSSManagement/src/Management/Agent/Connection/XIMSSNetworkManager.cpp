@@ -224,7 +224,9 @@ QString XIMSSNetworkManager::maskedForLog(const QString& text) const
 
 void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
 {
-    reply->setProperty(XimssDocumentProperty, false);
+    // Set once, when the reply has been handled: its readers are told of the reply's end after
+    // this (QNetworkReply::finished, connected after the access manager's own handler).
+    bool document = false;
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         reportFailure(reply, ReplyCanceled, tr("Network reply was canceled!"));
     } else if (reply->error() != QNetworkReply::NoError) {
@@ -237,19 +239,20 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
         if (body.isEmpty()) {
             reportFailure(reply, NetworkFailure, tr("Empty data received!"));
         } else if (body == "<XIMSS/>") {
-            reply->setProperty(XimssDocumentProperty, true);
+            document = true;
             Q_EMIT replyFinished(reply);
         } else {
             Q_EMIT replyFinished(reply);
             Q_EMIT receivedData(body);
             if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
                 processReceiveData(body);
-                reply->setProperty(XimssDocumentProperty, m_lastParseSucceeded);
+                document = m_lastParseSucceeded;
             } else {
                 Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
             }
         }
     }
+    reply->setProperty(XimssDocumentProperty, document);
     reply->deleteLater();
 }
 
@@ -295,7 +298,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     m_lastParseSucceeded = true;
 
     if (qstrcmp(root.getName(), "XIMSS") != 0) {
-        if (auto message = QSharedPointer<InMessageBase>(m_storage.createFrom(root))) {
+        if (const QSharedPointer<InMessageBase> message = m_storage.createFrom(root)) {
             Q_EMIT messageReceived(message);
             Q_EMIT messagesReceived(InMessages { message });
         } else {
@@ -316,7 +319,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     messages.reserve(count);
     for (int i = 0; i < count; ++i) {
         const XMLNode element = root.getChildNode(i);
-        QSharedPointer<InMessageBase> message(m_storage.createFrom(element));
+        QSharedPointer<InMessageBase> message = m_storage.createFrom(element);
         if (!message) {
             KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(element.getName()));
             continue;
