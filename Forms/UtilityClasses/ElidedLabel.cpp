@@ -336,14 +336,19 @@ bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) co
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ellipsis);
     cursor.endEditBlock();
-    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 3);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, 3);
 
+    // The cursor moves by the text's order, not the screen's: in right-to-left text the
+    // character and the word to the left are the next ones (the cursor went past the ellipsis to
+    // the end, and the loop taking words away never ended).
     while (tall() && cursor.position() > 0) {
         const int position = cursor.position();
         cursor.beginEditBlock();
-        cursor.movePosition(QTextCursor::WordLeft, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         cursor.endEditBlock();
+        if (cursor.position() >= position)
+            break;
         if (document.characterCount() <= 4) {
             document.undo(&cursor);
             cursor.setPosition(position);

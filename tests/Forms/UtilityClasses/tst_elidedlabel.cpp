@@ -218,6 +218,37 @@ private Q_SLOTS:
         QVERIFY(plain.length() < 80);
     }
 
+    // A long right-to-left text is cut to the lines that fit and ends in dots, as a left-to-right
+    // one is (Hebrew and Arabic, both wrap modes, one and two lines): its cut moved the cursor
+    // "to the left", which in that direction is towards the end, and never finished.
+    void aRightToLeftTextIsCutLikeAnyOther()
+    {
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(8);
+        const QString arabic
+            = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ").repeated(8);
+        for (const QString& text : { hebrew, arabic }) {
+            for (const QTextOption::WrapMode wrap :
+                { QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere }) {
+                for (const int width : { 150, 300 }) {
+                    HtmlElidedLabel probe;
+                    const int line = probe.fontMetrics().height();
+                    // One line and a bit, not quite two lines, two lines and a bit.
+                    for (const int height : { line + 2, 2 * line - 1, 2 * line + 2 }) {
+                        HtmlElidedLabel label;
+                        label.setWrapMode(wrap);
+                        label.resize(width, height);
+                        QTextDocument document;
+                        document.setHtml(label.elideRichText(text.toHtmlEscaped()));
+                        const QString plain = document.toPlainText();
+                        QVERIFY2(plain.endsWith(QStringLiteral("...")), qPrintable(plain));
+                        QVERIFY(plain.length() > 3);
+                        QVERIFY(text.startsWith(plain.left(plain.length() - 3)));
+                    }
+                }
+            }
+        }
+    }
+
     // The label keeps the document it drew while text, size and font stay the same: a new text
     // and a new size are drawn anew, and the text drawn is the cut one.
     void theDrawnTextFollowsTheTextAndTheSize()
