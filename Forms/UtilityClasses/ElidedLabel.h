@@ -90,7 +90,9 @@ private:
 
 /// A rich-text label that removes whole lines, then words, then characters from
 /// the end and appends "..." until the document fits its height. The caller
-/// escapes any outside text it puts into the HTML.
+/// escapes any outside text it puts into the HTML. Text of plain coloured runs (a
+/// chat row's preview) is laid out and drawn by the label itself, with the same
+/// lines, cut and pixels, without a document.
 class HtmlElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -137,8 +139,9 @@ private:
 
     QString m_html;
     QTextOption m_option;
-    /// The documents painted, cut, by text, size and font (a list of rows paints each label
-    /// often; laying it out and cutting it again cost most of a row's paint).
+    /// The texts painted, cut (a layout of the label's own or a document), by text, size and
+    /// font (a list of rows paints each label often; laying it out and cutting it again cost
+    /// most of a row's paint).
     QCache<QString, Cut> m_cuts { 1 };
     bool m_documentOnly = false;
 };
