@@ -3,8 +3,10 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
+#include <QtCore/QtMath>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -278,6 +280,209 @@ void ElidedLabel::contextMenuEvent(QContextMenuEvent* event)
     delete menu;
 }
 
+namespace {
+
+/// A rich text of plain runs: characters and their formats, as a QTextDocument reads them.
+struct PlainRuns
+{
+    QString text;
+    QVector<QTextLayout::FormatRange> formats;
+};
+
+/// Reads @p html when it is plain runs only: text (with the entities &lt; &gt; &amp; &quot;
+/// &#39; and numeric ones) in spans whose style is a colour (and "text-decoration: none") and
+/// in <i>, single spaces between words. False for anything else, which a document reads.
+bool readPlainRuns(const QString& html, PlainRuns& runs)
+{
+    QVector<QTextCharFormat> open { QTextCharFormat() };
+    QString& text = runs.text;
+    int runStart = 0;
+    const auto closeRun = [&] {
+        if (text.size() > runStart) {
+            if (!runs.formats.isEmpty() && runs.formats.last().format == open.last()
+                && runs.formats.last().start + runs.formats.last().length == runStart)
+                runs.formats.last().length += text.size() - runStart;
+            else
+                runs.formats.append({ runStart, text.size() - runStart, open.last() });
+        }
+        runStart = text.size();
+    };
+    const int n = html.size();
+    for (int i = 0; i < n;) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            const int end = html.indexOf(QLatin1Char('>'), i);
+            if (end < 0)
+                return false;
+            const QStringRef tag = html.midRef(i + 1, end - i - 1);
+            i = end + 1;
+            if (tag == QLatin1String("/span") || tag == QLatin1String("/i")) {
+                if (open.size() < 2)
+                    return false;
+                closeRun();
+                open.removeLast();
+                continue;
+            }
+            QTextCharFormat format = open.last();
+            if (tag == QLatin1String("i")) {
+                format.setFontItalic(true);
+            } else if (tag.startsWith(QLatin1String("span style='")) && tag.endsWith(QLatin1Char('\''))) {
+                const QStringRef style = tag.mid(12, tag.size() - 13);
+                for (const QStringRef& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                    const int colon = declaration.indexOf(QLatin1Char(':'));
+                    if (colon < 0)
+                        return false;
+                    const QStringRef name = declaration.left(colon).trimmed();
+                    const QString value = declaration.mid(colon + 1).trimmed().toString();
+                    if (name == QLatin1String("color")) {
+                        const QColor colour(value);
+                        if (!colour.isValid() || !value.startsWith(QLatin1Char('#')))
+                            return false;
+                        format.setForeground(colour);
+                    } else if (name == QLatin1String("text-decoration") && value == QLatin1String("none")) {
+                        format.setFontUnderline(false);
+                        format.setFontOverline(false);
+                        format.setFontStrikeOut(false);
+                    } else {
+                        return false;
+                    }
+                }
+            } else {
+                return false;
+            }
+            closeRun();
+            open.append(format);
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            const int end = html.indexOf(QLatin1Char(';'), i);
+            if (end < 0 || end - i > 10)
+                return false;
+            const QStringRef name = html.midRef(i + 1, end - i - 1);
+            i = end + 1;
+            if (name == QLatin1String("lt")) {
+                text += QLatin1Char('<');
+            } else if (name == QLatin1String("gt")) {
+                text += QLatin1Char('>');
+            } else if (name == QLatin1String("amp")) {
+                text += QLatin1Char('&');
+            } else if (name == QLatin1String("quot")) {
+                text += QLatin1Char('"');
+            } else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
+                bool ok = false;
+                const uint code
+                    = name.at(1) == QLatin1Char('x') ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+                // Spaces, controls and marks a document treats in its own ways are left to it.
+                if (!ok || code < 0x21 || (code >= 0x7f && code < 0xa1) || code == 0xad || code > 0x10ffff
+                    || (code >= 0xd800 && code < 0xe000) || (code >= 0x2000 && code < 0x2070) || code == 0xfeff)
+                    return false;
+                text += QString::fromUcs4(&code, 1);
+            } else {
+                return false;
+            }
+            continue;
+        }
+        if (c.isSpace()) {
+            // One space between two words, as the document keeps it; any other spacing is the
+            // document's to fold.
+            if (c != QLatin1Char(' ') || text.isEmpty() || text.endsWith(QLatin1Char(' ')) || i + 1 >= n
+                || html.at(i + 1).isSpace())
+                return false;
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar::Nbsp
+            || c == QChar::ObjectReplacementCharacter) {
+            return false;
+        }
+        text += c;
+        ++i;
+    }
+    if (open.size() != 1 || text.isEmpty() || text.endsWith(QLatin1Char(' ')))
+        return false;
+    closeRun();
+    return true;
+}
+
+/// The height a QTextDocument without margins gives a block of the first @p lines lines of
+/// @p layout: each line placed below the one before by its ascent, descent and leading (rounded
+/// up), the block as tall as the last line's bottom or the lines' sum, whichever is more.
+qreal documentHeight(const QTextLayout& layout, int lines)
+{
+    qreal y = 0;
+    qreal bottom = 0;
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        bottom = qMax(bottom, y + line.height());
+        y += qCeil(line.ascent() + line.descent() + line.leading());
+    }
+    return qMax(y, bottom);
+}
+
+/// Lays @p layout out in lines of @p width placed as a document places its block's lines.
+void layOutAsDocument(QTextLayout& layout, qreal width)
+{
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += qCeil(line.ascent() + line.descent() + line.leading());
+    }
+    layout.endLayout();
+}
+
+/// The first @p kept characters' formats and the ellipsis's after them.
+QVector<QTextLayout::FormatRange> formatsUpTo(
+    const QVector<QTextLayout::FormatRange>& all, int from, int kept, const QTextCharFormat& ellipsisFormat)
+{
+    QVector<QTextLayout::FormatRange> formats;
+    for (QTextLayout::FormatRange range : all) {
+        const int end = qMin(range.start + range.length, kept);
+        range.start = qMax(range.start, from);
+        range.length = end - range.start;
+        if (range.length <= 0)
+            continue;
+        range.start -= from;
+        formats.append(range);
+    }
+    // In the format of the text before it, the ellipsis joins that text's run, as a document
+    // joins characters of one format: the two are shaped together (kerned), not apart.
+    if (!formats.isEmpty() && formats.last().format == ellipsisFormat
+        && formats.last().start + formats.last().length == kept - from)
+        formats.last().length += int(ellipsis.size());
+    else
+        formats.append({ kept - from, int(ellipsis.size()), ellipsisFormat });
+    return formats;
+}
+
+/// Whether the text is one the label lays out itself: left to right, without embedded objects
+/// or direction marks.
+bool leftToRight(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == QChar::ObjectReplacementCharacter)
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 HtmlElidedLabel::HtmlElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -336,14 +541,19 @@ bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) co
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ellipsis);
     cursor.endEditBlock();
-    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 3);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, 3);
 
+    // The cursor moves by the text's order, not the screen's: in right-to-left text the
+    // character and the word to the left are the next ones (the cursor went past the ellipsis to
+    // the end, and the loop taking words away never ended).
     while (tall() && cursor.position() > 0) {
         const int position = cursor.position();
         cursor.beginEditBlock();
-        cursor.movePosition(QTextCursor::WordLeft, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         cursor.endEditBlock();
+        if (cursor.position() >= position)
+            break;
         if (document.characterCount() <= 4) {
             document.undo(&cursor);
             cursor.setPosition(position);
@@ -355,6 +565,96 @@ bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) co
             break;
         cursor.deletePreviousChar();
     }
+    return true;
+}
+
+bool HtmlElidedLabel::layOutPlainRuns(const QString& html, std::unique_ptr<QTextLayout>& shown) const
+{
+    PlainRuns runs;
+    if (!readPlainRuns(html, runs) || !leftToRight(runs.text))
+        return false;
+    const qreal h = height();
+    const qreal w = width();
+    auto full = std::make_unique<QTextLayout>(runs.text, font());
+    full->setTextOption(m_option);
+    full->setFormats(runs.formats);
+    layOutAsDocument(*full, w);
+    if (documentHeight(*full, full->lineCount()) <= h) {
+        shown = std::move(full);
+        return true;
+    }
+
+    // As elideInto() cuts a document (the same steps on the same lines): the lines that do
+    // not fit go, the ellipsis follows in the format of the character before it, then whole
+    // words, then characters go from before it until the text fits. Only the last line the
+    // text may fill changes, so each step lays out that line alone.
+    int fitting = 0;
+    qreal sum = 0;
+    for (int i = 0; i < full->lineCount(); ++i) {
+        sum += full->lineAt(i).height();
+        if (sum > h)
+            break;
+        ++fitting;
+    }
+    int lines = 0;
+    while (lines < full->lineCount() && documentHeight(*full, lines + 1) <= h)
+        ++lines;
+    if (fitting < 1 || lines < 1 || full->lineCount() <= fitting)
+        return false;
+    const int lineCut = full->lineAt(fitting).textStart();
+    QTextCharFormat format;
+    for (const QTextLayout::FormatRange& range : qAsConst(runs.formats)) {
+        if (range.start <= lineCut - 1 && lineCut - 1 < range.start + range.length)
+            format = range.format;
+    }
+    const QTextLine last = full->lineAt(lines - 1);
+    const int lastStart = last.textStart();
+    const qreal startX = last.cursorToX(lastStart);
+    const qreal ellipsisWidth = QFontMetricsF(format.font().resolve(font())).horizontalAdvance(ellipsis);
+    const auto fits = [&](int kept) {
+        if (kept <= lastStart)
+            return true;
+        // Text that with the ellipsis reaches past the width on the whole text's layout cannot
+        // fit (what is left to measure anew is the shaping where the two meet).
+        if (last.cursorToX(kept) - startX + ellipsisWidth > w + 2)
+            return false;
+        QTextLayout alone(runs.text.mid(lastStart, kept - lastStart) + ellipsis, font());
+        alone.setTextOption(m_option);
+        alone.setFormats(formatsUpTo(runs.formats, lastStart, kept, format));
+        alone.beginLayout();
+        alone.createLine().setLineWidth(w);
+        const bool one = !alone.createLine().isValid();
+        alone.endLayout();
+        return one;
+    };
+    int kept = lineCut;
+    bool fit = fits(kept);
+    while (!fit && kept > 0) {
+        const int before = kept;
+        kept = full->previousCursorPosition(kept, QTextLayout::SkipWords);
+        if (kept >= before)
+            break;
+        if (kept == 0) {
+            kept = before;
+            break;
+        }
+        fit = fits(kept);
+    }
+    while (!fit && kept > 0) {
+        --kept;
+        if (kept > 0 && runs.text.at(kept).isLowSurrogate() && runs.text.at(kept - 1).isHighSurrogate())
+            --kept;
+        fit = fits(kept);
+    }
+    if (!fit)
+        return false;
+    auto cut = std::make_unique<QTextLayout>(runs.text.left(kept) + ellipsis, font());
+    cut->setTextOption(m_option);
+    cut->setFormats(formatsUpTo(runs.formats, 0, kept, format));
+    layOutAsDocument(*cut, w);
+    if (documentHeight(*cut, cut->lineCount()) > h)
+        return false;
+    shown = std::move(cut);
     return true;
 }
 
@@ -371,21 +671,41 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
         return;
     }
     const QString key = QStringLiteral("%1x%2 %3\n").arg(width()).arg(height()).arg(font().key()) + m_html;
-    QTextDocument* painted = m_cuts.object(key);
+    Cut* painted = m_cuts.object(key);
     if (!painted) {
-        // The cut document itself is drawn: written back as HTML and read again it cost a
-        // second parse and layout at every paint.
-        painted = new QTextDocument;
-        elideInto(*painted, m_html);
-        painted->setUndoRedoEnabled(false); // the cut's steps are not kept
+        painted = new Cut;
+        // Plain runs (a chat row's coloured preview) are laid out and cut by the label itself,
+        // with the lines, formats and pixels a document gives them; anything else goes
+        // through a document, which is drawn itself: written back as HTML and read again it
+        // cost a second parse and layout at every paint.
+        if (m_documentOnly || !layOutPlainRuns(m_html, painted->layout)) {
+            painted->document = std::make_unique<QTextDocument>();
+            elideInto(*painted->document, m_html);
+            painted->document->setUndoRedoEnabled(false); // the cut's steps are not kept
+        }
         m_cuts.insert(key, painted);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(rect(), Qt::ReplaceClip);
+    const QRectF clip(0, 0, width(), height());
+    if (painted->layout) {
+        // As the document draws its block: in the palette's text colour where no format
+        // gives one.
+        painter.setPen(palette().color(QPalette::Text));
+        painted->layout->draw(&painter, QPointF(0, 0), {}, clip);
+        return;
+    }
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
-    context.clip = QRectF(0, 0, width(), height());
+    context.clip = clip;
     context.cursorPosition = -1;
-    painted->documentLayout()->draw(&painter, context);
+    painted->document->documentLayout()->draw(&painter, context);
+}
+
+bool HtmlElidedLabel::lastDrawnOnItsOwnLayout() const
+{
+    const QString key = QStringLiteral("%1x%2 %3\n").arg(width()).arg(height()).arg(font().key()) + m_html;
+    const Cut* painted = m_cuts.object(key);
+    return painted && painted->layout;
 }

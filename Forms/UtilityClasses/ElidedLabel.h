@@ -90,7 +90,9 @@ private:
 
 /// A rich-text label that removes whole lines, then words, then characters from
 /// the end and appends "..." until the document fits its height. The caller
-/// escapes any outside text it puts into the HTML.
+/// escapes any outside text it puts into the HTML. Text of plain coloured runs (a
+/// chat row's preview) is laid out and drawn by the label itself, with the same
+/// lines, cut and pixels, without a document.
 class HtmlElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -106,6 +108,15 @@ public:
     void setKeptCuts(int count);
     /// The HTML cut to the label's current size.
     QString elideRichText(const QString& html) const;
+    /// Lays out, cuts and draws every text through a document, as the label does a text beyond
+    /// plain coloured runs (tests: the label's own layout draws the same pixels).
+    void setDocumentOnly(bool documentOnly)
+    {
+        m_documentOnly = documentOnly;
+        m_cuts.clear();
+    }
+    /// Whether the text at the current size was last drawn on the label's own layout (tests).
+    bool lastDrawnOnItsOwnLayout() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,10 +125,23 @@ private:
     /// Lays @p html out in @p document at the label's size and font and cuts it to fit;
     /// false when it fitted as it was.
     bool elideInto(QTextDocument& document, const QString& html) const;
+    /// Lays @p html out and cuts it as elideInto() does, on a layout of the label's own, when
+    /// it is plain runs: characters in spans of a colour or in italics, single spaces, left to
+    /// right; false for anything else.
+    bool layOutPlainRuns(const QString& html, std::unique_ptr<QTextLayout>& shown) const;
+
+    /// A text as painted at one size and font: its own layout, or a document.
+    struct Cut
+    {
+        std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<QTextDocument> document;
+    };
 
     QString m_html;
     QTextOption m_option;
-    /// The documents painted, cut, by text, size and font (a list of rows paints each label
-    /// often; laying it out and cutting it again cost most of a row's paint).
-    QCache<QString, QTextDocument> m_cuts { 1 };
+    /// The texts painted, cut (a layout of the label's own or a document), by text, size and
+    /// font (a list of rows paints each label often; laying it out and cutting it again cost
+    /// most of a row's paint).
+    QCache<QString, Cut> m_cuts { 1 };
+    bool m_documentOnly = false;
 };

@@ -218,6 +218,128 @@ private Q_SLOTS:
         QVERIFY(plain.length() < 80);
     }
 
+    // A long right-to-left text is cut to the lines that fit and ends in dots, as a left-to-right
+    // one is (Hebrew and Arabic, both wrap modes, one and two lines): its cut moved the cursor
+    // "to the left", which in that direction is towards the end, and never finished.
+    void aRightToLeftTextIsCutLikeAnyOther()
+    {
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(8);
+        const QString arabic
+            = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ").repeated(8);
+        for (const QString& text : { hebrew, arabic }) {
+            for (const QTextOption::WrapMode wrap :
+                { QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere }) {
+                for (const int width : { 150, 300 }) {
+                    HtmlElidedLabel probe;
+                    const int line = probe.fontMetrics().height();
+                    // One line and a bit, not quite two lines, two lines and a bit.
+                    for (const int height : { line + 2, 2 * line - 1, 2 * line + 2 }) {
+                        HtmlElidedLabel label;
+                        label.setWrapMode(wrap);
+                        label.resize(width, height);
+                        QTextDocument document;
+                        document.setHtml(label.elideRichText(text.toHtmlEscaped()));
+                        const QString plain = document.toPlainText();
+                        QVERIFY2(plain.endsWith(QStringLiteral("...")), qPrintable(plain));
+                        QVERIFY(plain.length() > 3);
+                        QVERIFY(text.startsWith(plain.left(plain.length() - 3)));
+                    }
+                }
+            }
+        }
+    }
+
+    // Plain coloured runs (a chat row's preview) are laid out, cut and drawn by the label itself
+    // with the pixels the document gives them: the row's "You: " and preview, a draft, a
+    // service sentence, a deleted message in italics, entities, emoji, a long word, apostrophes,
+    // dots and numbers; cut to one line, not quite two and two and a bit, at several widths,
+    // both wrap modes, two fonts. Markup beyond that (bold, links, line breaks, lists), spacing
+    // a document folds and right-to-left text go through the document as before.
+    void plainRunsLookAsTheDocumentDrawsThem()
+    {
+        const auto span = [](const QString& colour, const QString& text) {
+            return QStringLiteral("<span style='color: %2'>%1</span>").arg(text, colour);
+        };
+        const QString main = QStringLiteral("#1e1e1e");
+        const QString alt = QStringLiteral("#8a8a8a");
+        const QString row = QStringLiteral("The last message of chat 42, long enough to be elided in the row");
+        struct Text
+        {
+            const char* name;
+            QString html;
+            bool ownLayout;
+        };
+        const QList<Text> texts {
+            { "a row's preview", span(alt, row), true },
+            { "You: and a preview", span(main, QStringLiteral("You: ")) + span(alt, longText.toHtmlEscaped()), true },
+            { "You: and a short word", span(main, QStringLiteral("You: ")) + span(alt, QStringLiteral("Hi")), true },
+            { "a draft",
+                span(QStringLiteral("#e84949"), QStringLiteral("Draft:")) + QStringLiteral(" ")
+                    + span(alt, row + QStringLiteral(" &lt;b&gt; &amp; &quot;q&quot;")),
+                true },
+            { "a service sentence",
+                span(alt,
+                    QStringLiteral("<span style='color: %1; text-decoration: none;'>Ann Lee</span> pinned "
+                                   "<span style='color: %1; text-decoration: none;'>a message about the long "
+                                   "meeting notes of Tuesday</span>")
+                        .arg(main)),
+                true },
+            { "a deleted message", span(alt, QStringLiteral("<i>This message was deleted by its author long ago</i>")),
+                true },
+            { "emoji", span(alt, QStringLiteral("Party \U0001F389\U0001F389 time \U0001F600 with friends and ") + row),
+                true },
+            { "one long word", span(alt, QString(90, QLatin1Char('w'))), true },
+            { "apostrophes, dots and numbers",
+                span(alt,
+                    QStringLiteral("Don't stop... it's 3.5 km, e.g. U.S.A. or 1,000.25 $; a.b.c ").repeated(3)
+                        + QStringLiteral("end")),
+                true },
+            { "no span", longText.toHtmlEscaped(), true },
+            { "bold", QStringLiteral("<b>Bold words</b> then ") + span(alt, row), false },
+            { "a link", QStringLiteral("See <a href='https://example.test/'>the page</a> for ") + row, false },
+            { "a line break", span(alt, QStringLiteral("First line<br>second line and ") + row), false },
+            { "two spaces", span(alt, QStringLiteral("Two  spaces and ") + row), false },
+            { "right to left",
+                span(alt,
+                    QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(8)
+                        + QStringLiteral("\u05E9")),
+                false },
+            { "a list", QStringLiteral("<ul><li>") + longText.toHtmlEscaped() + QStringLiteral("</li></ul>"), false },
+        };
+        QFont big = QApplication::font();
+        big.setPixelSize(17);
+        for (const QFont& font : { QApplication::font(), big }) {
+            const int line = QFontMetrics(font).height();
+            for (const Text& text : texts) {
+                for (const QTextOption::WrapMode wrap :
+                    { QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere }) {
+                    for (const QSize size : { QSize(60, line + 2), QSize(150, 2 * line - 1), QSize(150, 2 * line + 2),
+                             QSize(300, 2 * line - 1), QSize(300, 3 * line), QSize(900, 2 * line) }) {
+                        const QString where = QStringLiteral("%1, %2x%3, wrap %4, font %5")
+                                                  .arg(QLatin1String(text.name))
+                                                  .arg(size.width())
+                                                  .arg(size.height())
+                                                  .arg(int(wrap))
+                                                  .arg(font.pixelSize());
+                        HtmlElidedLabel document;
+                        HtmlElidedLabel own;
+                        document.setDocumentOnly(true);
+                        for (HtmlElidedLabel* label : { &document, &own }) {
+                            label->setFont(font);
+                            label->setWrapMode(wrap);
+                            label->resize(size);
+                            label->setText(text.html);
+                        }
+                        const QImage drawn = own.grab().toImage();
+                        QVERIFY2(own.lastDrawnOnItsOwnLayout() == text.ownLayout, qPrintable(where));
+                        QVERIFY2(!document.lastDrawnOnItsOwnLayout(), qPrintable(where));
+                        QVERIFY2(drawn == document.grab().toImage(), qPrintable(where));
+                    }
+                }
+            }
+        }
+    }
+
     // The label keeps the document it drew while text, size and font stay the same: a new text
     // and a new size are drawn anew, and the text drawn is the cut one.
     void theDrawnTextFollowsTheTextAndTheSize()

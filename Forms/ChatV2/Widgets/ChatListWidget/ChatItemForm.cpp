@@ -515,18 +515,12 @@ void ChatItemForm::setStyleOption(bool lastItem, const QStyleOptionViewItem& opt
         m_ui->lblPinned->setIconStyle(iconColour, FaStyle::Solid);
     }
     m_ui->lblContents->setText(recolour(m_ui->lblContents->text(), selected));
-    const QSize statusSize = m_ui->lblMessageStatus->size();
-    const QString statusKey = QStringLiteral("%1 %2 %3x%4 %5 %6")
-                                  .arg(int(m_status))
-                                  .arg(selected)
-                                  .arg(statusSize.width())
-                                  .arg(statusSize.height())
-                                  .arg(AppUtils::Image::devicePixelRatio())
-                                  .arg(ThemeManager::instance()->currentTheme());
-    if (statusKey != m_statusKey) {
+    const StatusKey statusKey { m_status, selected, m_ui->lblMessageStatus->size(), AppUtils::Image::devicePixelRatio(),
+        ThemeManager::instance()->currentIndex() };
+    if (!(statusKey == m_statusKey)) {
         m_statusKey = statusKey;
         const QPixmap status = ImageHelpers::MessageStatusIndicator(m_status, selected, QSize());
-        m_ui->lblMessageStatus->setPixmap(PixmapManipulation::Scale(status, statusSize));
+        m_ui->lblMessageStatus->setPixmap(PixmapManipulation::Scale(status, statusKey.size));
     }
 }
 

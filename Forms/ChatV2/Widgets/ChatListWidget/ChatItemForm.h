@@ -91,7 +91,20 @@ private:
     QColor m_muteColour;
     QColor m_iconColour;
     double m_iconRatio = 0;
-    QString m_statusKey;
+    struct StatusKey
+    {
+        MessageStatus::Value status = MessageStatus::Value::None;
+        bool selected = false;
+        QSize size;
+        double ratio = 0;
+        int theme = -1;
+        bool operator==(const StatusKey& other) const
+        {
+            return status == other.status && selected == other.selected && size == other.size && ratio == other.ratio
+                && theme == other.theme;
+        }
+    };
+    StatusKey m_statusKey;
 };
 
 class Ui_ChatInvitationForm

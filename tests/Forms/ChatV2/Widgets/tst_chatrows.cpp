@@ -725,6 +725,116 @@ private Q_SLOTS:
         QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("Bob"));
     }
 
+    // The preview is drawn on the label's own layout instead of a document: each row looks as
+    // it did with the document (the same pixels), whatever the row shows (a partner's long
+    // message, "You: " with the delivery mark, a group's "Bob: ", a draft, a deleted message,
+    // counters, the pin, muted and hidden chats, an invitation) and however it is shown (plain,
+    // hovered, selected, the last row), light and dark, at pixel ratios 1 and 2.
+    void rowsLookAsWhenADocumentDrewTheirPreviews()
+    {
+        const QString longText = QStringLiteral(
+            "We could meet on Thursday after the review, or on Friday morning if the room is free by then");
+        struct Row
+        {
+            ChatV2::ChatInfo info;
+            QString from;
+            QString body;
+            bool deleted = false;
+        };
+        const auto row = [](const QString& name, ChatV2::ChatType type, const QString& title, const QString& from,
+                             const QString& body, int minutes) {
+            Row made { chat(name, type, title), from, body };
+            made.info.setLastActivity(now().addSecs(-60 * minutes));
+            return made;
+        };
+        Row partner = row(Bob, ChatV2::ChatType::Dialog, QStringLiteral("Bob Example"), Bob, longText, 1);
+        partner.info.setUnread(3);
+        Row own = row(Carol, ChatV2::ChatType::Dialog, QStringLiteral("Carol"), Alice, longText, 2);
+        own.info.setChatAckId(1);
+        own.info.setPinned(true);
+        Row group = row(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team"), Bob,
+            QStringLiteral("Plans & notes <for> the week: ") + longText, 3);
+        group.info.setMuted(true);
+        group.info.setUnread(12);
+        Row hidden = row(Dave, ChatV2::ChatType::Dialog, QStringLiteral("Dave"), Dave, QStringLiteral("Short"), 4);
+        hidden.info.setHidden(true);
+        hidden.info.setUnread(1);
+        Row drafted = row(QStringLiteral("erin@example.test"), ChatV2::ChatType::Dialog, QStringLiteral("Erin"),
+            QStringLiteral("erin@example.test"), QStringLiteral("old"), 50);
+        ChatV2::Draft draft;
+        draft.body = longText;
+        draft.date = now();
+        drafted.info.setDraft(draft);
+        Row deleted = row(QStringLiteral("old"), ChatV2::ChatType::Group, QStringLiteral("Old Group"), Carol,
+            QStringLiteral("gone"), 55);
+        deleted.deleted = true;
+        Row invited
+            = row(QStringLiteral("club"), ChatV2::ChatType::Group, QStringLiteral("Club"), QString(), QString(), 60);
+        invited.info.setInvitation({ ChatV2::User(Carol, QStringLiteral("Carol Example")), now().addSecs(-600) });
+        Account account;
+        for (const Row& made : { partner, own, group, hidden, drafted, deleted, invited }) {
+            ChatItem& item = account.add(made.info);
+            if (!made.from.isEmpty()) {
+                ChatV2::Message last = message(item.chatName(), 1, made.from, made.body);
+                last.deleted = made.deleted;
+                item.messageModel()->createItem(last);
+            }
+        }
+
+        ThemeManager* theme = ThemeManager::instance();
+        for (const int themeIndex : { 0, 1 }) {
+            theme->setCurrentTheme(themeIndex);
+            for (const double ratio : { 1.0, 2.0 }) {
+                AppUtils::Image::setDevicePixelRatio(ratio);
+                ChatItemDelegate byDocument;
+                ChatItemDelegate own;
+                QListView view;
+                view.setModel(&account.chats());
+                for (int r = 0; r < account.chats().rowCount(); ++r) {
+                    const QModelIndex index = account.chats().index(r, 0);
+                    QWidget* form = byDocument.form(index);
+                    if (auto* chatForm = qobject_cast<ChatItemForm*>(form))
+                        chatForm->ui().lblContents->setDocumentOnly(true);
+                    if (auto* invitation = qobject_cast<ChatInvitationForm*>(form))
+                        invitation->ui().lblContents->setDocumentOnly(true);
+                }
+                int drawnOwn = 0;
+                for (int r = 0; r < account.chats().rowCount(); ++r) {
+                    const QModelIndex index = account.chats().index(r, 0);
+                    for (const QStyle::State flags :
+                        { QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_MouseOver),
+                            QStyle::State(QStyle::State_Selected | QStyle::State_HasFocus) }) {
+                        QStyleOptionViewItem option = state(flags);
+                        option.rect = QRect(0, 0, 380, 80);
+                        const auto paint = [&](ChatItemDelegate& delegate) {
+                            QImage image(380, 80, QImage::Format_ARGB32_Premultiplied);
+                            image.fill(Qt::transparent);
+                            QPainter painter(&image);
+                            delegate.paint(&painter, option, index);
+                            return image;
+                        };
+                        const QImage expected = paint(byDocument);
+                        const QImage drawn = paint(own);
+                        QWidget* form = own.form(index);
+                        HtmlElidedLabel* preview = qobject_cast<ChatItemForm*>(form)
+                            ? qobject_cast<ChatItemForm*>(form)->ui().lblContents
+                            : qobject_cast<ChatInvitationForm*>(form)->ui().lblContents;
+                        drawnOwn += preview->isVisibleTo(form) && preview->lastDrawnOnItsOwnLayout() ? 1 : 0;
+                        QVERIFY2(drawn == expected,
+                            qPrintable(QStringLiteral("row %1, state %2, theme %3, ratio %4")
+                                           .arg(r)
+                                           .arg(int(flags))
+                                           .arg(themeIndex)
+                                           .arg(ratio)));
+                    }
+                }
+                // Every row's preview but none was drawn on the label's own layout.
+                QVERIFY2(drawnOwn >= 3 * (account.chats().rowCount() - 1), qPrintable(QString::number(drawnOwn)));
+            }
+        }
+        theme->setCurrentTheme(0);
+    }
+
     void invitationRowsShowTheInviterAsText()
     {
         Account account;

@@ -1,7 +1,6 @@
 // The avatar cache: generated and real pictures, the round copy of a photo, the limit of 250
-// entries with least-recently-used eviction, the store of drawn generated pictures that
-// outlives the entries (bounded by bytes, following the theme), the accounts' own entries
-// kept by clear(), and
+// entries with least-recently-used eviction, the drawn generated pictures that outlive the
+// entries (AvatarGeneration's store), the accounts' own entries kept by clear(), and
 // the background lookup of a stored photo, which reads a real contacts file through a
 // connection of its own worker thread.
 
@@ -11,7 +10,6 @@
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Database/DatabaseUtils.h"
 #include "Utils/Gui/AvatarGeneration.h"
-#include "Utils/Gui/ThemeManager.h"
 #include "Utils/LruMapCache.h"
 
 #include <QBuffer>
@@ -69,8 +67,6 @@ private Q_SLOTS:
     void the251stAddressDropsTheLeastRecentlyUsed();
     void generatedAndRealPictures();
     void aDrawnPictureOutlivesItsEntry();
-    void drawnPicturesFollowTheTheme();
-    void drawnPicturesStayWithinTheirBudget();
     void photosAreLimitedAndRounded();
     void requestAtTheBaseSizeIsNotScaled();
     void aScaledCopyIsKeptUntilThePictureChanges();
@@ -140,51 +136,10 @@ void TestAvatarStorage::aDrawnPictureOutlivesItsEntry()
     QCOMPARE(storage()->userAvatar(first, QString(), QSize(40, 40)).size(), QSize(40, 40));
 
     // clear() (another account) empties the store with the cache.
-    QVERIFY(AvatarCollection::drawnCount() > 0);
+    QVERIFY(AvatarGeneration::DrawnCount() > 0);
     storage()->clear();
-    QCOMPARE(AvatarCollection::drawnCount(), 0);
-    QCOMPARE(AvatarCollection::drawnBytes(), 0);
-}
-
-// A picture drawn under one theme is not given under another: the new entry draws it anew.
-void TestAvatarStorage::drawnPicturesFollowTheTheme()
-{
-    ThemeManager* theme = ThemeManager::instance();
-    QVERIFY(theme->themes().size() >= 2);
-    const QSize row(52, 52);
-    const QString id = QStringLiteral("themed@example.test");
-    const QImage light = AvatarCollection(id, QStringLiteral("Theo Med"), AvatarCollection::User).avatar(row).toImage();
-    theme->setCurrentTheme(1);
-    const QImage dark = AvatarCollection(id, QStringLiteral("Theo Med"), AvatarCollection::User).avatar(row).toImage();
-    const QImage darkFresh = AvatarGeneration::GenerateAvatar(id, QStringLiteral("Theo Med"), true, row).toImage();
-    theme->setCurrentTheme(0);
-    QCOMPARE(dark, darkFresh);
-    QVERIFY(dark != light);
-    QCOMPARE(AvatarCollection(id, QStringLiteral("Theo Med"), AvatarCollection::User).avatar(row).toImage(), light);
-}
-
-// Big pictures go over the budget: the least recently drawn are dropped and drawn again when
-// asked for, the recent ones are kept, and the store never holds more than its budget.
-void TestAvatarStorage::drawnPicturesStayWithinTheirBudget()
-{
-    const QSize big(300, 300);
-    const int each = 300 * 300 * 4;
-    const int pictures = AvatarCollection::DrawnBudget / each + 20;
-    QList<QPixmap> drawn;
-    for (int i = 0; i < pictures; ++i) {
-        drawn.append(AvatarCollection(QStringLiteral("big%1@example.test").arg(i), QString(), AvatarCollection::Group)
-                         .avatar(big));
-        QVERIFY(AvatarCollection::drawnBytes() <= AvatarCollection::DrawnBudget);
-    }
-    QCOMPARE(AvatarCollection::drawnCount(), AvatarCollection::DrawnBudget / each);
-    const auto redrawn = [](int i, const QSize& size) {
-        return AvatarCollection(QStringLiteral("big%1@example.test").arg(i), QString(), AvatarCollection::Group)
-            .avatar(size);
-    };
-    QCOMPARE(redrawn(pictures - 1, big).cacheKey(), drawn.last().cacheKey());
-    const QPixmap firstAgain = redrawn(0, big);
-    QVERIFY(firstAgain.cacheKey() != drawn.first().cacheKey());
-    QCOMPARE(firstAgain.toImage(), drawn.first().toImage());
+    QCOMPARE(AvatarGeneration::DrawnCount(), 0);
+    QCOMPARE(AvatarGeneration::DrawnBytes(), 0);
 }
 
 void TestAvatarStorage::generatedAndRealPictures()

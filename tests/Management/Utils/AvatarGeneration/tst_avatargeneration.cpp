@@ -79,6 +79,8 @@ class TestAvatarGeneration : public QObject
 
 private Q_SLOTS:
     void initTestCase() { LibFontAwesome::InitializeResources(); }
+    // Each test draws its avatars anew, not from what an earlier one kept.
+    void init() { ForgetDrawn(); }
 
     void colorForEmail_data()
     {
@@ -311,6 +313,87 @@ private Q_SLOTS:
         const QImage placeholder = imageOf(PlaceholderAvatar());
         QCOMPARE(placeholder.size(), QSize(256, 256));
         QCOMPARE(placeholder.pixelColor(128, 250), internal::ColorForEmail(QStringLiteral("MRLN")));
+    }
+
+    // The store gives the very picture drawn before for the same drawing, and draws anew when
+    // anything the drawing reads is other: each of them changed on its own gives the picture a
+    // fresh drawing gives (the store emptied first), not the one kept.
+    void aDrawnAvatarIsKeptByWhatItsDrawingReads_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("person");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("alarm");
+        const QString address = QStringLiteral("row@x.com");
+        const QString name = QStringLiteral("Row Zero");
+        const QSize row(52, 52);
+        const QString alarm = QStringLiteral("Calendar-Alarm@x.com");
+        QTest::newRow("another address") << QStringLiteral("other@y.org") << name << true << row << 1.0 << 0 << alarm;
+        QTest::newRow("another name") << address << QStringLiteral("Quentin Xu") << true << row << 1.0 << 0 << alarm;
+        QTest::newRow("a group") << address << name << false << row << 1.0 << 0 << alarm;
+        QTest::newRow("another size") << address << name << true << QSize(40, 40) << 1.0 << 0 << alarm;
+        QTest::newRow("the full size") << address << name << true << QSize(132, 132) << 1.0 << 0 << alarm;
+        QTest::newRow("ratio 2") << address << name << true << row << 2.0 << 0 << alarm;
+        QTest::newRow("the dark theme") << address << name << true << row << 1.0 << 1 << alarm;
+        QTest::newRow("the address becomes the alarm's") << address << name << true << row << 1.0 << 0 << address;
+    }
+    void aDrawnAvatarIsKeptByWhatItsDrawingReads()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QFETCH(bool, person);
+        QFETCH(QSize, size);
+        QFETCH(double, ratio);
+        QFETCH(int, theme);
+        QFETCH(QString, alarm);
+        ThemeManager* themes = ThemeManager::instance();
+        QVERIFY(themes->themes().size() >= 2);
+        QPixmap kept;
+        {
+            CalendarAlarmGuard calendar(QStringLiteral("Calendar-Alarm@x.com"));
+            kept = GenerateAvatar(QStringLiteral("row@x.com"), QStringLiteral("Row Zero"), true, QSize(52, 52));
+            QCOMPARE(
+                GenerateAvatar(QStringLiteral("row@x.com"), QStringLiteral("Row Zero"), true, QSize(52, 52)).cacheKey(),
+                kept.cacheKey());
+            QCOMPARE(DrawnCount(), 1);
+            QCOMPARE(DrawnBytes(), 52 * 52 * 4);
+        }
+
+        RatioGuard guard(ratio);
+        CalendarAlarmGuard calendar(alarm);
+        themes->setCurrentTheme(theme);
+        const QPixmap other = GenerateAvatar(address, name, person, size);
+        ForgetDrawn();
+        const QImage fresh = imageOf(GenerateAvatar(address, name, person, size));
+        themes->setCurrentTheme(0);
+        QVERIFY(other.cacheKey() != kept.cacheKey());
+        QCOMPARE(imageOf(other), fresh);
+        QVERIFY(imageOf(other) != imageOf(kept));
+    }
+
+    // Big pictures go over the budget: the least recently drawn are dropped and drawn again when
+    // asked for, the recent ones are kept, and the store never holds more than its budget.
+    void drawnAvatarsStayWithinTheirBudget()
+    {
+        CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+        const QSize big(300, 300);
+        const int each = 300 * 300 * 4;
+        const int pictures = DrawnBudget / each + 20;
+        const auto drawn
+            = [big](int i) { return GenerateAvatar(QStringLiteral("big%1@x.com").arg(i), QString(), false, big); };
+        QList<QPixmap> first;
+        for (int i = 0; i < pictures; ++i) {
+            first.append(drawn(i));
+            QVERIFY(DrawnBytes() <= DrawnBudget);
+        }
+        QCOMPARE(DrawnCount(), DrawnBudget / each);
+        QCOMPARE(drawn(pictures - 1).cacheKey(), first.last().cacheKey());
+        const QPixmap firstAgain = drawn(0);
+        QVERIFY(firstAgain.cacheKey() != first.first().cacheKey());
+        QCOMPARE(imageOf(firstAgain), imageOf(first.first()));
     }
 
     void readAvatarData()

@@ -3,80 +3,6 @@
 #include "Utils/Gui/AvatarGeneration.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
-#include "Utils/Gui/ThemeManager.h"
-
-#include <QCache>
-#include <QMutex>
-
-namespace {
-
-struct DrawnStore
-{
-    QMutex lock;
-    QCache<QString, QPixmap> pictures { AvatarCollection::DrawnBudget };
-};
-
-DrawnStore& drawnStore()
-{
-    static DrawnStore store;
-    return store;
-}
-
-int pixelBytes(const QPixmap& pixmap)
-{
-    return pixmap.width() * pixmap.height() * qMax(1, pixmap.depth() / 8);
-}
-
-// Everything the generated drawing depends on besides the calendar's own address, which
-// changes only with the accounts (and clear() then empties the store).
-QString drawnKey(const QString& id, const QString& name, AvatarCollection::Type type, const QSize& size)
-{
-    const ThemeManager* theme = ThemeManager::instance();
-    const QChar separator(0x1f);
-    return id + separator + name + separator + QString::number(int(type)) + separator + QString::number(size.width())
-        + QLatin1Char('x') + QString::number(size.height()) + separator
-        + QString::number(AppUtils::Image::devicePixelRatio()) + separator
-        + QString::number(theme->color(ColorName::BgLight).rgba()) + separator
-        + QString::number(theme->color(ColorName::TxtMain).rgba());
-}
-
-QPixmap drawnOrMade(const QString& id, const QString& name, AvatarCollection::Type type, const QSize& size)
-{
-    const QString key = drawnKey(id, name, type, size);
-    DrawnStore& store = drawnStore();
-    {
-        QMutexLocker locker(&store.lock);
-        if (const QPixmap* kept = store.pictures.object(key))
-            return *kept;
-    }
-    const QPixmap made = AvatarGeneration::GenerateAvatar(id, name, type == AvatarCollection::User, size);
-    const int cost = pixelBytes(made);
-    if (cost > 0 && cost <= AvatarCollection::DrawnBudget) {
-        QMutexLocker locker(&store.lock);
-        store.pictures.insert(key, new QPixmap(made), cost);
-    }
-    return made;
-}
-
-} // namespace
-
-void AvatarCollection::forgetDrawn()
-{
-    QMutexLocker locker(&drawnStore().lock);
-    drawnStore().pictures.clear();
-}
-
-int AvatarCollection::drawnBytes()
-{
-    QMutexLocker locker(&drawnStore().lock);
-    return drawnStore().pictures.totalCost();
-}
-
-int AvatarCollection::drawnCount()
-{
-    QMutexLocker locker(&drawnStore().lock);
-    return drawnStore().pictures.count();
-}
 
 AvatarCollection::AvatarCollection()
     : m_base(AvatarGeneration::PlaceholderAvatar())
@@ -142,7 +68,7 @@ QPixmap AvatarCollection::avatar(const QSize& size)
     }
     // A generated picture is drawn at the size asked for: the same drawing, without making the
     // big one and scaling its pixels down.
-    const QPixmap made = m_generated ? drawnOrMade(m_id, m_name, m_type, size)
+    const QPixmap made = m_generated ? AvatarGeneration::GenerateAvatar(m_id, m_name, m_type == User, size)
                                      : PixmapManipulation::Scale(m_autogen ? m_base : m_prepared, size);
     // A few sizes are asked for again and again; any more are scaled each time.
     constexpr int KeptSizes = 4;

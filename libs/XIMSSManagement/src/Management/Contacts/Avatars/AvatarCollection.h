@@ -5,11 +5,8 @@
 // on request and kept (lists ask for the same few sizes at every paint). A generated picture
 // is made only when asked for, at the size asked for.
 //
-// The generated pictures drawn at a size other than the base one are also kept, by address,
-// name, type, size, pixel ratio and theme colours, in one process-wide store bounded to
-// DrawnBudget bytes (least recently used dropped): a list longer than the avatar cache makes
-// each row's entry again as it scrolls, and the entry then takes the picture drawn before
-// instead of drawing it again. The store is guarded by a lock of its own.
+// A list longer than the avatar cache makes each row's entry again as it scrolls: the new
+// entry's generated picture is the one drawn before, kept by AvatarGeneration::GenerateAvatar.
 
 #include <QPixmap>
 #include <QSize>
@@ -27,16 +24,6 @@ public:
     static constexpr int PreparedSide = 132;
     /// The side of a generated base picture (device-independent pixels).
     static constexpr int GeneratedSide = 132;
-    /// The most the store of drawn generated pictures keeps, in bytes of pixels (64 MiB: the
-    /// 52-pixel pictures of some 6,200 rows at pixel ratio 1, of 1,550 at ratio 2).
-    static constexpr int DrawnBudget = 64 * 1024 * 1024;
-
-    /// Empties the store of drawn generated pictures.
-    static void forgetDrawn();
-    /// The bytes of pixels the store keeps now, and how many pictures (tests, diagnostics).
-    static int drawnBytes();
-    static int drawnCount();
-
     /// A generated User entry with the placeholder picture.
     AvatarCollection();
     /// A generated entry: the picture made from @p id and @p name.

@@ -275,7 +275,7 @@ void AvatarStorage::clear()
         }
     }
     m_cache.clear();
-    AvatarCollection::forgetDrawn();
+    AvatarGeneration::ForgetDrawn();
     for (const auto& entry : qAsConst(kept)) {
         m_cache.insert(entry.first, entry.second);
     }

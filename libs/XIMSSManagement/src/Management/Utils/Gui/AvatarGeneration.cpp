@@ -1,5 +1,6 @@
 #include "Utils/Gui/AvatarGeneration.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
@@ -119,6 +120,76 @@ QPixmap ringedCanvas(const QColor& ring, bool person, const QSize& size)
     return pixmap;
 }
 
+// Everything a generated avatar's drawing reads.
+struct DrawnKey
+{
+    QString address;
+    QString name;
+    QSize size;
+    double ratio = 1;
+    QRgb background = 0;
+    QRgb text = 0;
+    bool person = true;
+    bool alarm = false;
+
+    bool operator==(const DrawnKey& other) const
+    {
+        return address == other.address && name == other.name && size == other.size && ratio == other.ratio
+            && background == other.background && text == other.text && person == other.person && alarm == other.alarm;
+    }
+};
+
+uint qHash(const DrawnKey& key, uint seed = 0)
+{
+    const uint flags = (uint(key.person) << 1) | uint(key.alarm);
+    return ::qHash(key.address, seed) ^ (::qHash(key.name, seed) * 31u)
+        ^ ::qHash(key.size.width() * 4099 + key.size.height()) ^ ::qHash(key.ratio) ^ ::qHash(key.background)
+        ^ (::qHash(key.text) * 17u) ^ flags;
+}
+
+struct DrawnStore
+{
+    QMutex lock;
+    QCache<DrawnKey, QPixmap> pictures { DrawnBudget };
+};
+
+DrawnStore& drawnStore()
+{
+    static DrawnStore store;
+    return store;
+}
+
+int pixelBytes(const QPixmap& pixmap)
+{
+    return pixmap.width() * pixmap.height() * qMax(1, pixmap.depth() / 8);
+}
+
+QPixmap drawAvatar(const QString& address, const QString& name, bool person, const QSize& size, bool alarm)
+{
+    if (alarm)
+        return internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph(0xF0F3), size);
+
+    const QString initials = internal::Initials(address, name);
+    const QColor ring = internal::ColorForEmail(address);
+    if (initials.isEmpty())
+        return internal::ImageAvatar(
+            ring, person ? LibFontAwesome::Glyph(0xF007) : LibFontAwesome::Glyph(0xF0C0), size);
+
+    QPixmap pixmap = ringedCanvas(ring, person, size);
+    QPainter painter(&pixmap);
+    scaleToCanvas(painter, size);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setPen(ThemeManager::instance()->color(ColorName::TxtMain));
+    QFont font(QStringLiteral("Open Sans"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(45);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, kAvatarSize, kAvatarSize), Qt::AlignCenter, initials);
+    painter.end();
+    return pixmap;
+}
+
 } // namespace
 
 QPixmap ReadAvatarData(const QByteArray& base64)
@@ -149,28 +220,47 @@ QPixmap GenerateAvatar(const QString& address, const QString& name, bool person)
 
 QPixmap GenerateAvatar(const QString& address, const QString& name, bool person, const QSize& size)
 {
-    if (address == calendarAlarmAddress())
-        return internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph(0xF0F3), size);
+    const ThemeManager* theme = ThemeManager::instance();
+    DrawnKey key;
+    key.address = address;
+    key.name = name;
+    key.size = size;
+    key.ratio = AppUtils::Image::devicePixelRatio();
+    key.background = theme->color(ColorName::BgLight).rgba();
+    key.text = theme->color(ColorName::TxtMain).rgba();
+    key.person = person;
+    key.alarm = address == calendarAlarmAddress();
+    DrawnStore& store = drawnStore();
+    {
+        QMutexLocker locker(&store.lock);
+        if (const QPixmap* kept = store.pictures.object(key))
+            return *kept;
+    }
+    const QPixmap made = drawAvatar(address, name, person, size, key.alarm);
+    const int cost = pixelBytes(made);
+    if (cost > 0 && cost <= DrawnBudget) {
+        QMutexLocker locker(&store.lock);
+        store.pictures.insert(key, new QPixmap(made), cost);
+    }
+    return made;
+}
 
-    const QString initials = internal::Initials(address, name);
-    const QColor ring = internal::ColorForEmail(address);
-    if (initials.isEmpty())
-        return internal::ImageAvatar(
-            ring, person ? LibFontAwesome::Glyph(0xF007) : LibFontAwesome::Glyph(0xF0C0), size);
+void ForgetDrawn()
+{
+    QMutexLocker locker(&drawnStore().lock);
+    drawnStore().pictures.clear();
+}
 
-    QPixmap pixmap = ringedCanvas(ring, person, size);
-    QPainter painter(&pixmap);
-    scaleToCanvas(painter, size);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.setPen(ThemeManager::instance()->color(ColorName::TxtMain));
-    QFont font(QStringLiteral("Open Sans"));
-    font.setWeight(QFont::Bold);
-    font.setPixelSize(45);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, kAvatarSize, kAvatarSize), Qt::AlignCenter, initials);
-    painter.end();
-    return pixmap;
+int DrawnBytes()
+{
+    QMutexLocker locker(&drawnStore().lock);
+    return drawnStore().pictures.totalCost();
+}
+
+int DrawnCount()
+{
+    QMutexLocker locker(&drawnStore().lock);
+    return drawnStore().pictures.count();
 }
 
 void SetCalendarAlarmAddressSource(std::function<QString()> source)

@@ -34,7 +34,22 @@ QPixmap SavedMessagesAvatar();
 QPixmap GenerateAvatar(const QString& address, const QString& name, bool person);
 // The same avatar made at @p size (logical pixels) instead of 132 x 132: the same drawing
 // scaled, for lists that show many small avatars.
+//
+// Both keep what they drew in one process-wide store, by everything the drawing reads (the
+// address, the name, the shape, the size, the pixel ratio, the two theme colours and whether
+// the address is the calendar alarm's), bounded to DrawnBudget bytes of pixels (least
+// recently used dropped): a list of thousands of chats asks for each row's picture again as
+// it scrolls. The store has a lock of its own.
 QPixmap GenerateAvatar(const QString& address, const QString& name, bool person, const QSize& size);
+
+// The most the store of drawn avatars keeps, in bytes of pixels (64 MiB: the 52-pixel
+// pictures of some 6,200 rows at pixel ratio 1, of 1,550 at ratio 2).
+constexpr int DrawnBudget = 64 * 1024 * 1024;
+// Empties the store (another account: its pictures are not asked for again).
+void ForgetDrawn();
+// The bytes of pixels the store keeps now, and how many pictures (tests, diagnostics).
+int DrawnBytes();
+int DrawnCount();
 
 // Where GenerateAvatar() learns the address of the messenger's calendar-alarm
 // dialog ("Calendar-Alarm@<server of the current account>", empty when no
