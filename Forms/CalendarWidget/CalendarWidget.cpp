@@ -96,6 +96,22 @@ CalendarsManager* currentManager()
 
 } // namespace
 
+void CalendarWidget::registerEntries()
+{
+    static const bool registered = [] {
+        const auto follow = [] {
+            auto* agent = AgentManager::instance()->getCurrentAgent();
+            embeddedCalendar().setAgent(agent);
+            composeEntry().setAgent(agent);
+        };
+        follow();
+        QObject::connect(AgentManager::instance(), &AgentManager::currentAgentChanged, AgentManager::instance(),
+            [follow](const QString&) { follow(); });
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
 void CalendarWidget::chooseSceneGraphBackend()
 {
     static const bool chosen = [] {

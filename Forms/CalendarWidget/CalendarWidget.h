@@ -56,6 +56,10 @@ public:
     /// Where no OpenGL context can be made (a headless display), every Quick view of the process
     /// is drawn in software instead of failing: chosen once, before the first view is made.
     static void chooseSceneGraphBackend();
+    /// What the page offers the rest of the program, there before the page is made and for the
+    /// current account: the "My Calendar" column of the side panes and the event composer of
+    /// "Convert to event" and the chat pages. Once for the process.
+    static void registerEntries();
     explicit CalendarWidget(QWidget* parent = nullptr);
     ~CalendarWidget() override;
 

@@ -187,6 +187,8 @@ CoreForm::CoreForm(QWidget* parent)
     // counter-proposal a block opens, which makes the page.
     EventNotifyBlockFactory::registerOnce();
     EventTextFactory::registerOnce();
+    // And the side panes' "My Calendar" and the event composer that other pages open.
+    CalendarWidget::registerEntries();
     EventNotifyBlockFactory::setCounterHandler(
         [window = QPointer<CoreForm>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
             const QDateTime& start, const QDateTime& end) {

@@ -2,6 +2,8 @@
 
 #include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
+#include "Agent/XIMSSAgent.h"
+
 #include <QCoreApplication>
 
 EmbeddedModuleCalendarProvider::~EmbeddedModuleCalendarProvider()

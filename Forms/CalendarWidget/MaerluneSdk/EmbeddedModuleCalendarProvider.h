@@ -32,6 +32,7 @@ public:
     LibFontAwesome::Glyph glyph() const override { return static_cast<LibFontAwesome::Glyph>(0xF073); }
 
 private:
-    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    /// Guarded: the provider lives for the process, an account may go before it is told.
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QPointer<EmbeddedModuleCalendarWidget> m_widget;
 };

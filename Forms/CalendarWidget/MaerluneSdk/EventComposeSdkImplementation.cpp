@@ -2,6 +2,13 @@
 
 #include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 
+#include "Agent/XIMSSAgent.h"
+
+void EventComposeSdkImplementation::setAgent(Kestrune::Environment::XIMSSAgent* agent)
+{
+    m_agent = agent;
+}
+
 void EventComposeSdkImplementation::compose(EventComposeSdk::Payload payload)
 {
     if (!m_agent) {

@@ -11,14 +11,15 @@ class XIMSSAgent;
 }
 
 /// Opens the event composer of the current account for what another module hands over
-/// (the task menu, the chat panels). The calendar page keeps it for the process and gives
-/// it each new current account.
+/// (the task menu, the chat panels). Registered at start for the process; it follows the
+/// current account.
 class EventComposeSdkImplementation : public EventComposeSdk::Factory
 {
 public:
-    void setAgent(Kestrune::Environment::XIMSSAgent* agent) { m_agent = agent; }
+    void setAgent(Kestrune::Environment::XIMSSAgent* agent);
     void compose(EventComposeSdk::Payload payload) override;
 
 private:
-    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    /// Guarded: the entry lives for the process, an account may go before it is told.
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
 };

@@ -119,8 +119,13 @@ void AbstractButton::setMenu(PopupMenu* menu)
 
 PopupMenu* AbstractButton::menu() const
 {
-    if (!m_menu)
-        m_menu = QSharedPointer<PopupMenu>(new PopupMenu(const_cast<AbstractButton*>(this)));
+    if (!m_menu) {
+        auto* self = const_cast<AbstractButton*>(this);
+        m_menu = QSharedPointer<PopupMenu>(new PopupMenu(self));
+        // From now on the button has a menu part: its size hint changed, as with setMenu().
+        self->updateGeometry();
+        self->update();
+    }
     return m_menu.data();
 }
 

@@ -237,6 +237,9 @@ private Q_SLOTS:
         QSignalSpy recorded(update.data(), &BaseEmailNotifyBlock::notifyFinished);
         Q_EMIT update->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
         QTRY_VERIFY_WITH_TIMEOUT(!recorded.isEmpty(), 10000);
+        // The reply is the mail's, not a stored event: the server applies it, nothing is
+        // journalled ("Object before command update don`t insertiten into DB" before).
+        QCOMPARE(log.messages().filter(QStringLiteral("insertiten")), QStringList());
         delete update.data();
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

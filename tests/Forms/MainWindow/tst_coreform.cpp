@@ -7,6 +7,7 @@
 #include "ComposeSdk.h"
 #include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
@@ -27,6 +28,7 @@
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Calendar/CalendarsManager.h"
 #include "Chat/DialogsManager.h"
 #include "Forms/Notification/NotificationBase.h"
 #include "Forms/Notification/NotificationManager.h"
@@ -108,6 +110,39 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { delete m_env; }
     void init() { m_env->reset(); }
+
+    void calendarPiecesWorkBeforeThePageIsOpened()
+    {
+        // First: no calendar page of an earlier test has registered anything for the process.
+        // The accounts made from here on hold a calendar manager (for the composer).
+        CalendarsManager::registerPlugin();
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QVERIFY(!window.findChild<CalendarWidget*>());
+
+        // The side panes offer "My Calendar" (the mail page's Context button had the task list
+        // only until the calendar page was opened once) ...
+        QSharedPointer<EmbeddedModuleProvider> calendar;
+        for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers())
+            if (provider->module() == EmbeddedModule::Calendar)
+                calendar = provider;
+        QVERIFY(calendar);
+
+        // ... and "Convert to event" opens the event composer (it did nothing before).
+        EventComposePayload payload;
+        payload.subject = QStringLiteral("From a mail");
+        EventComposeSdk::Compose(payload);
+        QPointer<EventComposerDialog> composer;
+        QTRY_VERIFY((composer = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<EventComposerDialog*>(widget); dialog && dialog->isVisible())
+                    return dialog;
+            return static_cast<EventComposerDialog*>(nullptr);
+        }()));
+        delete composer.data();
+        QVERIFY(!window.findChild<CalendarWidget*>());
+    }
 
     void aFirstStartShowsTheHomePageInTheCanonicalOrder()
     {

@@ -140,6 +140,43 @@ private Q_SLOTS:
         QCOMPARE(uids(announced(announce, 0)), QStringList { "far" });
     }
 
+    void theWaitRunsFromTheClockNotFromTheMinute()
+    {
+        // The program's own clock: planning is by the minute, but the wait runs from the clock
+        // itself (from the minute's start the reminder came as many seconds late as the minute
+        // had gone when it was planned). Away from a minute's edges, so the seconds tell.
+        EventAlarmController controller(nullptr, m_db);
+        QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().second() >= 5 && QTime::currentTime().second() < 50, 10000);
+        QDateTime minute = QDateTime::currentDateTime();
+        minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
+        const QDateTime moment = minute.addSecs(3 * 60);
+        store(timedEvent(QStringLiteral("soon"), moment.addSecs(600).toUTC(), 600));
+        controller.start();
+        const qint64 expected = QDateTime::currentDateTime().msecsTo(moment);
+        QVERIFY2(qAbs(controller.waitInterval() - expected) < 1000,
+            qPrintable(
+                QStringLiteral("waits %1 ms for a reminder %2 ms ahead").arg(controller.waitInterval()).arg(expected)));
+    }
+
+    void aTimerRunningOutEarlyWaitsOnlyTheRest()
+    {
+        // Added at 10:01:30, reminding at 10:03: 90 s of wait.
+        m_now = Start.addSecs(90);
+        QSignalSpy announce(m_controller.get(), &EventAlarmController::notifyUpcommingEvent);
+        m_controller->start();
+        auto added = store(timedEvent(QStringLiteral("added"), Start.addSecs(8 * 60), 300));
+        m_controller->onCalendarEventAdded(added);
+        QCOMPARE(m_controller->waitInterval(), 90 * 1000);
+        // Run out 400 ms early: the rest is waited, not the minute again.
+        m_now = Start.addSecs(3 * 60).addMSecs(-400);
+        m_controller->timeout();
+        QCOMPARE(announce.count(), 0);
+        QCOMPARE(m_controller->waitInterval(), 400);
+        m_now = Start.addSecs(3 * 60);
+        m_controller->timeout();
+        QCOMPARE(uids(announced(announce, 0)), QStringList { "added" });
+    }
+
     void addedEvents_data()
     {
         QTest::addColumn<int>("startMinutes");

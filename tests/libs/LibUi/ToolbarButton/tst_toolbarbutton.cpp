@@ -86,6 +86,29 @@ private Q_SLOTS:
         QCOMPARE(m_button->focusPolicy(), Qt::StrongFocus);
     }
 
+    void aMenuMadeAfterTheLayoutWidensTheButton()
+    {
+        // The mail page's Context button at the toolbar's right end gets its menu once the
+        // side pane's modules are known, after the toolbar was laid out: its menu part was
+        // drawn past the button's edge, cut off by the window.
+        QWidget bar;
+        auto* layout = new QHBoxLayout(&bar);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        auto* button = new ToolbarButton(&bar);
+        button->setText(QStringLiteral("Context"));
+        layout->addWidget(button);
+        bar.resize(400, 60);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const int plain = button->width();
+        button->menu()->createAction(u"Calendar");
+        QVERIFY(button->sizeHint().width() > plain);
+        QTRY_COMPARE(button->width(), button->sizeHint().width());
+        QVERIFY(button->menuRect().right() < button->width());
+        QCOMPARE(button->geometry().right(), bar.width() - 1);
+    }
+
     void aCaptionWidensTheButton()
     {
         const QString caption = QStringLiteral("Mark everything as read");

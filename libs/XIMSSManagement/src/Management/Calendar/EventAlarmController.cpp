@@ -2,8 +2,8 @@
 
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventRecurrencyHelpers.h"
-#include "Utils/DateUtils.h"
 
+#include <QTime>
 #include <QtGlobal>
 
 using Kestrune::Calendars::CalendarEvent;
@@ -12,7 +12,7 @@ EventAlarmController::EventAlarmController(Kestrune::Environment::XIMSSAgent* ag
     : QObject(parent)
     , m_database(db)
     , m_agent(agent)
-    , m_clock(&AppUtils::Date::currentDateTimeWithoutSeconds)
+    , m_clock(&QDateTime::currentDateTime)
 {
     connect(&m_timer, &QTimer::timeout, this, &EventAlarmController::timeout);
 }
@@ -29,7 +29,9 @@ void EventAlarmController::setClock(Clock clock)
 
 QDateTime EventAlarmController::now() const
 {
-    return m_clock();
+    QDateTime minute = m_clock();
+    minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
+    return minute;
 }
 
 void EventAlarmController::start()
@@ -53,7 +55,9 @@ void EventAlarmController::stop()
 
 void EventAlarmController::waitFor(const QDateTime& moment)
 {
-    const qint64 distance = qMax<qint64>(0, now().msecsTo(moment));
+    // Planning is by the minute, but the wait is measured from the clock itself: from the
+    // minute's start the timer would run out as many seconds late as the minute had gone.
+    const qint64 distance = qMax<qint64>(0, m_clock().msecsTo(moment));
     m_timer.stop();
     m_timer.start(int(qMin<qint64>(distance, LongestWait)));
 }

@@ -38,7 +38,8 @@ public:
     EventAlarmController(Kestrune::Environment::XIMSSAgent* agent, QSqlDatabase db, QObject* parent = nullptr);
     ~EventAlarmController() override;
 
-    /// Replaces the source of "now" (the local time, to the minute); for tests.
+    /// Replaces the clock (the local time; planning reads it to the minute, waits to the
+    /// millisecond); for tests.
     void setClock(Clock clock);
 
     void start();

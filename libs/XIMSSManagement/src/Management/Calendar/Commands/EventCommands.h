@@ -85,6 +85,10 @@ public:
 protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("update"); }
+    /// An answer read from a message (an attendee's reply, not stored here) is applied by the
+    /// server to the organiser's copy: no row of ours changes, so there is nothing to journal
+    /// and the update runs now or not at all.
+    bool keptForReplay() const override { return iid() != -1; }
 
 private:
     bool m_sendReply = false;
