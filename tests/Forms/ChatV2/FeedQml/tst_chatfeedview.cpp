@@ -383,6 +383,40 @@ private Q_SLOTS:
         QTRY_VERIFY(list->property("atYEnd").toBool());
     }
 
+    // A chat read to its end opens at its end without first filling the top of the chat with
+    // rows: those rows cost half an opening, and each of them, laid out fully visible for a
+    // moment, was marked read.
+    void anOpeningAtTheEndMakesNoRowsAtTheTopOfTheChat()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(300);
+        Feed feed(info, QSize(500, 400));
+        for (qint64 id = 1; id <= 300; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
+        QVERIFY(feed.show());
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(!read.isEmpty());
+        QTest::qWait(200); // nothing else is marked
+        QStringList marked;
+        for (const QList<QVariant>& call : qAsConst(read)) {
+            const qint64 id = call.first().value<ChatV2::MessageId>();
+            if (id < 270) {
+                marked << QString::number(id);
+            }
+        }
+        QVERIFY2(
+            marked.isEmpty(), qPrintable(QStringLiteral("marked read elsewhere: ") + marked.join(QLatin1Char(' '))));
+        QStringList made;
+        for (qint64 id = 1; id <= 20; ++id) {
+            if (feed.row(id)) {
+                made << QString::number(id);
+            }
+        }
+        QVERIFY2(made.isEmpty(), qPrintable(QStringLiteral("rows at the top: ") + made.join(QLatin1Char(' '))));
+    }
+
     void aWheelTurnUpLeavesTheEndAndNewMessagesNoLongerMoveTheView()
     {
         Feed feed(chat(Bob), QSize(500, 300));
