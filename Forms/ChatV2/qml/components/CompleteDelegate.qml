@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../utils"
 import "../utils/Layout.js" as Layout
+import "qrc:/Forms/QmlContextMenu"
 
 // One row of the feed: date divider, unread divider and the message.
 Column {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../utils"
 import Kestrune.Message 1.0 as Message
+import "qrc:/Forms/QmlContextMenu"
 
 // What a message shows below its header: forwarded block, quoted replies, text, attachments,
 // link preview and send error.

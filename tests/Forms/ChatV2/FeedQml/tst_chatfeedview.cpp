@@ -783,6 +783,34 @@ private Q_SLOTS:
         QCOMPARE(actual.size(), expected.size());
     }
 
+    // The menus take the colours of a theme chosen while they are made (the theme manager
+    // announces the new theme before it is current).
+    void theMenusFollowAThemeChange()
+    {
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        ThemeTest::apply(QStringLiteral("Light"));
+        Feed feed;
+        feed.add(today(10, Bob));
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        QMetaObject::invokeMethod(feed.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(overMessage(row))));
+        QObject* menu = feed.root()->property("messageMenu").value<QObject*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem* frame = menu->property("background").value<QQuickItem*>();
+        QVERIFY(frame);
+        const auto background = [](const QString& theme) {
+            return ThemeManager::instance()->colorSchemeBy(theme).color(ColorName::BgMedium);
+        };
+        QCOMPARE(frame->property("color").value<QColor>(), background(QStringLiteral("Light")));
+        ThemeTest::apply(QStringLiteral("Space"));
+        QCOMPARE(frame->property("color").value<QColor>(), background(QStringLiteral("Space")));
+        QVERIFY(background(QStringLiteral("Space")) != background(QStringLiteral("Light")));
+        ThemeTest::apply(QStringLiteral("Light"));
+    }
+
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
     /// in the theme $MAERLUNE_SCREENSHOT_THEME ("Light" by default, "Space" the dark one).
     void screenshots()
