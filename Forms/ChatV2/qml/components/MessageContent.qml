@@ -47,7 +47,9 @@ Column {
     MessageTextContent {
         width: root.width
         messageId: root.messageId
-        visible: !root.foreignForward && text.length > 0
+        // Not `text.length`: a rich text's `text` is its document written out as HTML each time
+        // it is read, and never empty.
+        visible: !root.foreignForward
         text: {
             if (!root.isEdited)
                 return root.contents
