@@ -33,6 +33,14 @@ ChatV2::Message today(qint64 id, const QString& from, const QString& body = QStr
     return m;
 }
 
+/// Messages 1 to @p last from Bob, earlier today.
+void addFromBob(Feed& feed, qint64 last)
+{
+    for (qint64 id = 1; id <= last; ++id) {
+        feed.add(today(id, Bob));
+    }
+}
+
 /// A point over the message part of @p row, on the screen.
 QPointF overMessage(QQuickItem* row)
 {
@@ -361,9 +369,7 @@ private Q_SLOTS:
         ChatV2::ChatInfo info = chat(Bob);
         info.setUserReadId(20);
         Feed feed(info, QSize(500, 300));
-        for (qint64 id = 1; id <= 60; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 60);
         QVERIFY(feed.show());
         QQuickItem* list = feed.list();
         Q_EMIT feed.connector->jumpToEnd();
@@ -391,9 +397,7 @@ private Q_SLOTS:
         ChatV2::ChatInfo info = chat(Bob);
         info.setUserReadId(300);
         Feed feed(info, QSize(500, 400));
-        for (qint64 id = 1; id <= 300; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 300);
         QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
         QVERIFY(feed.show());
         Q_EMIT feed.connector->jumpToEnd();
@@ -420,9 +424,7 @@ private Q_SLOTS:
     void aWheelTurnUpLeavesTheEndAndNewMessagesNoLongerMoveTheView()
     {
         Feed feed(chat(Bob), QSize(500, 300));
-        for (qint64 id = 1; id <= 40; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 40);
         QVERIFY(feed.show());
         QQuickItem* list = feed.list();
         QTRY_VERIFY(list->property("atYEnd").toBool());
@@ -440,9 +442,7 @@ private Q_SLOTS:
     void jumpToRowCentresAndHighlightsIt()
     {
         Feed feed(chat(Bob), QSize(500, 300));
-        for (qint64 id = 1; id <= 60; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 60);
         QVERIFY(feed.show());
         Q_EMIT feed.connector->jumpToRow(10);
         QQuickItem* row = nullptr;
