@@ -20,17 +20,10 @@ Controls.MenuItem {
     }
     contentItem: Row {
         spacing: 0
-        // The entry's glyph of the icon font, solid unless the host says the font has a light style.
-        Text {
+        IconText {
             width: 28
             height: 28
-            text: item.iconCode > 0 ? String.fromCodePoint(item.iconCode) : ""
-            textFormat: Text.PlainText
-            font.family: "Font Awesome 6 Pro"
-            font.weight: typeof $IconFontSolidOnly === "undefined" || $IconFontSolidOnly ? Font.Black : Font.Light
-            font.pixelSize: 16
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignHCenter
+            code: item.iconCode
             color: item.pressed ? MenuTheme.foregroundSelected : item.iconColor
         }
         Item { width: 4; height: 1 }

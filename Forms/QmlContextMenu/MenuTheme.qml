@@ -24,31 +24,15 @@ QtObject {
     })
     readonly property var host: typeof $ThemeManager !== "undefined" ? $ThemeManager : null
 
-    // Takes the colours of the theme named @p name out of the host's theme file.
+    // Takes the colours of the theme named @p name from the host (none for a name it lacks).
     function load(name) {
         if (!host)
             return
-        var table
-        try {
-            table = JSON.parse(host.readColorsJson())
-        } catch (e) {
-            console.warn("menu colours: theme file unreadable")
-            return
+        var colours = host.colorsOf(name)
+        for (var key in roles) {
+            if (colours[key] !== undefined)
+                theme[roles[key]] = colours[key]
         }
-        var list = Array.isArray(table) ? table : (table && table.themes ? table.themes : [])
-        var found = list.filter(function (entry) { return entry.name === name })[0]
-        if (!found)
-            return
-        found.colors.forEach(function (entry) {
-            var role = roles[entry.name]
-            if (!role)
-                return
-            theme[role] = entry.color
-            if (entry.opacity >= 0 && entry.opacity < 1) {
-                var c = theme[role]
-                theme[role] = Qt.rgba(c.r, c.g, c.b, entry.opacity)
-            }
-        })
     }
 
     property Connections hostChanges: Connections {

@@ -183,6 +183,7 @@ Rectangle {
         id: list
         objectName: "feedList"
         anchors.fill: parent
+        anchors.bottomMargin: gathering ? parent.height - 1 : 0
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 2500
@@ -191,6 +192,8 @@ Rectangle {
         currentIndex: -1
         property bool assumeAtEnd: true
         property bool watchContentHeight: true
+        // While a new model is handed over (onModelChanged).
+        property bool gathering: false
 
         delegate: CompleteDelegate {
             width: list.width - scrollBar.width
@@ -257,8 +260,26 @@ Rectangle {
     Connections {
         target: $ModelController
         function onModelChanged(model) {
+            // A list that follows the end of a chat read to its end goes to the end of the new
+            // model before it is filled: at its whole height the model would first fill the top
+            // of the chat with rows that the move to the end then throws away (about half the
+            // rows of an opening). One pixel high, it makes one row at the top and one at the
+            // end, then fills up from the end at its height again. (With unread messages the
+            // jump that follows decides where the list goes.)
+            var toEnd = list.assumeAtEnd && !!model && model.firstUnreadIndex() === -1
+            var following = list.assumeAtEnd
             list.watchContentHeight = false
+            list.assumeAtEnd = false
+            list.gathering = true
             list.model = model
+            // A new model makes row 0 current, and the list would keep that row made for good.
+            list.currentIndex = -1
+            if (toEnd)
+                list.positionViewAtEnd()
+            list.gathering = false
+            if (toEnd)
+                list.positionViewAtEnd()
+            list.assumeAtEnd = following
             list.watchContentHeight = true
             feedRoot.refreshUnread()
         }

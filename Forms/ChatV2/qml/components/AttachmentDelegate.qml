@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../utils"
 import "../utils/Layout.js" as Layout
 import Kestrune.File 1.0 as File
+import "qrc:/Forms/QmlContextMenu"
 
 // One file row: the default, transfer or error view by the transfer state.
 Item {

@@ -3,6 +3,7 @@ import Kestrune.Multimedia 1.0
 import QtMultimedia 5.15
 import "../utils"
 import "../utils/Layout.js" as Layout
+import "qrc:/Forms/QmlContextMenu"
 
 // A voice message or audio file row on the shared player: it reflects the player only while
 // the player holds this row's source.

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../utils"
 import "../utils/Layout.js" as Layout
+import "qrc:/Forms/QmlContextMenu"
 
 // One row of the feed: date divider, unread divider and the message.
 Column {
@@ -21,8 +22,9 @@ Column {
           isForward: rowModel.isForward, isPinned: rowModel.isPinned, userName: rowModel.userName },
         previous, showDate || showUnread)
     readonly property alias messagePart: message
-    // Only a loaded message counts: while its content loads, the row is no taller than its dividers.
-    readonly property bool fullyVisible: listView && loader.status === Loader.Ready
+    // Only a loaded message counts: while its content loads, the row is no taller than its
+    // dividers. Nothing counts while the list is handed a new model (it is one pixel high then).
+    readonly property bool fullyVisible: listView && !listView.gathering && loader.status === Loader.Ready
                                          ? (Math.round(y - listView.contentY + height) <= listView.height
                                             && y - listView.contentY + height >= 0) : false
 

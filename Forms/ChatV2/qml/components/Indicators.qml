@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../utils"
+import "qrc:/Forms/QmlContextMenu"
 
 // The local, status and pin indicators beside a message's date; each is made only while it
 // shows (most messages show none of them).

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../utils"
 import Kestrune.Message 1.0 as Message
+import "qrc:/Forms/QmlContextMenu"
 
 // What a message shows below its header: forwarded block, quoted replies, text, attachments,
 // link preview and send error.
@@ -46,7 +47,9 @@ Column {
     MessageTextContent {
         width: root.width
         messageId: root.messageId
-        visible: !root.foreignForward && text.length > 0
+        // Not `text.length`: a rich text's `text` is its document written out as HTML each time
+        // it is read, and never empty.
+        visible: !root.foreignForward
         text: {
             if (!root.isEdited)
                 return root.contents

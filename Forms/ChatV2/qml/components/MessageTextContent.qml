@@ -20,7 +20,8 @@ TextEdit {
     color: textColor
     selectionColor: ThemeManager.accent30
     selectedTextColor: ThemeManager.textMain
-    visible: text.length > 0
+    // Shown even when empty, as before: the visibility used to read `text`, which for rich text
+    // is the document written out as HTML (never empty) and cost that writing at every read.
 
     onLinkActivated: $QmlConnector.openUrl(link)
     onSelectedTextChanged: {

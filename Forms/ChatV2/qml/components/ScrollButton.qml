@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../utils"
 import "../utils/Layout.js" as Layout
+import "qrc:/Forms/QmlContextMenu"
 
 // Back to the end (or the first unread message), with the unread count.
 Item {

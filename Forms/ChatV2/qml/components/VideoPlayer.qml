@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtMultimedia 5.15
 import "../utils"
 import "../utils/Layout.js" as Layout
+import "qrc:/Forms/QmlContextMenu"
 
 // A video that plays in place, muted and looping; a click toggles it.
 Rectangle {

@@ -37,12 +37,10 @@ function dividerText(date, zone, locale) {
     return isThisYear(date, zone) ? d.toLocaleDateString(locale, "dd MMMM") : d.toLocaleDateString(locale, "dd/MM/yyyy")
 }
 
-// The header's date: "HH:mm" today, "dd MMMM, HH:mm" this year, else "dd/MM/yyyy, HH:mm".
+// The header's date: "HH:mm" today, "dd MMMM, HH:mm" this year, else "dd/MM/yyyy, HH:mm"
+// (worked out natively: a header is made with every group's row).
 function headerText(date, zone, locale) {
-    var d = convert(date, zone)
-    if (isToday(date, zone))
-        return time(date, zone)
-    if (isThisYear(date, zone))
-        return d.toLocaleDateString(locale, "dd MMMM") + ", " + time(date, zone)
-    return d.toLocaleDateString(locale, "dd/MM/yyyy") + ", " + time(date, zone)
+    if (!date)
+        return ""
+    return Native.FeedDates.headerText(date, zone ? zone : "", now(), locale ? locale.name : "")
 }

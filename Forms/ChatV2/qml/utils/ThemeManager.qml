@@ -1,7 +1,7 @@
 pragma Singleton
 import QtQuick 2.15
 
-// The theme colours of the feed, read once from the application's colour table.
+// The theme colours of the feed, read once from the application's theme manager.
 QtObject {
     id: theme
 
@@ -79,26 +79,10 @@ QtObject {
     Component.onCompleted: {
         if (typeof $ThemeManager === "undefined" || !$ThemeManager)
             return
-        var themes
-        try {
-            themes = JSON.parse($ThemeManager.readColorsJson())
-        } catch (e) {
-            console.warn("colour table unreadable")
-            return
-        }
-        if (!Array.isArray(themes) && themes.themes)
-            themes = themes.themes
-        var current = $ThemeManager.currentTheme()
-        for (var i = 0; i < themes.length; ++i) {
-            if (themes[i].name !== current)
-                continue
-            var colours = themes[i].colors
-            for (var j = 0; j < colours.length; ++j) {
-                var property = names[colours[j].name]
-                if (property)
-                    theme[property] = addOpacity(colours[j].color, colours[j].opacity)
-            }
-            return
+        var colours = $ThemeManager.colorsOf($ThemeManager.currentTheme())
+        for (var name in names) {
+            if (colours[name] !== undefined)
+                theme[names[name]] = colours[name]
         }
     }
 }

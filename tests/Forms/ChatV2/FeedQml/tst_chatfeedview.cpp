@@ -8,7 +8,9 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QQmlContext>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/QtTest>
@@ -29,6 +31,14 @@ ChatV2::Message today(qint64 id, const QString& from, const QString& body = QStr
     const qint64 back = qMin<qint64>(3600, QDateTime(now.date(), QTime(0, 0)).secsTo(now) / 2);
     m.date = now.addSecs(-back + id).toUTC();
     return m;
+}
+
+/// Messages 1 to @p last from Bob, earlier today.
+void addFromBob(Feed& feed, qint64 last)
+{
+    for (qint64 id = 1; id <= last; ++id) {
+        feed.add(today(id, Bob));
+    }
 }
 
 /// A point over the message part of @p row, on the screen.
@@ -57,6 +67,67 @@ void checkMenuMadeOnce(QObject* opened, const QString& name, QPointer<QObject>& 
         QCOMPARE(opened, menu.data());
     }
     menu = opened;
+}
+
+/// What an item shows of @p text: a rich text's body without its markup header, on one line,
+/// the icon font's glyphs by their code points.
+QString shownText(QString text)
+{
+    const int body = text.indexOf(QLatin1String("<body"));
+    if (body >= 0) {
+        text = text.mid(text.indexOf(QLatin1Char('>'), body) + 1);
+        text.truncate(text.indexOf(QLatin1String("</body>")));
+    }
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) {
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            shown += c == QLatin1Char('\n') ? QLatin1Char(' ') : c;
+        }
+    }
+    return shown.left(300);
+}
+
+/// The visible items under @p root as text, one line each, indented by depth: the item's kind
+/// (its class in the library, so that wrapping an item in a file of its own is no change), object
+/// name, place relative to @p origin, and what it shows (text, colour, font).
+void describeShape(QQuickItem* root, QQuickItem* origin, int depth, QStringList& lines)
+{
+    if (!root->isVisible()) {
+        return;
+    }
+    const QMetaObject* type = root->metaObject();
+    while (type->superClass() && QByteArray(type->className()).contains("_QML")) {
+        type = type->superClass();
+    }
+    const QRectF box = root->mapRectToItem(origin, QRectF(0, 0, root->width(), root->height()));
+    QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(type->className());
+    if (!root->objectName().isEmpty()) {
+        line += QLatin1Char('#') + root->objectName();
+    }
+    line += QStringLiteral(" %1,%2 %3x%4")
+                .arg(qRound(box.x()))
+                .arg(qRound(box.y()))
+                .arg(qRound(box.width()))
+                .arg(qRound(box.height()));
+    const QVariant text = root->property("text");
+    if (text.type() == QVariant::String) {
+        line += QStringLiteral(" text=") + shownText(text.toString());
+    }
+    const QVariant colour = root->property("color");
+    if (colour.canConvert<QColor>() && colour.isValid()) {
+        line += QStringLiteral(" color=") + colour.value<QColor>().name(QColor::HexArgb);
+    }
+    const QVariant font = root->property("font");
+    if (font.type() == QVariant::Font) {
+        const QFont f = font.value<QFont>();
+        line += QStringLiteral(" font=%1/%2/%3").arg(f.family()).arg(f.pixelSize()).arg(f.weight());
+    }
+    lines << line;
+    for (QQuickItem* child : root->childItems()) {
+        describeShape(child, origin, depth + 1, lines);
+    }
 }
 
 } // namespace
@@ -298,9 +369,7 @@ private Q_SLOTS:
         ChatV2::ChatInfo info = chat(Bob);
         info.setUserReadId(20);
         Feed feed(info, QSize(500, 300));
-        for (qint64 id = 1; id <= 60; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 60);
         QVERIFY(feed.show());
         QQuickItem* list = feed.list();
         Q_EMIT feed.connector->jumpToEnd();
@@ -320,12 +389,42 @@ private Q_SLOTS:
         QTRY_VERIFY(list->property("atYEnd").toBool());
     }
 
+    // A chat read to its end opens at its end without first filling the top of the chat with
+    // rows: those rows cost half an opening, and each of them, laid out fully visible for a
+    // moment, was marked read.
+    void anOpeningAtTheEndMakesNoRowsAtTheTopOfTheChat()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(300);
+        Feed feed(info, QSize(500, 400));
+        addFromBob(feed, 300);
+        QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
+        QVERIFY(feed.show());
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(!read.isEmpty());
+        QTest::qWait(200); // nothing else is marked
+        QStringList marked;
+        for (const QList<QVariant>& call : qAsConst(read)) {
+            const qint64 id = call.first().value<ChatV2::MessageId>();
+            if (id < 270) {
+                marked << QString::number(id);
+            }
+        }
+        QVERIFY2(
+            marked.isEmpty(), qPrintable(QStringLiteral("marked read elsewhere: ") + marked.join(QLatin1Char(' '))));
+        QStringList made;
+        for (qint64 id = 1; id <= 20; ++id) {
+            if (feed.row(id)) {
+                made << QString::number(id);
+            }
+        }
+        QVERIFY2(made.isEmpty(), qPrintable(QStringLiteral("rows at the top: ") + made.join(QLatin1Char(' '))));
+    }
+
     void aWheelTurnUpLeavesTheEndAndNewMessagesNoLongerMoveTheView()
     {
         Feed feed(chat(Bob), QSize(500, 300));
-        for (qint64 id = 1; id <= 40; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 40);
         QVERIFY(feed.show());
         QQuickItem* list = feed.list();
         QTRY_VERIFY(list->property("atYEnd").toBool());
@@ -343,9 +442,7 @@ private Q_SLOTS:
     void jumpToRowCentresAndHighlightsIt()
     {
         Feed feed(chat(Bob), QSize(500, 300));
-        for (qint64 id = 1; id <= 60; ++id) {
-            feed.add(today(id, Bob));
-        }
+        addFromBob(feed, 60);
         QVERIFY(feed.show());
         Q_EMIT feed.connector->jumpToRow(10);
         QQuickItem* row = nullptr;
@@ -579,6 +676,139 @@ private Q_SLOTS:
         QCOMPARE(time->property("text").toString(), today(13, alice).date.toUTC().toString(QStringLiteral("HH:mm")));
         feed.tracker->setPosition(QPointF(-1, -1));
         QTRY_COMPARE(shown(13, "statusIndicator"), 0);
+    }
+
+    void rowKindsKeepTheirShape_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("light") << QStringLiteral("Light") << QStringLiteral("row-shapes-light.txt");
+        QTest::newRow("dark") << QStringLiteral("Space") << QStringLiteral("row-shapes-dark.txt");
+    }
+
+    // The rows of each kind (a service sentence, a group's first message with its header, a
+    // following one hovered and not, a reply, a forward, a pinned and an edited one, the date
+    // and unread dividers, then all with the selection's check boxes and one selected), and the
+    // message menu, keep their items, places, texts and colours. The shapes are written down in data/; to take a
+    // deliberate change of looks, run the test with MAERLUNE_WRITE_ROW_SHAPES=1 and look at the
+    // difference.
+    void rowKindsKeepTheirShape()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, file);
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        ThemeTest::apply(theme);
+        const QString team = QStringLiteral("team");
+        ChatV2::ChatInfo info = chat(team, ChatV2::ChatType::Group, QStringLiteral("Team"));
+        info.setUserReadId(15);
+        Feed feed(info, QSize(700, 2400));
+        const QString alice = QStringLiteral("alice@example.test");
+        // A day long past, in UTC, so that the dividers and times read the same on any day.
+        const QDateTime day(QDate(2020, 3, 4), QTime(9, 0), Qt::UTC);
+        const auto add = [&](qint64 id, const QString& from, const QString& name, const QString& body) {
+            ChatV2::Message m = message(team, id, from, body);
+            m.sender = ChatV2::User(from, name);
+            m.date = day.addSecs(id * 60);
+            return m;
+        };
+        ChatV2::Message service = add(10, alice, QStringLiteral("Alice Example"), QString());
+        service.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("subjectChanged"));
+        service.serviceOperation.setRawAttribute(QStringLiteral("subject"), QStringLiteral("Team"));
+        service.serviceOperation.setRawAttribute(QStringLiteral("oldSubject"), QStringLiteral("Old team"));
+        feed.add(service);
+        feed.add(add(11, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Morning all, the build is green.")));
+        feed.add(add(12, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Numbers <b>follow</b>.")));
+        ChatV2::Message edited = add(13, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Fixed a typo."));
+        edited.editDate = edited.date.addSecs(30);
+        feed.add(edited);
+        ChatV2::Message reply = add(14, alice, QStringLiteral("Alice Example"), QStringLiteral("Thanks, Bob."));
+        reply.replyId = 11;
+        feed.add(reply);
+        ChatV2::Message pinned = add(15, alice, QStringLiteral("Alice Example"), QStringLiteral("Review at 10."));
+        pinned.pinned = true;
+        feed.add(pinned);
+        ChatV2::Message forwarded = add(16, Carol, QStringLiteral("Carol Jones"), QStringLiteral("The agenda."));
+        forwarded.origFrom = ChatV2::User(Bob, QStringLiteral("Bob Builder"));
+        forwarded.origMsgId = 3;
+        forwarded.origChatName = QStringLiteral("elsewhere");
+        feed.add(forwarded);
+        feed.add(add(17, Carol, QStringLiteral("Carol Jones"), QStringLiteral("See you there.")));
+        QVERIFY(feed.show(16));
+        for (qint64 id = 10; id <= 17; ++id) {
+            QVERIFY2(feed.loadedRow(id), qPrintable(QString::number(id)));
+        }
+        QQuickItem* hovered = feed.row(12);
+        hovered->setProperty("hasHover", true);
+        QTRY_VERIFY(!items(hovered, QStringLiteral("hoverTime")).isEmpty());
+        QStringList lines;
+        const auto describeRows = [&](const QString& title) {
+            lines << QStringLiteral("== ") + title;
+            for (qint64 id = 10; id <= 17; ++id) {
+                lines << QStringLiteral("-- row %1").arg(id);
+                describeShape(feed.row(id), feed.row(id), 0, lines);
+            }
+        };
+        describeRows(QStringLiteral("rows"));
+        hovered->setProperty("hasHover", false);
+        feed.connector->setSelection(14, true);
+        QTRY_COMPARE(visibleItems(feed.root(), QStringLiteral("selectionCheck")).size(), 7);
+        describeRows(QStringLiteral("selecting, 14 selected"));
+        // The message menu over Bob's first message: its frame and entries, in the menus' colours.
+        feed.connector->setSelection(14, false);
+        QTRY_COMPARE(visibleItems(feed.root(), QStringLiteral("selectionCheck")).size(), 0);
+        const QPointF point = overMessage(feed.row(11));
+        QMetaObject::invokeMethod(feed.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(point)));
+        QObject* menu = feed.root()->property("messageMenu").value<QObject*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem* frame = menu->property("contentItem").value<QQuickItem*>()->parentItem();
+        QTRY_COMPARE(frame->opacity(), 1.0);
+        lines << QStringLiteral("== message menu");
+        describeShape(frame, frame, 0, lines);
+        const QString shapes = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+
+        QFile stored(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/") + file);
+        if (qEnvironmentVariableIsSet("MAERLUNE_WRITE_ROW_SHAPES")) {
+            QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            stored.write(shapes.toUtf8());
+            QSKIP("shapes written");
+        }
+        QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(stored.fileName()));
+        const QStringList expected = QString::fromUtf8(stored.readAll()).split(QLatin1Char('\n'));
+        const QStringList actual = shapes.split(QLatin1Char('\n'));
+        for (int i = 0; i < qMin(expected.size(), actual.size()); ++i) {
+            QCOMPARE(actual.at(i), expected.at(i));
+        }
+        QCOMPARE(actual.size(), expected.size());
+    }
+
+    // The menus take the colours of a theme chosen while they are made (the theme manager
+    // announces the new theme before it is current).
+    void theMenusFollowAThemeChange()
+    {
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        ThemeTest::apply(QStringLiteral("Light"));
+        Feed feed;
+        feed.add(today(10, Bob));
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        QMetaObject::invokeMethod(feed.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(overMessage(row))));
+        QObject* menu = feed.root()->property("messageMenu").value<QObject*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem* frame = menu->property("background").value<QQuickItem*>();
+        QVERIFY(frame);
+        const auto background = [](const QString& theme) {
+            return ThemeManager::instance()->colorSchemeBy(theme).color(ColorName::BgMedium);
+        };
+        QCOMPARE(frame->property("color").value<QColor>(), background(QStringLiteral("Light")));
+        ThemeTest::apply(QStringLiteral("Space"));
+        QCOMPARE(frame->property("color").value<QColor>(), background(QStringLiteral("Space")));
+        QVERIFY(background(QStringLiteral("Space")) != background(QStringLiteral("Light")));
+        ThemeTest::apply(QStringLiteral("Light"));
     }
 
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),

@@ -128,6 +128,13 @@ private Q_SLOTS:
                                                  << QStringLiteral("31/12/2020, 21:05") << QStringLiteral("31/12/2020");
         QTest::newRow("UTC") << utc(2019, 12, 31, 23, 59) << QStringLiteral("UTC")
                              << QStringLiteral("31/12/2019, 23:59") << QStringLiteral("31/12/2019");
+        // Earlier this year (and not today): the day with the month's name.
+        const QDate now = QDate::currentDate();
+        const bool january = now.month() > 1;
+        QTest::newRow("this year") << utc(now.year(), january ? 1 : 12, 15, 10, 30) << QStringLiteral("UTC")
+                                   << (january ? QStringLiteral("15 January, 10:30")
+                                               : QStringLiteral("15 December, 10:30"))
+                                   << (january ? QStringLiteral("15 January") : QStringLiteral("15 December"));
         const QDateTime local = utc(2020, 7, 1, 10, 30).toLocalTime();
         const QString localHeader = local.toString(QStringLiteral("dd/MM/yyyy, HH:mm"));
         const QString localDivider = local.toString(QStringLiteral("dd/MM/yyyy"));

@@ -195,6 +195,25 @@ private Q_SLOTS:
         QVERIFY(themes.at(4).colors().isEmpty());
     }
 
+    // What the QML colour tables read: a theme's colours by the file's names, copied ones and
+    // opacities as the manager holds them; nothing for a name the file lacks (case counts).
+    void colorsOfGivesTheThemesColoursByTheirFileNames()
+    {
+        ThemeManager manager(dataFile("copy-from.json"));
+        const QVariantMap derived = manager.colorsOf(QStringLiteral("Derived"));
+        QCOMPARE(derived.keys(), QStringList({ QStringLiteral("accent"), QStringLiteral("link") }));
+        QCOMPARE(derived.value(QStringLiteral("accent")).value<QColor>(), QColor(QStringLiteral("#abcdef")));
+        QCOMPARE(derived.value(QStringLiteral("link")).value<QColor>(), withOpacity("#445566", 0.5));
+        QVERIFY(manager.colorsOf(QStringLiteral("derived")).isEmpty());
+        QVERIFY(manager.colorsOf(QStringLiteral("Nowhere")).isEmpty());
+
+        const QVariantMap space = shipped()->colorsOf(QStringLiteral("Space"));
+        QCOMPARE(space.size(), int(ColorNameCount));
+        const ColorScheme scheme = shipped()->colorSchemeBy(QStringLiteral("Space"));
+        QCOMPARE(space.value(QStringLiteral("accent-30")).value<QColor>(), scheme.color(ColorName::Accent30));
+        QCOMPARE(space.value(QStringLiteral("bg-medium")).value<QColor>(), scheme.color(ColorName::BgMedium));
+    }
+
     void unknownRoleIsStoredAsBgDark()
     {
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Unhandled value 'Accent'$")));

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../utils"
 import "../"
+import "qrc:/Forms/QmlContextMenu"
 
 Rectangle {
     id: button

@@ -114,6 +114,21 @@ QString ThemeManager::readColorsJson() const
     return QString::fromUtf8(bytes);
 }
 
+QVariantMap ThemeManager::colorsOf(const QString& name) const
+{
+    QVariantMap colors;
+    for (const ColorScheme& scheme : m_themes) {
+        if (scheme.name() != name) {
+            continue;
+        }
+        for (auto it = scheme.colors().cbegin(); it != scheme.colors().cend(); ++it) {
+            colors.insert(ColorScheme::enumToText(it.key()), it.value());
+        }
+        break;
+    }
+    return colors;
+}
+
 void ThemeManager::readThemes()
 {
     const QJsonDocument document = QJsonDocument::fromJson(readColorsJson().toUtf8());

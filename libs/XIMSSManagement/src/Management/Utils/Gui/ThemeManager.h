@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 #include <QtCore/QVector>
 #include <QtGui/QColor>
 
@@ -17,7 +18,7 @@
 // so any thread may ask for colours.
 //
 // QML views get it as the context property "$ThemeManager" and use
-// currentTheme(), readColorsJson() and currentThemeChanged().
+// currentTheme(), colorsOf() and currentThemeChanged().
 class ThemeManager : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
 
     // The whole theme file as text (UTF-8, up to a NUL byte); empty when unreadable.
     Q_INVOKABLE QString readColorsJson() const;
+    // The colours of the theme named @p name by their names in the theme file ("bg-medium",
+    // "accent-30", ...), each with its opacity, those it copies from another theme included;
+    // empty for a name the file lacks. The QML colour tables read their theme from it.
+    Q_INVOKABLE QVariantMap colorsOf(const QString& name) const;
     // Loads the themes of the file and appends them; the constructor calls it once.
     void readThemes();
 
