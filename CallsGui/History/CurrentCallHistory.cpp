@@ -6,8 +6,8 @@
 CurrentCallHistory::CurrentCallHistory(QObject* parent)
     : QObject(parent)
 {
-    connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this,
-        &CurrentCallHistory::followCurrentAccount);
+    connect(
+        AgentManager::instance(), &AgentManager::currentAgentChanged, this, &CurrentCallHistory::followCurrentAccount);
     followCurrentAccount();
 }
 

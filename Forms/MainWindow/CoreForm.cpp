@@ -235,10 +235,7 @@ CoreForm::CoreForm(QWidget* parent)
     connect(m_callRing, &CallRing::callHistoryRequested, this, &CoreForm::activateCallHistory);
     connect(m_currentCallHistory, &CurrentCallHistory::missedCallsChanged, this,
         [this](int count) { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, count); });
-    // The sidebar's buttons are wired below.
-    QTimer::singleShot(0, this, [this]() {
-        ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_currentCallHistory->missedCalls());
-    });
+    ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_currentCallHistory->missedCalls());
     ContactActions::instance().startCall = [this](XIMSSAgent*, QSharedPointer<Peer> contact, bool video) {
         // The contacts page and the contact card turn the window to the call history first.
         activateCallHistory();

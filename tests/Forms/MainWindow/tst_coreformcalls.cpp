@@ -6,6 +6,7 @@
 #include "PrivatePulseAudio.h"
 
 #include "Calls/CallHistoryModel.h"
+#include "Calls/SdpHandler.h"
 #include "CallsGui/History/CurrentCallHistory.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Window/CallProcessForm.h"
@@ -15,7 +16,6 @@
 #include "Forms/MainWindow/CoreForm.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Mail/MailManager.h"
-#include "Calls/SdpHandler.h"
 #include "Types/Calls/CallSessionPorts.h"
 
 #include <QtTest/QtTest>
@@ -97,7 +97,6 @@ private Q_SLOTS:
         QAbstractButton* button = window.sidebar()->buttonBy(Type::CallHistory);
         // The sidebar makes the badge with its first count.
         const auto badge = [button]() { return button->findChild<QLabel*>(QStringLiteral("unreadCounter")); };
-        QTest::qWait(0);
         QVERIFY(!badge() || !badge()->isVisibleTo(button));
 
         IncomingCallDialog* dialog = ringFromBob(window);
