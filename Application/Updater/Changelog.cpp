@@ -1,6 +1,6 @@
 #include "Application/Updater/Changelog.h"
 
-#include "Agent/Connection/LoopbackTrust.h"
+#include "Agent/Connection/XIMSSUrls.h"
 
 #include "Utils/ReplyTimeout.h"
 
@@ -71,10 +71,9 @@ void Changelog::startDownload(OperationType type, const QString& locale)
     const QString fileName
         = locale.isEmpty() ? QStringLiteral("changelog.txt") : QStringLiteral("changelog_%1.txt").arg(locale);
     const QUrl url(QStringLiteral("%1/%2").arg(serverUrl(), fileName), QUrl::TolerantMode);
-    QNetworkRequest request(url);
-    // The loopback demo server's update directory is trusted as the client trusts that server.
-    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
-    QNetworkReply* reply = m_network->get(request);
+    // Made as the session's requests are: the loopback demo server's update directory is
+    // trusted as the client trusts that server.
+    QNetworkReply* reply = m_network->get(XIMSS::sessionRequest(url));
     reply->setProperty(kOperationTypeProperty, QVariant::fromValue(type));
     new ReplyTimeout(reply, std::chrono::milliseconds(2000));
 }

@@ -1,6 +1,6 @@
 #include "Application/Updater/UpdateManager.h"
 
-#include "Agent/Connection/LoopbackTrust.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/Updater/Changelog.h"
 #include "Logging/Logger.h"
@@ -48,13 +48,12 @@ std::string errorName(QNetworkReply::NetworkError code)
     return key ? key : std::to_string(int(code));
 }
 
-/// A request for an update file; an update directory on the loopback demo server is trusted
-/// as the client trusts that server, any other by the system's authorities.
+/// A request for an update file, made as the session's requests are: an update directory on
+/// the loopback demo server is trusted as the client trusts that server, any other by the
+/// system's authorities.
 QNetworkRequest updateRequest(const QString& address)
 {
-    QNetworkRequest request(QUrl(address, QUrl::TolerantMode));
-    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(request.url()));
-    return request;
+    return XIMSS::sessionRequest(QUrl(address, QUrl::TolerantMode));
 }
 
 void abortAll(QObject* parent)

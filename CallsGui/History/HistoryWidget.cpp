@@ -5,6 +5,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calls/CallHistoryModel.h"
+#include "CallsGui/History/CurrentCallHistory.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/CallsWidget.h"
@@ -69,8 +70,9 @@ QFontIconButton* makeFilterButton(const char* name, QWidget* parent)
 
 } // namespace
 
-HistoryWidget::HistoryWidget(QWidget* parent)
+HistoryWidget::HistoryWidget(QWidget* parent, CurrentCallHistory* history)
     : ModuleWidget(parent)
+    , m_history(history ? history : new CurrentCallHistory(this))
 {
     setObjectName(QStringLiteral("HistoryWidget"));
     resize(493, 464);
@@ -203,7 +205,9 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &HistoryWidget::onTableViewSelectionChanged);
     connect(m_table, &QWidget::customContextMenuRequested, this, &HistoryWidget::onHistoryContextMenu);
-    connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &HistoryWidget::onAgentChanged);
+    connect(m_history, &CurrentCallHistory::modelChanged, this, &HistoryWidget::onAgentChanged);
+    connect(m_history, &CurrentCallHistory::missedCallsChanged, this, &HistoryWidget::setMissed);
+    m_missed = m_history->missedCalls();
 
     LibUi::ToolbarButton::Style collapseStyle = m_btnCollapse->style();
     collapseStyle.foregroundChecked = collapseStyle.foregroundNormal;
@@ -217,7 +221,8 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     shown->setSingleShot(true);
     shown->setInterval(0);
     connect(shown, &QTimer::timeout, this, [this]() {
-        if (!m_model || !m_table->isVisible() || m_proxy.rowCount() == 0)
+        CallHistoryModel* model = m_history->model();
+        if (!model || !m_table->isVisible() || m_proxy.rowCount() == 0)
             return;
         const int first = qMax(0, m_table->rowAt(0));
         int last = m_table->rowAt(m_table->viewport()->height() - 1);
@@ -225,7 +230,7 @@ HistoryWidget::HistoryWidget(QWidget* parent)
             last = m_proxy.rowCount() - 1;
         for (int row = first; row <= last; ++row) {
             const int source = m_proxy.mapToSource(m_proxy.index(row, 0)).row();
-            m_model->rowsShown(source, source);
+            model->rowsShown(source, source);
         }
     });
     const auto reportShown = [shown]() { shown->start(); };
@@ -310,9 +315,9 @@ void HistoryWidget::fitColumnsToWidth()
     m_fittingColumns = false;
 }
 
-void HistoryWidget::setCallsWidget(CallsWidget* calls)
+void HistoryWidget::setCallsWidget(std::function<CallsWidget*()> calls)
 {
-    m_calls = calls;
+    m_calls = std::move(calls);
 }
 
 QFontIconButton* HistoryWidget::filterButton(int mode) const
@@ -335,20 +340,14 @@ void HistoryWidget::setMissed(int count)
     Q_EMIT unreadCountChanged(count);
 }
 
+CallHistoryModel* HistoryWidget::historyModel() const
+{
+    return m_history->model();
+}
+
 void HistoryWidget::onAgentChanged()
 {
-    if (m_model)
-        m_model->deleteLater();
-    m_model = nullptr;
-    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
-    if (!agent) {
-        m_proxy.setSourceModel(nullptr);
-        return;
-    }
-    m_model = CallHistoryModel::createCallHistoryModel(agent, this);
-    m_proxy.setSourceModel(m_model);
-    if (m_model)
-        connect(m_model, &CallHistoryModel::missedCallsChanged, this, &HistoryWidget::setMissed);
+    m_proxy.setSourceModel(m_history->model());
 }
 
 void HistoryWidget::onFilterBtnToggled(QAbstractButton* button, bool)
@@ -397,14 +396,14 @@ void HistoryWidget::onVideoCallClicked()
 
 void HistoryWidget::onStartAudioCall(const QSharedPointer<Peer>& peer)
 {
-    if (m_calls)
-        m_calls->startCallWithAudio(peer);
+    if (CallsWidget* calls = m_calls ? m_calls() : nullptr)
+        calls->startCallWithAudio(peer);
 }
 
 void HistoryWidget::onStartVideoCall(const QSharedPointer<Peer>& peer)
 {
-    if (m_calls)
-        m_calls->startCallWithVideo(peer);
+    if (CallsWidget* calls = m_calls ? m_calls() : nullptr)
+        calls->startCallWithVideo(peer);
 }
 
 void HistoryWidget::onDialerClicked()

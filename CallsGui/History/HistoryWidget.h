@@ -5,11 +5,13 @@
 #include "Types/Contacts/AddressPeer.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSharedPointer>
+
+#include <functional>
 
 class CallHistoryModel;
 class CallsWidget;
+class CurrentCallHistory;
 class DialerWidget;
 class QAbstractButton;
 class QButtonGroup;
@@ -28,23 +30,26 @@ class ToolbarButton;
 /// The call history page: the current account's calls as a sortable table with filters
 /// (all, missed, outgoing, incoming), a search, call buttons for the selected entry, a dial
 /// pad and a context menu that makes a contact of an entry. Its unread count is the number
-/// of unseen missed calls, the sidebar's badge.
+/// of unseen missed calls, the sidebar's badge. The current account's history and its count
+/// come from a CurrentCallHistory, which the main window keeps from the start.
 class HistoryWidget : public ModuleWidget
 {
     Q_OBJECT
 
 public:
-    explicit HistoryWidget(QWidget* parent = nullptr);
+    /// Given no @p history, the page makes its own.
+    explicit HistoryWidget(QWidget* parent = nullptr, CurrentCallHistory* history = nullptr);
     ~HistoryWidget() override;
 
-    /// Where the page's calls start; the main window gives its calls window.
-    void setCallsWidget(CallsWidget* calls);
+    /// Where the page's calls start: the main window gives its calls window, made when the first
+    /// call starts.
+    void setCallsWidget(std::function<CallsWidget*()> calls);
     int unreadCount() const override { return m_missed; }
     QSharedPointer<AddressPeer> selectedPeer() const;
 
     QTableView* table() const { return m_table; }
     CallHistoryProxyModel* proxyModel() { return &m_proxy; }
-    CallHistoryModel* historyModel() const { return m_model; }
+    CallHistoryModel* historyModel() const;
     QFontIconButton* filterButton(int mode) const;
     LibUi::ToolbarButton* audioCallButton() const { return m_btnAudio; }
     LibUi::ToolbarButton* videoCallButton() const { return m_btnVideo; }
@@ -59,6 +64,7 @@ public:
     QList<QPair<QString, bool>> contextActions() const;
 
 public Q_SLOTS:
+    /// Shows the history's model (the current account's).
     void onAgentChanged();
     void onFilterBtnToggled(QAbstractButton* button, bool checked);
     void onSearchTextChanged(const QString& text);
@@ -88,10 +94,10 @@ private:
     void setMissed(int count);
     bool hasCallsModule() const;
 
-    CallHistoryModel* m_model = nullptr;
+    CurrentCallHistory* m_history = nullptr;
     CallHistoryProxyModel m_proxy;
     DialerWidget* m_dialer = nullptr;
-    QPointer<CallsWidget> m_calls;
+    std::function<CallsWidget*()> m_calls;
     QList<QObject*> m_persisted;
     int m_missed = 0;
     bool m_fittingColumns = false;

@@ -5,31 +5,20 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallProcessForm.h"
+#include "CallsGui/Window/CallRing.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
-#include "CallsGui/Window/CallsLook.h"
-#include "CallsGui/Window/IncomingCallDialog.h"
 #include "EnvironmentInfo/GenericInfo.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
-#include "LibAssertion/Assert.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-/// How long after start-up (past the main window's first frame), and after a ring, the next
-/// ring's dialog and sounds are made.
-constexpr int PrepareAfterStartMs = 2000;
-constexpr int PrepareAfterRingMs = 500;
-
-} // namespace
-
-CallsWidget::CallsWidget(QWidget* parent)
+CallsWidget::CallsWidget(QWidget* parent, CallRing* ring)
     : QWidget(parent)
+    , m_ring(ring)
 {
     setObjectName(QStringLiteral("CallsWidget"));
     setWindowTitle(tr("Calls"));
@@ -42,69 +31,43 @@ CallsWidget::CallsWidget(QWidget* parent)
     m_form = new CallProcessForm(this);
     m_form->setObjectName(QStringLiteral("callForm"));
     layout->addWidget(m_form);
-    m_sounds = new CallSoundPlayer(this);
+    if (!m_ring) {
+        m_ring = new CallRing(this);
+        connect(m_ring, &CallRing::callAccepted, this, &CallsWidget::showAcceptedCall);
+        connect(m_ring, &CallRing::callHistoryRequested, this, &CallsWidget::callHistoryRequested);
+    }
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint);
 
     connect(m_form, &CallProcessForm::allCallsFinished, this, &CallsWidget::onCallWidgetFinished);
     connect(m_form, &CallProcessForm::chatClick, this, &CallsWidget::onChatCliked);
     connect(m_form, &CallProcessForm::hideRequested, this, &QWidget::hide);
-    CallSessionStorage* store = CallSessionStorage::instance();
-    connect(store, &CallSessionStorage::callIncoming, this, &CallsWidget::onCallIncoming);
-    connect(store, &CallSessionStorage::callDisconnected, this, &CallsWidget::onCallDisconnected);
-    connect(store, &CallSessionStorage::callSessionStateChanged, this, &CallsWidget::onCallSessionStateChanged);
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
     }
-
-    // Made on the ring's path, the dialog (widgets, style sheet, window) and the ring's sound
-    // (its file decoded, its stream opened) took milliseconds between the call's arrival and
-    // the ring, more on a busy machine. They are made ahead instead, a while after start-up
-    // (not on the way to the main window's first frame) and again a while after each ring.
-    m_prepareTimer.setSingleShot(true);
-    connect(&m_prepareTimer, &QTimer::timeout, this, &CallsWidget::prepareRing);
-    m_prepareTimer.start(PrepareAfterStartMs);
 }
 
-CallsWidget::~CallsWidget()
+CallsWidget::~CallsWidget() = default;
+
+CallSoundPlayer* CallsWidget::soundPlayer() const
 {
-    for (IncomingCallDialog* dialog : qAsConst(m_incomingDialogs))
-        dialog->deleteLater();
-    m_incomingDialogs.clear();
-    delete m_spareDialog;
+    return m_ring->soundPlayer();
+}
+
+QMap<QSharedPointer<CallSession>, IncomingCallDialog*> CallsWidget::incomingDialogs() const
+{
+    return m_ring->incomingDialogs();
 }
 
 IncomingCallDialog* CallsWidget::preparedDialog() const
 {
-    return m_spareDialog;
+    return m_ring->preparedDialog();
 }
 
 void CallsWidget::prepareRing()
 {
-    m_sounds->prepare();
-    if (!m_spareDialog) {
-        m_spareDialog = new IncomingCallDialog(nullptr, nullptr);
-        m_spareDialog->setStyleSheet(CallsLook::incomingDialogStyleSheet());
-        m_spareDialog->prepare();
-    }
-}
-
-IncomingCallDialog* CallsWidget::takeIncomingDialog(const QSharedPointer<CallSession>& session)
-{
-    IncomingCallDialog* dialog = m_spareDialog;
-    m_spareDialog.clear();
-    if (dialog) {
-        dialog->setSession(session);
-    } else {
-        dialog = new IncomingCallDialog(session, nullptr);
-    }
-    // The look may have changed (light, dark) since the dialog was made.
-    const QString sheet = CallsLook::incomingDialogStyleSheet();
-    if (dialog->styleSheet() != sheet)
-        dialog->setStyleSheet(sheet);
-    m_prepareTimer.start(PrepareAfterRingMs);
-    return dialog;
+    m_ring->prepareRing();
 }
 
 std::function<int(const QString&)>& CallsWidget::confirmation()
@@ -154,7 +117,7 @@ void CallsWidget::startCall(const QSharedPointer<CallSession>& session)
 {
     activateCalls();
     m_form->setCall(session);
-    m_sounds->playOutgoingSound();
+    m_ring->soundPlayer()->playOutgoingSound();
 }
 
 void CallsWidget::startCallAudioWithConfirm(const QString& number)
@@ -176,73 +139,10 @@ void CallsWidget::activateCalls()
     activateWindow();
 }
 
-void CallsWidget::onCallIncoming(const QSharedPointer<CallSession>& session)
+void CallsWidget::showAcceptedCall(const QSharedPointer<CallSession>& session)
 {
-    if (!session)
-        return;
-    qInfo() << "Incoming call:" << (session->peer() ? session->peer()->getPeer() : QString())
-            << ", Call leg:" << session->callLeg();
-    IncomingCallDialog* dialog = takeIncomingDialog(session);
-    connect(dialog, &IncomingCallDialog::callHistoryRequested, this, &CallsWidget::callHistoryRequested);
-    dialog->show();
-    // Above the calls window and the main window (stacking only: no focus is taken).
-    dialog->raise();
-    if (IncomingCallDialog* old = m_incomingDialogs.value(session); old && old != dialog)
-        old->deleteLater();
-    m_incomingDialogs.insert(session, dialog);
-    m_sounds->playIncomingSound();
-    connect(dialog, &QDialog::accepted, this, &CallsWidget::onCallAcceptClicked);
-    connect(dialog, &QDialog::rejected, this, &CallsWidget::onCloseIncomingDialog);
-}
-
-void CallsWidget::onCallAcceptClicked()
-{
-    auto* dialog = qobject_cast<IncomingCallDialog*>(sender());
-    LIB_ASSERT(dialog, "dialog");
-    if (!dialog)
-        return;
-    const QSharedPointer<CallSession> session = dialog->session();
-    LIB_ASSERT(session, "session");
-    if (!session)
-        return;
-    CallSessionStorage::instance()->holdAllExcept(session);
     m_form->setCall(session);
-    m_incomingDialogs.remove(session);
-    dialog->deleteLater();
     activateCalls();
-}
-
-void CallsWidget::onCloseIncomingDialog()
-{
-    auto* dialog = qobject_cast<IncomingCallDialog*>(sender());
-    if (!dialog)
-        return;
-    const QSharedPointer<CallSession> session = dialog->session();
-    LIB_ASSERT(session, "session");
-    m_sounds->stopPlaying();
-    if (m_incomingDialogs.value(session) == dialog)
-        m_incomingDialogs.remove(session);
-    dialog->deleteLater();
-}
-
-void CallsWidget::onCallDisconnected(const QSharedPointer<CallSession>& session, const SDP::SIPCode& code)
-{
-    if (IncomingCallDialog* dialog = m_incomingDialogs.take(session)) {
-        dialog->hide();
-        dialog->deleteLater();
-    }
-    if (code == SDP::SIPCode::BusyHere || code == SDP::SIPCode::BusyEverywhere || code == SDP::SIPCode::Decline)
-        m_sounds->playBusySound();
-    else
-        m_sounds->stopPlaying();
-}
-
-void CallsWidget::onCallSessionStateChanged(CallSession*, Calls::CallSessionState state)
-{
-    if (state == Calls::CallSessionState::Processed)
-        m_sounds->stopPlaying();
-    else if (state == Calls::CallSessionState::Stopped)
-        m_sounds->playBusySound();
 }
 
 void CallsWidget::onCallWidgetFinished()

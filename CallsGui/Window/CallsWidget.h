@@ -3,25 +3,26 @@
 #include "CallsGui/Sessions/CallSession.h"
 
 #include <QMap>
-#include <QPointer>
 #include <QSharedPointer>
-#include <QTimer>
 #include <QWidget>
 
 class CallProcessForm;
+class CallRing;
 class CallSoundPlayer;
 class IncomingCallDialog;
 
 /// The calls window: a top-level window holding the call window (CallProcessForm). Every
-/// page starts its calls here; it opens one incoming-call dialog per ringing call and plays
-/// the call sounds. The main window creates one and answers its requests to be shown, to
-/// show the call history and to open a chat (it is below the main window, so it asks).
+/// page starts its calls here; the ring (CallRing: one incoming-call dialog per ringing call,
+/// the call sounds) hands it the accepted calls. The main window makes the ring at start and
+/// this window when it is first needed, and answers its requests to be shown, to show the call
+/// history and to open a chat (it is below the main window, so it asks).
 class CallsWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CallsWidget(QWidget* parent = nullptr);
+    /// Given no @p ring, the window makes its own and shows the calls accepted there.
+    explicit CallsWidget(QWidget* parent = nullptr, CallRing* ring = nullptr);
     ~CallsWidget() override;
 
     void startCallWithAudio(const QSharedPointer<Peer>& peer);
@@ -31,13 +32,15 @@ public:
     static bool callValidated(const QSharedPointer<Peer>& peer);
     void startCall(const QSharedPointer<CallSession>& session);
 
+    /// Shows @p session, accepted in its incoming dialog, in the call window.
+    void showAcceptedCall(const QSharedPointer<CallSession>& session);
+
     CallProcessForm* callForm() const { return m_form; }
-    CallSoundPlayer* soundPlayer() const { return m_sounds; }
-    QMap<QSharedPointer<CallSession>, IncomingCallDialog*> incomingDialogs() const { return m_incomingDialogs; }
-    /// The dialog made ahead for the next ring (hidden, without a call); null until made.
+    CallRing* ring() const { return m_ring; }
+    // The ring's, for the window's users.
+    CallSoundPlayer* soundPlayer() const;
+    QMap<QSharedPointer<CallSession>, IncomingCallDialog*> incomingDialogs() const;
     IncomingCallDialog* preparedDialog() const;
-    /// Makes the next ring's dialog and sounds ahead now. A timer does it a while after
-    /// start-up (not on the way to the main window's first frame) and a while after each ring.
     void prepareRing();
 
     /// The confirmation of startCallAudioWithConfirm(), replaceable by tests: the index of
@@ -51,11 +54,6 @@ Q_SIGNALS:
     void chatRequested(const QString& address);
 
 public Q_SLOTS:
-    void onCallAcceptClicked();
-    void onCloseIncomingDialog();
-    void onCallIncoming(const QSharedPointer<CallSession>& session);
-    void onCallDisconnected(const QSharedPointer<CallSession>& session, const SDP::SIPCode& code);
-    void onCallSessionStateChanged(CallSession* session, Calls::CallSessionState state);
     void onCallWidgetFinished();
     void onChatCliked();
 
@@ -65,12 +63,7 @@ protected:
 
 private:
     void activateCalls();
-    /// The dialog for @p session: the one made ahead when there is one, else a new one.
-    IncomingCallDialog* takeIncomingDialog(const QSharedPointer<CallSession>& session);
 
     CallProcessForm* m_form = nullptr;
-    CallSoundPlayer* m_sounds = nullptr;
-    QMap<QSharedPointer<CallSession>, IncomingCallDialog*> m_incomingDialogs;
-    QPointer<IncomingCallDialog> m_spareDialog; ///< made ahead, hidden, without a call
-    QTimer m_prepareTimer;
+    CallRing* m_ring = nullptr;
 };

@@ -12,8 +12,10 @@
 #include "Application/ShellUi/LoadingForm.h"
 #include "Calendar/CalendarsManager.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "CallsGui/History/CurrentCallHistory.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallRing.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "Chat/DialogsManager.h"
 #include "Conference/Rooms/ConferenceRoomProviders.h"
@@ -197,11 +199,9 @@ CoreForm::CoreForm(QWidget* parent)
         });
     connect(this, &QObject::destroyed, [] { EventNotifyBlockFactory::setCounterHandler({}); });
     if (!deferPage(Type::Calendars))
-        m_calendar = new CalendarWidget(stack);
-    if (!deferPage(Type::Contacts)) {
-        m_contacts = new ContactsWidget(stack);
-        connect(m_contacts, &ContactsWidget::callNumber, this, &CoreForm::startCallAudioWithConfirm);
-    }
+        m_calendar = makeCalendarPage();
+    if (!deferPage(Type::Contacts))
+        m_contacts = makeContactsPage();
     m_mail = new MailWidget(stack);
     if (!deferPage(Type::Files))
         m_storage = makeStoragePage();
@@ -209,13 +209,18 @@ CoreForm::CoreForm(QWidget* parent)
     // or an "xmpp:" link makes it.
     if (!deferPage(Type::Chats))
         m_talk = makeTalkPage();
-    m_callHistory = new HistoryWidget(stack);
+    // The call history page and the calls window too: the ring (the incoming dialogs, the call
+    // sounds) and the history's missed-call badge run from the start without them, and a call
+    // started or accepted makes the calls window.
+    m_callRing = new CallRing(this);
+    m_currentCallHistory = new CurrentCallHistory(this);
+    if (!deferPage(Type::CallHistory))
+        m_callHistory = makeCallHistoryPage();
     // The tasks page too: its services keep the task bridges, count the badge and lend the task
     // pieces to the other modules from the start without it.
     m_taskServices = new TasksUi::TaskPageServices(this);
     if (!deferPage(Type::Tasks))
         m_tasks = makeTaskPage();
-    m_calls = new CallsWidget(nullptr);
     // The chat page too (its QML conversation, the conference view): its bridges notify of new
     // messages and count the badge from the start without it, and lend the invitation links and
     // conference rooms to the other modules. A child made after the page stack, so it goes after
@@ -227,22 +232,19 @@ CoreForm::CoreForm(QWidget* parent)
         [this](const QString& chatName) { getChatV2Widget()->openLinkedChat(chatName); });
     if (!deferPage(Type::ChatsV2))
         m_chatV2 = makeChatPage();
-    m_callHistory->setCallsWidget(m_calls);
-    connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
-    connect(m_calls, &CallsWidget::callHistoryRequested, this, &CoreForm::activateCallHistory);
-    connect(m_calls, &CallsWidget::chatRequested, this, &CoreForm::startChat);
-    connect(m_callHistory, &HistoryWidget::unreadCountChanged, this,
+    connect(m_callRing, &CallRing::callAccepted, this,
+        [this](const QSharedPointer<CallSession>& session) { getCallsWidget()->showAcceptedCall(session); });
+    connect(m_callRing, &CallRing::callHistoryRequested, this, &CoreForm::activateCallHistory);
+    connect(m_currentCallHistory, &CurrentCallHistory::missedCallsChanged, this,
         [this](int count) { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, count); });
-    // The count may have come before the connection.
-    QTimer::singleShot(0, this,
-        [this]() { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_callHistory->unreadCount()); });
+    ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_currentCallHistory->missedCalls());
     ContactActions::instance().startCall = [this](XIMSSAgent*, QSharedPointer<Peer> contact, bool video) {
         // The contacts page and the contact card turn the window to the call history first.
         activateCallHistory();
         if (video)
-            m_calls->startCallWithVideo(contact);
+            getCallsWidget()->startCallWithVideo(contact);
         else
-            m_calls->startCallWithAudio(contact);
+            getCallsWidget()->startCallWithAudio(contact);
     };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().startCall = nullptr; });
     ContactActions::instance().hasAudioDevice
@@ -383,7 +385,7 @@ QWidget* CoreForm::pageOf(Type type)
     case Type::ChatsV2:
         return getChatV2Widget();
     case Type::CallHistory:
-        return m_callHistory;
+        return getCallHistoryWidget();
     case Type::Contacts:
         return getContactsWidget();
     case Type::Calendars:
@@ -412,41 +414,70 @@ SettingsWidget* CoreForm::getSettingsWidget()
     return m_settings;
 }
 
+template <typename Page>
+Page* CoreForm::pageOnDemand(Page*& page, Type type, Page* (CoreForm::*make)())
+{
+    if (!page) {
+        page = (this->*make)();
+        replacePlaceholder(type, page);
+    }
+    return page;
+}
+
 ContactsWidget* CoreForm::getContactsWidget()
 {
-    if (!m_contacts) {
-        m_contacts = new ContactsWidget(ui->stackedWidget);
-        connect(m_contacts, &ContactsWidget::callNumber, this, &CoreForm::startCallAudioWithConfirm);
-        replacePlaceholder(Type::Contacts, m_contacts);
-    }
-    return m_contacts;
+    return pageOnDemand(m_contacts, Type::Contacts, &CoreForm::makeContactsPage);
+}
+
+ContactsWidget* CoreForm::makeContactsPage()
+{
+    auto* page = new ContactsWidget(ui->stackedWidget);
+    connect(page, &ContactsWidget::callNumber, this, &CoreForm::startCallAudioWithConfirm);
+    return page;
 }
 
 CalendarWidget* CoreForm::getCalendarWidget()
 {
-    if (!m_calendar) {
-        m_calendar = new CalendarWidget(ui->stackedWidget);
-        replacePlaceholder(Type::Calendars, m_calendar);
-    }
-    return m_calendar;
+    return pageOnDemand(m_calendar, Type::Calendars, &CoreForm::makeCalendarPage);
+}
+
+CalendarWidget* CoreForm::makeCalendarPage()
+{
+    return new CalendarWidget(ui->stackedWidget);
 }
 
 StorageWidget* CoreForm::getStorageWidget()
 {
-    if (!m_storage) {
-        m_storage = makeStoragePage();
-        replacePlaceholder(Type::Files, m_storage);
-    }
-    return m_storage;
+    return pageOnDemand(m_storage, Type::Files, &CoreForm::makeStoragePage);
 }
 
 TalkWidget* CoreForm::getTalkWidget()
 {
-    if (!m_talk) {
-        m_talk = makeTalkPage();
-        replacePlaceholder(Type::Chats, m_talk);
+    return pageOnDemand(m_talk, Type::Chats, &CoreForm::makeTalkPage);
+}
+
+HistoryWidget* CoreForm::getCallHistoryWidget()
+{
+    return pageOnDemand(m_callHistory, Type::CallHistory, &CoreForm::makeCallHistoryPage);
+}
+
+HistoryWidget* CoreForm::makeCallHistoryPage()
+{
+    auto* page = new HistoryWidget(ui->stackedWidget, m_currentCallHistory);
+    page->setCallsWidget([this] { return getCallsWidget(); });
+    return page;
+}
+
+CallsWidget* CoreForm::getCallsWidget()
+{
+    if (!m_calls) {
+        // A window of its own, deleted with the main window.
+        m_calls = new CallsWidget(nullptr, m_callRing);
+        connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
+        connect(m_calls, &CallsWidget::callHistoryRequested, this, &CoreForm::activateCallHistory);
+        connect(m_calls, &CallsWidget::chatRequested, this, &CoreForm::startChat);
     }
-    return m_talk;
+    return m_calls;
 }
 
 TalkWidget* CoreForm::makeTalkPage()
@@ -455,20 +486,16 @@ TalkWidget* CoreForm::makeTalkPage()
     connect(page, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
         activateCallHistory();
         if (video)
-            m_calls->startCallWithVideo(peer);
+            getCallsWidget()->startCallWithVideo(peer);
         else
-            m_calls->startCallWithAudio(peer);
+            getCallsWidget()->startCallWithAudio(peer);
     });
     return page;
 }
 
 TaskWidget* CoreForm::getTaskWidget()
 {
-    if (!m_tasks) {
-        m_tasks = makeTaskPage();
-        replacePlaceholder(Type::Tasks, m_tasks);
-    }
-    return m_tasks;
+    return pageOnDemand(m_tasks, Type::Tasks, &CoreForm::makeTaskPage);
 }
 
 TaskWidget* CoreForm::makeTaskPage()
@@ -482,11 +509,7 @@ TaskWidget* CoreForm::makeTaskPage()
 
 ChatV2Widget* CoreForm::getChatV2Widget()
 {
-    if (!m_chatV2) {
-        m_chatV2 = makeChatPage();
-        replacePlaceholder(Type::ChatsV2, m_chatV2);
-    }
-    return m_chatV2;
+    return pageOnDemand(m_chatV2, Type::ChatsV2, &CoreForm::makeChatPage);
 }
 
 ChatV2Widget* CoreForm::makeChatPage()
@@ -496,10 +519,10 @@ ChatV2Widget* CoreForm::makeChatPage()
     // Tagged now, it loads its undock state.
     page->loadUndockState();
     connect(page, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
-        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name.isEmpty() ? peer : name));
+        getCallsWidget()->startCallWithAudio(QSharedPointer<Peer>::create(peer, name.isEmpty() ? peer : name));
     });
     connect(page, &ChatV2Widget::callNumber, this, [this](const QString& number) {
-        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));
+        getCallsWidget()->startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));
     });
     connect(page, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
     return page;
@@ -517,9 +540,10 @@ void CoreForm::buildPageStack()
 {
     QStackedWidget* stack = ui->stackedWidget;
     const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
-    for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, placed(Type::Chats, m_talk),
-             placed(Type::ChatsV2, m_chatV2), m_callHistory, placed(Type::Contacts, m_contacts),
-             placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), placed(Type::Tasks, m_tasks) })
+    for (QWidget* page :
+        std::initializer_list<QWidget*> { m_home, m_mail, placed(Type::Chats, m_talk), placed(Type::ChatsV2, m_chatV2),
+            placed(Type::CallHistory, m_callHistory), placed(Type::Contacts, m_contacts),
+            placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), placed(Type::Tasks, m_tasks) })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())
@@ -718,7 +742,7 @@ void CoreForm::systemOpenURL(const QUrl& url)
 
 void CoreForm::startCallAudioWithConfirm(const QString& number)
 {
-    callPage(m_calls, "startCallAudioWithConfirm", "QString", number);
+    callPage(getCallsWidget(), "startCallAudioWithConfirm", "QString", number);
 }
 
 void CoreForm::openEmlFile(const QString& path)
@@ -747,7 +771,7 @@ void CoreForm::activateCalendars()
 void CoreForm::activateCallHistory()
 {
     clickButton(ui->sidebar, Type::CallHistory);
-    m_callHistory->activateWindow();
+    getCallHistoryWidget()->activateWindow();
     activateCoreWindow();
 }
 
@@ -765,11 +789,12 @@ void CoreForm::activateSettings(int tab)
 
 void CoreForm::activateCalls()
 {
-    GuiApplicationSettings::instance()->loadSettings(m_calls, QStringLiteral("CallsWidget"), false);
-    m_calls->show();
+    CallsWidget* calls = getCallsWidget();
+    GuiApplicationSettings::instance()->loadSettings(calls, QStringLiteral("CallsWidget"), false);
+    calls->show();
     // Raised as well: without a window manager activating alone leaves it under the main window.
-    m_calls->raise();
-    m_calls->activateWindow();
+    calls->raise();
+    calls->activateWindow();
 }
 
 void CoreForm::setActiveWidget(QWidget* page, bool active)

@@ -20,6 +20,7 @@ class ConferenceRoomProviders;
 
 class AgentModules;
 class CalendarWidget;
+class CallRing;
 class CallsWidget;
 class ChatV2Bridges;
 namespace TasksUi {
@@ -27,6 +28,7 @@ class TaskPageServices;
 }
 class ChatV2Widget;
 class ContactsWidget;
+class CurrentCallHistory;
 class HistoryWidget;
 class HomeWidget;
 class MailWidget;
@@ -102,8 +104,14 @@ public:
     /// the start without it: chatBridges()).
     ChatV2Widget* getChatV2Widget();
     ChatV2Bridges* chatBridges() const { return m_chatBridges; }
-    HistoryWidget* getCallHistoryWidget() const { return m_callHistory; }
-    CallsWidget* getCallsWidget() const { return m_calls; }
+    /// The call history page, made when first asked for (its badge follows
+    /// currentCallHistory() from the start).
+    HistoryWidget* getCallHistoryWidget();
+    CurrentCallHistory* currentCallHistory() const { return m_currentCallHistory; }
+    /// The calls window, made when first asked for (a call started or accepted, Calls shown);
+    /// the incoming calls ring without it (callRing()).
+    CallsWidget* getCallsWidget();
+    CallRing* callRing() const { return m_callRing; }
     /// The tasks page, made when first asked for.
     TaskWidget* getTaskWidget();
     TasksUi::TaskPageServices* taskServices() const { return m_taskServices; }
@@ -216,10 +224,16 @@ private:
     void replacePlaceholder(MainSidebar::WidgetType type, QWidget* page);
     /// The page of a sidebar button's type, built if it was deferred.
     QWidget* pageOf(MainSidebar::WidgetType type);
+    /// @p page, made by @p make and put in its placeholder's place when it does not exist yet.
+    template <typename Page>
+    Page* pageOnDemand(Page*& page, MainSidebar::WidgetType type, Page* (CoreForm::*make)());
+    ContactsWidget* makeContactsPage();
+    CalendarWidget* makeCalendarPage();
     StorageWidget* makeStoragePage();
     ChatV2Widget* makeChatPage();
     TaskWidget* makeTaskPage();
     TalkWidget* makeTalkPage();
+    HistoryWidget* makeCallHistoryPage();
 
     Ui_CoreForm* ui;
     QList<QMetaObject::Connection> _agentConnections;
@@ -239,7 +253,9 @@ private:
     ChatV2Widget* m_chatV2 = nullptr;
     ChatV2Bridges* m_chatBridges = nullptr;
     HistoryWidget* m_callHistory = nullptr;
+    CurrentCallHistory* m_currentCallHistory = nullptr;
     CallsWidget* m_calls = nullptr;
+    CallRing* m_callRing = nullptr;
     TaskWidget* m_tasks = nullptr;
     TasksUi::TaskPageServices* m_taskServices = nullptr;
     NotificationManager* m_notificationManager = nullptr;

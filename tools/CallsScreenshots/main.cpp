@@ -221,7 +221,7 @@ int main(int argc, char** argv)
 
         // The call history page.
         HistoryWidget history;
-        history.setCallsWidget(&calls);
+        history.setCallsWidget([&calls] { return &calls; });
         history.resize(1100, 480);
         history.show();
         waitFor([&] { return history.table()->model()->rowCount() >= 4; }, 10000);

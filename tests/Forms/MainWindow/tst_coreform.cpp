@@ -248,6 +248,7 @@ private Q_SLOTS:
         QTest::newRow("chats") << Type::ChatsV2 << QByteArray("ChatV2Widget");
         QTest::newRow("talk") << Type::Chats << QByteArray("TalkWidget");
         QTest::newRow("tasks") << Type::Tasks << QByteArray("TaskWidget");
+        QTest::newRow("call history") << Type::CallHistory << QByteArray("HistoryWidget");
     }
     void deferredPagesAreBuiltWhenFirstShown()
     {
