@@ -7,6 +7,7 @@
 #include "../Support/CallsGuiTestSupport.h"
 
 #include "CallsGui/Sessions/CallSession.h"
+#include "EnvironmentInfo/GenericInfo.h"
 #include "Settings/ApplicationSettings.h"
 #include "Types/Calls/SDPCodec.h"
 #include "Types/Calls/SDPMedia.h"
@@ -275,6 +276,11 @@ private Q_SLOTS:
             store(), "onCallUpdateRequest", Q_ARG(QString, QStringLiteral("Call_none")), Q_ARG(SDPObject, foreign));
         QCOMPARE(incoming->currentState(), State::None);
         QCOMPARE(m_env.requests(QStringLiteral("callAccept")).size(), accepts);
+        // The account tells the user why (the notice is made only when it is given).
+        QCOMPARE(notices.size(), 1);
+        const auto notice = notices.first().first().value<GenericInfo>();
+        QCOMPARE(notice.header(), QStringLiteral("Invalid codecs"));
+        QCOMPARE(notice.text(), QStringLiteral("Unable to negotiate common codecs"));
     }
 
     void deviceChangesReachEveryRunningCall()
