@@ -114,7 +114,7 @@ public:
     /// Milliseconds since the media first started, on a monotonic clock (a call over
     /// midnight keeps counting); -1 before.
     qint64 elapsedMs() const { return m_elapsed.isValid() ? m_elapsed.elapsed() : -1; }
-    /// The time of day of the last user interaction (of the session's making before any).
+    /// The time of day of the last user interaction (before any, of the session's making).
     QTime lastActivity() const;
     /// Monotonic order of the last user interaction (larger is later).
     qint64 lastActivityOrder() const { return m_activityOrder; }
