@@ -180,6 +180,8 @@ void CallsWidget::onCallIncoming(const QSharedPointer<CallSession>& session)
 {
     if (!session)
         return;
+    qInfo() << "Incoming call:" << (session->peer() ? session->peer()->getPeer() : QString())
+            << ", Call leg:" << session->callLeg();
     IncomingCallDialog* dialog = takeIncomingDialog(session);
     connect(dialog, &IncomingCallDialog::callHistoryRequested, this, &CallsWidget::callHistoryRequested);
     dialog->show();
@@ -191,9 +193,6 @@ void CallsWidget::onCallIncoming(const QSharedPointer<CallSession>& session)
     m_sounds->playIncomingSound();
     connect(dialog, &QDialog::accepted, this, &CallsWidget::onCallAcceptClicked);
     connect(dialog, &QDialog::rejected, this, &CallsWidget::onCloseIncomingDialog);
-    // Written once the dialog shows and rings: the line waits for nothing the ring needs.
-    qInfo() << "Incoming call:" << (session->peer() ? session->peer()->getPeer() : QString())
-            << ", Call leg:" << session->callLeg();
 }
 
 void CallsWidget::onCallAcceptClicked()
