@@ -16,8 +16,6 @@
 
 namespace {
 
-GenericInfo CodecErrorInfo;
-
 qint64 nextActivityOrder()
 {
     static QAtomicInteger<qint64> counter;
@@ -80,8 +78,7 @@ CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& pee
         = AV::CallPortReservation({ audio, quint16(audio ? audio + 1 : 0), video, quint16(video ? video + 1 : 0) });
     m_sdp = std::make_unique<SdpHandler>(m_localAddress, m_ports, m_remoteAudio, m_remoteVideo, sdp);
     registerTypes();
-    CodecErrorInfo = GenericInfo(tr("Invalid codecs"), tr("Unable to negotiate common codecs"));
-    m_lastActivity = QTime::currentTime();
+    m_activityClock.start();
     m_activityOrder = nextActivityOrder();
     initManager();
 }
@@ -181,7 +178,7 @@ bool CallSession::sdpAgreement(const SDPObject& sdp)
     if (m_sdp->agreement(sdp))
         return true;
     if (CallManager* plugin = manager(); plugin && plugin->agent())
-        Q_EMIT plugin->agent()->genericInfo(CodecErrorInfo);
+        Q_EMIT plugin->agent()->genericInfo(GenericInfo(tr("Invalid codecs"), tr("Unable to negotiate common codecs")));
     return false;
 }
 
@@ -473,9 +470,14 @@ void CallSession::sendDTMF(SDP::DTMFCode code)
         plugin->sendDTMF(m_callLeg, code);
 }
 
+QTime CallSession::lastActivity() const
+{
+    return QTime::currentTime().addMSecs(-int(qMin<qint64>(m_activityClock.elapsed(), 24LL * 3600 * 1000)));
+}
+
 void CallSession::updateLastActivity()
 {
-    m_lastActivity = QTime::currentTime();
+    m_activityClock.restart();
     m_activityOrder = nextActivityOrder();
 }
 

@@ -114,7 +114,8 @@ public:
     /// Milliseconds since the media first started, on a monotonic clock (a call over
     /// midnight keeps counting); -1 before.
     qint64 elapsedMs() const { return m_elapsed.isValid() ? m_elapsed.elapsed() : -1; }
-    QTime lastActivity() const { return m_lastActivity; }
+    /// The time of day of the last user interaction (before any, of the session's making).
+    QTime lastActivity() const;
     /// Monotonic order of the last user interaction (larger is later).
     qint64 lastActivityOrder() const { return m_activityOrder; }
     void updateLastActivity();
@@ -177,7 +178,8 @@ private:
     Calls::CallSessionState m_previousState = Calls::CallSessionState::None;
     QTime m_startTime;
     QElapsedTimer m_elapsed;
-    QTime m_lastActivity;
+    /// Runs from the last user interaction: the time of day is worked out only when asked.
+    QElapsedTimer m_activityClock;
     qint64 m_activityOrder = 0;
     QAudioDeviceInfo m_inputDevice;
     QAudioDeviceInfo m_outputDevice;

@@ -4,6 +4,7 @@
 #include "Utils/Gui/ColorScheme.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 // Q_INIT_RESOURCE must stand outside any namespace.
@@ -120,7 +121,13 @@ QLabel#lblNotFound { color: var(--txt-alt-secondary); }
 
 QString CallsLook::incomingDialogStyleSheet()
 {
-    return themed(QLatin1String(RejectButton) + QStringLiteral(R"(
+    // Asked at every ring: made once per theme (a theme keeps the colours read at start-up).
+    static QHash<int, QString> made;
+    const int theme = ThemeManager::instance()->currentIndex();
+    const auto found = made.constFind(theme);
+    if (found != made.constEnd())
+        return *found;
+    return *made.insert(theme, themed(QLatin1String(RejectButton) + QStringLiteral(R"(
 QToolButton#buttonCallAccept { background: var(--accent); color: var(--fg-selected); font-family: "Open Sans";
     font-size: 12px; font-weight: 500; border-radius: 3px; border: none; }
 QToolButton#buttonCallAccept:hover { background: var(--link-85); }
@@ -129,5 +136,5 @@ ElidedLabel#title { font-family: "Open Sans"; font-size: 18px; font-weight: 500;
 ElidedLabel#subtitle { font-family: "Open Sans"; font-size: 14px; color: #C8C8E0; }
 QDialog {background: qlineargradient( x1:0 y1:0, x2:1 y2:1, stop:0 #18264d, stop:0.5 #2a2c75, stop:1 #762781);}
 ElidedLabel#title { color: #FFFFFF}
-)"));
+)")));
 }

@@ -145,6 +145,16 @@ void IncomingCallDialog::prepare()
         child->ensurePolished();
     if (layout())
         layout()->activate();
+    // A hidden frame lays out its own children only when the show hands it its size: laid out
+    // now, the title has the width it shows with.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->layout())
+            child->layout()->activate();
+    }
+    // The caller's name, set at the ring, changes the title's size hint and with it would lay
+    // the whole dialog out again as it shows. The title keeps the width it was laid out with
+    // (the dialog's size is fixed), so a new name only repaints it.
+    m_title->setFixedWidth(m_title->width());
     create();
     // One paint into an image ahead warms what the first paint on screen would make first
     // (the style sheet's rules per widget, the fonts' glyphs).

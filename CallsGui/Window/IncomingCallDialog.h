@@ -31,7 +31,9 @@ public:
     /// Gives a dialog made without a call its ringing call (its caller, avatar and buttons).
     void setSession(const QSharedPointer<CallSession>& session);
     /// Does ahead what the first show would do before it can paint: the style sheet applied to
-    /// every widget, the layout set, the window made (not shown) and one paint into an image.
+    /// every widget, the layout set (the title keeps its width from then on: a caller's name
+    /// does not lay the dialog out again), the window made (not shown) and one paint into an
+    /// image.
     void prepare();
     void setVisible(bool visible) override;
 

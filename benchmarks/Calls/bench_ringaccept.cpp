@@ -13,8 +13,9 @@
 //   call ADDRESS  what the contact card's Call does (an audio call from the calls window)
 //   accept        clicks Accept of the ringing call's dialog
 //   hangup        ends every call
-// and says "@@ SIGNEDIN", "@@ DIALOG" (the incoming dialog is shown), "@@ RING" (the ring
-// plays in it), "@@ STREAM port" (the first packet of the peer's audio came), "@@ ENDED".
+// and says "@@ SIGNEDIN", "@@ DIALOG" (the incoming dialog is shown), "@@ RING us" (the ring
+// plays in it; us: microseconds since its calls plug-in reported the call, on the network
+// thread), "@@ STREAM port" (the first packet of the peer's audio came), "@@ ENDED".
 //
 // The microphones are live: each microphone's null sink is fed silence at 20 ms, so that a
 // capture that starts gives sound within its period, as a device does. A null sink that
@@ -28,6 +29,7 @@
 #include "../BenchStats.h"
 #include "AV/Media/AudioMediaObject.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "CallsGui/Sessions/CallSession.h"
@@ -57,6 +59,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -114,6 +118,11 @@ public:
         if (!waitFor([&] { return agent->state() == XIMSSAgent::Authorized; }, 10000))
             return false;
         AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+        // The moment the plug-in reports a call, on its own thread: the callee's own part of
+        // the ring runs from there (the store, the session, the dialog).
+        connect(
+            agent->getPlugin<CallManager>(), &CallManager::callIncoming, this,
+            [this]() { m_reported.store(steadyNs()); }, Qt::DirectConnection);
         CallSessionStorage* store = CallSessionStorage::instance();
         m_window = std::make_unique<CallsWidget>();
         connect(store, &CallSessionStorage::callIncoming, this, [this](const QSharedPointer<CallSession>& session) {
@@ -168,7 +177,7 @@ private:
         }
         QSoundEffect* effect = m_window->soundPlayer()->currentEffect();
         if (m_dialogSaid && effect && effect->isPlaying()) {
-            say(QStringLiteral("RING"));
+            say(QStringLiteral("RING %1").arg((steadyNs() - m_reported.load()) / 1000));
             m_poll.stop();
         }
     }
@@ -222,6 +231,13 @@ private:
     QSharedPointer<CallSession> m_ringing;
     bool m_dialogSaid = false;
     QTimer m_poll;
+    std::atomic<qint64> m_reported { 0 };
+
+    static qint64 steadyNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 // ---- The parent: the server, the four clients, the rounds ----
@@ -296,6 +312,15 @@ public:
         }
         return at;
     }
+    /// The words after @p prefix of the first line said with it (empty when none was).
+    QString said(const QString& prefix) const
+    {
+        for (const auto& line : qAsConst(m_lines)) {
+            if (line.second.startsWith(prefix))
+                return line.second.mid(prefix.size()).trimmed();
+        }
+        return QString();
+    }
 
     static QElapsedTimer& clock()
     {
@@ -332,6 +357,7 @@ struct Round
 {
     double ring = -1; // seconds from the call until the callee's ring
     double dialog = -1; // seconds from the call until the callee's dialog shows (the window's clients)
+    double callee = -1; // seconds from the callee plug-in's report until its ring (the window's clients)
     double audio = -1; // seconds from the accept until audio flows both ways
 };
 
@@ -351,6 +377,9 @@ Round callOnce(Client& caller, Client& callee, const QString& calleeAddress, boo
     if (window) {
         const qint64 shown = callee.waitFor(QStringLiteral("DIALOG"));
         round.dialog = shown < 0 ? -1 : (shown - called) / 1e9;
+        bool read = false;
+        const qint64 us = callee.said(QStringLiteral("RING")).toLongLong(&read);
+        round.callee = read ? us / 1e6 : -1;
     }
     const qint64 accepted = Client::clock().nsecsElapsed();
     callee.send(window ? QStringLiteral("accept") : QStringLiteral("answer"));
@@ -447,7 +476,7 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         return 2;
     }
 
-    std::vector<double> ring, dialog, audio, floorRing, floorAudio;
+    std::vector<double> ring, dialog, calleePart, audio, floorRing, floorAudio;
     int failed = 0;
     // One call of each, unmeasured: the first sound effect and codec loads are start-up.
     callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
@@ -461,16 +490,25 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         }
         ring.push_back(ours.ring);
         dialog.push_back(ours.dialog);
+        calleePart.push_back(ours.callee);
         audio.push_back(ours.audio);
         floorRing.push_back(floor.ring);
         floorAudio.push_back(floor.audio);
-        std::printf("round %d: ring %.1f ms (dialog %.1f) / floor %.1f ms; audio %.1f ms / floor %.1f ms\n", i + 1,
-            ours.ring * 1000, ours.dialog * 1000, floor.ring * 1000, ours.audio * 1000, floor.audio * 1000);
+        std::printf(
+            "round %d: ring %.1f ms (dialog %.1f, callee %.2f) / floor %.1f ms; audio %.1f ms / floor %.1f ms\n", i + 1,
+            ours.ring * 1000, ours.dialog * 1000, ours.callee * 1000, floor.ring * 1000, ours.audio * 1000,
+            floor.audio * 1000);
     }
     std::printf("bench_ringaccept: %zu interleaved rounds (%d failed), %s microphones, load %s\n", ring.size(), failed,
         liveMicrophones ? "live" : "idle", loadAverage().c_str());
     report("Call until the callee's dialog rings", ring, floorRing, 300);
     report("  until the dialog shows", dialog, floorRing, 300);
+    // The callee's own share, from its calls plug-in's report of the call on the network thread
+    // to the ring (the store, the session, the dialog shown and painted, the sound): measured in
+    // its process, so the machine's noise between processes stays out. The drivers say INCOMING
+    // on the same report after the same session work (ports, reservation, SDP) and nothing more.
+    std::printf("%-40s median %7.2f ms (in the callee's process, no floor of its own)\n",
+        "  the callee, its plug-in's report to RING", median(calleePart) * 1000);
     report("Accept until audio flows both ways", audio, floorAudio, 500);
     return failed ? 3 : 0;
 }

@@ -7,6 +7,7 @@
 #include "../Support/CallsGuiTestSupport.h"
 
 #include "CallsGui/Sessions/CallSession.h"
+#include "EnvironmentInfo/GenericInfo.h"
 #include "Settings/ApplicationSettings.h"
 #include "Types/Calls/SDPCodec.h"
 #include "Types/Calls/SDPMedia.h"
@@ -251,6 +252,7 @@ private Q_SLOTS:
     void aPeerWithoutACommonCodecEndsTheCallWith415()
     {
         QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        QSignalSpy notices(m_alice, &Kestrune::Environment::XIMSSAgent::genericInfo);
         const QSharedPointer<CallSession> call = store()->createAudioCall(peer(QStringLiteral("silent")));
         QVERIFY(call);
         QCOMPARE(call->currentState(), State::Started);
@@ -266,11 +268,15 @@ private Q_SLOTS:
         QCOMPARE(call->currentState(), State::Stopped);
         QCOMPARE(store()->sessionCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callUpdateReject")).isEmpty(), 5000);
+        // The account tells the user why (the notice is made only when it is given).
+        QCOMPARE(notices.size(), 1);
+        const auto notice = notices.first().first().value<GenericInfo>();
+        QCOMPARE(notice.header(), QStringLiteral("Invalid codecs"));
+        QCOMPARE(notice.text(), QStringLiteral("Unable to negotiate common codecs"));
         // An incoming offer without a common codec is not answered and keeps ringing.
         const QSharedPointer<CallSession> incoming = ringFromBob();
         QVERIFY(incoming);
         const int accepts = m_env.requests(QStringLiteral("callAccept")).size();
-        QSignalSpy notices(m_alice, &Kestrune::Environment::XIMSSAgent::genericInfo);
         QMetaObject::invokeMethod(
             store(), "onCallUpdateRequest", Q_ARG(QString, QStringLiteral("Call_none")), Q_ARG(SDPObject, foreign));
         QCOMPARE(incoming->currentState(), State::None);

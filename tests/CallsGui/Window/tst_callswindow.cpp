@@ -198,6 +198,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->agent(), m_alice);
         QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
         QCOMPARE(sounds()->currentFile(), Ring);
+        // Back to the first look: its sheet again.
+        themes->setCurrentTheme(before);
+        QCOMPARE(CallsLook::incomingDialogStyleSheet(), madeWith);
+        themes->setCurrentTheme(before == 0 ? 1 : 0);
         // Its buttons answer its own call.
         QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
         QVERIFY(m_window->incomingDialogs().isEmpty());
@@ -274,6 +278,57 @@ private Q_SLOTS:
         QCOMPARE(colourAt(dialog->width() - 2, dialog->height() - 2), QColor(Qt::green));
         dialog->setStyleSheet(sheet);
         QCOMPARE(colourAt(1, 1), top);
+    }
+
+    void theCallersNameFitsTheDialogMadeAheadInEitherLook_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void theCallersNameFitsTheDialogMadeAheadInEitherLook()
+    {
+        // The dialog made ahead keeps its title's width from its making: a caller's name only
+        // repaints it. The name must still be centred in the dialog, whole when it fits and
+        // cut with "..." when it does not, white on the gradient, beside accept buttons in the
+        // accent of the look of the moment.
+        QFETCH(int, theme);
+        ThemeManager* themes = ThemeManager::instance();
+        const int before = themes->currentIndex();
+        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        m_window->prepareRing();
+        themes->setCurrentTheme(theme);
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->styleSheet(), CallsLook::incomingDialogStyleSheet());
+        ElidedLabel* title = dialog->titleLabel();
+        const QRect place(title->mapTo(dialog, QPoint()), title->size());
+        QCOMPARE(place.left(), 16);
+        QCOMPARE(dialog->width() - 1 - place.right(), 16);
+
+        QImage shown = dialog->grab().toImage();
+        QVERIFY(!title->isElided());
+        QCOMPARE(title->visibleLength(), title->text().size());
+        bool white = false;
+        for (int y = place.top(); y <= place.bottom() && !white; ++y) {
+            for (int x = place.left(); x <= place.right() && !white; ++x) {
+                const QColor colour = shown.pixelColor(x, y);
+                white = colour.red() > 235 && colour.green() > 235 && colour.blue() > 235;
+            }
+        }
+        QVERIFY(white);
+        QFontIconButton* accept = dialog->acceptAudioButton();
+        const QColor button = shown.pixelColor(accept->mapTo(dialog, QPoint(4, accept->height() / 2)));
+        const QColor accent = themes->color(ColorName::Accent);
+        QVERIFY2(qAbs(button.red() - accent.red()) < 10 && qAbs(button.green() - accent.green()) < 10
+                && qAbs(button.blue() - accent.blue()) < 10,
+            qPrintable(button.name() + QLatin1Char(' ') + accent.name()));
+
+        title->setText(QString(200, QLatin1Char('W')));
+        dialog->grab();
+        QVERIFY(title->isElided());
+        QVERIFY(title->visibleLength() > 0 && title->visibleLength() < 200);
+        QCOMPARE(QRect(title->mapTo(dialog, QPoint()), title->size()), place);
     }
 
     void theRingPlayedAgainIsHeardAgainFromTheSameLoadedSound()
