@@ -116,7 +116,7 @@ public:
     XMLCSTR getText(int i = 0) const;
     /// The number of text parts.
     int nText() const;
-    /// True when the element holds anything: a child element or a text part.
+    /// True when the element holds anything: a child element, a text part, a comment or any other node.
     bool hasContent() const;
 
     /// The i-th child element; the empty node when there is none.

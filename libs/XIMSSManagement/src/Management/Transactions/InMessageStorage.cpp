@@ -23,7 +23,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
 #include <string_view>
 
 InMessageStorage::InMessageStorage()
@@ -58,8 +57,7 @@ QList<QString> InMessageStorage::names() const
     for (const auto& entry : m_factories) {
         names.append(QString::fromStdString(entry.first));
     }
-    // In the order of the strings (the table's byte order is the same for ASCII tags).
-    std::sort(names.begin(), names.end());
+    // The table's byte order is the order of the strings for ASCII tags.
     return names;
 }
 
@@ -71,24 +69,10 @@ const QString& noId()
     return none;
 }
 
-/// The id attribute's text as a string. Ids are ASCII as a rule (request numbers): their bytes
-/// are widened straight into the string; anything else is read as UTF-8.
+/// The id attribute's text as a string ("none" when it has none).
 QString idOf(const char* id)
 {
-    if (id == nullptr || *id == '\0') {
-        return noId();
-    }
-    const int size = int(qstrlen(id));
-    QString text(size, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (int i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(id[i]);
-        if (byte >= 0x80) {
-            return QString::fromUtf8(id, size);
-        }
-        out[i] = QChar(byte);
-    }
-    return text;
+    return id == nullptr || *id == '\0' ? noId() : QString::fromUtf8(id);
 }
 
 } // namespace

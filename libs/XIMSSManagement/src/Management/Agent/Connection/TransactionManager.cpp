@@ -22,7 +22,6 @@
 #include <fmt/compile.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 /// A transaction in a log line, as its log form, written straight into the line's text.
@@ -140,7 +139,7 @@ TransactionManager::TransactionManager(
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &TransactionManager::sendMessages);
     m_packageTimer->setSingleShot(true);
-    m_packageTimer->setTimerType(Qt::CoarseTimer);
+    m_packageTimer->setInterval(PackageTimeout);
     connect(m_packageTimer, &QTimer::timeout, this, &TransactionManager::onPackageTimeout);
 }
 
@@ -283,8 +282,7 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     m_package = transactions;
     QNetworkReply* reply = m_transport->putTransaction(body);
     m_packageReply = reply;
-    m_packageTimer->start(
-        int(std::clamp<std::chrono::milliseconds::rep>(m_packageTimeout.count(), 0, std::numeric_limits<int>::max())));
+    m_packageTimer->start();
     // Logged once the package is on its way (its answer is handled on this thread, after this
     // line): the line costs no time between a request's start and its post. One record for the
     // package: a record of its own for each request cost a third of a request's processor time.
@@ -343,6 +341,11 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
     if (!m_queue.isEmpty()) {
         sendMessages();
     }
+}
+
+void TransactionManager::setPackageTimeout(std::chrono::milliseconds timeout)
+{
+    m_packageTimer->setInterval(timeout);
 }
 
 void TransactionManager::onPackageTimeout()

@@ -68,7 +68,7 @@ public:
     void setRetryDelays(RetryDelays delays) { m_retryDelays = delays; }
     /// How long a package may wait for its answer before it is aborted (PackageTimeout unless
     /// set). Set it before the first request.
-    void setPackageTimeout(std::chrono::milliseconds timeout) { m_packageTimeout = timeout; }
+    void setPackageTimeout(std::chrono::milliseconds timeout);
 
 Q_SIGNALS:
     /// Every message of one reply, in order (on the manager's thread, from the transport).
@@ -140,7 +140,6 @@ private:
     QTimer* m_retryTimer = nullptr;
     /// The time-out of the package in flight: one package at a time, so one timer for all.
     QTimer* m_packageTimer = nullptr;
-    std::chrono::milliseconds m_packageTimeout = PackageTimeout;
     QMetaObject::Connection m_disconnectContinuation;
     /// A sendScheduled() call is on its way to the manager's thread.
     std::atomic_bool m_sendScheduled { false };

@@ -377,8 +377,7 @@ MailRuleManager::ReplayedUpdate MailRuleManager::checkReplayedUpdate(
         // never leaves the server without both.
         // A rule of the base's body under another name is the rule renamed there: the edit is
         // stored beside it, nothing lost.
-        if (isRemovedOnServer(oldName) && isRemovedOnServer(newRule.name())
-            && renamedElsewhere(base, QStringList()).isEmpty()) {
+        if (isRemovedOnServer({ oldName, newRule.name() }) && renamedElsewhere(base, QStringList()).isEmpty()) {
             return ReplayedUpdate::RemovedThere;
         }
         return ReplayedUpdate::Send;
@@ -416,16 +415,22 @@ void MailRuleManager::keepOtherDevicesVersion(const QString& oldName, const QSha
     }
 }
 
-bool MailRuleManager::isRemovedOnServer(const QString& name) const
+bool MailRuleManager::isRemovedOnServer(const QStringList& names) const
 {
     QMutexLocker locker(&m_lock);
-    if (!m_listed || name.isEmpty() || m_serverRules.contains(name) || !m_journal) {
+    if (!m_listed || !m_journal) {
         return false;
+    }
+    for (const QString& name : names) {
+        if (name.isEmpty() || m_serverRules.contains(name)) {
+            return false;
+        }
     }
     const MailRuleCommandSerializator serializator;
     for (const auto& row : m_journal->selectByCommand(QStringLiteral("MailRuleAdd"))) {
         QJsonObject added;
-        if (serializator.deserialize(row->param(), added) && added.value(QStringLiteral("Name")).toString() == name) {
+        if (serializator.deserialize(row->param(), added)
+            && names.contains(added.value(QStringLiteral("Name")).toString())) {
             return false;
         }
     }
@@ -435,7 +440,7 @@ bool MailRuleManager::isRemovedOnServer(const QString& name) const
 bool MailRuleManager::isRemovedThere(const QString& name, const QString& heldAs) const
 {
     QMutexLocker locker(&m_lock);
-    if (!isRemovedOnServer(name) || (heldAs != name && !isRemovedOnServer(heldAs))) {
+    if (!isRemovedOnServer({ name, heldAs })) {
         return false;
     }
     const MailRules::Rule held = m_localRules.at(m_localRules.contains(heldAs) ? heldAs : name);

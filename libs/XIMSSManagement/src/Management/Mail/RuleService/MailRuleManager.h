@@ -83,11 +83,11 @@ public:
     /// An update of @p oldName into @p newRule not sent: another device changed the rule. The
     /// cache takes the server's version in place of the edit, and the user is told.
     void keepOtherDevicesVersion(const QString& oldName, const QSharedPointer<MailRule>& newRule);
-    /// Whether the rule @p name is gone from the server, removed by another device: the last
-    /// listing, which names every rule of the account, did not name it (nor did a change
+    /// Whether every rule of @p names is gone from the server, removed by another device: the
+    /// last listing, which names every rule of the account, did not name it (nor did a change
     /// replayed since put it there), and no addition of it waits in the journal (a rule whose
-    /// addition never went through was never there to be removed).
-    bool isRemovedOnServer(const QString& name) const;
+    /// addition never went through was never there to be removed). The journal is read once.
+    bool isRemovedOnServer(const QStringList& names) const;
     /// For the replay of a rename or priority change of the rule @p name (held here as
     /// @p heldAs): the listing names neither name, and no rule of the cached body stands under
     /// another name (that would be the rule renamed there, and the change is refused as before).

@@ -117,14 +117,9 @@ QString ThemeManager::readColorsJson() const
 QVariantMap ThemeManager::colorsOf(const QString& name) const
 {
     QVariantMap colors;
-    for (const ColorScheme& scheme : m_themes) {
-        if (scheme.name() != name) {
-            continue;
-        }
-        for (auto it = scheme.colors().cbegin(); it != scheme.colors().cend(); ++it) {
-            colors.insert(ColorScheme::enumToText(it.key()), it.value());
-        }
-        break;
+    const ColorScheme scheme = colorSchemeBy(name);
+    for (auto it = scheme.colors().cbegin(); it != scheme.colors().cend(); ++it) {
+        colors.insert(ColorScheme::enumToText(it.key()), it.value());
     }
     return colors;
 }
