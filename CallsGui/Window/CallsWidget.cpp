@@ -50,26 +50,6 @@ CallsWidget::CallsWidget(QWidget* parent, CallRing* ring)
 
 CallsWidget::~CallsWidget() = default;
 
-CallSoundPlayer* CallsWidget::soundPlayer() const
-{
-    return m_ring->soundPlayer();
-}
-
-QMap<QSharedPointer<CallSession>, IncomingCallDialog*> CallsWidget::incomingDialogs() const
-{
-    return m_ring->incomingDialogs();
-}
-
-IncomingCallDialog* CallsWidget::preparedDialog() const
-{
-    return m_ring->preparedDialog();
-}
-
-void CallsWidget::prepareRing()
-{
-    m_ring->prepareRing();
-}
-
 std::function<int(const QString&)>& CallsWidget::confirmation()
 {
     static std::function<int(const QString&)> ask = [](const QString& number) {

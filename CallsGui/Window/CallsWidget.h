@@ -8,8 +8,6 @@
 
 class CallProcessForm;
 class CallRing;
-class CallSoundPlayer;
-class IncomingCallDialog;
 
 /// The calls window: a top-level window holding the call window (CallProcessForm). Every
 /// page starts its calls here; the ring (CallRing: one incoming-call dialog per ringing call,
@@ -37,11 +35,6 @@ public:
 
     CallProcessForm* callForm() const { return m_form; }
     CallRing* ring() const { return m_ring; }
-    // The ring's, for the window's users.
-    CallSoundPlayer* soundPlayer() const;
-    QMap<QSharedPointer<CallSession>, IncomingCallDialog*> incomingDialogs() const;
-    IncomingCallDialog* preparedDialog() const;
-    void prepareRing();
 
     /// The confirmation of startCallAudioWithConfirm(), replaceable by tests: the index of
     /// the button chosen (0 "Call").

@@ -130,6 +130,9 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     , m_eventActions(new CommonEventActions(*this))
     , m_folderActions(new CalendarFolderActions(*this))
 {
+    // The side pane's calendar and the event composer follow the current account by
+    // themselves, made at start or here for a page made alone.
+    registerEntries();
     chooseSceneGraphBackend();
     setObjectName(QStringLiteral("CalendarWidget"));
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
@@ -419,8 +422,6 @@ void CalendarWidget::onAgentChanged()
     m_eventModel = nullptr;
     m_eventActions->setAgent(agent);
     m_eventActions->setCalendarItemModel(nullptr);
-    embeddedCalendar().setAgent(agent);
-    composeEntry().setAgent(agent);
     m_folderActions->setCalendarItemModel(nullptr);
     if (!agent) {
         m_folderActions->setTreeView(m_tree);

@@ -69,25 +69,30 @@ void setMenuGlyph(QWidget* button, LibFontAwesome::Glyph glyph)
 
 QWidget* execMenu(QWidget* more, const QList<QWidget*>& buttons, const QString& menuName)
 {
-    LibUi::PopupMenu menu(more);
+    // On the heap and guarded: a drop-down entry run inside the menu may delete the button
+    // the menu belongs to, and the menu with it.
+    QPointer<LibUi::PopupMenu> menu = new LibUi::PopupMenu(more);
     if (!menuName.isEmpty())
-        menu.setObjectName(menuName);
+        menu->setObjectName(menuName);
     QList<QPair<QAction*, QPointer<QWidget>>> entries;
     for (QWidget* button : buttons) {
         auto* qt = qobject_cast<QAbstractButton*>(button);
         auto* kit = qobject_cast<LibUi::AbstractButton*>(button);
         if (!qt && !kit)
             continue;
-        QAction* action = menu.createAction(qt ? qt->text() : kit->text(), entryIcon(button));
+        QAction* action = menu->createAction(qt ? qt->text() : kit->text(), entryIcon(button));
         action->setObjectName(button->objectName());
         action->setCheckable(qt ? qt->isCheckable() : kit->isCheckable());
         action->setChecked(qt ? qt->isChecked() : kit->isChecked());
         action->setEnabled(button->isEnabled());
         entries.append({ action, button });
         if (button->isEnabled())
-            menu.addActionsWithoutOwnership(dropDownEntries(button));
+            menu->addActionsWithoutOwnership(dropDownEntries(button));
     }
-    QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+    QAction* chosen = menu->exec(more->mapToGlobal(QPoint(0, more->height())));
+    if (!menu)
+        return nullptr;
+    delete menu.data();
     if (!chosen)
         return nullptr;
     for (const auto& entry : qAsConst(entries)) {

@@ -34,6 +34,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "CallsGui/Sessions/CallSession.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallRing.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/IncomingCallDialog.h"
@@ -167,7 +168,7 @@ private:
 
     void pollRing()
     {
-        const auto dialogs = m_window->incomingDialogs();
+        const auto dialogs = m_window->ring()->incomingDialogs();
         IncomingCallDialog* dialog = dialogs.value(m_ringing);
         if (!dialog)
             return;
@@ -175,7 +176,7 @@ private:
             m_dialogSaid = true;
             say(QStringLiteral("DIALOG"));
         }
-        QSoundEffect* effect = m_window->soundPlayer()->currentEffect();
+        QSoundEffect* effect = m_window->ring()->soundPlayer()->currentEffect();
         if (m_dialogSaid && effect && effect->isPlaying()) {
             say(QStringLiteral("RING %1").arg((steadyNs() - m_reported.load()) / 1000));
             m_poll.stop();
@@ -207,7 +208,7 @@ private:
             m_window->startCallWithAudio(peer);
             watchAudio(CallSessionStorage::instance()->session(peer));
         } else if (line == QLatin1String("accept")) {
-            IncomingCallDialog* dialog = m_window->incomingDialogs().value(m_ringing);
+            IncomingCallDialog* dialog = m_window->ring()->incomingDialogs().value(m_ringing);
             if (!dialog) {
                 say(QStringLiteral("ERROR nothing rings"));
                 return;

@@ -15,6 +15,7 @@
 #include "CallsGui/Sessions/CallItemModel.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallProcessForm.h"
+#include "CallsGui/Window/CallRing.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/DialerWidget.h"
 #include "CallsGui/Window/IncomingCallDialog.h"
@@ -193,10 +194,10 @@ int main(int argc, char** argv)
 
         // The incoming dialog of bob's call, accepted as a second call: two calls.
         ringFrom(bob, true);
-        waitFor([&] { return !calls.incomingDialogs().isEmpty(); }, 10000);
+        waitFor([&] { return !calls.ring()->incomingDialogs().isEmpty(); }, 10000);
         pause(300);
-        if (!calls.incomingDialogs().isEmpty()) {
-            IncomingCallDialog* dialog = calls.incomingDialogs().first();
+        if (!calls.ring()->incomingDialogs().isEmpty()) {
+            IncomingCallDialog* dialog = calls.ring()->incomingDialogs().first();
             save(dialog, QStringLiteral("incoming-dialog"));
             dialog->onAcceptCallClicked();
         }

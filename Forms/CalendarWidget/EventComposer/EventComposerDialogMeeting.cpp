@@ -18,6 +18,7 @@
 #include "Forms/UtilityClasses/WarningMessageWidget.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Forms/UtilityClasses/WidgetAnimations.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
@@ -129,12 +130,8 @@ void EventComposerDialog::onFindClosestAvailableSlot()
     if (!own.isEmpty() && !participants.contains(own)) {
         participants.append(own);
     }
-    const auto withoutSeconds = [](QDateTime dt) {
-        dt.setTime(QTime(dt.time().hour(), dt.time().minute()));
-        return dt;
-    };
-    auto* menu = new AvailableTimeSlotMenu(
-        m_agent, participants, withoutSeconds(fieldsStart()), withoutSeconds(fieldsEnd()), nullptr);
+    auto* menu = new AvailableTimeSlotMenu(m_agent, participants, AppUtils::Date::withoutSeconds(fieldsStart()),
+        AppUtils::Date::withoutSeconds(fieldsEnd()), nullptr);
     auto* popup = new LibUi::PopupWidget(menu, this);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &AvailableTimeSlotMenu::timeSelected, this, [this, popup](const QDateTime& picked) {

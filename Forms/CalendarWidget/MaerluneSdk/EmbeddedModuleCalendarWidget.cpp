@@ -175,6 +175,8 @@ void EmbeddedModuleCalendarWidget::setAgent(Kestrune::Environment::XIMSSAgent* a
     m_agent = agent;
     CalendarItemModel* previousCalendars = m_calendars;
     m_calendars = nullptr;
+    // The event model of the account before goes once the aggregate has let it go.
+    EventModel* previousEvents = m_aggregate->sourceModel();
     if (agent) {
         m_aggregate->setSourceModel(EventModel::create(agent, this));
         m_aggregate->setViewRange(QDate::currentDate());
@@ -209,6 +211,7 @@ void EmbeddedModuleCalendarWidget::setAgent(Kestrune::Environment::XIMSSAgent* a
     m_eventActions->setAgent(agent);
     m_eventActions->setCalendarItemModel(m_calendars);
     delete previousCalendars;
+    delete previousEvents;
     setCurrentDate(QDate::currentDate());
     Q_EMIT agentChanged();
 }

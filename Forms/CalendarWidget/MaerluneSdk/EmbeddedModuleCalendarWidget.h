@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QPointer>
+
 // The "My Calendar" column that other pages show in their side pane.
 
 #include <LibUi/Frame.h>
@@ -69,7 +71,7 @@ private:
     CalendarAggregateModel* m_aggregate = nullptr;
     CalendarEventMenu* m_eventMenu = nullptr;
     CalendarItemModel* m_calendars = nullptr;
-    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QVector<QMetaObject::Connection> m_agentConnections;
     QLabel* m_title = nullptr;
     QLabel* m_month = nullptr;

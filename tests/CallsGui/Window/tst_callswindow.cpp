@@ -12,6 +12,7 @@
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Window/CallListWidgets.h"
 #include "CallsGui/Window/CallProcessForm.h"
+#include "CallsGui/Window/CallRing.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
 #include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/CallsWidget.h"
@@ -78,12 +79,12 @@ class tst_CallsWindow : public QObject
 
     CallSessionStorage* store() { return CallSessionStorage::instance(); }
     CallProcessForm* form() { return m_window->callForm(); }
-    CallSoundPlayer* sounds() { return m_window->soundPlayer(); }
+    CallSoundPlayer* sounds() { return m_window->ring()->soundPlayer(); }
 
     /// bob calls alice; the dialog that opens for it.
     IncomingCallDialog* ringFromBob(bool video = false, QString* callerLeg = nullptr)
     {
-        const int before = m_window->incomingDialogs().size();
+        const int before = m_window->ring()->incomingDialogs().size();
         CallManager* bob = m_bob->getPlugin<CallManager>();
         CallSessionPorts ports = CallSessionPorts::generatePorts();
         HostInfo audio, videoHost;
@@ -94,13 +95,13 @@ class tst_CallsWindow : public QObject
         if (callerLeg)
             *callerLeg = leg;
         bob->callStart(leg, peer(QStringLiteral("alice@example.test")), sdp.localSdp());
-        if (!QTest::qWaitFor([&]() { return m_window->incomingDialogs().size() == before + 1; }, 10000))
+        if (!QTest::qWaitFor([&]() { return m_window->ring()->incomingDialogs().size() == before + 1; }, 10000))
             return nullptr;
-        for (IncomingCallDialog* dialog : m_window->incomingDialogs()) {
+        for (IncomingCallDialog* dialog : m_window->ring()->incomingDialogs()) {
             if (dialog->session()->currentState() == State::None && dialog->isVisible())
                 return dialog;
         }
-        return m_window->incomingDialogs().last();
+        return m_window->ring()->incomingDialogs().last();
     }
 
 private Q_SLOTS:
@@ -131,7 +132,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(CallsGuiTest::Environment::endAllCalls());
-        for (IncomingCallDialog* dialog : m_window->incomingDialogs())
+        for (IncomingCallDialog* dialog : m_window->ring()->incomingDialogs())
             dialog->reject();
         sounds()->stopPlaying();
         QTest::qWait(50);
@@ -176,8 +177,8 @@ private Q_SLOTS:
 
     void theDialogMadeAheadTakesItsCallAndTheLookOfTheMoment()
     {
-        m_window->prepareRing();
-        QPointer<IncomingCallDialog> ahead = m_window->preparedDialog();
+        m_window->ring()->prepareRing();
+        QPointer<IncomingCallDialog> ahead = m_window->ring()->preparedDialog();
         QVERIFY(ahead);
         QVERIFY(!ahead->isVisible());
         QVERIFY(!ahead->session());
@@ -191,7 +192,7 @@ private Q_SLOTS:
 
         IncomingCallDialog* dialog = ringFromBob(true);
         QCOMPARE(dialog, ahead.data());
-        QVERIFY(!m_window->preparedDialog());
+        QVERIFY(!m_window->ring()->preparedDialog());
         QCOMPARE(dialog->styleSheet(), CallsLook::incomingDialogStyleSheet());
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Bob <b>Example</b>"));
         QCOMPARE(dialog->peer(), QStringLiteral("bob@example.test"));
@@ -204,11 +205,11 @@ private Q_SLOTS:
         themes->setCurrentTheme(before == 0 ? 1 : 0);
         // Its buttons answer its own call.
         QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
-        QVERIFY(m_window->incomingDialogs().isEmpty());
+        QVERIFY(m_window->ring()->incomingDialogs().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callReject")).isEmpty(), 5000);
         QTRY_VERIFY(ahead.isNull());
         // The next ring's dialog is made again a while after the ring.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->preparedDialog(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->ring()->preparedDialog(), 5000);
 
         // Made ahead for an audio-only call: no video button.
         IncomingCallDialog* audioOnly = ringFromBob(false);
@@ -228,14 +229,14 @@ private Q_SLOTS:
         // A second paint of the whole dialog before the first frame counts delays the ring.
         QFETCH(bool, madeAhead);
         if (madeAhead) {
-            m_window->prepareRing();
+            m_window->ring()->prepareRing();
         } else {
             // Take the dialog made ahead with a ring of its own, so that the next is made on
             // the ring (the next one ahead comes only a while after a ring).
-            m_window->prepareRing();
+            m_window->ring()->prepareRing();
             IncomingCallDialog* first = ringFromBob();
             QVERIFY(first);
-            QVERIFY(!m_window->preparedDialog());
+            QVERIFY(!m_window->ring()->preparedDialog());
             QTest::mouseClick(first->rejectButton(), Qt::LeftButton);
         }
         int paints = 0;
@@ -259,7 +260,7 @@ private Q_SLOTS:
     {
         // The dialog draws its background from an image made ahead for its look; an image of
         // an earlier look must never show.
-        m_window->prepareRing();
+        m_window->ring()->prepareRing();
         IncomingCallDialog* dialog = ringFromBob();
         QVERIFY(dialog);
         auto colourAt = [dialog](int x, int y) { return dialog->grab().toImage().pixelColor(x, y); };
@@ -296,7 +297,7 @@ private Q_SLOTS:
         ThemeManager* themes = ThemeManager::instance();
         const int before = themes->currentIndex();
         auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
-        m_window->prepareRing();
+        m_window->ring()->prepareRing();
         themes->setCurrentTheme(theme);
         IncomingCallDialog* dialog = ringFromBob();
         QVERIFY(dialog);
@@ -333,7 +334,7 @@ private Q_SLOTS:
 
     void theRingPlayedAgainIsHeardAgainFromTheSameLoadedSound()
     {
-        m_window->prepareRing();
+        m_window->ring()->prepareRing();
         QSoundEffect* first = nullptr;
         for (int round = 0; round < 2; ++round) {
             const QString file = m_pulse.filePath(QStringLiteral("ring-again-%1.wav").arg(round));
@@ -375,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(session->currentState(), State::Processed);
         QVERIFY(session->hasOutputVideo());
         QVERIFY(!history.isEmpty());
-        QVERIFY(m_window->incomingDialogs().isEmpty());
+        QVERIFY(m_window->ring()->incomingDialogs().isEmpty());
         QVERIFY(sounds()->currentFile().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
         QVERIFY(m_env.requests(QStringLiteral("callAccept")).last().contains(QStringLiteral("video")));
@@ -391,7 +392,7 @@ private Q_SLOTS:
         IncomingCallDialog* second = ringFromBob();
         QVERIFY(second);
         QVERIFY(second != first);
-        QCOMPARE(m_window->incomingDialogs().size(), 1);
+        QCOMPARE(m_window->ring()->incomingDialogs().size(), 1);
         QTest::mouseClick(second->acceptAudioButton(), Qt::LeftButton);
         QVERIFY(form()->session() != active);
         QTRY_VERIFY_WITH_TIMEOUT(active->hasHold(), 10000);
@@ -406,7 +407,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::Decline);
-        QVERIFY(m_window->incomingDialogs().isEmpty());
+        QVERIFY(m_window->ring()->incomingDialogs().isEmpty());
         QVERIFY(sounds()->currentFile().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callReject")).isEmpty(), 5000);
         QVERIFY(m_env.requests(QStringLiteral("callReject")).last().contains(QStringLiteral("603")));
@@ -419,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QPointer<IncomingCallDialog> guard(dialog);
         m_bob->getPlugin<CallManager>()->callKill(leg);
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->incomingDialogs().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->ring()->incomingDialogs().isEmpty(), 10000);
         QCOMPARE(sounds()->currentFile(), Busy);
         QTRY_VERIFY(guard.isNull());
     }

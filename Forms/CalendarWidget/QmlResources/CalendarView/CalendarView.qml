@@ -137,7 +137,7 @@ Rectangle {
     // The one event menu of the scene; a printed view has none.
     CalendarEventMenu { id: contextMenu }
 
-    function openEventMenu(code, day, row, isOrganizer) {
+    function openEventMenu(isOrganizer) {
         if (typeof calendarWidget !== "undefined" && calendarWidget)
             contextMenu.openFor(isOrganizer)
     }

@@ -39,8 +39,7 @@ Column {
                 else
                     calendarModel.receiveFromAllDayQmlListLastSelectedItem(column.filteringDate, index)
             }
-            onRightClicked: column.view.root.openEventMenu(column.isMonthView ? 1 : 2, column.filteringDate, index,
-                                                           model.isOrganizer)
+            onRightClicked: column.view.root.openEventMenu(model.isOrganizer)
             onDoubleClicked: {
                 if (column.isMonthView)
                     calendarModel.receiveFromMounthQmlList(column.filteringDate, index)

@@ -168,7 +168,7 @@ Events.BaseEvent {
             block.view.root.selectedPointer = block.pointer
             calendarModel.receiveFromPeriodQmlListLastSelectedItem(block.sourceDate, block.sourceRow)
             if (mouse.button === Qt.RightButton)
-                block.view.root.openEventMenu(3, block.sourceDate, block.sourceRow, block.isOrganizer)
+                block.view.root.openEventMenu(block.isOrganizer)
         }
         onDoubleClicked: calendarModel.receiveFromPeriodQmlList(block.sourceDate, block.sourceRow)
         onReleased: {

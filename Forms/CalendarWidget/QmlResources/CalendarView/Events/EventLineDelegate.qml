@@ -119,7 +119,7 @@ Item {
             line.view.root.selectedPointer = model.pointer
             calendarModel.receiveFromQmlListLastSelectedItem(index)
             if (mouse.button === Qt.RightButton)
-                line.view.root.openEventMenu(0, model.dBegin, index, model.isOrganizer)
+                line.view.root.openEventMenu(model.isOrganizer)
         }
         onDoubleClicked: calendarModel.receiveFromQmlList(index)
     }

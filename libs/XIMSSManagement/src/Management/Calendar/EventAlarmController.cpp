@@ -2,8 +2,8 @@
 
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventRecurrencyHelpers.h"
+#include "Utils/DateUtils.h"
 
-#include <QTime>
 #include <QtGlobal>
 
 using Kestrune::Calendars::CalendarEvent;
@@ -29,9 +29,7 @@ void EventAlarmController::setClock(Clock clock)
 
 QDateTime EventAlarmController::now() const
 {
-    QDateTime minute = m_clock();
-    minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
-    return minute;
+    return AppUtils::Date::withoutSeconds(m_clock());
 }
 
 void EventAlarmController::start()

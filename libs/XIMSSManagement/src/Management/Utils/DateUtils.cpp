@@ -365,10 +365,14 @@ QString dayName(int day)
 
 QDateTime currentDateTimeWithoutSeconds()
 {
-    QDateTime now = QDateTime::currentDateTime();
-    const QTime time = now.time();
-    now.setTime(QTime(time.hour(), time.minute(), 0, 0));
-    return now;
+    return withoutSeconds(QDateTime::currentDateTime());
+}
+
+QDateTime withoutSeconds(QDateTime dateTime)
+{
+    const QTime time = dateTime.time();
+    dateTime.setTime(QTime(time.hour(), time.minute(), 0, 0));
+    return dateTime;
 }
 
 } // namespace AppUtils::Date

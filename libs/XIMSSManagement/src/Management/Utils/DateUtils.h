@@ -70,6 +70,8 @@ QString monthName(int month);
 QString dayName(int day);
 /// The current local date and time with seconds and milliseconds set to 0.
 QDateTime currentDateTimeWithoutSeconds();
+/// @p dateTime at the start of its minute (seconds and milliseconds dropped, zone kept).
+QDateTime withoutSeconds(QDateTime dateTime);
 
 } // namespace AppUtils::Date
 

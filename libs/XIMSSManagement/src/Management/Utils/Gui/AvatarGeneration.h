@@ -43,7 +43,8 @@ QPixmap GenerateAvatar(const QString& address, const QString& name, bool person)
 QPixmap GenerateAvatar(const QString& address, const QString& name, bool person, const QSize& size);
 
 // The most the store of drawn avatars keeps, in bytes of pixels (64 MiB: the 52-pixel
-// pictures of some 6,200 rows at pixel ratio 1, of 1,550 at ratio 2).
+// pictures of some 6,200 rows at pixel ratio 1, of 1,550 at ratio 2; a full-size picture,
+// 70 KB at ratio 1 and 279 KB at ratio 2, counts against the same budget).
 constexpr int DrawnBudget = 64 * 1024 * 1024;
 // Empties the store (another account: its pictures are not asked for again).
 void ForgetDrawn();
