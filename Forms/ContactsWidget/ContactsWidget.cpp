@@ -75,11 +75,6 @@ using Kestrune::Environment::XIMSSAgent;
 
 namespace {
 
-LibFontAwesome::Glyph glyph(int codePoint)
-{
-    return static_cast<LibFontAwesome::Glyph>(codePoint);
-}
-
 constexpr int FolderItemRole = Qt::UserRole + 1;
 constexpr int PeerRole = Qt::UserRole + 2;
 
@@ -99,12 +94,17 @@ int kindOf(const QSharedPointer<Peer>& peer)
     return ContactsManager::Unknown;
 }
 
+using Glyph = LibFontAwesome::Glyph;
+
+/// A toolbar button with its glyph, which its entry in the "more" menu shows as well.
 LibUi::ToolbarButton* toolbarButton(
-    QWidget* parent, const char* name, const QString& text, const QString& shortcutText = {})
+    QWidget* parent, const char* name, const QString& text, Glyph glyph, const QString& shortcutText = {})
 {
     auto* button = new LibUi::ToolbarButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
+    button->setFontAwesomeIcon(glyph);
+    ButtonOverflow::setMenuGlyph(button, glyph);
     if (!shortcutText.isEmpty())
         button->setToolTip(text + QStringLiteral(" (") + shortcutText + QLatin1Char(')'));
     return button;
@@ -365,11 +365,16 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     layout->setSpacing(8);
     layout->setContentsMargins(8, 0, 8, 0);
     // The collapse button shows its glyph alone, in the same colour checked or not.
-    auto* collapse = toolbarButton(toolbar, "btnCollapseView", QString());
+    // The collapse glyphs of the design (U+F33A, U+F33B) are not in the free icon font the
+    // program ships; the double angles stand for them, as on the mail page.
+    auto* collapse = new LibUi::ToolbarButton(toolbar);
+    collapse->setObjectName(QStringLiteral("btnCollapseView"));
     LibUi::ToolbarButton::Style collapseStyle = collapse->style();
     collapseStyle.foregroundChecked = collapseStyle.foregroundNormal;
     collapseStyle.useSolidStyleOnChecked = false;
     collapse->setStyle(collapseStyle);
+    // Drawn in the style just set.
+    collapse->setFontAwesomeIcon(Glyph::AnglesLeft, Glyph::AnglesRight);
     collapse->setCheckable(true);
     collapse->setToolTip(tr("Hide folders"));
     layout->addWidget(collapse);
@@ -391,19 +396,20 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     m_search->setPlaceholderText(tr("Search Contacts"));
     row->addWidget(m_search);
     row->addStretch();
-    auto* chat = toolbarButton(defaults, "btnChat", tr("Chat"));
-    auto* audioCall = toolbarButton(defaults, "btnAudioCall", tr("Audio Call"));
-    auto* videoCall = toolbarButton(defaults, "btnVideoCall", tr("Video Call"));
-    auto* email = toolbarButton(defaults, "btnEmail", tr("Email"));
+    auto* chat = toolbarButton(defaults, "btnChat", tr("Chat"), Glyph::Comment);
+    auto* audioCall = toolbarButton(defaults, "btnAudioCall", tr("Audio Call"), Glyph::Phone);
+    auto* videoCall = toolbarButton(defaults, "btnVideoCall", tr("Video Call"), Glyph::Video);
+    auto* email = toolbarButton(defaults, "btnEmail", tr("Email"), Glyph::Envelope);
     email->setEnabled(false);
-    auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"));
-    auto* friendAdd = toolbarButton(defaults, "btnFriendAdd", tr("Add Friend"));
-    auto* contactAdd = toolbarButton(defaults, "btnContactAdd", tr("New Contact"), QStringLiteral("Ctrl+N"));
-    auto* group = toolbarButton(defaults, "btnContactGroup", tr("New Group"), QStringLiteral("Ctrl+G"));
+    auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"), Glyph::PenToSquare);
+    auto* friendAdd = toolbarButton(defaults, "btnFriendAdd", tr("Add Friend"), Glyph::UserGroup);
+    auto* contactAdd
+        = toolbarButton(defaults, "btnContactAdd", tr("New Contact"), Glyph::UserPlus, QStringLiteral("Ctrl+N"));
+    auto* group = toolbarButton(defaults, "btnContactGroup", tr("New Group"), Glyph::Users, QStringLiteral("Ctrl+G"));
     group->setEnabled(false);
-    auto* columns = toolbarButton(defaults, "btnColumnView", tr("Columns"));
-    auto* table = toolbarButton(defaults, "btnTableView", tr("Table"));
-    auto* refresh = toolbarButton(defaults, "btnRefresh", tr("Refresh"), QStringLiteral("Ctrl+R"));
+    auto* columns = toolbarButton(defaults, "btnColumnView", tr("Columns"), Glyph::TableColumns);
+    auto* table = toolbarButton(defaults, "btnTableView", tr("Table"), Glyph::RectangleList);
+    auto* refresh = toolbarButton(defaults, "btnRefresh", tr("Refresh"), Glyph::ArrowsRotate, QStringLiteral("Ctrl+R"));
     refresh->setEnabled(false);
     columns->setCheckable(true);
     columns->setChecked(true);
@@ -411,7 +417,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     edit->setEnabled(false);
     contactAdd->setEnabled(false);
     // "New Contact" has a drop-down part of its own: its one entry imports a card file.
-    QAction* import = contactAdd->menu()->createAction(tr("Import..."), LibUi::MakeContextMenuIcon(glyph(0xF56F)));
+    QAction* import = contactAdd->menu()->createAction(tr("Import..."), LibUi::MakeContextMenuIcon(Glyph::FileImport));
     import->setObjectName(QStringLiteral("actionImport"));
     contactAdd->setPopupMode(LibUi::AbstractButton::PopupMode::MenuButtonPopup);
     // Detaches the page into a window of its own (the main window moves it).
@@ -419,8 +425,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     undock->setObjectName(QStringLiteral("btnUndock"));
     undock->setText(tr("Undock"));
     // On a narrow page the last buttons move into the menu of a "more" button in front of "Undock".
-    auto* more = toolbarButton(defaults, "btnToolbarMore", tr("More"));
-    more->setFontAwesomeIcon(glyph(0xF141));
+    auto* more = toolbarButton(defaults, "btnToolbarMore", tr("More"), Glyph::Ellipsis);
     more->setToolTip(tr("More"));
     m_toolbarOverflow = new ToolbarOverflow(defaults, m_search, readableSearchWidth(m_search), more);
     const QList<QList<QWidget*>> groups { { chat, audioCall, videoCall, email }, { edit },
@@ -443,13 +448,12 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* editRow = new QHBoxLayout(editing);
     editRow->setContentsMargins(8, 0, 16, 0);
     editRow->addStretch();
-    auto* cancel = toolbarButton(editing, "btnEditCancel", tr("Cancel"));
-    m_editSave = toolbarButton(editing, "btnEditSave", tr("Save"), QStringLiteral("Ctrl+S"));
+    auto* cancel = toolbarButton(editing, "btnEditCancel", tr("Cancel"), Glyph::ArrowLeft);
+    m_editSave = toolbarButton(editing, "btnEditSave", tr("Save"), Glyph::FloppyDisk, QStringLiteral("Ctrl+S"));
     editRow->addWidget(cancel);
     editRow->addWidget(separator(editing));
     editRow->addWidget(m_editSave);
     m_toolbarPages->addWidget(editing);
-    initButtonIcons();
 
     connect(email, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onEmailClicked);
     connect(chat, &LibUi::AbstractButton::clicked, this, &ContactsWidget::onChatClicked);
@@ -493,23 +497,6 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     });
     auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
-}
-
-void ContactsWidget::initButtonIcons()
-{
-    // The collapse glyphs of the design (U+F33A, U+F33B) are not in the free icon font the
-    // program ships; the double angles stand for them, as on the mail page.
-    button(QStringLiteral("btnCollapseView"))->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
-    const QList<QPair<const char*, int>> glyphs { { "btnContactAdd", 0xF234 }, { "btnContactGroup", 0xF0C0 },
-        { "btnFriendAdd", 0xF500 }, { "btnContactEdit", 0xF044 }, { "btnChat", 0xF075 }, { "btnEmail", 0xF0E0 },
-        { "btnAudioCall", 0xF095 }, { "btnVideoCall", 0xF03D }, { "btnEditCancel", 0xF060 }, { "btnEditSave", 0xF0C7 },
-        { "btnRefresh", 0xF021 }, { "btnColumnView", 0xF0DB }, { "btnTableView", 0xF022 } };
-    for (const auto& entry : glyphs) {
-        LibUi::ToolbarButton* toolbar = button(QString::fromLatin1(entry.first));
-        toolbar->setFontAwesomeIcon(glyph(entry.second));
-        // In the "more" menu the button's entry shows the same glyph.
-        ButtonOverflow::setMenuGlyph(toolbar, glyph(entry.second));
-    }
 }
 
 LibUi::ToolbarButton* ContactsWidget::button(const QString& objectName) const

@@ -147,8 +147,6 @@ private:
     void enablePeerActions(const QString& address);
     void applyTheme();
     void buildToolbar(QWidget* toolbar);
-    /// The toolbar buttons' glyphs.
-    void initButtonIcons();
     void buildFolderToolbar(QWidget* folderFrame);
     void initExpandConnects();
     void showEditor(QWidget* editor);
