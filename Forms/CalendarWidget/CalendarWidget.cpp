@@ -9,6 +9,7 @@
 #include "Forms/CalendarWidget/MaerluneSdk/EventTextFactories.h"
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
+#include "Forms/UtilityClasses/CollapseButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -231,14 +232,7 @@ void CalendarWidget::buildUi()
     // the normal text colour.
     m_collapseButton = new LibUi::ToolbarButton(toolbar);
     m_collapseButton->setObjectName(QStringLiteral("btnCollapseView"));
-    LibUi::ToolbarButton::Style collapse = m_collapseButton->style();
-    collapse.foregroundChecked = collapse.foregroundNormal;
-    collapse.useSolidStyleOnChecked = false;
-    m_collapseButton->setStyle(collapse);
-    m_collapseButton->setCheckable(true);
-    // The design's glyphs (U+F33A/U+F33B) are not in the free icon font: the mail page's
-    // stand-ins are used here too.
-    m_collapseButton->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
+    makeCollapseButton(m_collapseButton);
     m_collapseButton->setToolTip(tr("Hide or show the calendars"));
     toolbarLayout->addWidget(m_collapseButton);
     m_search = new CalendarSearchWidget(toolbar);

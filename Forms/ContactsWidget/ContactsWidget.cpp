@@ -19,6 +19,7 @@
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
 #include "Forms/ContactsWidget/ToolbarOverflow.h"
 #include "Forms/UtilityClasses/ButtonOverflow.h"
+#include "Forms/UtilityClasses/CollapseButton.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -364,18 +365,9 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* layout = new QHBoxLayout(toolbar);
     layout->setSpacing(8);
     layout->setContentsMargins(8, 0, 8, 0);
-    // The collapse button shows its glyph alone, in the same colour checked or not.
-    // The collapse glyphs of the design (U+F33A, U+F33B) are not in the free icon font the
-    // program ships; the double angles stand for them, as on the mail page.
     auto* collapse = new LibUi::ToolbarButton(toolbar);
     collapse->setObjectName(QStringLiteral("btnCollapseView"));
-    LibUi::ToolbarButton::Style collapseStyle = collapse->style();
-    collapseStyle.foregroundChecked = collapseStyle.foregroundNormal;
-    collapseStyle.useSolidStyleOnChecked = false;
-    collapse->setStyle(collapseStyle);
-    // Drawn in the style just set.
-    collapse->setFontAwesomeIcon(Glyph::AnglesLeft, Glyph::AnglesRight);
-    collapse->setCheckable(true);
+    makeCollapseButton(collapse);
     collapse->setToolTip(tr("Hide folders"));
     layout->addWidget(collapse);
     connect(collapse, &LibUi::AbstractButton::toggled, this, &ContactsWidget::onCollapseView);

@@ -7,6 +7,7 @@
 #include "EmlFileOpener.h"
 #include "FolderOperations/MailboxOperations.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
+#include "Forms/UtilityClasses/CollapseButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "Forms/UtilityClasses/HintWidget.h"
@@ -381,15 +382,10 @@ void MailWidget::init_EmailView()
 
 void MailWidget::init_ButtonIcons()
 {
-    LibUi::ToolbarButton::Style collapse = ui->btnCollapseView->style();
-    collapse.foregroundChecked = collapse.foregroundNormal;
-    collapse.useSolidStyleOnChecked = false;
-    ui->btnCollapseView->setStyle(collapse);
-    ui->btnCollapseView->setCheckable(true);
-    // The collapse, view and context glyphs of the design (U+F33A/U+F33B, U+E24E, U+E24F)
-    // and the forward glyph U+F356 are not in the free icon font the program ships (not in
-    // its regular face); these free ones stand for them.
-    ui->btnCollapseView->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
+    makeCollapseButton(ui->btnCollapseView);
+    // The view and context glyphs of the design (U+E24E, U+E24F) and the forward glyph U+F356
+    // are not in the free icon font the program ships (not in its regular face); these free
+    // ones stand for them.
     ui->btnCreate->setFontAwesomeIcon(glyph(0xF044));
     ui->btnReply->setFontAwesomeIcon(glyph(0xF3E5));
     ui->btnReplyAll->setFontAwesomeIcon(glyph(0xF122));

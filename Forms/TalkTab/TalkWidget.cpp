@@ -12,6 +12,7 @@
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/MultichatServerListForm.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
+#include "Forms/UtilityClasses/CollapseButton.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -190,13 +191,7 @@ void TalkWidget::initButtonIcons()
     ui->btnCallVideo->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF03D));
     ui->btnWriteEmail->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF0E0));
     ui->btnInvite->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF234));
-    LibUi::ToolbarButton::Style style = ui->btnCollapseView->style();
-    style.foregroundChecked = style.foregroundNormal;
-    style.useSolidStyleOnChecked = false;
-    ui->btnCollapseView->setStyle(style);
-    ui->btnCollapseView->setCheckable(true);
-    // The double angles of the free icon font (its "sidebar" glyphs are in the commercial edition only).
-    ui->btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF100), LibFontAwesome::Glyph(0xF101));
+    makeCollapseButton(ui->btnCollapseView);
     Palette palette;
     palette.addColor(0, 0, ThemeManager::instance()->color(ColorName::TxtMain));
     palette.addColor(1, 0, ThemeManager::instance()->color(ColorName::TxtAltSecondary));

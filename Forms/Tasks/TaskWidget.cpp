@@ -18,6 +18,7 @@
 #include "Forms/Tasks/TaskPageWidgets.h"
 #include "Forms/Tasks/TaskViewWidget.h"
 #include "Forms/Tasks/Views/ListViewCategoryModel.h"
+#include "Forms/UtilityClasses/CollapseButton.h"
 #include "Forms/UtilityClasses/FrameBorderStyle.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
@@ -228,12 +229,7 @@ TaskWidget::TaskWidget(QWidget* parent, TaskPageServices* services)
         bar->setContextMenuPolicy(Qt::CustomContextMenu);
     }
 
-    LibUi::ToolbarButton::Style style = btnCollapseView->style();
-    style.foregroundChecked = style.foregroundNormal;
-    style.useSolidStyleOnChecked = false;
-    btnCollapseView->setStyle(style);
-    btnCollapseView->setCheckable(true);
-    btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF100), LibFontAwesome::Glyph(0xF101));
+    makeCollapseButton(btnCollapseView);
     connect(btnCollapseView, &LibUi::AbstractButton::toggled, this, &TaskWidget::onCollapseView);
     btnCreateTask->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF271));
     splitter->setCollapsible(0, true);

@@ -27,6 +27,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     # Search bars and the date-range menu of the mail search bar
     SearchWidgetBase.h SearchWidgetBase.cpp
     ButtonOverflow.h ButtonOverflow.cpp
+    CollapseButton.h CollapseButton.cpp
     SearchWidgets.h SearchWidgets.cpp
     ContextMenuFilteringEmailByDates.h ContextMenuFilteringEmailByDates.cpp
     # Hints and hot-key help
