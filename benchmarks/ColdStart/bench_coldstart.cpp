@@ -11,7 +11,9 @@
 // spread over the rounds are printed in milliseconds. Goal: "painted" within 200 ms of the
 // floor's.
 //
-// Usage: bench_coldstart [rounds]   (default 7; without a display it runs offscreen)
+// Usage: bench_coldstart [rounds] [program]   (default 7 rounds of the Maerlune built beside it;
+// another build's Maerlune given as program compares it with the same floor; without a display
+// it runs offscreen)
 
 #include "StoredTestAccount.h"
 
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 7;
     const QString directory = QCoreApplication::applicationDirPath();
-    const QString maerlune = QStringLiteral(MAERLUNE_PROGRAM);
+    const QString maerlune = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(MAERLUNE_PROGRAM);
     const QString floor = directory + QStringLiteral("/bench_coldstart_floor");
 
     XimssTest::XimssTestServer server;
