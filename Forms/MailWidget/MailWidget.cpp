@@ -163,6 +163,8 @@ MailWidget::MailWidget(QWidget* parent)
     // The Context button opens the side pane beside the mail ("My Calendar" and the other
     // modules that offer a pane); the button's own glyph follows below.
     initEmbeddedModule(*ui->embeddedModule, *ui->btnContext, EmbeddedModule::Mail);
+    // After the pane has taken its width (the connection above, made first).
+    connect(ui->btnContext, &LibUi::ToolbarButton::toggled, this, &MailWidget::fitSidePane);
     init_ButtonIcons();
     initSearchWidget();
     disableEmailButtons();
@@ -826,6 +828,9 @@ void MailWidget::onCompactView()
 
 void MailWidget::onCollapseView(bool checked)
 {
+    // The user's own fold or unfold: the folders are no longer the side pane's to give back.
+    if (!checked)
+        _foldersYieldedToPane = false;
     QList<int> sizes = ui->splitter->sizes();
     if (sizes.isEmpty())
         return;
@@ -836,6 +841,29 @@ void MailWidget::onCollapseView(bool checked)
         sizes[0] = ui->splitter->widget(0)->minimumWidth();
         ui->splitter->setSizes(sizes);
     }
+}
+
+// Beside the folders and the side pane (241 + 320) the mail side of a 1024-pixel screen keeps
+// less than its least width (the list's 280 and the reader's 360): the reading pane was squeezed
+// to a third of its width. The folder pane, the one part of the page that may collapse, yields its
+// width then, with the collapse button checked as when the user folds it; it opens again when the
+// side pane closes, unless the user has opened or folded it in between.
+void MailWidget::fitSidePane(bool open)
+{
+    if (!open) {
+        if (_foldersYieldedToPane && ui->btnCollapseView->isChecked())
+            ui->btnCollapseView->setChecked(false);
+        _foldersYieldedToPane = false;
+        return;
+    }
+    const QList<int> sizes = ui->splitter->sizes();
+    const int pane = ui->splitter->indexOf(ui->embeddedModule);
+    if (sizes.size() < 3 || pane < 0 || sizes.at(pane) == 0 || sizes.first() == 0)
+        return;
+    if (sizes.at(1) >= ui->splitter_2->minimumSizeHint().width())
+        return;
+    ui->btnCollapseView->setChecked(true);
+    _foldersYieldedToPane = ui->btnCollapseView->isChecked();
 }
 
 void MailWidget::onViewSplitterMoved(int pos, int index)

@@ -138,6 +138,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// Makes room for the open side pane on a narrow page (see the definition).
+    void fitSidePane(bool open);
     void connectAgent();
     void disconnectAgent();
     void loadSettings();
@@ -182,6 +184,8 @@ private:
     HintDetailsSearch* _hintDetailsSearch = nullptr;
     ExpandedFoldersSettings* _expandedFoldersSettings = nullptr;
     bool _dragArmed = false;
+    /// The folder pane was collapsed to make room for the side pane, and opens again with it closing.
+    bool _foldersYieldedToPane = false;
     bool _mailboxStateUpdateScheduled = false;
     int _removedFirst = 0;
     int _removedLast = 0;

@@ -14,7 +14,11 @@ QString TextUntilZero(const QByteArray& body)
 
 bool AppendTaskOfBody(const QByteArray& body, QVariantList& data)
 {
-    const std::optional<Tasks::Task> task = Tasks::FromFolderMessageXml(TextUntilZero(body));
+    const QString text = TextUntilZero(body);
+    if (!Tasks::MayHoldTask(text)) {
+        return false;
+    }
+    const std::optional<Tasks::Task> task = Tasks::FromFolderMessageXml(text);
     if (!task) {
         return false;
     }

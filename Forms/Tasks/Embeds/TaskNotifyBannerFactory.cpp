@@ -3,6 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Embeds/TaskBanners.h"
+#include "Forms/Tasks/Embeds/TaskMailBody.h"
 #include "Tasks/Parsing/TaskXmlReader.h"
 
 #include <LibAssertion/Assert.h>
@@ -24,8 +25,10 @@ bool TaskNotifyBannerFactory::canHandle(const QByteArray& body, Context& context
     if (!bridge) {
         return false;
     }
-    const int end = body.indexOf('\0');
-    const QString text = QString::fromUtf8(end < 0 ? body : body.left(end));
+    const QString text = TextUntilZero(body);
+    if (!Tasks::MayHoldTask(text)) {
+        return false;
+    }
     std::optional<Tasks::Task> task = Tasks::FromFolderMessageXml(text);
     const std::optional<Tasks::Method> method = Tasks::GetMethodFromVCalendarXml(text);
     if (!task || !method) {

@@ -587,6 +587,79 @@ private Q_SLOTS:
         delete calendar->label;
     }
 
+    // On a 1024-pixel screen (the page 942 wide beside the side bar) the folders, the list, the
+    // reader and the side pane do not fit: the folder pane yields its width while the side pane is
+    // open and comes back when it closes; on a wide page nothing moves.
+    void theSidePaneOnANarrowPageTakesTheFoldersWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("foldersYield");
+        QTest::newRow("1024 screen") << 942 << true;
+        QTest::newRow("1920 screen") << 1838 << false;
+    }
+    void theSidePaneOnANarrowPageTakesTheFoldersWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, foldersYield);
+        struct Pane : EmbeddedModuleProvider
+        {
+            QString name() override { return QStringLiteral("Calendar"); }
+            QString localizedName() override { return QStringLiteral("Calendar"); }
+            QWidget* widget() override
+            {
+                if (!label)
+                    label = new QLabel(QStringLiteral("My Calendar"));
+                return label;
+            }
+            EmbeddedModule module() const override { return EmbeddedModule::Calendar; }
+            LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF073); }
+            QPointer<QLabel> label;
+        };
+        auto calendar = QSharedPointer<Pane>::create();
+        EmbeddedModuleRegistry::Instance()->add(calendar);
+        auto page = std::make_unique<MailWidget>();
+        page->resize(width, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(settle(*page));
+        auto* splitter = child<QSplitter>(*page, "splitter");
+        auto* folders = child<QWidget>(*page, "frameMailboxes");
+        auto* list = child<QWidget>(*page, "listViewEmails");
+        auto* reader = child<QWidget>(*page, "stackedWidget");
+        auto* pane = child<EmbeddedModuleMainWidget>(*page, "embeddedModule");
+        auto* collapse = child<LibUi::ToolbarButton>(*page, "btnCollapseView");
+        splitter->setSizes({ 241, width - 241, 0 });
+        QTRY_COMPARE(folders->width(), 241);
+
+        QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+        QTRY_COMPARE(pane->width(), 320);
+        QCOMPARE(collapse->isChecked(), foldersYield);
+        QCOMPARE(splitter->sizes().first() == 0, foldersYield);
+        // The list keeps its least width; the reader, squeezed to 178 before, keeps all but 20 px
+        // of its docked least width at 1024 (942 - 320 - 280 - the handles).
+        QVERIFY2(list->width() >= list->minimumWidth(), qPrintable(QString::number(list->width())));
+        QVERIFY2(reader->width() >= 340, qPrintable(QString::number(reader->width())));
+
+        QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+        QTRY_COMPARE(splitter->sizes().at(splitter->indexOf(pane)), 0);
+        QVERIFY(!collapse->isChecked());
+        QCOMPARE(splitter->sizes().first(), 241);
+        QTRY_COMPARE(folders->width(), 241);
+
+        // Folded by the user while the pane is open, the folders stay folded after it.
+        if (foldersYield) {
+            QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+            QTRY_VERIFY(collapse->isChecked());
+            QTest::mouseClick(collapse, Qt::LeftButton); // the user opens them again
+            QTest::mouseClick(collapse, Qt::LeftButton); // and folds them
+            QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+            QVERIFY(collapse->isChecked());
+        }
+        page.reset();
+        EmbeddedModuleRegistry::Instance()->remove(calendar);
+        delete calendar->label;
+    }
+
     void narrowPagesFoldTheToolBarIntoMore()
     {
         auto page = openPage();

@@ -3,6 +3,8 @@
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/Notification/Notifications.h"
 
+#include "../../Support/ThemeTestSupport.h"
+
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
@@ -15,6 +17,7 @@
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Mail/Address.h"
 
+#include <QScopeGuard>
 #include <QtGui/QScreen>
 #include <QtTest>
 #include <QtWidgets/QFrame>
@@ -618,6 +621,46 @@ private Q_SLOTS:
         QFETCH(qint64, trigger);
         QFETCH(QString, text);
         QCOMPARE(NotificationManager::reminderText(*eventOf(QStringLiteral("S"), start, end, trigger), now), text);
+    }
+
+    // A reminder's card takes the theme's surface and text colours, light and dark alike.
+    void aReminderCardTakesTheThemesColours_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << QStringLiteral("Light");
+        QTest::newRow("dark") << QStringLiteral("Space");
+    }
+    void aReminderCardTakesTheThemesColours()
+    {
+        QFETCH(QString, theme);
+        ThemeManager::registerResources();
+        ThemeTest::apply(theme);
+        auto lightAgain = qScopeGuard([] { ThemeTest::apply(QStringLiteral("Light")); });
+        ThemeManager* themes = ThemeManager::instance();
+        QCOMPARE(themes->currentTheme(), theme);
+
+        NotificationManager manager;
+        CalendarsManager calendars(m_ann);
+        connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+            &NotificationManager::onUpcommingEvents);
+        const QDateTime now = QDateTime::currentDateTime();
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { eventOf(QStringLiteral("Stand-up"), now.addSecs(600), now.addSecs(1800), 300) });
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        NotificationBase* card = manager.cardsOf(m_ann).first();
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+
+        const QImage picture = card->grab().toImage();
+        // Right of the texts, above the bottom line: the card's own surface.
+        QCOMPARE(QColor(picture.pixel(card->width() - 4, card->height() / 2)).name(),
+            themes->color(ColorName::BgLight).name());
+        QLabel* title = label(card, "titleLbl");
+        QVERIFY(title);
+        QCOMPARE(title->palette().color(title->foregroundRole()).name(), themes->color(ColorName::TxtMain).name());
+        // The window around the cards too.
+        const QImage window = manager.grab().toImage();
+        QCOMPARE(QColor(window.pixel(window.width() - 3, 3)).name(), themes->color(ColorName::BgLight).name());
     }
 
     void aReminderThatCannotBeShownSkipsOnlyItself()

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace DatabaseTest {
 
@@ -37,6 +38,8 @@ public:
     ~LogCapture() { spdlog::drop("database"); }
 
     QStringList messages() const { return m_sink->messages(); }
+    /// The messages written at @p level or above.
+    QStringList messagesFrom(spdlog::level::level_enum level) const { return m_sink->messagesFrom(level); }
     void clear() { m_sink->clear(); }
     /// Every message as one text, for "never contains" checks.
     QString all() const { return messages().join(QLatin1Char('\n')); }
@@ -50,10 +53,22 @@ private:
             std::lock_guard<std::mutex> lock(m_listMutex);
             return m_messages;
         }
+        QStringList messagesFrom(spdlog::level::level_enum level) const
+        {
+            std::lock_guard<std::mutex> lock(m_listMutex);
+            QStringList from;
+            for (int i = 0; i < m_messages.size(); ++i) {
+                if (m_levels.at(i) >= level) {
+                    from << m_messages.at(i);
+                }
+            }
+            return from;
+        }
         void clear()
         {
             std::lock_guard<std::mutex> lock(m_listMutex);
             m_messages.clear();
+            m_levels.clear();
         }
 
     protected:
@@ -61,12 +76,14 @@ private:
         {
             std::lock_guard<std::mutex> lock(m_listMutex);
             m_messages << QString::fromUtf8(message.payload.data(), int(message.payload.size()));
+            m_levels.push_back(message.level);
         }
         void flush_() override { }
 
     private:
         mutable std::mutex m_listMutex;
         QStringList m_messages;
+        std::vector<spdlog::level::level_enum> m_levels;
     };
 
     std::shared_ptr<Sink> m_sink;

@@ -2,6 +2,7 @@
 // are taken, the preview is the deadline or else the description, and the reader's text
 // shows the task's fields with everything from the task escaped.
 
+#include "../../../Management/Storage/Support/StorageLogCapture.h"
 #include "EmailTextFactories.h"
 #include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
 #include "Forms/Tasks/Embeds/TaskTextFactory.h"
@@ -94,20 +95,30 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
 
+    // Every calendar mail of the list passes the task recognisers: what holds no to-do at all is
+    // passed over quietly; only a to-do that cannot be read is worth a warning.
     void onlyBodiesHoldingATaskAreTaken_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("plain text") << QByteArray("Hello, see you at nine");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("plain text") << QByteArray("Hello, see you at nine") << false;
+        QTest::newRow("iCalendar text") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\n") << false;
+        QTest::newRow("a body not loaded yet") << QByteArray("PGlDYWxlbmRhcj48dkNhbGVuZGFyPg==") << false;
+        QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("an event") << QByteArray("<iCalendar><vCalendar method=\"REQUEST\"><vevent><uid>e</uid>"
-                                                "<summary>Meeting</summary></vevent></vCalendar></iCalendar>");
-        QTest::newRow("broken XML") << QByteArray("<iCalendar><vCalendar><vtodo><uid>");
-        QTest::newRow("the task after a zero byte") << QByteArray("x\0", 2) + taskBody("<summary>S</summary>");
+                                                "<summary>Meeting</summary></vevent></vCalendar></iCalendar>")
+                                  << false;
+        QTest::newRow("broken XML") << QByteArray("<iCalendar><vCalendar><vtodo><uid>") << true;
+        QTest::newRow("the task after a zero byte") << QByteArray("x\0", 2) + taskBody("<summary>S</summary>") << false;
     }
     void onlyBodiesHoldingATaskAreTaken()
     {
         QFETCH(QByteArray, body);
+        QFETCH(bool, warned);
+        const StorageTest::LogCapture log;
         QCOMPARE(text(body), QStringLiteral("<not taken>"));
         QCOMPARE(preview(body), QStringLiteral("<not taken>"));
+        QCOMPARE(!log.text().isEmpty(), warned);
     }
 
     void thePreviewIsTheDeadlineOrTheDescription_data()

@@ -78,6 +78,7 @@ class DbProviderTest : public QObject
     Q_OBJECT
 
 private:
+    static inline QSqlDriver* s_interrupted = nullptr;
     FreshDatabase m_fresh;
     QSqlDatabase& m_db = m_fresh.db;
     LogCapture* m_log = nullptr;
@@ -89,6 +90,14 @@ private Q_SLOTS:
         SqliteCipherDriver::registerFunction("RefuseRow", 2, [](const QVariantList& args) -> QVariant {
             if (args[0] == args[1]) {
                 throw std::runtime_error("row refused");
+            }
+            return 1;
+        });
+        // InterruptAt(value, target) cancels the running statement, as the program's cancel
+        // of a read does, on the row where they are equal.
+        SqliteCipherDriver::registerFunction("InterruptAt", 2, [](const QVariantList& args) -> QVariant {
+            if (args[0] == args[1] && s_interrupted != nullptr) {
+                s_interrupted->cancelQuery();
             }
             return 1;
         });
@@ -394,6 +403,35 @@ private Q_SLOTS:
         QVERIFY(!m_log->all().contains(Secret));
 
         // The next statement starts clean.
+        QCOMPARE(notes.select().size(), 3);
+        QVERIFY(!notes.isError());
+    }
+
+    // A read cancelled by the program (the mail list's read at shutdown) fails as any failed
+    // read does, but is no fault: nothing is logged as critical. A real failure still is.
+    void readInterruptedOnRequestFailsWithoutACritical()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(NoteDbProvider::Vector { makeNote("a"), makeNote("b"), makeNote("c") }));
+        s_interrupted = m_db.driver();
+        const QString sql = "SELECT * FROM Notes WHERE InterruptAt(UID, ?) ORDER BY ID";
+        for (const char* at : { "a", "c" }) { // early and late in the read
+            m_log->clear();
+            QVERIFY(notes.execMultiSelect(sql, { at }).isEmpty());
+            QVERIFY(notes.isError());
+            QCOMPARE(notes.lastError().databaseText(), QStringLiteral("interrupted"));
+            QCOMPARE(m_log->messagesFrom(spdlog::level::warn), QStringList());
+            QCOMPARE(m_log->messages().size(), 1);
+            QVERIFY(m_log->messages().first().contains("interrupted as asked"));
+        }
+        s_interrupted = nullptr;
+
+        m_log->clear();
+        QVERIFY(notes.execMultiSelect("SELECT * FROM Notes WHERE RefuseRow(UID, ?)", { "b" }).isEmpty());
+        QCOMPARE(m_log->messagesFrom(spdlog::level::critical).size(), 2);
+
+        // The connection reads on after the interrupt.
         QCOMPARE(notes.select().size(), 3);
         QVERIFY(!notes.isError());
     }

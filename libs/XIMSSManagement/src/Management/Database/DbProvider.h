@@ -152,6 +152,10 @@ public:
         }
         if (query.lastError().isValid()) {
             updateLastError(query);
+            if (wasInterrupted()) {
+                logStepFailure("Fetch row", query.lastQuery());
+                return Vector();
+            }
             KLOG_CRITICAL(databaseLogger(), "Fetch row failed! Query text: '{}'; Sql error info: {}", query.lastQuery(),
                 DBErrorInfo(_lastError).toQString());
             return Vector();
@@ -521,6 +525,9 @@ private:
 
     void logFailedStatement(const QString& sql) const
     {
+        if (wasInterrupted()) {
+            return; // logged at debug level by logStepFailure()
+        }
         KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
             DBErrorInfo(_lastError).toQString());
     }

@@ -112,8 +112,20 @@ bool DbProviderBase::execPreparedQuery(QSqlQuery& query, const QString& sql, con
 
 void DbProviderBase::logStepFailure(const char* step, const QString& sql) const
 {
+    if (wasInterrupted()) {
+        KLOG_DEBUG(databaseLogger(), "{} interrupted as asked. Query text: '{}'", step, sql);
+        return;
+    }
     KLOG_CRITICAL(databaseLogger(), "{} failed! Query text: '{}'; Sql error info: {}", step, sql,
         DBErrorInfo(_lastError).toQString());
+}
+
+bool DbProviderBase::wasInterrupted() const
+{
+    // Only sqlite3_interrupt() gives this code, and only the driver's cancelQuery() calls it.
+    bool ok = false;
+    const int code = _lastError.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == SQLITE_INTERRUPT;
 }
 
 bool DbProviderBase::execManipulationQuery(const QString& sql, const QList<QVariant>& params) const

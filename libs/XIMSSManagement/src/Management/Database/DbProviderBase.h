@@ -82,6 +82,10 @@ protected:
     void setLastError(const QSqlError& error) const { _lastError = error; }
     /// Logs the last error as the failure of @p step ("Prepare", "Exec", "Fetch row") of @p sql.
     void logStepFailure(const char* step, const QString& sql) const;
+    /// Whether the last error is a statement interrupted on the program's request (a read
+    /// cancelled through the driver, as at shutdown or when a newer read replaces it): no
+    /// fault, so it is logged at debug level, where every other failure is critical.
+    bool wasInterrupted() const;
 
     // A write batch runs inside a savepoint: on its own connection it is a
     // transaction of its own; inside a caller's transaction it nests, so a failed

@@ -224,6 +224,11 @@ std::optional<Task> FromFolderMessageXml(QStringView xml)
     return task;
 }
 
+bool MayHoldTask(QStringView text)
+{
+    return text.contains(QLatin1String("<vtodo"));
+}
+
 std::optional<Method> GetMethodFromVCalendarXml(QStringView xml)
 {
     QXmlStreamReader reader(xml.toString());

@@ -20,6 +20,11 @@ namespace Tasks {
 /// "folderMessage" element. Date-times before 1980 read as unset.
 [[nodiscard]] std::optional<Task> FromFolderMessageXml(QStringView xml);
 
+/// Whether @p text can be the XML of a to-do at all: a "vtodo" start tag appears in it. Mail
+/// bodies of every kind pass the task recognisers (plain text, events, bodies not loaded yet);
+/// those that cannot hold a task are passed over without FromFolderMessageXml()'s warnings.
+[[nodiscard]] bool MayHoldTask(QStringView text);
+
 /// The iTIP method of the first "vCalendar" element (name compared ignoring case) that has
 /// an attribute named exactly "method"; nothing when there is none or the text is malformed.
 [[nodiscard]] std::optional<Method> GetMethodFromVCalendarXml(QStringView xml);
