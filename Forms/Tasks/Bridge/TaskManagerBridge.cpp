@@ -492,36 +492,17 @@ QFuture<void> TaskManagerBridge::calendarUpdate(const Tasks::Task& task)
         });
 }
 
-namespace {
-
-QString appliedReplyKey(const Tasks::Task& reply, const QString& attendee)
-{
-    return reply.taskUid + QLatin1Char('\n') + attendee.toLower();
-}
-
-} // namespace
-
 bool TaskManagerBridge::isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const
 {
-    const auto applied = m_appliedReplies.constFind(appliedReplyKey(reply, attendee));
-    if (applied == m_appliedReplies.constEnd() || !reply.dtStamp.isValid()) {
-        return false;
-    }
-    const quint32 sequence = reply.sequence.value_or(0);
-    if (sequence != applied->sequence) {
-        return sequence < applied->sequence;
-    }
-    return applied->stamp.isValid() && reply.dtStamp < applied->stamp;
+    return m_appliedReplies.isOlder(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
 }
 
 QFuture<void> TaskManagerBridge::applyReply(const Tasks::Task& reply, const QString& attendee)
 {
     const QFuture<void> update = calendarUpdate(reply);
-    const QString key = appliedReplyKey(reply, attendee);
-    const AppliedReply applied { reply.sequence.value_or(0), reply.dtStamp };
-    whenFinished(update, this, [this, key, applied](QFuture<void> done) {
+    whenFinished(update, this, [this, reply, attendee](QFuture<void> done) {
         if (!done.isCanceled()) {
-            m_appliedReplies.insert(key, applied);
+            m_appliedReplies.note(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
         }
     });
     return update;

@@ -11,6 +11,7 @@
 // runs on the pool it is given (one thread: every table connection is that thread's own);
 // results come back to the GUI thread. Reports of the task manager arrive queued.
 
+#include "Calendar/AppliedReplies.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Database/ActionDbProviderAsync.h"
 #include "Forms/Tasks/Database/TaskDbProviderAsync.h"
@@ -204,13 +205,8 @@ private:
     std::shared_ptr<MoveActionDbProviderAsync> m_moveActionDbProvider;
     std::shared_ptr<AcceptActionDbProviderAsync> m_acceptActionDbProvider;
     QStringList m_syncingMailboxes;
-    struct AppliedReply
-    {
-        quint32 sequence = 0;
-        QDateTime stamp;
-    };
-    /// The last applied answer per task UID and attendee (see applyReply).
-    QHash<QString, AppliedReply> m_appliedReplies;
+    /// The last applied answer per task and attendee (see applyReply).
+    Kestrune::Calendars::AppliedReplies m_appliedReplies;
     bool m_defaultMailboxMissing = false;
     bool m_creatingDefaultMailbox = false;
     /// The action that runs; only its own settling clears it.
