@@ -667,6 +667,17 @@ private Q_SLOTS:
         putStored(vtodo(QStringLiteral("shot-c"), QStringLiteral("Book the venue"), QStringLiteral("bob@example.test"),
             AliceAttends));
         signIn(2);
+        // bob's newer answer is applied: an older one is shown refused.
+        const auto stamped = [](const QString& stamp) {
+            return vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
+                QStringLiteral("alice@example.test"), BobAttends)
+                .replace(QStringLiteral("20240111T090000Z"), stamp);
+        };
+        auto newer = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), stamped("20240112T100000Z"));
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(newer.data()), QStringList { "buttonUpdate" }, 10000);
+        QSignalSpy applied(newer.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(newer.data(), QStringLiteral("buttonUpdate"));
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 10000);
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             ThemeTest::apply(theme);
             QWidget page;
@@ -678,13 +689,14 @@ private Q_SLOTS:
             layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
                 vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
                     QStringLiteral("alice@example.test"), QStringLiteral("<due>20240301T100000Z</due>"))));
-            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
-                vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
-                    QStringLiteral("alice@example.test"), BobAttends)));
+            layout->addWidget(
+                open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), stamped("20240112T110000Z")));
             layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
                 vtodo(QStringLiteral("shot-c"), QStringLiteral("Book the venue"), QStringLiteral("bob@example.test"))));
+            layout->addWidget(
+                open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), stamped("20240112T090000Z")));
             layout->addStretch(1);
-            page.resize(900, 480);
+            page.resize(900, 580);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             // The reply and the cancellation offer their action once the stored task is read.
