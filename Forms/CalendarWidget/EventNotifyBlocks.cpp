@@ -161,9 +161,16 @@ BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
     case Kestrune::Calendars::COUNTER:
         return new CalendarCounterNotifyBlock(context.agent, storedCopy(managerOf(context.agent), event),
             event->dateStart(), event->dateEnd(), context.email.from.realNameOrPeer());
-    case Kestrune::Calendars::REPLY:
-        return new UpdateAttendeePartstatNotifyBlock(
+    case Kestrune::Calendars::REPLY: {
+        auto* block = new UpdateAttendeePartstatNotifyBlock(
             context.agent, storedCopy(managerOf(context.agent), event), event, context.email.from);
+        auto& applied = m_appliedReplies[context.agent->peer().toLower()];
+        if (!applied) {
+            applied = std::make_shared<Kestrune::Calendars::AppliedReplies>();
+        }
+        block->setAppliedReplies(applied);
+        return block;
+    }
     default:
         return nullptr;
     }
@@ -343,11 +350,43 @@ UpdateAttendeePartstatNotifyBlock::UpdateAttendeePartstatNotifyBlock(XIMSSAgent*
     setObjectName(QStringLiteral("UpdateAttendeePartstatNotifyBlock"));
     setIcon(CalendarDay);
     setText(QString(), tr("Updating the status of invitees"));
-    auto* update
+    m_sender = sender.getPeer();
+    m_update
         = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update attendee status"), 0xF021);
-    connect(update, &LibUi::AbstractButton::clicked, this, &UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked);
-    addButton(update);
+    connect(m_update, &LibUi::AbstractButton::clicked, this, &UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked);
+    addButton(m_update);
     updatePartstat(sender);
+}
+
+void UpdateAttendeePartstatNotifyBlock::setAppliedReplies(std::shared_ptr<Kestrune::Calendars::AppliedReplies> applied)
+{
+    m_applied = std::move(applied);
+    refuseIfOlder();
+}
+
+QString UpdateAttendeePartstatNotifyBlock::objectKey() const
+{
+    // An answer to one occurrence is told apart from one to the series.
+    const QDateTime occurrence = m_replyEvent->recurrenceId();
+    return occurrence.isValid()
+        ? m_replyEvent->eventUid() + QLatin1Char('\n') + occurrence.toUTC().toString(Qt::ISODate)
+        : m_replyEvent->eventUid();
+}
+
+bool UpdateAttendeePartstatNotifyBlock::refuseIfOlder()
+{
+    using Kestrune::Calendars::AppliedReplies;
+    if (!m_applied
+        || !m_applied->isOlder(objectKey(), m_sender, quint32(qMax(0, m_replyEvent->sequence())),
+            AppliedReplies::StampFromText(m_replyEvent->dateStamp()))) {
+        return false;
+    }
+    // Applied, this answer would take the event back behind a newer one of the same person.
+    if (m_update) {
+        m_update->setEnabled(false);
+    }
+    setText(QString(), tr("A newer answer of this participant has been applied already"));
+    return true;
 }
 
 void UpdateAttendeePartstatNotifyBlock::updatePartstat(const Kestrune::Mail::Address& address)
@@ -370,6 +409,9 @@ void UpdateAttendeePartstatNotifyBlock::updatePartstat(const Kestrune::Mail::Add
 
 void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
 {
+    if (refuseIfOlder()) {
+        return;
+    }
     LibAssertion::Assert(!m_agent.isNull(), "_agent", LIBASSERTION_LOCATION);
     CalendarsManager* manager = managerOf(m_agent);
     if (!manager) {
@@ -386,6 +428,14 @@ void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
         return;
     }
     command->setSendReply(true);
+    if (m_applied) {
+        connect(command, &AbstractCommand::succeeded, this,
+            [applied = m_applied, key = objectKey(), sender = m_sender,
+                sequence = quint32(qMax(0, m_replyEvent->sequence())),
+                stamp = Kestrune::Calendars::AppliedReplies::StampFromText(m_replyEvent->dateStamp())]() {
+                applied->note(key, sender, sequence, stamp);
+            });
+    }
     connect(command, &AbstractCommand::succeeded, this, &BaseEmailNotifyBlock::notifyFinished);
     command->exec();
 }

@@ -492,6 +492,22 @@ QFuture<void> TaskManagerBridge::calendarUpdate(const Tasks::Task& task)
         });
 }
 
+bool TaskManagerBridge::isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const
+{
+    return m_appliedReplies.isOlder(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
+}
+
+QFuture<void> TaskManagerBridge::applyReply(const Tasks::Task& reply, const QString& attendee)
+{
+    const QFuture<void> update = calendarUpdate(reply);
+    whenFinished(update, this, [this, reply, attendee](QFuture<void> done) {
+        if (!done.isCanceled()) {
+            m_appliedReplies.note(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
+        }
+    });
+    return update;
+}
+
 // --- Task lists ----------------------------------------------------------------------------
 
 QFuture<void> TaskManagerBridge::createMailbox(const QString& fullName)

@@ -11,6 +11,7 @@
 // runs on the pool it is given (one thread: every table connection is that thread's own);
 // results come back to the GUI thread. Reports of the task manager arrive queued.
 
+#include "Calendar/AppliedReplies.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Database/ActionDbProviderAsync.h"
 #include "Forms/Tasks/Database/TaskDbProviderAsync.h"
@@ -22,6 +23,7 @@
 #include "Tasks/TaskManager.h"
 #include "Tasks/TasksSettings.h"
 
+#include <QDateTime>
 #include <QFlags>
 #include <QFuture>
 #include <QHash>
@@ -102,6 +104,14 @@ public:
     /// Writes a participant's reply, @p task as the reply carries it, into the organiser's
     /// copy in the list named by the task's mailbox.
     QFuture<void> calendarUpdate(const Tasks::Task& task);
+    /// Whether @p reply, an answer of @p attendee, is older than the answer of that attendee
+    /// to the same task that this account applied last: of an earlier SEQUENCE, or of the same
+    /// one with an earlier DTSTAMP. A reply without a stamp (mail of older clients) is never
+    /// older. The applied answers are kept while the bridge lives.
+    bool isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const;
+    /// calendarUpdate of @p reply; once the server has taken it, it is the last applied answer
+    /// of @p attendee.
+    QFuture<void> applyReply(const Tasks::Task& reply, const QString& attendee);
 
     // Task lists
     /// Creates the list on the server; the list reaches the views when the server lists it.
@@ -195,6 +205,8 @@ private:
     std::shared_ptr<MoveActionDbProviderAsync> m_moveActionDbProvider;
     std::shared_ptr<AcceptActionDbProviderAsync> m_acceptActionDbProvider;
     QStringList m_syncingMailboxes;
+    /// The last applied answer per task and attendee (see applyReply).
+    Kestrune::Calendars::AppliedReplies m_appliedReplies;
     bool m_defaultMailboxMissing = false;
     bool m_creatingDefaultMailbox = false;
     /// The action that runs; only its own settling clears it.

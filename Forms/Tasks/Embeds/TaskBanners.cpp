@@ -231,19 +231,33 @@ ReplyBannerWidget::ReplyBannerWidget(
             return;
         }
         m_stored = stored;
-        auto* update = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update"), 0xF021);
-        addButton(update);
-        connect(update, &LibUi::AbstractButton::clicked, this, &ReplyBannerWidget::onUpdateButtonClicked);
+        m_update = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update"), 0xF021);
+        addButton(m_update);
+        connect(m_update, &LibUi::AbstractButton::clicked, this, &ReplyBannerWidget::onUpdateButtonClicked);
+        refuseIfOlder();
     });
+}
+
+bool ReplyBannerWidget::refuseIfOlder()
+{
+    if (!m_bridge || !m_bridge->isOlderThanAppliedReply(m_task, m_sender.getPeer())) {
+        return false;
+    }
+    // Applied, this answer would take the task back behind a newer one of the same person.
+    if (m_update) {
+        m_update->setEnabled(false);
+    }
+    setText(tr("A newer answer of this participant has been applied already"), m_task.subject);
+    return true;
 }
 
 void ReplyBannerWidget::onUpdateButtonClicked()
 {
-    if (!m_bridge) {
+    if (!m_bridge || refuseIfOlder()) {
         return;
     }
     m_task.mailbox = m_stored.mailbox;
-    finishOnSuccess(m_bridge->calendarUpdate(m_task));
+    finishOnSuccess(m_bridge->applyReply(m_task, m_sender.getPeer()));
 }
 
 CancellationBannerWidget::CancellationBannerWidget(

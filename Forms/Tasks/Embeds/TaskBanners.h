@@ -94,8 +94,13 @@ private Q_SLOTS:
     void onUpdateButtonClicked();
 
 private:
+    /// A reply older than the last one applied for its sender: the button is disabled and the
+    /// title says why. True when refused.
+    bool refuseIfOlder();
+
     Kestrune::Mail::Address m_sender;
     Tasks::Task m_stored;
+    QPointer<LibUi::AbstractButton> m_update;
 };
 
 class CancellationBannerWidget : public TaskBannerBase

@@ -224,7 +224,15 @@ void AcceptAction::doExec()
     m_waiting = false;
     registerTaskAddedCallback(runId);
     const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
-    const Tasks::Task task = m_task;
+    // The reply the server sends the organiser is written from this copy: its stamp is the
+    // time of this answer and its SEQUENCE that of the version answered (the writer writes
+    // the one after the task's, as for a new version; none stands for 0), so that the
+    // organiser can tell it from an older answer.
+    Tasks::Task task = m_task;
+    task.dtStamp = QDateTime::currentDateTimeUtc();
+    if (task.sequence) {
+        task.sequence = *task.sequence > 0 ? std::optional<quint32>(*task.sequence - 1) : std::nullopt;
+    }
     const Kestrune::Calendars::Partstat partstat = m_payload.partstat;
     const bool sendReply = m_payload.sendReply;
     const QString comment = m_payload.replyComment.value_or(QString());

@@ -111,6 +111,8 @@ QFuture<void> DeclineAction::doDeclineProposed()
     Tasks::Task task;
     task.taskUid = request.itemUid;
     task.subject = request.subject;
+    // The stamp of this answer (see the accept).
+    task.dtStamp = QDateTime::currentDateTimeUtc();
     Tasks::Method method = Tasks::Method::Request;
     if (request.isCounterDecline) {
         task.organizer = Tasks::User { agent->peer(), agent->displayName() };

@@ -157,6 +157,20 @@ class TestEventNotifyBlocks : public QObject
         return out;
     }
 
+    /// The XML of the last request named @p tag.
+    QByteArray answerXml(const QString& tag) const
+    {
+        QByteArray out;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    out = element.toXml();
+                }
+            }
+        }
+        return out;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -233,6 +247,12 @@ private Q_SLOTS:
         Q_EMIT answer->clicked();
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
         QCOMPARE(requests(request).size(), 1);
+        // The answer (from which the server writes the organiser's reply) is stamped with its
+        // own time, not the invitation's.
+        QVERIFY2(!answerXml(request).contains("<dtstamp>20240301T080000Z</dtstamp>"), answerXml(request).constData());
+        QVERIFY2(
+            answerXml(request).contains("<dtstamp>" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd").toUtf8()),
+            answerXml(request).constData());
         // The box shows plain text: the summary as the sender wrote it, with no markup of ours.
         QVERIFY2(confirmation.contains(QStringLiteral(" <img src=x>Party ")), qPrintable(confirmation));
         QVERIFY2(!confirmation.contains(QStringLiteral("<i>")) && !confirmation.contains(QStringLiteral("&lt;")),
@@ -434,6 +454,70 @@ private Q_SLOTS:
                     && now == Kestrune::Calendars::Accepted;
             }(),
             10000);
+    }
+
+    // bob's answers to alice's meeting read out of order: one older (by DTSTAMP) than the answer
+    // alice applied is refused (its button disabled, the block says why) and sends nothing; a
+    // reply without a stamp (mail of older clients) applies as before. (An older answer took
+    // her event back.)
+    void anOlderReplyDoesNotTakeTheEventBack()
+    {
+        const auto reply = [](const QString& partstat, const QString& stamp) {
+            return QStringLiteral("<vevent><uid>plan@example.test</uid>%1"
+                                  "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
+                                  "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                                  "<attendee CN=\"Bob\" PARTSTAT=\"%2\">MAILTO:bob@example.test</attendee></vevent>")
+                .arg(stamp.isEmpty() ? QString() : QStringLiteral("<dtstamp>%1</dtstamp>").arg(stamp), partstat);
+        };
+        const auto bobsAnswer = [this]() {
+            const auto stored
+                = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
+            Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
+            if (stored) {
+                stored->attendees().tryGetPartstatBy(
+                    Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now);
+            }
+            return int(now);
+        };
+        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) {
+            QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+            Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        };
+        const QString refused = QStringLiteral("A newer answer of this participant has been applied already");
+
+        // The older answer's block is open before the newer one is applied.
+        auto older = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("TENTATIVE"), QStringLiteral("20240303T090000Z")));
+        QVERIFY(older);
+        auto newer = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("DECLINED"), QStringLiteral("20240303T100000Z")));
+        QVERIFY(newer);
+        QCOMPARE(newer->text(), QStringLiteral("Updating the status of invitees"));
+        apply(newer);
+        QTRY_COMPARE_WITH_TIMEOUT(bobsAnswer(), int(Kestrune::Calendars::Declined), 10000);
+
+        m_server.clearRequests();
+        auto* button = older->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(button);
+        Q_EMIT button->clicked();
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(older->text(), refused);
+        QCOMPARE(requests(QStringLiteral("calendarUpdate")), QStringList());
+        auto again = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("TENTATIVE"), QStringLiteral("20240303T090000Z")));
+        QVERIFY(again);
+        QCOMPARE(again->text(), refused);
+        QVERIFY(!again->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->isEnabled());
+        QCOMPARE(bobsAnswer(), int(Kestrune::Calendars::Declined));
+
+        // Without a stamp nothing tells the order: applied.
+        auto unstamped = open(
+            QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), reply(QStringLiteral("TENTATIVE"), QString()));
+        QVERIFY(unstamped);
+        QCOMPARE(unstamped->text(), QStringLiteral("Updating the status of invitees"));
+        apply(unstamped);
+        QTRY_COMPARE_WITH_TIMEOUT(bobsAnswer(), int(Kestrune::Calendars::Tentative), 10000);
     }
 
     void aPublishedMeetingReachesTheAttendeesInbox()

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -185,6 +186,14 @@ class TestTaskBanners : public QObject
         m_blocks.append(made);
         return made;
     }
+    /// The DTSTAMP of a calendar part; invalid when it has none.
+    static QDateTime stampOf(const QString& part)
+    {
+        static const QRegularExpression stamp(QStringLiteral("<dtstamp>([0-9T]+)Z</dtstamp>"));
+        QDateTime at = QDateTime::fromString(stamp.match(part).captured(1), QStringLiteral("yyyyMMddTHHmmss"));
+        at.setTimeSpec(Qt::UTC);
+        return at;
+    }
     static Kestrune::Calendars::Partstat answerOf(const Tasks::Task& task, const QString& address)
     {
         for (const auto& participant : task.participants) {
@@ -266,7 +275,7 @@ private Q_SLOTS:
     void anAssigneesDoneReachesTheOrganizer()
     {
         const QString bobAsked
-            = QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" "
+            = QStringLiteral("<sequence>2</sequence><attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" "
                              "ROLE=\"REQ-PARTICIPANT\" RSVP=\"TRUE\">MAILTO:bob@example.test</attendee>");
         const QString todo = vtodo(
             QStringLiteral("ship-1"), QStringLiteral("Ship it"), QStringLiteral("alice@example.test"), bobAsked, true);
@@ -293,6 +302,13 @@ private Q_SLOTS:
         };
         QTRY_COMPARE_WITH_TIMEOUT(
             answerOf(bobsCopy(), QStringLiteral("bob@example.test")), Kestrune::Calendars::Accepted, 10000);
+        // His reply carries the time of his answer and the sequence of the version answered.
+        const QString accepted = lastTaskMail(QStringLiteral("alice"), QStringLiteral("REPLY"));
+        const QDateTime acceptedAt = stampOf(accepted);
+        QVERIFY2(acceptedAt.secsTo(QDateTime::currentDateTimeUtc()) < 60, qPrintable(accepted));
+        QVERIFY2(accepted.contains(QLatin1String("<sequence>2</sequence>")), qPrintable(accepted));
+        // The next answer is stamped a second later (the stamp's unit).
+        QTRY_VERIFY_WITH_TIMEOUT(stampOf(accepted) < QDateTime::currentDateTimeUtc().addSecs(-1), 5000);
 
         // He ticks it done.
         m_server.server.clearRequests();
@@ -309,6 +325,8 @@ private Q_SLOTS:
         // Alice reads his reply and updates her task from it.
         const QString reply = lastTaskMail(QStringLiteral("alice"), QStringLiteral("REPLY"));
         QVERIFY2(reply.contains(QLatin1String("PARTSTAT=\"COMPLETED\"")), qPrintable(reply));
+        QVERIFY2(reply.contains(QLatin1String("<sequence>2</sequence>")), qPrintable(reply));
+        QVERIFY2(stampOf(reply) > acceptedAt, qPrintable(reply));
         auto update = block(m_agent.get(), QStringLiteral("bob@example.test"), reply);
         QVERIFY(update);
         QCOMPARE(update->objectName(), QStringLiteral("ReplyBannerWidget"));
@@ -323,6 +341,17 @@ private Q_SLOTS:
             }(),
             10000);
         QCOMPARE(m_bridge->taskModel()->taskItems().first().task().subject, QStringLiteral("Ship it"));
+
+        // His older acceptance, read after, leaves her task "done".
+        auto older = block(m_agent.get(), QStringLiteral("bob@example.test"), accepted);
+        QVERIFY(older);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            older->title(), QStringLiteral("A newer answer of this participant has been applied already"), 10000);
+        m_server.server.clearRequests();
+        click(older.data(), QStringLiteral("buttonUpdate"));
+        QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("calendar")), QStringList());
+        QCOMPARE(answerOf(m_bridge->taskModel()->taskItems().first().task(), QStringLiteral("bob@example.test")),
+            Kestrune::Calendars::Completed);
     }
 
     void aRequestIsAnsweredThroughTheQueue_data()
@@ -478,6 +507,96 @@ private Q_SLOTS:
         QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("sendReply")), QStringList { "no" });
     }
 
+    // bob's two answers to alice's task read in either order: a reply older than the one alice
+    // applied (by SEQUENCE, then DTSTAMP) takes her task back no more; its "Update" is disabled
+    // and the banner says why. A reply without a stamp (mail of older clients) applies as before.
+    // (Her task went back to "Accepted" when she applied his acceptance after his "done".)
+    void anOlderReplyDoesNotTakeTheTaskBack_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("secondApplies");
+        // An answer: status, sequence, stamp (empty: none).
+        QTest::newRow("newer after older") << "ACCEPTED 0 20240112T090000Z"
+                                           << "COMPLETED 0 20240112T100000Z" << true;
+        QTest::newRow("older after newer") << "COMPLETED 0 20240112T100000Z"
+                                           << "ACCEPTED 0 20240112T090000Z" << false;
+        QTest::newRow("answer to an older version") << "COMPLETED 1 20240112T090000Z"
+                                                    << "ACCEPTED 0 20240112T100000Z" << false;
+        QTest::newRow("answer to a newer version") << "ACCEPTED 0 20240112T100000Z"
+                                                   << "COMPLETED 1 20240112T090000Z" << true;
+        QTest::newRow("same stamp") << "ACCEPTED 0 20240112T090000Z"
+                                    << "COMPLETED 0 20240112T090000Z" << true;
+        QTest::newRow("no stamp") << "COMPLETED 0 20240112T100000Z"
+                                  << "ACCEPTED 0 " << true;
+    }
+    void anOlderReplyDoesNotTakeTheTaskBack()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, secondApplies);
+        const auto reply = [](const QString& answer) {
+            const QStringList parts = answer.split(QLatin1Char(' '));
+            QString todo = vtodo(QStringLiteral("two-1"), QStringLiteral("Two answers"),
+                QStringLiteral("alice@example.test"),
+                QStringLiteral("<sequence>%1</sequence><attendee CN=\"Bob\" PARTSTAT=\"%2\" ROLE=\"REQ-PARTICIPANT\">"
+                               "MAILTO:bob@example.test</attendee>")
+                    .arg(parts.at(1), parts.at(0)));
+            return todo.replace(QStringLiteral("<dtstamp>20240111T090000Z</dtstamp>"),
+                parts.at(2).isEmpty() ? QString() : QStringLiteral("<dtstamp>%1</dtstamp>").arg(parts.at(2)));
+        };
+        const auto statusOf = [](const QString& answer) {
+            return answer.startsWith(QLatin1String("COMPLETED")) ? Kestrune::Calendars::Completed
+                                                                 : Kestrune::Calendars::Accepted;
+        };
+        const auto aliceSees = [this]() {
+            const auto items = m_bridge->taskModel()->taskItems();
+            return items.size() == 1 ? answerOf(items.first().task(), QStringLiteral("bob@example.test"))
+                                     : Kestrune::Calendars::NeedsAction;
+        };
+        const QString bobAsked = QStringLiteral("<sequence>1</sequence><attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" "
+                                                "ROLE=\"REQ-PARTICIPANT\">MAILTO:bob@example.test</attendee>");
+        putStored(vtodo(QStringLiteral("two-1"), QStringLiteral("Two answers"), QStringLiteral("alice@example.test"),
+            bobAsked, true));
+        signIn(1);
+
+        auto applied = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), reply(first));
+        QVERIFY(applied);
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(applied.data()), QStringList { "buttonUpdate" }, 10000);
+        // The second banner is built before the first answer is applied: its button is checked
+        // again when pressed.
+        auto later = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), reply(second));
+        QVERIFY(later);
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(later.data()), QStringList { "buttonUpdate" }, 10000);
+        QSignalSpy firstDone(applied.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(applied.data(), QStringLiteral("buttonUpdate"));
+        QTRY_COMPARE_WITH_TIMEOUT(firstDone.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(aliceSees(), statusOf(first), 10000);
+
+        m_server.server.clearRequests();
+        QSignalSpy secondDone(later.data(), &BaseEmailNotifyBlock::notifyFinished);
+        auto* update = later->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(update);
+        click(later.data(), QStringLiteral("buttonUpdate"));
+        if (secondApplies) {
+            QTRY_COMPARE_WITH_TIMEOUT(secondDone.count(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(aliceSees(), statusOf(second), 10000);
+            return;
+        }
+        QVERIFY(!update->isEnabled());
+        QCOMPARE(later->title(), QStringLiteral("A newer answer of this participant has been applied already"));
+        QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("calendar")), QStringList());
+        QCOMPARE(secondDone.count(), 0);
+        QCOMPARE(aliceSees(), statusOf(first));
+        // A banner opened now for the older answer is refused from the start.
+        auto again = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), reply(second));
+        QVERIFY(again);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            again->title(), QStringLiteral("A newer answer of this participant has been applied already"), 10000);
+        auto* disabled = again->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(disabled && !disabled->isEnabled());
+    }
+
     void aCounterProposalCanBeDeclined()
     {
         putStored(vtodo(
@@ -548,6 +667,17 @@ private Q_SLOTS:
         putStored(vtodo(QStringLiteral("shot-c"), QStringLiteral("Book the venue"), QStringLiteral("bob@example.test"),
             AliceAttends));
         signIn(2);
+        // bob's newer answer is applied: an older one is shown refused.
+        const auto stamped = [](const QString& stamp) {
+            return vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
+                QStringLiteral("alice@example.test"), BobAttends)
+                .replace(QStringLiteral("20240111T090000Z"), stamp);
+        };
+        auto newer = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), stamped("20240112T100000Z"));
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(newer.data()), QStringList { "buttonUpdate" }, 10000);
+        QSignalSpy applied(newer.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(newer.data(), QStringLiteral("buttonUpdate"));
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 10000);
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             ThemeTest::apply(theme);
             QWidget page;
@@ -559,13 +689,14 @@ private Q_SLOTS:
             layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
                 vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
                     QStringLiteral("alice@example.test"), QStringLiteral("<due>20240301T100000Z</due>"))));
-            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
-                vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
-                    QStringLiteral("alice@example.test"), BobAttends)));
+            layout->addWidget(
+                open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), stamped("20240112T110000Z")));
             layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
                 vtodo(QStringLiteral("shot-c"), QStringLiteral("Book the venue"), QStringLiteral("bob@example.test"))));
+            layout->addWidget(
+                open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"), stamped("20240112T090000Z")));
             layout->addStretch(1);
-            page.resize(900, 480);
+            page.resize(900, 580);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             // The reply and the cancellation offer their action once the stored task is read.

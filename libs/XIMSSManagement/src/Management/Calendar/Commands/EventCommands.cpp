@@ -1,6 +1,7 @@
 #include "Calendar/Commands/EventCommands.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/AppliedReplies.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
@@ -228,6 +229,22 @@ QString CalendarEventCancelCommand::params() const
     return QStringLiteral("%1,%2").arg(flag, m_comment);
 }
 
+void BaseCalendarEventAcceptCommand::stampAnswer()
+{
+    // The reply the server writes to the organiser comes from this copy: its stamp is the time
+    // of this answer (its SEQUENCE that of the version answered), so that the organiser can tell
+    // it from an older answer. The row takes it too, so that the server's copy comes back as
+    // this change's own version (a replay sends the answer with the time it is sent).
+    m_event->setDateStamp(AppliedReplies::StampText(QDateTime::currentDateTimeUtc()));
+    if (m_event->iid() > 0 && m_event->recurrenceId().isNull()) {
+        m_event->applyDetails();
+        CalendarEventDbProvider events(database());
+        if (!events.update(m_event)) {
+            emitDbError(events.lastError());
+        }
+    }
+}
+
 QString BaseCalendarEventAcceptCommand::params() const
 {
     return QStringLiteral("%1,%2,%3")
@@ -236,18 +253,21 @@ QString BaseCalendarEventAcceptCommand::params() const
 
 void CalendarEventAcceptCommand::serverCommand()
 {
+    stampAnswer();
     run(new tran_CalendarAccept(view(), SerializableEvent(m_event), Accepted, m_sendRequest, m_comment,
         m_proposedTimeStart, this, [this](Transaction* transaction) { onFinished(transaction); }));
 }
 
 void CalendarEventTentativeCommand::serverCommand()
 {
+    stampAnswer();
     run(new tran_CalendarAccept(view(), SerializableEvent(m_event), Tentative, m_sendRequest, m_comment,
         m_proposedTimeStart, this, [this](Transaction* transaction) { onFinished(transaction); }));
 }
 
 void CalendarEventDeclineCommand::serverCommand()
 {
+    stampAnswer();
     run(new tran_CalendarDecline(view(), SerializableEvent(m_event), m_sendRequest, m_comment, m_proposedTimeStart,
         this, [this](Transaction* transaction) { onFinished(transaction); }));
 }

@@ -141,6 +141,8 @@ public:
 
 protected:
     QString params() const override;
+    /// Gives the event the time of this answer as its DTSTAMP.
+    void stampAnswer();
 
     bool m_sendRequest = false;
     QString m_comment;
