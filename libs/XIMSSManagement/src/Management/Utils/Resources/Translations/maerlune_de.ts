@@ -9921,6 +9921,10 @@ Fehlertext: %2</translation>
         <source>Update</source>
         <translation>Aktualisieren</translation>
     </message>
+    <message>
+        <source>A newer answer of this participant has been applied already</source>
+        <translation>Eine neuere Antwort dieses Teilnehmers wurde bereits übernommen</translation>
+    </message>
 </context>
 <context>
     <name>TasksUi::RequestBannerWidget</name>
@@ -10496,6 +10500,10 @@ Fehlertext: %2</translation>
     <message>
         <source>Update attendee status</source>
         <translation>Teilnehmerstatus aktualisieren</translation>
+    </message>
+    <message>
+        <source>A newer answer of this participant has been applied already</source>
+        <translation>Eine neuere Antwort dieses Teilnehmers wurde bereits übernommen</translation>
     </message>
 </context>
 <context>

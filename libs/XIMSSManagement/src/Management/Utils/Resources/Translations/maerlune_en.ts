@@ -9901,6 +9901,10 @@ Error text: %2</source>
         <source>Update</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A newer answer of this participant has been applied already</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TasksUi::RequestBannerWidget</name>
@@ -10475,6 +10479,10 @@ Error text: %2</source>
     </message>
     <message>
         <source>Update attendee status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A newer answer of this participant has been applied already</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

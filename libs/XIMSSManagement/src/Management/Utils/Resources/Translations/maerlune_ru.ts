@@ -9975,6 +9975,10 @@ Error text: %2</source>
         <source>Update</source>
         <translation>Обновить</translation>
     </message>
+    <message>
+        <source>A newer answer of this participant has been applied already</source>
+        <translation>Более новый ответ этого участника уже применён</translation>
+    </message>
 </context>
 <context>
     <name>TasksUi::RequestBannerWidget</name>
@@ -10550,6 +10554,10 @@ Error text: %2</source>
     <message>
         <source>Update attendee status</source>
         <translation>Обновить статус участника</translation>
+    </message>
+    <message>
+        <source>A newer answer of this participant has been applied already</source>
+        <translation>Более новый ответ этого участника уже применён</translation>
     </message>
 </context>
 <context>
