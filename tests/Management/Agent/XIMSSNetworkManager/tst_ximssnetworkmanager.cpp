@@ -521,6 +521,7 @@ private Q_SLOTS:
         auto info = m_server.session();
         XIMSSNetworkManager transport(info, m_db->db, nullptr);
         SignalTrace trace(&transport);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
         m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync).times(2));
 
         QNetworkReply* first = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
@@ -530,6 +531,9 @@ private Q_SLOTS:
         transport.stop();
         QCOMPARE(trace.events, (QStringList { "error 10005", "finished", "error 10005", "finished" }));
         QCOMPARE(trace.errorText, QStringLiteral("Network reply was canceled!"));
+        // The program's own cancel is no failure of the connection.
+        QVERIFY(!log.contains(QStringLiteral("HTTP request failed!")));
+        QVERIFY(log.containsAt(QStringLiteral("info"), QStringLiteral("HTTP request cancelled")));
     }
 
     void verboseLogsNeverShowSecrets()

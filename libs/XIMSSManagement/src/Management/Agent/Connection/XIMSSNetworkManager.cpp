@@ -260,8 +260,14 @@ void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCo
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    KLOG_CRITICAL(m_logger, "HTTP request failed!");
-    KLOG_CRITICAL(m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(reply->error()), status, reason);
+    if (code == ReplyCanceled) {
+        // Only the program cancels a reply (its stop, a request's time-out, which warns itself).
+        KLOG_INFO(m_logger, "HTTP request cancelled");
+    } else {
+        KLOG_CRITICAL(m_logger, "HTTP request failed!");
+        KLOG_CRITICAL(
+            m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(reply->error()), status, reason);
+    }
     Q_EMIT transactionErrorCode(code, text);
     Q_EMIT replyFinished(reply);
 }
