@@ -681,8 +681,9 @@ private Q_SLOTS:
 
     // Every message carries a link preview object, empty until a preview is fetched: a row makes
     // no preview for an empty one (it used to make a hidden one in every row, a quarter of an
-    // opening), and shows the preview of a message that has one (which it used to keep hidden:
-    // its loader was shown by the preview's own visibility, which reads the loader's).
+    // opening), and shows the preview of a message that has one, also one fetched while the row
+    // shows (it used to keep them hidden: the loader was shown by the preview's own visibility,
+    // which reads the loader's).
     void aLinkPreviewIsMadeOnlyForAMessageThatHasOne()
     {
         Feed feed;
@@ -699,6 +700,11 @@ private Q_SLOTS:
         QTRY_COMPARE(visibleItems(feed.row(11), QStringLiteral("webSnippet")).size(), 1);
         QCOMPARE(visibleItems(feed.row(11), QStringLiteral("webSnippetTitle")).value(0)->property("text").toString(),
             QStringLiteral("A page"));
+        // A preview fetched while the row shows (the preview queue sets it and updates the row).
+        feed.chat.messageModel()->messageItem(10).setWebSnippet({ QStringLiteral("Example"),
+            QStringLiteral("Another page"), QString(), QStringLiteral("https://example.org/b"), QString() });
+        feed.chat.messageModel()->updateMessage(10);
+        QTRY_COMPARE(visibleItems(feed.row(10), QStringLiteral("webSnippet")).size(), 1);
     }
 
     void rowKindsKeepTheirShape_data()
