@@ -67,9 +67,11 @@ Column {
             attachmentModel: root.attachmentModel
         }
     }
+    // Every message carries a link preview object, empty until a preview is set: the preview
+    // is made only once the object holds one worth showing (the row's data changes with it).
     Loader {
-        active: root.webSnippet !== null && root.webSnippet !== undefined
-        visible: active && item !== null && item.visible
+        active: root.webSnippet !== null && root.webSnippet !== undefined && root.webSnippet.isValid()
+        visible: active && item !== null && item.ready
         sourceComponent: WebSnippetEmbed {
             webSnippet: root.webSnippet
         }

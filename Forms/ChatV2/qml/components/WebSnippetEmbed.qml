@@ -9,7 +9,10 @@ Row {
     property var webSnippet: null
     readonly property bool valid: webSnippet !== null && webSnippet !== undefined && webSnippet.isValid()
     readonly property string imageUrl: valid && /^https?:\/\//i.test(webSnippet.image) ? webSnippet.image : ""
-    visible: valid && (imageUrl === "" || picture.status === Image.Ready || picture.status === Image.Error)
+    // Shown once its picture has loaded or failed (a loader shows it by this, not by `visible`,
+    // which also reads the loader's own visibility).
+    readonly property bool ready: valid && (imageUrl === "" || picture.status === Image.Ready || picture.status === Image.Error)
+    visible: ready
     width: 600
     spacing: 8
     Rectangle {

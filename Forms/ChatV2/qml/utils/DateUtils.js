@@ -1,5 +1,6 @@
 .pragma library
-// Dates in the user's time zone (the zone rules are the application's, through FeedDates).
+// Dates in the user's time zone (the zone rules are the application's, through FeedDates, which
+// takes a moment as its milliseconds: a Date handed over costs lookups of the system's zone).
 .import Kestrune.ChatFeed 1.0 as Native
 
 var testNow = null
@@ -12,7 +13,7 @@ function now() {
 function convert(date, zone) {
     if (!date)
         return new Date(NaN)
-    return new Date(Native.FeedDates.wallClock(date, zone ? zone : ""))
+    return new Date(Native.FeedDates.wallClock(new Date(date).getTime(), zone ? zone : ""))
 }
 
 function isToday(date, zone) {
@@ -42,5 +43,6 @@ function dividerText(date, zone, locale) {
 function headerText(date, zone, locale) {
     if (!date)
         return ""
-    return Native.FeedDates.headerText(date, zone ? zone : "", now(), locale ? locale.name : "")
+    return Native.FeedDates.headerText(new Date(date).getTime(), zone ? zone : "", now().getTime(),
+                                       locale ? locale.name : "")
 }

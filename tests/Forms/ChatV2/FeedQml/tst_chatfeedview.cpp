@@ -3,6 +3,7 @@
 
 #include "../../../Support/ThemeTestSupport.h"
 #include "FeedQmlTestSupport.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -676,6 +677,34 @@ private Q_SLOTS:
         QCOMPARE(time->property("text").toString(), today(13, alice).date.toUTC().toString(QStringLiteral("HH:mm")));
         feed.tracker->setPosition(QPointF(-1, -1));
         QTRY_COMPARE(shown(13, "statusIndicator"), 0);
+    }
+
+    // Every message carries a link preview object, empty until a preview is fetched: a row makes
+    // no preview for an empty one (it used to make a hidden one in every row, a quarter of an
+    // opening), and shows the preview of a message that has one, also one fetched while the row
+    // shows (it used to keep them hidden: the loader was shown by the preview's own visibility,
+    // which reads the loader's).
+    void aLinkPreviewIsMadeOnlyForAMessageThatHasOne()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        feed.add(today(11, Bob));
+        MessageItem message = feed.chat.messageModel()->messageItem(11);
+        QVERIFY(message.webSnippet() && message.webSnippet()->isNull());
+        message.setWebSnippet({ QStringLiteral("Example"), QStringLiteral("A page"), QStringLiteral("What it says"),
+            QStringLiteral("https://example.org/"), QString() });
+        QVERIFY(feed.show());
+        QVERIFY(feed.loadedRow(10));
+        QCOMPARE(items(feed.row(10), QStringLiteral("webSnippet")).size(), 0);
+        QVERIFY(feed.loadedRow(11));
+        QTRY_COMPARE(visibleItems(feed.row(11), QStringLiteral("webSnippet")).size(), 1);
+        QCOMPARE(visibleItems(feed.row(11), QStringLiteral("webSnippetTitle")).value(0)->property("text").toString(),
+            QStringLiteral("A page"));
+        // A preview fetched while the row shows (the preview queue sets it and updates the row).
+        feed.chat.messageModel()->messageItem(10).setWebSnippet({ QStringLiteral("Example"),
+            QStringLiteral("Another page"), QString(), QStringLiteral("https://example.org/b"), QString() });
+        feed.chat.messageModel()->updateMessage(10);
+        QTRY_COMPARE(visibleItems(feed.row(10), QStringLiteral("webSnippet")).size(), 1);
     }
 
     void rowKindsKeepTheirShape_data()

@@ -172,6 +172,19 @@ private Q_SLOTS:
             QStringLiteral("00:01"));
     }
 
+    // The script hands the native side a moment as its milliseconds: an invalid date (NaN)
+    // gives no header rather than a moment made of a NaN's cast, and a date that is already
+    // a number reads as the same moment.
+    void aHeaderOfAnInvalidDateIsEmpty()
+    {
+        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(new Date(NaN), \"UTC\", Qt.locale())"), QDateTime()),
+            QString());
+        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(at, \"UTC\", Qt.locale())"), QDateTime()), QString());
+        QCOMPARE(fromDateScript(
+                     QStringLiteral("D.headerText(at.getTime(), \"UTC\", Qt.locale())"), utc(2019, 12, 31, 23, 59)),
+            QStringLiteral("31/12/2019, 23:59"));
+    }
+
     void statusIds_data()
     {
         QTest::addColumn<QString>("id");

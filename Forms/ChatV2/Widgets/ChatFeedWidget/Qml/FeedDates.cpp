@@ -2,36 +2,41 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 FeedDates::FeedDates(QObject* parent)
     : QObject(parent)
 {
 }
 
-QDateTime FeedDates::inZone(const QDateTime& date, const QString& zone)
+QDateTime FeedDates::inZone(double msecs, const QString& zone)
 {
+    if (!std::isfinite(msecs)) {
+        return QDateTime();
+    }
     if (zone != m_zoneId) {
         // A feed asks for one zone again and again: it is looked up once.
         m_zoneId = zone;
         const QByteArray id = zone.toUtf8();
         m_zone = !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
     }
+    // A moment in UTC converts to the zone without asking the system's zone.
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
     return m_zone.isValid() ? date.toTimeZone(m_zone) : date.toLocalTime();
 }
 
-QString FeedDates::wallClock(const QDateTime& date, const QString& zone)
+QString FeedDates::wallClock(double msecs, const QString& zone)
 {
-    if (!date.isValid()) {
-        return QString();
-    }
-    return inZone(date, zone).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const QDateTime shown = inZone(msecs, zone);
+    return shown.isValid() ? shown.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
 }
 
-QString FeedDates::headerText(const QDateTime& date, const QString& zone, const QDateTime& now, const QString& locale)
+QString FeedDates::headerText(double msecs, const QString& zone, double now, const QString& locale)
 {
-    if (!date.isValid()) {
+    const QDateTime shown = inZone(msecs, zone);
+    if (!shown.isValid()) {
         return QString();
     }
-    const QDateTime shown = inZone(date, zone);
     const QDate today = inZone(now, zone).date();
     const QString time = shown.toString(QStringLiteral("HH:mm"));
     if (shown.date() == today) {
