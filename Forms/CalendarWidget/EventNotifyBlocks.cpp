@@ -11,6 +11,7 @@
 #include "Mail/MIME.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Mail/Mailbox.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"
 
@@ -375,10 +376,9 @@ QString UpdateAttendeePartstatNotifyBlock::objectKey() const
 
 bool UpdateAttendeePartstatNotifyBlock::refuseIfOlder()
 {
-    using Kestrune::Calendars::AppliedReplies;
     if (!m_applied
         || !m_applied->isOlder(objectKey(), m_sender, quint32(qMax(0, m_replyEvent->sequence())),
-            AppliedReplies::StampFromText(m_replyEvent->dateStamp()))) {
+            AppUtils::Date::ConvertFromXIMSSDate(m_replyEvent->dateStamp().trimmed()))) {
         return false;
     }
     // Applied, this answer would take the event back behind a newer one of the same person.
@@ -432,7 +432,7 @@ void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
         connect(command, &AbstractCommand::succeeded, this,
             [applied = m_applied, key = objectKey(), sender = m_sender,
                 sequence = quint32(qMax(0, m_replyEvent->sequence())),
-                stamp = Kestrune::Calendars::AppliedReplies::StampFromText(m_replyEvent->dateStamp())]() {
+                stamp = AppUtils::Date::ConvertFromXIMSSDate(m_replyEvent->dateStamp().trimmed())]() {
                 applied->note(key, sender, sequence, stamp);
             });
     }

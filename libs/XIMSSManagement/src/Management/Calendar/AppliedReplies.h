@@ -22,12 +22,6 @@ public:
     /// Keeps the reply as the last applied one of @p attendee to @p uid.
     void note(const QString& uid, const QString& attendee, quint32 sequence, const QDateTime& stamp);
 
-    /// The DTSTAMP text of an iCalendar XML form ("20240301T080000Z") as a time; invalid for
-    /// an empty or malformed text.
-    static QDateTime StampFromText(const QString& text);
-    /// The time in that form.
-    static QString StampText(const QDateTime& stamp);
-
 private:
     struct Applied
     {

@@ -1,7 +1,6 @@
 #include "Calendar/Commands/EventCommands.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Calendar/AppliedReplies.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
@@ -235,7 +234,7 @@ void BaseCalendarEventAcceptCommand::stampAnswer()
     // of this answer (its SEQUENCE that of the version answered), so that the organiser can tell
     // it from an older answer. The row takes it too, so that the server's copy comes back as
     // this change's own version (a replay sends the answer with the time it is sent).
-    m_event->setDateStamp(AppliedReplies::StampText(QDateTime::currentDateTimeUtc()));
+    m_event->setDateStamp(AppUtils::Date::ConvertToXIMSSDate(QDateTime::currentDateTimeUtc()));
     if (m_event->iid() > 0 && m_event->recurrenceId().isNull()) {
         m_event->applyDetails();
         CalendarEventDbProvider events(database());
