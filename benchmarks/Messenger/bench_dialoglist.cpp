@@ -181,7 +181,9 @@ double listRound(XIMSSAgent* agent, int expected, double* keystroke)
     return elapsed;
 }
 
-double listFloor(const QString& messenger, const QString& contacts)
+/// The floor's one read: the dialogs' captions through @p sql over the messenger's file with
+/// the contacts' attached as "book", timed from the statement's preparation; -1 for no rows.
+double captionsFloor(const QString& messenger, const QString& contacts, const char* sql)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(messenger.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -190,12 +192,7 @@ double listFloor(const QString& messenger, const QString& contacts)
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(db,
-        "SELECT d.Peer, r.DisplayName FROM Dialogs d LEFT JOIN book.RosterBook r ON r.Peer = d.Peer ORDER BY "
-        "r.DisplayName, d.Peer",
-        -1, &rows, nullptr);
-    // Sorted, as the list is (by the caption here: the floor has no note times in memory; an
-    // order by the primary key would be no sort at all).
+    sqlite3_prepare_v2(db, sql, -1, &rows, nullptr);
     QStringList captions;
     while (sqlite3_step(rows) == SQLITE_ROW) {
         captions << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
@@ -204,6 +201,15 @@ double listFloor(const QString& messenger, const QString& contacts)
     const double elapsed = timer.nsecsElapsed() / 1e9;
     sqlite3_close(db);
     return captions.isEmpty() ? -1 : elapsed;
+}
+
+double listFloor(const QString& messenger, const QString& contacts)
+{
+    // Sorted, as the list is (by the caption here: the floor has no note times in memory; an
+    // order by the primary key would be no sort at all).
+    return captionsFloor(messenger, contacts,
+        "SELECT d.Peer, r.DisplayName FROM Dialogs d LEFT JOIN book.RosterBook r ON r.Peer = d.Peer ORDER BY "
+        "r.DisplayName, d.Peer");
 }
 
 /// A domain directory of @p entries other addresses, so that the books are far bigger than
@@ -229,25 +235,9 @@ bool addDirectory(ContactsManager* contacts, int entries)
 
 double bigBookFloor(const QString& messenger, const QString& contacts)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(messenger.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray attach = "ATTACH DATABASE '" + contacts.toUtf8() + "' AS book";
-    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(db,
+    return captionsFloor(messenger, contacts,
         "SELECT d.Peer, coalesce(r.DisplayName, m.DisplayName) FROM Dialogs d LEFT JOIN book.RosterBook r ON r.Peer = "
-        "d.Peer LEFT JOIN book.DomainBook m ON m.Peer = d.Peer ORDER BY 2, d.Peer",
-        -1, &rows, nullptr);
-    QStringList captions;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        captions << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
-    }
-    sqlite3_finalize(rows);
-    const double elapsed = timer.nsecsElapsed() / 1e9;
-    sqlite3_close(db);
-    return captions.isEmpty() ? -1 : elapsed;
+        "d.Peer LEFT JOIN book.DomainBook m ON m.Peer = d.Peer ORDER BY 2, d.Peer");
 }
 
 } // namespace

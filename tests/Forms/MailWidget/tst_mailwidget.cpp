@@ -136,6 +136,22 @@ int occurrences(const QList<QAction*>& actions, QAction* action)
     return static_cast<int>(std::count(actions.begin(), actions.end(), action));
 }
 
+// A side pane module standing for "My Calendar": a label made when first asked for.
+struct CalendarPane : EmbeddedModuleProvider
+{
+    QString name() override { return QStringLiteral("Calendar"); }
+    QString localizedName() override { return QStringLiteral("Calendar"); }
+    QWidget* widget() override
+    {
+        if (!label)
+            label = new QLabel(QStringLiteral("My Calendar"));
+        return label;
+    }
+    EmbeddedModule module() const override { return EmbeddedModule::Calendar; }
+    LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF073); }
+    QPointer<QLabel> label;
+};
+
 } // namespace
 
 class tst_MailWidget : public QObject
@@ -549,21 +565,7 @@ private Q_SLOTS:
     // Calendar" in the program), and closes it again.
     void theContextButtonOpensTheSidePane()
     {
-        struct Calendar : EmbeddedModuleProvider
-        {
-            QString name() override { return QStringLiteral("Calendar"); }
-            QString localizedName() override { return QStringLiteral("Calendar"); }
-            QWidget* widget() override
-            {
-                if (!label)
-                    label = new QLabel(QStringLiteral("My Calendar"));
-                return label;
-            }
-            EmbeddedModule module() const override { return EmbeddedModule::Calendar; }
-            LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF073); }
-            QPointer<QLabel> label;
-        };
-        auto calendar = QSharedPointer<Calendar>::create();
+        auto calendar = QSharedPointer<CalendarPane>::create();
         EmbeddedModuleRegistry::Instance()->add(calendar);
         auto page = openPage();
         QVERIFY(settle(*page));
@@ -601,21 +603,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, foldersYield);
-        struct Pane : EmbeddedModuleProvider
-        {
-            QString name() override { return QStringLiteral("Calendar"); }
-            QString localizedName() override { return QStringLiteral("Calendar"); }
-            QWidget* widget() override
-            {
-                if (!label)
-                    label = new QLabel(QStringLiteral("My Calendar"));
-                return label;
-            }
-            EmbeddedModule module() const override { return EmbeddedModule::Calendar; }
-            LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF073); }
-            QPointer<QLabel> label;
-        };
-        auto calendar = QSharedPointer<Pane>::create();
+        auto calendar = QSharedPointer<CalendarPane>::create();
         EmbeddedModuleRegistry::Instance()->add(calendar);
         auto page = std::make_unique<MailWidget>();
         page->resize(width, 700);
