@@ -65,6 +65,19 @@ inline QList<qint64> ids(const QAbstractItemModel& model)
     return result;
 }
 
+/// The ids of @p model's rows from @p first on (a feed's own opening may page older messages
+/// in, which a test of a jump leaves out).
+inline QList<qint64> idsFrom(const QAbstractItemModel& model, qint64 first)
+{
+    QList<qint64> from;
+    for (const qint64 id : ids(model)) {
+        if (id >= first) {
+            from << id;
+        }
+    }
+    return from;
+}
+
 inline QList<qint64> range(qint64 first, qint64 last)
 {
     QList<qint64> result;

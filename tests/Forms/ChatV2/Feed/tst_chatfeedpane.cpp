@@ -300,15 +300,7 @@ private Q_SLOTS:
         model.removeMessage(95); // removed: above the first loaded id, but not in the model
         // From the first loaded id on: the feed's own opening may page older messages in (it
         // shows the first unread near the top), which is not the jump's doing.
-        const auto loaded = [&model] {
-            QList<qint64> from;
-            for (const qint64 id : ids(model)) {
-                if (id >= 60) {
-                    from << id;
-                }
-            }
-            return from;
-        };
+        const auto loaded = [&model] { return idsFrom(model, 60); };
         const QList<qint64> before = loaded();
         QSignalSpy ends(shown->pane.connector(), &ChatQmlConnector::jumpToEnd);
         QSignalSpy rows(shown->pane.connector(), &ChatQmlConnector::jumpToRow);
