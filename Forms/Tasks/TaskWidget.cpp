@@ -53,6 +53,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace TasksUi;
 using Futures::Then;
@@ -575,8 +576,11 @@ void TaskWidget::loadSettings()
     settings->loadSettings(QList<QObject*> { splitter, tableView }, QStringLiteral("Tasks"), false);
     const int pane = splitter->indexOf(frameFilters);
     const QList<int> sizes = splitter->sizes();
+    // A splitter neither laid out nor given stored sizes has all its sizes 0: its column is not
+    // folded, it has just not been measured yet.
+    const bool measured = std::any_of(sizes.begin(), sizes.end(), [](int size) { return size > 0; });
     const QSignalBlocker blocker(btnCollapseView);
-    btnCollapseView->setChecked(pane < 0 || pane >= sizes.size() || sizes.at(pane) == 0);
+    btnCollapseView->setChecked(measured && (pane < 0 || pane >= sizes.size() || sizes.at(pane) == 0));
 }
 
 void TaskWidget::saveSettings()

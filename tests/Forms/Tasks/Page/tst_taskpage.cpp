@@ -421,6 +421,9 @@ private Q_SLOTS:
         page.resize(1280, 760);
         page.show();
         QVERIFY(bound(page));
+        // A page made with nothing stored shows its left column, and its fold button says so.
+        QVERIFY(page.frameFilters->isVisible() && page.frameFilters->width() > 0);
+        QVERIFY(!page.btnCollapseView->isChecked());
         // The page's colours are all filled in: the header text in the secondary text colour,
         // the splitter in the line colour.
         QVERIFY2(!page.styleSheet().contains(QLatin1Char('%')), qPrintable(page.styleSheet()));
