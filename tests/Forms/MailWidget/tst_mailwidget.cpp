@@ -648,6 +648,82 @@ private Q_SLOTS:
         delete calendar->label;
     }
 
+    // The window narrowed to a 1024-pixel screen while the side pane is open: the folders yield
+    // their width as when the pane opens on a narrow page, and come back when the window is
+    // widened again; folded by the user, they stay folded. (Narrowing left them open and the
+    // reader squeezed.)
+    void narrowingThePageWithTheSidePaneOpenFoldsTheFolders()
+    {
+        auto calendar = QSharedPointer<CalendarPane>::create();
+        EmbeddedModuleRegistry::Instance()->add(calendar);
+        auto page = std::make_unique<MailWidget>();
+        page->resize(1838, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(settle(*page));
+        auto* splitter = child<QSplitter>(*page, "splitter");
+        auto* folders = child<QWidget>(*page, "frameMailboxes");
+        auto* list = child<QWidget>(*page, "listViewEmails");
+        auto* pane = child<EmbeddedModuleMainWidget>(*page, "embeddedModule");
+        auto* collapse = child<LibUi::ToolbarButton>(*page, "btnCollapseView");
+        splitter->setSizes({ 241, 1838 - 241, 0 });
+        QTRY_COMPARE(folders->width(), 241);
+        QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+        QTRY_COMPARE(pane->width(), 320);
+        QVERIFY(!collapse->isChecked());
+
+        page->resize(942, 700);
+        QTRY_VERIFY(collapse->isChecked());
+        QCOMPARE(splitter->sizes().first(), 0);
+        QCOMPARE(pane->width(), 320);
+        // The mail side takes the folders' width whole: the list keeps its least width, the
+        // reader the rest.
+        QVERIFY2(list->width() >= list->minimumWidth(), qPrintable(QString::number(list->width())));
+        QCOMPARE(splitter->sizes().at(1), splitter->width() - pane->width() - 2 * splitter->handleWidth());
+
+        // Wider, but not enough for the folders beside the mail side's least width: still folded.
+        page->resize(1100, 700);
+        QTRY_COMPARE(page->width(), 1100);
+        QCoreApplication::processEvents();
+        QVERIFY(collapse->isChecked());
+        page->resize(1838, 700);
+        QTRY_VERIFY(!collapse->isChecked());
+        QTRY_COMPARE(folders->width(), 241);
+        QCOMPARE(pane->width(), 320);
+
+        // Folded by the user, they stay folded through a narrowing and a widening.
+        QTest::mouseClick(collapse, Qt::LeftButton);
+        QTRY_COMPARE(splitter->sizes().first(), 0);
+        page->resize(942, 700);
+        QTRY_COMPARE(page->width(), 942);
+        page->resize(1838, 700);
+        QTRY_COMPARE(page->width(), 1838);
+        QCoreApplication::processEvents();
+        QVERIFY(collapse->isChecked());
+        QCOMPARE(splitter->sizes().first(), 0);
+
+        // Opened by the user while folded for the pane on a narrow page, they are the user's
+        // again: a widening does not touch them, closing the pane neither.
+        QTest::mouseClick(collapse, Qt::LeftButton);
+        QTRY_COMPARE(folders->width(), 241);
+        page->resize(942, 700);
+        QTRY_VERIFY(collapse->isChecked());
+        QTest::mouseClick(collapse, Qt::LeftButton);
+        QTRY_COMPARE(folders->width(), 241);
+        page->resize(1838, 700);
+        QTRY_COMPARE(page->width(), 1838);
+        QCoreApplication::processEvents();
+        QVERIFY(!collapse->isChecked());
+        QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+        QTRY_COMPARE(splitter->sizes().at(splitter->indexOf(pane)), 0);
+        QVERIFY(!collapse->isChecked());
+        QCOMPARE(folders->width(), 241);
+
+        page.reset();
+        EmbeddedModuleRegistry::Instance()->remove(calendar);
+        delete calendar->label;
+    }
+
     void narrowPagesFoldTheToolBarIntoMore()
     {
         auto page = openPage();
