@@ -181,6 +181,35 @@ class TestEventNotifyBlocks : public QObject
         return out;
     }
 
+    /// Bob's answer to alice's meeting "Plan", stamped @p stamp (none when empty).
+    static QString bobsReplyToPlan(const QString& partstat, const QString& stamp)
+    {
+        return QStringLiteral("<vevent><uid>plan@example.test</uid>%1"
+                              "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
+                              "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                              "<attendee CN=\"Bob\" PARTSTAT=\"%2\">MAILTO:bob@example.test</attendee></vevent>")
+            .arg(stamp.isEmpty() ? QString() : QStringLiteral("<dtstamp>%1</dtstamp>").arg(stamp), partstat);
+    }
+    /// Bob's answer in alice's stored "Plan".
+    int bobsAnswerToPlan() const
+    {
+        const auto stored
+            = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
+        Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
+        if (stored) {
+            stored->attendees().tryGetPartstatBy(
+                Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now);
+        }
+        return int(now);
+    }
+    /// Presses the reply block's "Update attendee status" and waits for it to finish.
+    static void applyBlock(const QPointer<BaseEmailNotifyBlock>& block)
+    {
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -472,28 +501,9 @@ private Q_SLOTS:
     // her event back.)
     void anOlderReplyDoesNotTakeTheEventBack()
     {
-        const auto reply = [](const QString& partstat, const QString& stamp) {
-            return QStringLiteral("<vevent><uid>plan@example.test</uid>%1"
-                                  "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
-                                  "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
-                                  "<attendee CN=\"Bob\" PARTSTAT=\"%2\">MAILTO:bob@example.test</attendee></vevent>")
-                .arg(stamp.isEmpty() ? QString() : QStringLiteral("<dtstamp>%1</dtstamp>").arg(stamp), partstat);
-        };
-        const auto bobsAnswer = [this]() {
-            const auto stored
-                = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
-            Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
-            if (stored) {
-                stored->attendees().tryGetPartstatBy(
-                    Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now);
-            }
-            return int(now);
-        };
-        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) {
-            QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
-            Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
-        };
+        const auto reply = &TestEventNotifyBlocks::bobsReplyToPlan;
+        const auto bobsAnswer = [this]() { return bobsAnswerToPlan(); };
+        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) { applyBlock(block); };
         const QString refused = QStringLiteral("A newer answer of this participant has been applied already");
 
         // The older answer's block is open before the newer one is applied.
@@ -538,28 +548,9 @@ private Q_SLOTS:
     // answer applied and took her event back.)
     void anOlderReplyStaysRefusedAfterARestart()
     {
-        const auto reply = [](const QString& partstat, const QString& stamp) {
-            return QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>%1</dtstamp>"
-                                  "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
-                                  "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
-                                  "<attendee CN=\"Bob\" PARTSTAT=\"%2\">MAILTO:bob@example.test</attendee></vevent>")
-                .arg(stamp, partstat);
-        };
-        const auto bobsAnswer = [this]() {
-            const auto stored
-                = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
-            Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
-            if (stored) {
-                stored->attendees().tryGetPartstatBy(
-                    Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now);
-            }
-            return int(now);
-        };
-        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) {
-            QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
-            Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
-        };
+        const auto reply = &TestEventNotifyBlocks::bobsReplyToPlan;
+        const auto bobsAnswer = [this]() { return bobsAnswerToPlan(); };
+        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) { applyBlock(block); };
         const auto restart = [this]() {
             cleanup();
             QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
