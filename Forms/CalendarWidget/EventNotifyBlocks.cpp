@@ -1,6 +1,7 @@
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/AppliedReplies.h"
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
@@ -162,16 +163,9 @@ BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
     case Kestrune::Calendars::COUNTER:
         return new CalendarCounterNotifyBlock(context.agent, storedCopy(managerOf(context.agent), event),
             event->dateStart(), event->dateEnd(), context.email.from.realNameOrPeer());
-    case Kestrune::Calendars::REPLY: {
-        auto* block = new UpdateAttendeePartstatNotifyBlock(
+    case Kestrune::Calendars::REPLY:
+        return new UpdateAttendeePartstatNotifyBlock(
             context.agent, storedCopy(managerOf(context.agent), event), event, context.email.from);
-        auto& applied = m_appliedReplies[context.agent->peer().toLower()];
-        if (!applied) {
-            applied = std::make_shared<Kestrune::Calendars::AppliedReplies>();
-        }
-        block->setAppliedReplies(applied);
-        return block;
-    }
     default:
         return nullptr;
     }
@@ -357,28 +351,30 @@ UpdateAttendeePartstatNotifyBlock::UpdateAttendeePartstatNotifyBlock(XIMSSAgent*
     connect(m_update, &LibUi::AbstractButton::clicked, this, &UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked);
     addButton(m_update);
     updatePartstat(sender);
-}
-
-void UpdateAttendeePartstatNotifyBlock::setAppliedReplies(std::shared_ptr<Kestrune::Calendars::AppliedReplies> applied)
-{
-    m_applied = std::move(applied);
     refuseIfOlder();
 }
 
 QString UpdateAttendeePartstatNotifyBlock::objectKey() const
 {
-    // An answer to one occurrence is told apart from one to the series.
-    const QDateTime occurrence = m_replyEvent->recurrenceId();
-    return occurrence.isValid()
-        ? m_replyEvent->eventUid() + QLatin1Char('\n') + occurrence.toUTC().toString(Qt::ISODate)
-        : m_replyEvent->eventUid();
+    return Kestrune::Calendars::AppliedReplies::EventKey(m_replyEvent->eventUid(), m_replyEvent->recurrenceId());
+}
+
+quint32 UpdateAttendeePartstatNotifyBlock::replySequence() const
+{
+    return quint32(qMax(0, m_replyEvent->sequence()));
+}
+
+QDateTime UpdateAttendeePartstatNotifyBlock::replyStamp() const
+{
+    return AppUtils::Date::ConvertFromXIMSSDate(m_replyEvent->dateStamp().trimmed());
 }
 
 bool UpdateAttendeePartstatNotifyBlock::refuseIfOlder()
 {
-    if (!m_applied
-        || !m_applied->isOlder(objectKey(), m_sender, quint32(qMax(0, m_replyEvent->sequence())),
-            AppUtils::Date::ConvertFromXIMSSDate(m_replyEvent->dateStamp().trimmed()))) {
+    CalendarsManager* manager = managerOf(m_agent);
+    if (!manager || !manager->getDbEngine().isOpen()
+        || !Kestrune::Calendars::AppliedReplies(manager->getDbEngine())
+                .isOlder(objectKey(), m_sender, replySequence(), replyStamp())) {
         return false;
     }
     // Applied, this answer would take the event back behind a newer one of the same person.
@@ -428,14 +424,8 @@ void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
         return;
     }
     command->setSendReply(true);
-    if (m_applied) {
-        connect(command, &AbstractCommand::succeeded, this,
-            [applied = m_applied, key = objectKey(), sender = m_sender,
-                sequence = quint32(qMax(0, m_replyEvent->sequence())),
-                stamp = AppUtils::Date::ConvertFromXIMSSDate(m_replyEvent->dateStamp().trimmed())]() {
-                applied->note(key, sender, sequence, stamp);
-            });
-    }
+    // Recorded with the success, also when the block has gone by then.
+    command->setAppliedReply(objectKey(), m_sender, replySequence(), replyStamp());
     connect(command, &AbstractCommand::succeeded, this, &BaseEmailNotifyBlock::notifyFinished);
     command->exec();
 }

@@ -16,12 +16,10 @@
 // Threads: the GUI thread.
 
 #include "BaseEmailNotifyBlock.h"
-#include "Calendar/AppliedReplies.h"
 #include "Calendar/CalendarEvent.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "NotifyBlockFactory.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QSharedPointer>
 
@@ -38,11 +36,6 @@ public:
     bool canHandle(const QByteArray& data, Context& context) const override;
     BaseEmailNotifyBlock* create(Context context) const override;
 
-private:
-    /// Per account (its peer): the answers applied from reply blocks, for the factory's life.
-    mutable QHash<QString, std::shared_ptr<Kestrune::Calendars::AppliedReplies>> m_appliedReplies;
-
-public:
     /// Registers one factory with the mail reader for the life of the process. Idempotent.
     static void registerOnce();
 
@@ -144,25 +137,24 @@ public:
 
     /// The block's copy of the stored event, with the sender's answer in it.
     QSharedPointer<Kestrune::Calendars::CalendarEvent> event() const { return m_event; }
-    /// The account's applied answers: a reply older than the sender's last applied one is
-    /// refused (its button disabled, the text says why); an applied one is noted there.
-    void setAppliedReplies(std::shared_ptr<Kestrune::Calendars::AppliedReplies> applied);
 
 public Q_SLOTS:
     void onUpdateButtonClicked();
 
 private:
     void updatePartstat(const Kestrune::Mail::Address& address);
-    /// True (and the block refuses) when the reply is older than the one applied.
+    /// True (and the block refuses: its button disabled, the text says why) when the reply is
+    /// older than the sender's last one applied, as the account's calendar database records it.
     bool refuseIfOlder();
     QString objectKey() const;
+    quint32 replySequence() const;
+    QDateTime replyStamp() const;
 
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_replyEvent;
     QString m_sender;
     QPointer<LibUi::AbstractButton> m_update;
-    std::shared_ptr<Kestrune::Calendars::AppliedReplies> m_applied;
 };
 
 /// True when @p sender is the organiser of @p stored (addresses compared without case).

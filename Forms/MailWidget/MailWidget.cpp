@@ -866,6 +866,32 @@ void MailWidget::fitSidePane(bool open)
     _foldersYieldedToPane = ui->btnCollapseView->isChecked();
 }
 
+// Narrowing the window while the side pane is open squeezes the mail side as opening the pane on
+// a narrow page does: the folders yield their width the same way. Widening it again until they fit
+// beside the mail side's least width opens them again, unless the user folded or opened them in
+// between. The fit runs after the resizes have been laid out (a page resized while hidden lays its
+// splitter out only when shown).
+void MailWidget::fitFoldersToWidth()
+{
+    const int from = std::exchange(_fitFromWidth, -1);
+    if (from < 0 || !ui->btnContext->isChecked())
+        return;
+    const QList<int> sizes = ui->splitter->sizes();
+    const int pane = ui->splitter->indexOf(ui->embeddedModule);
+    if (sizes.size() < 3 || pane < 0 || sizes.at(pane) == 0)
+        return;
+    if (width() < from) {
+        fitSidePane(true);
+        return;
+    }
+    if (width() <= from || !_foldersYieldedToPane || !ui->btnCollapseView->isChecked())
+        return;
+    const int needed = ui->splitter->widget(0)->minimumWidth() + ui->splitter_2->minimumSizeHint().width()
+        + sizes.at(pane) + 2 * ui->splitter->handleWidth();
+    if (ui->splitter->width() >= needed)
+        ui->btnCollapseView->setChecked(false);
+}
+
 void MailWidget::onViewSplitterMoved(int pos, int index)
 {
     Q_UNUSED(index)
@@ -936,6 +962,12 @@ void MailWidget::resizeEvent(QResizeEvent* event)
     ModuleWidget::resizeEvent(event);
     const QSize size = event->size();
     placeHints(QRect(QPoint(0, 0), size));
+    if (event->oldSize().isValid() && size.width() != event->oldSize().width() && ui->btnContext->isChecked()) {
+        if (_fitFromWidth < 0) {
+            _fitFromWidth = event->oldSize().width();
+            QMetaObject::invokeMethod(this, &MailWidget::fitFoldersToWidth, Qt::QueuedConnection);
+        }
+    }
     if (!_emailMenu || !_moreMenu)
         return;
     const int spacing = ui->gridLayout->horizontalSpacing();

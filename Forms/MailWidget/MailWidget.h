@@ -140,6 +140,9 @@ protected:
 private:
     /// Makes room for the open side pane on a narrow page (see the definition).
     void fitSidePane(bool open);
+    /// The same after the page was narrowed or widened with the side pane open, once the
+    /// splitter has taken the new width.
+    void fitFoldersToWidth();
     void connectAgent();
     void disconnectAgent();
     void loadSettings();
@@ -186,6 +189,8 @@ private:
     bool _dragArmed = false;
     /// The folder pane was collapsed to make room for the side pane, and opens again with it closing.
     bool _foldersYieldedToPane = false;
+    /// The page's width before the resizes whose fit is queued; -1 when none is.
+    int _fitFromWidth = -1;
     bool _mailboxStateUpdateScheduled = false;
     int _removedFirst = 0;
     int _removedLast = 0;

@@ -492,20 +492,37 @@ QFuture<void> TaskManagerBridge::calendarUpdate(const Tasks::Task& task)
         });
 }
 
-bool TaskManagerBridge::isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const
+QFuture<bool> TaskManagerBridge::isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const
 {
-    return m_appliedReplies.isOlder(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
+    return m_taskDbProvider->isOlderThanAppliedReply(
+        reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
 }
 
 QFuture<void> TaskManagerBridge::applyReply(const Tasks::Task& reply, const QString& attendee)
 {
-    const QFuture<void> update = calendarUpdate(reply);
-    whenFinished(update, this, [this, reply, attendee](QFuture<void> done) {
-        if (!done.isCanceled()) {
-            m_appliedReplies.note(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp);
+    auto promise = std::make_shared<LibCore::QPromise<void>>();
+    const QFuture<void> result = promise->future();
+    whenFinished(calendarUpdate(reply), this, [this, promise, reply, attendee](QFuture<void> done) {
+        if (const auto failure = failureOf(done)) {
+            promise->setException(*failure);
+            promise->finish();
+            return;
         }
+        if (done.isCanceled()) {
+            // Dropped with the promise: cancelled, as the update.
+            return;
+        }
+        // The server holds the answer: it is the one to compare later replies with.
+        whenFinished(
+            m_taskDbProvider->noteAppliedReply(reply.taskUid, attendee, reply.sequence.value_or(0), reply.dtStamp),
+            this, [promise, uid = reply.taskUid](QFuture<bool> noted) {
+                if (noted.resultCount() == 0 || !noted.result()) {
+                    KLOG_WARNING(log(), "The applied answer to task {} could not be recorded", uid);
+                }
+                promise->finish();
+            });
     });
-    return update;
+    return result;
 }
 
 // --- Task lists ----------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 // runs on the pool it is given (one thread: every table connection is that thread's own);
 // results come back to the GUI thread. Reports of the task manager arrive queued.
 
-#include "Calendar/AppliedReplies.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Database/ActionDbProviderAsync.h"
 #include "Forms/Tasks/Database/TaskDbProviderAsync.h"
@@ -107,10 +106,11 @@ public:
     /// Whether @p reply, an answer of @p attendee, is older than the answer of that attendee
     /// to the same task that this account applied last: of an earlier SEQUENCE, or of the same
     /// one with an earlier DTSTAMP. A reply without a stamp (mail of older clients) is never
-    /// older. The applied answers are kept while the bridge lives.
-    bool isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const;
-    /// calendarUpdate of @p reply; once the server has taken it, it is the last applied answer
-    /// of @p attendee.
+    /// older. The applied answers are kept in the account's tasks database, across restarts;
+    /// the read is a database job, so it sees every answer whose applyReply() has finished.
+    QFuture<bool> isOlderThanAppliedReply(const Tasks::Task& reply, const QString& attendee) const;
+    /// calendarUpdate of @p reply; once the server has taken it, it is recorded as the last
+    /// applied answer of @p attendee, and the future finishes after that record's write.
     QFuture<void> applyReply(const Tasks::Task& reply, const QString& attendee);
 
     // Task lists
@@ -205,8 +205,6 @@ private:
     std::shared_ptr<MoveActionDbProviderAsync> m_moveActionDbProvider;
     std::shared_ptr<AcceptActionDbProviderAsync> m_acceptActionDbProvider;
     QStringList m_syncingMailboxes;
-    /// The last applied answer per task and attendee (see applyReply).
-    Kestrune::Calendars::AppliedReplies m_appliedReplies;
     bool m_defaultMailboxMissing = false;
     bool m_creatingDefaultMailbox = false;
     /// The action that runs; only its own settling clears it.

@@ -1,5 +1,6 @@
 #include "Forms/Tasks/Database/TaskDbProviderAsync.h"
 
+#include "Calendar/AppliedReplies.h"
 #include "Database/DatabaseUtils.h"
 #include "Forms/Tasks/Database/PoolJob.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
@@ -14,6 +15,8 @@ struct TaskDbProviderAsync::State
     std::unique_ptr<Tasks::TaskDbProvider> tasks;
     std::unique_ptr<Tasks::TaskFileDbProvider> files;
     std::unique_ptr<Tasks::ParticipantDbProvider> participants;
+    /// The organiser's record of applied answers; absent when its table cannot be made.
+    std::unique_ptr<Kestrune::Calendars::AppliedReplies> applied;
 
     bool ready() const { return tasks && files && participants; }
 
@@ -66,12 +69,18 @@ TaskDbProviderAsync::TaskDbProviderAsync(const QSqlDatabase& database, QThreadPo
         state->files->prepare();
         state->participants = std::make_unique<Tasks::ParticipantDbProvider>(clone);
         state->participants->prepare();
+        // A file of an earlier version gets the table here, when the bridge opens it.
+        auto applied = std::make_unique<Kestrune::Calendars::AppliedReplies>(clone);
+        if (applied->prepare()) {
+            state->applied = std::move(applied);
+        }
     });
 }
 
 TaskDbProviderAsync::~TaskDbProviderAsync()
 {
     RunOnPool(m_pool, [state = m_state]() {
+        state->applied.reset();
         state->participants.reset();
         state->files.reset();
         state->tasks.reset();
@@ -152,6 +161,22 @@ QFuture<Tasks::Task> TaskDbProviderAsync::selectFirstByObjectUidAndMailbox(
             throw ObjectNotFound();
         }
         return state->single(state->tasks->selectFirstByObjectUidAndMailbox(taskUid, mailbox));
+    });
+}
+
+QFuture<bool> TaskDbProviderAsync::isOlderThanAppliedReply(
+    const QString& taskUid, const QString& attendee, quint32 sequence, const QDateTime& stamp) const
+{
+    return RunOnPool(m_pool, [state = m_state, taskUid, attendee, sequence, stamp]() {
+        return state->applied && state->applied->isOlder(taskUid, attendee, sequence, stamp);
+    });
+}
+
+QFuture<bool> TaskDbProviderAsync::noteAppliedReply(
+    const QString& taskUid, const QString& attendee, quint32 sequence, const QDateTime& stamp)
+{
+    return RunOnPool(m_pool, [state = m_state, taskUid, attendee, sequence, stamp]() {
+        return state->applied && state->applied->note(taskUid, attendee, sequence, stamp);
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "Tasks/Task.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QList>
 #include <QSqlDatabase>
@@ -51,6 +52,16 @@ public:
     QFuture<Tasks::Task> selectFirstByObjectUid(const QString& taskUid) const;
     /// The first task with that iCalendar UID in the list; fails with ObjectNotFound.
     QFuture<Tasks::Task> selectFirstByObjectUidAndMailbox(const QString& taskUid, const QString& mailbox) const;
+
+    /// Whether a reply of @p attendee to the task @p taskUid with @p sequence and @p stamp is
+    /// older than the last one applied (the "AppliedReplies" table: see
+    /// Kestrune::Calendars::AppliedReplies::isOlder); false when nothing is known.
+    QFuture<bool> isOlderThanAppliedReply(
+        const QString& taskUid, const QString& attendee, quint32 sequence, const QDateTime& stamp) const;
+    /// Records the reply as the last applied one of @p attendee to @p taskUid; false when the
+    /// write failed.
+    QFuture<bool> noteAppliedReply(
+        const QString& taskUid, const QString& attendee, quint32 sequence, const QDateTime& stamp);
 
 private:
     struct State;

@@ -234,30 +234,59 @@ ReplyBannerWidget::ReplyBannerWidget(
         m_update = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update"), 0xF021);
         addButton(m_update);
         connect(m_update, &LibUi::AbstractButton::clicked, this, &ReplyBannerWidget::onUpdateButtonClicked);
-        refuseIfOlder();
+        unlessOlder({});
     });
 }
 
-bool ReplyBannerWidget::refuseIfOlder()
+void ReplyBannerWidget::unlessOlder(std::function<void()> next)
 {
-    if (!m_bridge || !m_bridge->isOlderThanAppliedReply(m_task, m_sender.getPeer())) {
-        return false;
+    if (!m_bridge) {
+        return;
     }
+    whenRead(m_bridge->isOlderThanAppliedReply(m_task, m_sender.getPeer()), this,
+        [this, next = std::move(next)](bool older) {
+            if (older) {
+                refuse();
+            } else if (next) {
+                next();
+            }
+        });
+}
+
+void ReplyBannerWidget::refuse()
+{
     // Applied, this answer would take the task back behind a newer one of the same person.
     if (m_update) {
         m_update->setEnabled(false);
     }
     setText(tr("A newer answer of this participant has been applied already"), m_task.subject);
-    return true;
 }
 
 void ReplyBannerWidget::onUpdateButtonClicked()
 {
-    if (!m_bridge || refuseIfOlder()) {
+    if (!m_bridge || !m_update) {
         return;
     }
-    m_task.mailbox = m_stored.mailbox;
-    finishOnSuccess(m_bridge->applyReply(m_task, m_sender.getPeer()));
+    // Checked again when pressed: another banner may have applied a newer answer since. The
+    // button waits meanwhile, so that one press applies once.
+    m_update->setEnabled(false);
+    unlessOlder([this]() {
+        if (!m_bridge) {
+            return;
+        }
+        m_task.mailbox = m_stored.mailbox;
+        const QFuture<void> applied = m_bridge->applyReply(m_task, m_sender.getPeer());
+        finishOnSuccess(applied);
+        auto* watcher = new QFutureWatcher<void>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+            watcher->deleteLater();
+            // Refused by the server: it may be pressed again.
+            if (watcher->future().isCanceled() && m_update) {
+                m_update->setEnabled(true);
+            }
+        });
+        watcher->setFuture(applied);
+    });
 }
 
 CancellationBannerWidget::CancellationBannerWidget(

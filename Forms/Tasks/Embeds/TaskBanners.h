@@ -20,6 +20,8 @@
 #include <QFuture>
 #include <QPointer>
 
+#include <functional>
+
 namespace LibUi {
 class AbstractButton;
 }
@@ -94,9 +96,11 @@ private Q_SLOTS:
     void onUpdateButtonClicked();
 
 private:
-    /// A reply older than the last one applied for its sender: the button is disabled and the
-    /// title says why. True when refused.
-    bool refuseIfOlder();
+    /// Asks the bridge whether the reply is older than the last one applied for its sender;
+    /// when it is, the button is disabled and the title says why, otherwise @p next runs (when
+    /// given). Both later, while the banner lives.
+    void unlessOlder(std::function<void()> next);
+    void refuse();
 
     Kestrune::Mail::Address m_sender;
     Tasks::Task m_stored;

@@ -17,6 +17,7 @@
 #include "NotifyBlockFactory.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Mail/Mailbox.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
 
@@ -33,6 +34,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -128,8 +131,9 @@ class TestEventNotifyBlocks : public QObject
     CalendarsManager* manager() const { return m_agent->getPlugin<CalendarsManager>(); }
 
     /// Delivers the mail to alice's INBOX and makes the block the reader would show for its
-    /// calendar part.
-    QPointer<BaseEmailNotifyBlock> open(const QString& from, const QString& method, const QString& event)
+    /// calendar part (through @p factory when given, else the registered factories).
+    QPointer<BaseEmailNotifyBlock> open(const QString& from, const QString& method, const QString& event,
+        const NotifyBlockFactory::Factory* factory = nullptr)
     {
         int uid = 0;
         m_server.withState([&](XimssTest::ServerState& state) {
@@ -139,8 +143,14 @@ class TestEventNotifyBlocks : public QObject
         email.from = Kestrune::Mail::Address(from, QString());
         email.mailbox = QStringLiteral("INBOX");
         email.uid = uid;
-        QPointer<BaseEmailNotifyBlock> block
-            = NotifyBlockFactory::Create(m_agent, email, XimssTest::eventMailCalendar(method, event).toUtf8());
+        const QByteArray body = XimssTest::eventMailCalendar(method, event).toUtf8();
+        QPointer<BaseEmailNotifyBlock> block;
+        if (factory) {
+            NotifyBlockFactory::Factory::Context context { m_agent, email, {} };
+            block = factory->canHandle(body, context) ? factory->create(context) : nullptr;
+        } else {
+            block = NotifyBlockFactory::Create(m_agent, email, body);
+        }
         m_blocks.append(block);
         return block;
     }
@@ -169,6 +179,35 @@ class TestEventNotifyBlocks : public QObject
             }
         }
         return out;
+    }
+
+    /// Bob's answer to alice's meeting "Plan", stamped @p stamp (none when empty).
+    static QString bobsReplyToPlan(const QString& partstat, const QString& stamp)
+    {
+        return QStringLiteral("<vevent><uid>plan@example.test</uid>%1"
+                              "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
+                              "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                              "<attendee CN=\"Bob\" PARTSTAT=\"%2\">MAILTO:bob@example.test</attendee></vevent>")
+            .arg(stamp.isEmpty() ? QString() : QStringLiteral("<dtstamp>%1</dtstamp>").arg(stamp), partstat);
+    }
+    /// Bob's answer in alice's stored "Plan".
+    int bobsAnswerToPlan() const
+    {
+        const auto stored
+            = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
+        Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
+        if (stored) {
+            stored->attendees().tryGetPartstatBy(
+                Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now);
+        }
+        return int(now);
+    }
+    /// Presses the reply block's "Update attendee status" and waits for it to finish.
+    static void applyBlock(const QPointer<BaseEmailNotifyBlock>& block)
+    {
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
     }
 
 private Q_SLOTS:
@@ -462,28 +501,9 @@ private Q_SLOTS:
     // her event back.)
     void anOlderReplyDoesNotTakeTheEventBack()
     {
-        const auto reply = [](const QString& partstat, const QString& stamp) {
-            return QStringLiteral("<vevent><uid>plan@example.test</uid>%1"
-                                  "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
-                                  "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
-                                  "<attendee CN=\"Bob\" PARTSTAT=\"%2\">MAILTO:bob@example.test</attendee></vevent>")
-                .arg(stamp.isEmpty() ? QString() : QStringLiteral("<dtstamp>%1</dtstamp>").arg(stamp), partstat);
-        };
-        const auto bobsAnswer = [this]() {
-            const auto stored
-                = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
-            Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
-            if (stored) {
-                stored->attendees().tryGetPartstatBy(
-                    Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now);
-            }
-            return int(now);
-        };
-        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) {
-            QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
-            Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
-        };
+        const auto reply = &TestEventNotifyBlocks::bobsReplyToPlan;
+        const auto bobsAnswer = [this]() { return bobsAnswerToPlan(); };
+        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) { applyBlock(block); };
         const QString refused = QStringLiteral("A newer answer of this participant has been applied already");
 
         // The older answer's block is open before the newer one is applied.
@@ -517,6 +537,70 @@ private Q_SLOTS:
         QVERIFY(unstamped);
         QCOMPARE(unstamped->text(), QStringLiteral("Updating the status of invitees"));
         apply(unstamped);
+        QTRY_COMPARE_WITH_TIMEOUT(bobsAnswer(), int(Kestrune::Calendars::Tentative), 10000);
+    }
+
+    // The applied answers are kept in the account's calendar database: after alice's client
+    // restarts (her account made anew, the reader's blocks by a factory made anew, as at the
+    // program's next start), bob's answer older than the one she applied is still refused, and
+    // his newer one still applies. The restart before opens her database as the previous version
+    // left it (without the record's table), which gets the table. (After a restart the older
+    // answer applied and took her event back.)
+    void anOlderReplyStaysRefusedAfterARestart()
+    {
+        const auto reply = &TestEventNotifyBlocks::bobsReplyToPlan;
+        const auto bobsAnswer = [this]() { return bobsAnswerToPlan(); };
+        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& block) { applyBlock(block); };
+        const auto restart = [this]() {
+            cleanup();
+            QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+            m_agent = AgentManager::instance()->getCurrentAgent();
+            QVERIFY(m_agent);
+            QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+            QVERIFY(manager());
+            // Read again from the server, as the update needs.
+            QTRY_VERIFY_WITH_TIMEOUT(manager()->getMailbox(QStringLiteral("Calendar"))
+                    && manager()->getMailbox(QStringLiteral("Calendar"))->getState() == Kestrune::Mail::Mailbox::Loaded,
+                10000);
+        };
+        const QString refused = QStringLiteral("A newer answer of this participant has been applied already");
+
+        QSqlQuery drop(manager()->getDbEngine());
+        QVERIFY2(
+            drop.exec(QStringLiteral("DROP TABLE IF EXISTS \"AppliedReplies\";")), qPrintable(drop.lastError().text()));
+        restart();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto newer = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("ACCEPTED"), QStringLiteral("20240304T100000Z")));
+        QVERIFY(newer);
+        QCOMPARE(newer->text(), QStringLiteral("Updating the status of invitees"));
+        apply(newer);
+        QTRY_COMPARE_WITH_TIMEOUT(bobsAnswer(), int(Kestrune::Calendars::Accepted), 10000);
+
+        restart();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        m_server.clearRequests();
+        const EventNotifyBlockFactory nextStart;
+        auto older = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("DECLINED"), QStringLiteral("20240304T090000Z")), &nextStart);
+        QVERIFY(older);
+        QCOMPARE(older->text(), refused);
+        auto* button = older->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(button && !button->isEnabled());
+        Q_EMIT button->clicked();
+        QCOMPARE(older->text(), refused);
+        QCOMPARE(requests(QStringLiteral("calendarUpdate")), QStringList());
+        QCOMPARE(bobsAnswer(), int(Kestrune::Calendars::Accepted));
+
+        auto newest = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("TENTATIVE"), QStringLiteral("20240304T110000Z")), &nextStart);
+        QVERIFY(newest);
+        QCOMPARE(newest->text(), QStringLiteral("Updating the status of invitees"));
+        apply(newest);
         QTRY_COMPARE_WITH_TIMEOUT(bobsAnswer(), int(Kestrune::Calendars::Tentative), 10000);
     }
 

@@ -152,6 +152,47 @@ struct CalendarPane : EmbeddedModuleProvider
     QPointer<QLabel> label;
 };
 
+/// A mail page @p width wide whose side pane can show "My Calendar", shown; the module goes with
+/// the page.
+struct SidePanePage
+{
+    explicit SidePanePage(int width)
+        : calendar(QSharedPointer<CalendarPane>::create())
+    {
+        EmbeddedModuleRegistry::Instance()->add(calendar);
+        page = std::make_unique<MailWidget>();
+        page->resize(width, 700);
+        page->show();
+        splitter = child<QSplitter>(*page, "splitter");
+        folders = child<QWidget>(*page, "frameMailboxes");
+        pane = child<EmbeddedModuleMainWidget>(*page, "embeddedModule");
+        collapse = child<LibUi::ToolbarButton>(*page, "btnCollapseView");
+        context = child<LibUi::ToolbarButton>(*page, "btnContext");
+    }
+    ~SidePanePage()
+    {
+        page.reset();
+        EmbeddedModuleRegistry::Instance()->remove(calendar);
+        delete calendar->label;
+    }
+    /// Once the page is shown and its list read, the folders at their least width.
+    bool ready()
+    {
+        if (!QTest::qWaitForWindowExposed(page.get()) || !settle(*page))
+            return false;
+        splitter->setSizes({ 241, page->width() - 241, 0 });
+        return QTest::qWaitFor([this] { return folders->width() == 241; });
+    }
+
+    QSharedPointer<CalendarPane> calendar;
+    std::unique_ptr<MailWidget> page;
+    QSplitter* splitter = nullptr;
+    QWidget* folders = nullptr;
+    EmbeddedModuleMainWidget* pane = nullptr;
+    LibUi::ToolbarButton* collapse = nullptr;
+    LibUi::ToolbarButton* context = nullptr;
+};
+
 } // namespace
 
 class tst_MailWidget : public QObject
@@ -603,23 +644,17 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, foldersYield);
-        auto calendar = QSharedPointer<CalendarPane>::create();
-        EmbeddedModuleRegistry::Instance()->add(calendar);
-        auto page = std::make_unique<MailWidget>();
-        page->resize(width, 700);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(settle(*page));
-        auto* splitter = child<QSplitter>(*page, "splitter");
-        auto* folders = child<QWidget>(*page, "frameMailboxes");
+        SidePanePage side(width);
+        QVERIFY(side.ready());
+        MailWidget* page = side.page.get();
+        QSplitter* splitter = side.splitter;
+        QWidget* folders = side.folders;
+        EmbeddedModuleMainWidget* pane = side.pane;
+        LibUi::ToolbarButton* collapse = side.collapse;
         auto* list = child<QWidget>(*page, "listViewEmails");
         auto* reader = child<QWidget>(*page, "stackedWidget");
-        auto* pane = child<EmbeddedModuleMainWidget>(*page, "embeddedModule");
-        auto* collapse = child<LibUi::ToolbarButton>(*page, "btnCollapseView");
-        splitter->setSizes({ 241, width - 241, 0 });
-        QTRY_COMPARE(folders->width(), 241);
 
-        QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+        QTest::mouseClick(side.context, Qt::LeftButton);
         QTRY_COMPARE(pane->width(), 320);
         QCOMPARE(collapse->isChecked(), foldersYield);
         QCOMPARE(splitter->sizes().first() == 0, foldersYield);
@@ -628,7 +663,7 @@ private Q_SLOTS:
         QVERIFY2(list->width() >= list->minimumWidth(), qPrintable(QString::number(list->width())));
         QVERIFY2(reader->width() >= 340, qPrintable(QString::number(reader->width())));
 
-        QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+        QTest::mouseClick(side.context, Qt::LeftButton);
         QTRY_COMPARE(splitter->sizes().at(splitter->indexOf(pane)), 0);
         QVERIFY(!collapse->isChecked());
         QCOMPARE(splitter->sizes().first(), 241);
@@ -636,16 +671,75 @@ private Q_SLOTS:
 
         // Folded by the user while the pane is open, the folders stay folded after it.
         if (foldersYield) {
-            QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+            QTest::mouseClick(side.context, Qt::LeftButton);
             QTRY_VERIFY(collapse->isChecked());
             QTest::mouseClick(collapse, Qt::LeftButton); // the user opens them again
             QTest::mouseClick(collapse, Qt::LeftButton); // and folds them
-            QTest::mouseClick(child<LibUi::ToolbarButton>(*page, "btnContext"), Qt::LeftButton);
+            QTest::mouseClick(side.context, Qt::LeftButton);
             QVERIFY(collapse->isChecked());
         }
-        page.reset();
-        EmbeddedModuleRegistry::Instance()->remove(calendar);
-        delete calendar->label;
+    }
+
+    // The window narrowed to a 1024-pixel screen while the side pane is open: the folders yield
+    // their width as when the pane opens on a narrow page, and come back when the window is
+    // widened again; folded by the user, they stay folded. (Narrowing left them open and the
+    // reader squeezed.)
+    void narrowingThePageWithTheSidePaneOpenFoldsTheFolders()
+    {
+        SidePanePage side(1838);
+        QVERIFY(side.ready());
+        auto* list = child<QWidget>(*side.page, "listViewEmails");
+        QTest::mouseClick(side.context, Qt::LeftButton);
+        QTRY_COMPARE(side.pane->width(), 320);
+        QVERIFY(!side.collapse->isChecked());
+
+        side.page->resize(942, 700);
+        QTRY_VERIFY(side.collapse->isChecked());
+        QCOMPARE(side.splitter->sizes().first(), 0);
+        QCOMPARE(side.pane->width(), 320);
+        // The mail side takes the folders' width whole: the list keeps its least width, the
+        // reader the rest.
+        QVERIFY2(list->width() >= list->minimumWidth(), qPrintable(QString::number(list->width())));
+        QCOMPARE(side.splitter->sizes().at(1),
+            side.splitter->width() - side.pane->width() - 2 * side.splitter->handleWidth());
+
+        // Wider, but not enough for the folders beside the mail side's least width: still folded.
+        side.page->resize(1100, 700);
+        QTRY_COMPARE(side.page->width(), 1100);
+        QCoreApplication::processEvents();
+        QVERIFY(side.collapse->isChecked());
+        side.page->resize(1838, 700);
+        QTRY_VERIFY(!side.collapse->isChecked());
+        QTRY_COMPARE(side.folders->width(), 241);
+        QCOMPARE(side.pane->width(), 320);
+
+        // Folded by the user, they stay folded through a narrowing and a widening.
+        QTest::mouseClick(side.collapse, Qt::LeftButton);
+        QTRY_COMPARE(side.splitter->sizes().first(), 0);
+        side.page->resize(942, 700);
+        QTRY_COMPARE(side.page->width(), 942);
+        side.page->resize(1838, 700);
+        QTRY_COMPARE(side.page->width(), 1838);
+        QCoreApplication::processEvents();
+        QVERIFY(side.collapse->isChecked());
+        QCOMPARE(side.splitter->sizes().first(), 0);
+
+        // Opened by the user while folded for the pane on a narrow page, they are the user's
+        // again: a widening does not touch them, closing the pane neither.
+        QTest::mouseClick(side.collapse, Qt::LeftButton);
+        QTRY_COMPARE(side.folders->width(), 241);
+        side.page->resize(942, 700);
+        QTRY_VERIFY(side.collapse->isChecked());
+        QTest::mouseClick(side.collapse, Qt::LeftButton);
+        QTRY_COMPARE(side.folders->width(), 241);
+        side.page->resize(1838, 700);
+        QTRY_COMPARE(side.page->width(), 1838);
+        QCoreApplication::processEvents();
+        QVERIFY(!side.collapse->isChecked());
+        QTest::mouseClick(side.context, Qt::LeftButton);
+        QTRY_COMPARE(side.splitter->sizes().at(side.splitter->indexOf(side.pane)), 0);
+        QVERIFY(!side.collapse->isChecked());
+        QCOMPARE(side.folders->width(), 241);
     }
 
     void narrowPagesFoldTheToolBarIntoMore()

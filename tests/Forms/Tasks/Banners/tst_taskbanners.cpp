@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -266,6 +268,18 @@ private Q_SLOTS:
         m_agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
         QTRY_COMPARE(m_bridge->settings()->mainMailbox(), List);
         m_server.server.clearRequests();
+    }
+
+    /// Ends alice's client as a quit does: her bridge, its database jobs, her account.
+    void signOut()
+    {
+        for (const auto& block : qAsConst(m_blocks)) {
+            delete block.data();
+        }
+        m_blocks.clear();
+        m_bridge.reset();
+        m_pool.waitForDone();
+        m_agent.reset();
     }
 
     // A task alice assigned to bob, walked through both clients: bob accepts it from the
@@ -584,7 +598,9 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!update->isEnabled());
-        QCOMPARE(later->title(), QStringLiteral("A newer answer of this participant has been applied already"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            later->title(), QStringLiteral("A newer answer of this participant has been applied already"), 10000);
+        QVERIFY(!update->isEnabled());
         QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("calendar")), QStringList());
         QCOMPARE(secondDone.count(), 0);
         QCOMPARE(aliceSees(), statusOf(first));
@@ -595,6 +611,80 @@ private Q_SLOTS:
             again->title(), QStringLiteral("A newer answer of this participant has been applied already"), 10000);
         auto* disabled = again->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
         QVERIFY(disabled && !disabled->isEnabled());
+    }
+
+    // The applied answers are kept in the account's tasks database: after alice's client
+    // restarts, bob's answer older than the one she applied is still refused, and his answer to
+    // a newer version still applies. The restart before opens her database as the previous
+    // version left it (without the record's table), which gets the table. (After a restart the
+    // older answer took her task back.)
+    void anOlderReplyStaysRefusedAfterARestart()
+    {
+        const QString refused = QStringLiteral("A newer answer of this participant has been applied already");
+        const auto reply = [](const QString& partstat, int sequence, const QString& stamp) {
+            return vtodo(QStringLiteral("two-1"), QStringLiteral("Two answers"), QStringLiteral("alice@example.test"),
+                QStringLiteral("<sequence>%1</sequence><attendee CN=\"Bob\" PARTSTAT=\"%2\" ROLE=\"REQ-PARTICIPANT\">"
+                               "MAILTO:bob@example.test</attendee>")
+                    .arg(sequence)
+                    .arg(partstat))
+                .replace(QStringLiteral("20240111T090000Z"), stamp);
+        };
+        const auto aliceSees = [this]() {
+            const auto items = m_bridge->taskModel()->taskItems();
+            return items.size() == 1 ? answerOf(items.first().task(), QStringLiteral("bob@example.test"))
+                                     : Kestrune::Calendars::NeedsAction;
+        };
+        const auto apply = [this](const QPointer<BaseEmailNotifyBlock>& banner) {
+            QTRY_COMPARE_WITH_TIMEOUT(buttonNames(banner.data()), QStringList { "buttonUpdate" }, 10000);
+            QCOMPARE(banner->title(), QStringLiteral("Task has been updated"));
+            QSignalSpy done(banner.data(), &BaseEmailNotifyBlock::notifyFinished);
+            click(banner.data(), QStringLiteral("buttonUpdate"));
+            QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        };
+        putStored(vtodo(QStringLiteral("two-1"), QStringLiteral("Two answers"), QStringLiteral("alice@example.test"),
+            QStringLiteral("<sequence>1</sequence><attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" "
+                           "ROLE=\"REQ-PARTICIPANT\">MAILTO:bob@example.test</attendee>"),
+            true));
+        signIn(1);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QSqlQuery drop(m_agent->getPlugin<Tasks::TaskManager>()->database());
+        QVERIFY2(
+            drop.exec(QStringLiteral("DROP TABLE IF EXISTS \"AppliedReplies\";")), qPrintable(drop.lastError().text()));
+        drop.finish();
+        signOut();
+        signIn(1);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto newer = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("COMPLETED"), 0, QStringLiteral("20240112T100000Z")));
+        QVERIFY(newer);
+        apply(newer);
+        QTRY_COMPARE_WITH_TIMEOUT(aliceSees(), Kestrune::Calendars::Completed, 10000);
+
+        signOut();
+        signIn(1);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(aliceSees(), Kestrune::Calendars::Completed);
+        auto older = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("ACCEPTED"), 0, QStringLiteral("20240112T090000Z")));
+        QVERIFY(older);
+        QTRY_COMPARE_WITH_TIMEOUT(older->title(), refused, 10000);
+        auto* update = older->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(update && !update->isEnabled());
+        QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("calendar")), QStringList());
+        QCOMPARE(aliceSees(), Kestrune::Calendars::Completed);
+
+        // His answer to a newer version of the task is not older, whatever its stamp.
+        auto later = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            reply(QStringLiteral("ACCEPTED"), 1, QStringLiteral("20240112T080000Z")));
+        QVERIFY(later);
+        apply(later);
+        QTRY_COMPARE_WITH_TIMEOUT(aliceSees(), Kestrune::Calendars::Accepted, 10000);
     }
 
     void aCounterProposalCanBeDeclined()

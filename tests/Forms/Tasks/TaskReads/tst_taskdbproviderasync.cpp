@@ -151,7 +151,8 @@ private Q_SLOTS:
         // Queued right behind the constructor's job, so the tables exist when it runs.
         QVERIFY(resultOf(provider.select()).isEmpty());
         QCOMPARE(column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
-            QStringList({ QStringLiteral("File"), QStringLiteral("Participant"), QStringLiteral("Task") }));
+            QStringList({ QStringLiteral("AppliedReplies"), QStringLiteral("File"), QStringLiteral("Participant"),
+                QStringLiteral("Task") }));
     }
 
     void readsJoinEachTaskWithItsOwnAttendeesAndFiles()

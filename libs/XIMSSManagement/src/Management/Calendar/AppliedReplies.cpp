@@ -1,28 +1,83 @@
 #include "Calendar/AppliedReplies.h"
 
+#include <QSqlRecord>
+
 namespace Kestrune::Calendars {
 
-QString AppliedReplies::keyOf(const QString& uid, const QString& attendee)
+namespace {
+
+const QString Table = QStringLiteral("AppliedReplies");
+
+// Stamps are kept as UTC text with milliseconds: one form, read back as written.
+QVariant stampValue(const QDateTime& stamp)
 {
-    return uid + QLatin1Char('\n') + attendee.toLower();
+    return stamp.isValid() ? QVariant(stamp.toUTC().toString(Qt::ISODateWithMs)) : QVariant(QVariant::String);
+}
+
+QDateTime stampFrom(const QVariant& value)
+{
+    if (value.isNull()) {
+        return QDateTime();
+    }
+    QDateTime stamp = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    return stamp.isValid() ? stamp.toUTC() : QDateTime();
+}
+
+} // namespace
+
+AppliedReplies::AppliedReplies(const QSqlDatabase& database)
+    : DbProviderBase(Table, database)
+{
+}
+
+bool AppliedReplies::prepare()
+{
+    return execManipulationQuery(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"AppliedReplies\" (\"Object\" TEXT NOT NULL, \"Attendee\" TEXT "
+                       "NOT NULL, \"Sequence\" INTEGER NOT NULL DEFAULT 0, \"Stamp\" TEXT, "
+                       "PRIMARY KEY (\"Object\", \"Attendee\"));"));
+}
+
+bool AppliedReplies::IsOlder(
+    quint32 appliedSequence, const QDateTime& appliedStamp, quint32 sequence, const QDateTime& stamp)
+{
+    if (!stamp.isValid()) {
+        return false;
+    }
+    if (sequence != appliedSequence) {
+        return sequence < appliedSequence;
+    }
+    return appliedStamp.isValid() && stamp < appliedStamp;
+}
+
+QString AppliedReplies::EventKey(const QString& eventUid, const QDateTime& occurrence)
+{
+    // An answer to one occurrence is told apart from one to the series.
+    return occurrence.isValid() ? eventUid + QLatin1Char('\n') + occurrence.toUTC().toString(Qt::ISODate) : eventUid;
 }
 
 bool AppliedReplies::isOlder(
-    const QString& uid, const QString& attendee, quint32 sequence, const QDateTime& stamp) const
+    const QString& object, const QString& attendee, quint32 sequence, const QDateTime& stamp) const
 {
-    const auto applied = m_applied.constFind(keyOf(uid, attendee));
-    if (applied == m_applied.constEnd() || !stamp.isValid()) {
+    if (!stamp.isValid()) {
         return false;
     }
-    if (sequence != applied->sequence) {
-        return sequence < applied->sequence;
+    const QSqlRecord applied
+        = execSelect(QStringLiteral("SELECT \"Sequence\", \"Stamp\" FROM \"AppliedReplies\" WHERE \"Object\" = ? AND "
+                                    "\"Attendee\" = ?;"),
+            { object, attendee.toLower() });
+    if (applied.isEmpty()) {
+        return false;
     }
-    return applied->stamp.isValid() && stamp < applied->stamp;
+    return IsOlder(quint32(applied.value(0).toLongLong()), stampFrom(applied.value(1)), sequence, stamp);
 }
 
-void AppliedReplies::note(const QString& uid, const QString& attendee, quint32 sequence, const QDateTime& stamp)
+bool AppliedReplies::note(const QString& object, const QString& attendee, quint32 sequence, const QDateTime& stamp)
 {
-    m_applied.insert(keyOf(uid, attendee), Applied { sequence, stamp });
+    return execManipulationQuery(
+        QStringLiteral("INSERT OR REPLACE INTO \"AppliedReplies\" (\"Object\", \"Attendee\", \"Sequence\", "
+                       "\"Stamp\") VALUES (?, ?, ?, ?);"),
+        { object, attendee.toLower(), qint64(sequence), stampValue(stamp) });
 }
 
 } // namespace Kestrune::Calendars

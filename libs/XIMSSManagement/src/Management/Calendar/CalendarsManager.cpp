@@ -2,6 +2,7 @@
 
 #include "Agent/ModuleDatabase.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/AppliedReplies.h"
 #include "Calendar/CalendarReader.h"
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/Commands/CalendarCommandSynchronizer.h"
@@ -101,6 +102,11 @@ void CalendarsManager::initialize()
     if (!journal.prepare()) {
         emitDbError(journal.lastError());
         return;
+    }
+    // The organiser's record of applied answers; without it replies are applied unchecked.
+    Kestrune::Calendars::AppliedReplies applied(m_database);
+    if (!applied.prepare()) {
+        emitDbError(applied.lastError());
     }
     setDbEngine(m_database);
     createDb();

@@ -1,6 +1,7 @@
 #include "Calendar/Commands/EventCommands.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/AppliedReplies.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
@@ -161,6 +162,29 @@ void CalendarEventUpdateCommand::serverCommand()
 {
     run(new tran_CalendarUpdate(view(), SerializableEvent(m_event), m_sendReply, this,
         [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+void CalendarEventUpdateCommand::setAppliedReply(
+    const QString& object, const QString& attendee, quint32 sequence, const QDateTime& stamp)
+{
+    m_appliedReply = AppliedReply { object, attendee, sequence, stamp };
+}
+
+bool CalendarEventUpdateCommand::recordSuccess()
+{
+    if (!EventCommand::recordSuccess()) {
+        return false;
+    }
+    if (!m_appliedReply) {
+        return true;
+    }
+    AppliedReplies applied(database());
+    if (!applied.note(
+            m_appliedReply->object, m_appliedReply->attendee, m_appliedReply->sequence, m_appliedReply->stamp)) {
+        emitDbError(applied.lastError());
+        return false;
+    }
+    return true;
 }
 
 QString CalendarEventCancelCommand::recurrenceIdText() const

@@ -14,6 +14,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <optional>
+
 class EventTransactionExecutor;
 
 namespace Kestrune::Calendars {
@@ -81,6 +83,10 @@ class CalendarEventUpdateCommand : public EventCommand
 public:
     using EventCommand::EventCommand;
     void setSendReply(bool send) { m_sendReply = send; }
+    /// The update applies the answer of @p attendee to @p object (an AppliedReplies key) with
+    /// @p sequence and @p stamp: once the server has taken it, the answer is recorded as that
+    /// attendee's last applied one, in the database transaction that books the success.
+    void setAppliedReply(const QString& object, const QString& attendee, quint32 sequence, const QDateTime& stamp);
 
 protected:
     void serverCommand() override;
@@ -89,9 +95,18 @@ protected:
     /// server to the organiser's copy: no row of ours changes, so there is nothing to journal
     /// and the update runs now or not at all.
     bool keptForReplay() const override { return iid() != -1; }
+    bool recordSuccess() override;
 
 private:
+    struct AppliedReply
+    {
+        QString object;
+        QString attendee;
+        quint32 sequence = 0;
+        QDateTime stamp;
+    };
     bool m_sendReply = false;
+    std::optional<AppliedReply> m_appliedReply;
 };
 
 class CalendarEventCancelCommand : public EventCommand
