@@ -40,12 +40,14 @@ void ElidedLabel::setText(const QString& text)
     QLabel::setText(shown);
     m_layout.setText(shown);
     updateTextOptions(m_layout);
+    invalidateLine();
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment)
 {
     QLabel::setAlignment(alignment);
     updateTextOptions(m_layout);
+    invalidateLine();
 }
 
 void ElidedLabel::updateTextOptions(QTextLayout& layout)
@@ -54,11 +56,14 @@ void ElidedLabel::updateTextOptions(QTextLayout& layout)
     option.setAlignment(alignment());
     option.setWrapMode(m_wrapMode);
     layout.setTextOption(option);
+    if (&layout == &m_layout)
+        invalidateLine();
 }
 
 void ElidedLabel::setLineLimiter(int lines)
 {
     m_lineLimiter = lines;
+    invalidateLine();
     update();
 }
 
@@ -192,16 +197,32 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    m_layout.setFont(painter.font());
-    if (m_lineLimiter == 1)
+    if (m_lineLimiter == 1) {
         paintSingleLine(painter);
-    else
-        paintMultiLine(painter);
+        return;
+    }
+    m_layout.setFont(painter.font());
+    invalidateLine();
+    paintMultiLine(painter);
 }
 
-void ElidedLabel::paintSingleLine(QPainter& painter)
+void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
-    const QFontMetrics metrics(painter.font());
+    invalidateLine();
+    QLabel::resizeEvent(event);
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        invalidateLine();
+    QLabel::changeEvent(event);
+}
+
+void ElidedLabel::layOutSingleLine(const QFont& font)
+{
+    m_layout.setFont(font);
+    const QFontMetrics metrics(font);
     m_layout.beginLayout();
     QTextLine line = m_layout.createLine();
     if (!line.isValid()) {
@@ -214,14 +235,31 @@ void ElidedLabel::paintSingleLine(QPainter& painter)
     const int y0 = (height() - m_lineHeight) / 2;
     line.setLineWidth(w);
     line.setPosition(QPointF(0, y0));
-    const QString elided = metrics.elidedText(text(), Qt::ElideRight, w, 0);
-    m_elided = elided.length() != text().length();
-    if (m_elided)
-        line.setLineWidth(metrics.horizontalAdvance(elided) - metrics.horizontalAdvance(ellipsis));
+    // A line holding the whole text within the width is the text elidedText() gives back
+    // unchanged: the text is shaped a second time only when it may need its ellipsis.
+    const bool whole = line.textLength() == text().length() && line.horizontalAdvance() <= w;
+    m_elided = false;
+    if (!whole) {
+        const QString elided = metrics.elidedText(text(), Qt::ElideRight, w, 0);
+        m_elided = elided.length() != text().length();
+        if (m_elided)
+            line.setLineWidth(metrics.horizontalAdvance(elided) - metrics.horizontalAdvance(ellipsis));
+    }
     m_layout.endLayout();
-    if (m_elided)
-        painter.drawText(QPointF(int(line.naturalTextWidth() + 1), y0 + m_lineHeight - metrics.descent()), ellipsis);
+    m_ellipsisAt = QPointF(int(line.naturalTextWidth() + 1), y0 + m_lineHeight - metrics.descent());
     m_visibleLength = line.textLength();
+    m_lineLaidOut = true;
+}
+
+void ElidedLabel::paintSingleLine(QPainter& painter)
+{
+    // Setting the font drops the layout: it is set only when the line is laid out again.
+    if (!m_lineLaidOut || m_layout.font() != painter.font())
+        layOutSingleLine(painter.font());
+    if (!m_lineLaidOut)
+        return;
+    if (m_elided)
+        painter.drawText(m_ellipsisAt, ellipsis);
     m_layout.draw(&painter, QPointF(0, 0), { m_range });
 }
 

@@ -64,9 +64,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// Lays the single line out again at the next paint (text, font, size or options changed).
+    void invalidateLine() { m_lineLaidOut = false; }
+    void layOutSingleLine(const QFont& font);
     void paintSingleLine(QPainter& painter);
     void paintMultiLine(QPainter& painter);
     int cursorAt(const QPointF& position) const;
@@ -82,6 +87,10 @@ private:
     bool m_selecting = false;
     bool m_acceptClicks = false;
     bool m_elided = false;
+    /// The single line is laid out and cut as the last paint left it: a paint with the same text,
+    /// font, size and line limit draws it again without shaping the text anew.
+    bool m_lineLaidOut = false;
+    QPointF m_ellipsisAt;
     QTextLayout m_layout;
     QTextCharFormat m_selectionFormat;
     QTextLayout::FormatRange m_range { 0, 0, {} };

@@ -178,6 +178,70 @@ private Q_SLOTS:
         QCOMPARE(p.label.visibleLength(), QStringLiteral("<img src=x>").length());
     }
 
+    // A single line is laid out and cut again only when what it shows changes: after each change
+    // the label draws, cuts and counts what a label given that state at once does (a longer and a
+    // shorter text, a narrower and a wider size, another font, a style sheet's font, another
+    // alignment, one line again after two).
+    void aKeptLineFollowsEveryChange()
+    {
+        struct State
+        {
+            const char* name;
+            QString text;
+            QSize size;
+            int pixelSize;
+            QString styleSheet;
+            Qt::Alignment alignment;
+            int lines;
+        };
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        const QString shortText = QStringLiteral("Alice Example");
+        const QList<State> states {
+            { "a short text", shortText, QSize(200, 30), 13, QString(), left, 1 },
+            { "painted again", shortText, QSize(200, 30), 13, QString(), left, 1 },
+            { "a long text", longText, QSize(200, 30), 13, QString(), left, 1 },
+            { "the short text again", shortText, QSize(200, 30), 13, QString(), left, 1 },
+            { "narrower", shortText, QSize(50, 30), 13, QString(), left, 1 },
+            { "wider", shortText, QSize(300, 30), 13, QString(), left, 1 },
+            { "taller", shortText, QSize(300, 50), 13, QString(), left, 1 },
+            { "a bigger font", shortText, QSize(100, 50), 20, QString(), left, 1 },
+            { "a style sheet's font", shortText, QSize(100, 50), 20, QStringLiteral("font-size: 9px;"), left, 1 },
+            { "right", shortText, QSize(300, 50), 13, QString(), Qt::AlignRight | Qt::AlignVCenter, 1 },
+            { "two lines", longText, QSize(300, 50), 13, QString(), left, 2 },
+            { "one line again", longText, QSize(300, 50), 13, QString(), left, 1 },
+        };
+        // Only what differs from the state before reaches the kept label.
+        const auto apply = [](ElidedLabel& label, const State& state, const State* before) {
+            if (!before || before->pixelSize != state.pixelSize) {
+                QFont font = label.font();
+                font.setPixelSize(state.pixelSize);
+                label.setFont(font);
+            }
+            if (!before || before->styleSheet != state.styleSheet)
+                label.setStyleSheet(state.styleSheet);
+            if (!before || before->lines != state.lines)
+                label.setLineLimiter(state.lines);
+            if (!before || before->size != state.size)
+                label.resize(state.size);
+            if (!before || before->alignment != state.alignment)
+                label.setAlignment(state.alignment);
+            if (!before || before->text != state.text)
+                label.setText(state.text);
+        };
+        ElidedLabel kept;
+        const State* before = nullptr;
+        for (const State& state : states) {
+            apply(kept, state, before);
+            before = &state;
+            const QImage drawn = kept.grab().toImage();
+            ElidedLabel fresh;
+            apply(fresh, state, nullptr);
+            QVERIFY2(drawn == fresh.grab().toImage(), state.name);
+            QCOMPARE(kept.isElided(), fresh.isElided());
+            QCOMPARE(kept.visibleLength(), fresh.visibleLength());
+        }
+    }
+
     void richTextThatFitsIsLeftAlone()
     {
         HtmlElidedLabel label;
