@@ -40,12 +40,14 @@ void ElidedLabel::setText(const QString& text)
     QLabel::setText(shown);
     m_layout.setText(shown);
     updateTextOptions(m_layout);
+    invalidateLine();
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment)
 {
     QLabel::setAlignment(alignment);
     updateTextOptions(m_layout);
+    invalidateLine();
 }
 
 void ElidedLabel::updateTextOptions(QTextLayout& layout)
@@ -54,11 +56,14 @@ void ElidedLabel::updateTextOptions(QTextLayout& layout)
     option.setAlignment(alignment());
     option.setWrapMode(m_wrapMode);
     layout.setTextOption(option);
+    if (&layout == &m_layout)
+        invalidateLine();
 }
 
 void ElidedLabel::setLineLimiter(int lines)
 {
     m_lineLimiter = lines;
+    invalidateLine();
     update();
 }
 
@@ -192,16 +197,32 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    m_layout.setFont(painter.font());
-    if (m_lineLimiter == 1)
+    if (m_lineLimiter == 1) {
         paintSingleLine(painter);
-    else
-        paintMultiLine(painter);
+        return;
+    }
+    m_layout.setFont(painter.font());
+    invalidateLine();
+    paintMultiLine(painter);
 }
 
-void ElidedLabel::paintSingleLine(QPainter& painter)
+void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
-    const QFontMetrics metrics(painter.font());
+    invalidateLine();
+    QLabel::resizeEvent(event);
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        invalidateLine();
+    QLabel::changeEvent(event);
+}
+
+void ElidedLabel::layOutSingleLine(const QFont& font)
+{
+    m_layout.setFont(font);
+    const QFontMetrics metrics(font);
     m_layout.beginLayout();
     QTextLine line = m_layout.createLine();
     if (!line.isValid()) {
@@ -214,14 +235,31 @@ void ElidedLabel::paintSingleLine(QPainter& painter)
     const int y0 = (height() - m_lineHeight) / 2;
     line.setLineWidth(w);
     line.setPosition(QPointF(0, y0));
-    const QString elided = metrics.elidedText(text(), Qt::ElideRight, w, 0);
-    m_elided = elided.length() != text().length();
-    if (m_elided)
-        line.setLineWidth(metrics.horizontalAdvance(elided) - metrics.horizontalAdvance(ellipsis));
+    // A line holding the whole text within the width is the text elidedText() gives back
+    // unchanged: the text is shaped a second time only when it may need its ellipsis.
+    const bool whole = line.textLength() == text().length() && line.horizontalAdvance() <= w;
+    m_elided = false;
+    if (!whole) {
+        const QString elided = metrics.elidedText(text(), Qt::ElideRight, w, 0);
+        m_elided = elided.length() != text().length();
+        if (m_elided)
+            line.setLineWidth(metrics.horizontalAdvance(elided) - metrics.horizontalAdvance(ellipsis));
+    }
     m_layout.endLayout();
-    if (m_elided)
-        painter.drawText(QPointF(int(line.naturalTextWidth() + 1), y0 + m_lineHeight - metrics.descent()), ellipsis);
+    m_ellipsisAt = QPointF(int(line.naturalTextWidth() + 1), y0 + m_lineHeight - metrics.descent());
     m_visibleLength = line.textLength();
+    m_lineLaidOut = true;
+}
+
+void ElidedLabel::paintSingleLine(QPainter& painter)
+{
+    // Setting the font drops the layout: it is set only when the line is laid out again.
+    if (!m_lineLaidOut || m_layout.font() != painter.font())
+        layOutSingleLine(painter.font());
+    if (!m_lineLaidOut)
+        return;
+    if (m_elided)
+        painter.drawText(m_ellipsisAt, ellipsis);
     m_layout.draw(&painter, QPointF(0, 0), { m_range });
 }
 
@@ -282,124 +320,68 @@ void ElidedLabel::contextMenuEvent(QContextMenuEvent* event)
 
 namespace {
 
-/// A rich text of plain runs: characters and their formats, as a QTextDocument reads them.
+/// Runs as a layout takes them: the text and each run's format.
 struct PlainRuns
 {
     QString text;
     QVector<QTextLayout::FormatRange> formats;
 };
 
-/// Reads @p html when it is plain runs only: text (with the entities &lt; &gt; &amp; &quot;
-/// &#39; and numeric ones) in spans whose style is a colour (and "text-decoration: none") and
-/// in <i>, single spaces between words. False for anything else, which a document reads.
-bool readPlainRuns(const QString& html, PlainRuns& runs)
+QTextCharFormat formatOf(const TextRun& run)
 {
-    QVector<QTextCharFormat> open { QTextCharFormat() };
-    QString& text = runs.text;
-    int runStart = 0;
-    const auto closeRun = [&] {
-        if (text.size() > runStart) {
-            if (!runs.formats.isEmpty() && runs.formats.last().format == open.last()
-                && runs.formats.last().start + runs.formats.last().length == runStart)
-                runs.formats.last().length += text.size() - runStart;
-            else
-                runs.formats.append({ runStart, text.size() - runStart, open.last() });
-        }
-        runStart = text.size();
-    };
-    const int n = html.size();
-    for (int i = 0; i < n;) {
-        const QChar c = html.at(i);
-        if (c == QLatin1Char('<')) {
-            const int end = html.indexOf(QLatin1Char('>'), i);
-            if (end < 0)
-                return false;
-            const QStringRef tag = html.midRef(i + 1, end - i - 1);
-            i = end + 1;
-            if (tag == QLatin1String("/span") || tag == QLatin1String("/i")) {
-                if (open.size() < 2)
+    QTextCharFormat format;
+    if (run.colour.isValid())
+        format.setForeground(run.colour);
+    if (run.italic)
+        format.setFontItalic(true);
+    return format;
+}
+
+/// The text of @p runs with their formats, neighbours of one format joined into one range as a
+/// document joins them (they are shaped together). False when the text is spaced otherwise than
+/// by single spaces between words or holds controls, marks or separators: a document folds or
+/// draws those in its own ways, and it draws such text.
+bool plainRunsOf(const TextRuns& runs, PlainRuns& plain)
+{
+    QString& text = plain.text;
+    for (const TextRun& run : runs) {
+        for (const QChar c : run.text) {
+            if (c.isSpace()) {
+                if (c != QLatin1Char(' ') || text.isEmpty() || text.endsWith(QLatin1Char(' ')))
                     return false;
-                closeRun();
-                open.removeLast();
-                continue;
-            }
-            QTextCharFormat format = open.last();
-            if (tag == QLatin1String("i")) {
-                format.setFontItalic(true);
-            } else if (tag.startsWith(QLatin1String("span style='")) && tag.endsWith(QLatin1Char('\''))) {
-                const QStringRef style = tag.mid(12, tag.size() - 13);
-                for (const QStringRef& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                    const int colon = declaration.indexOf(QLatin1Char(':'));
-                    if (colon < 0)
-                        return false;
-                    const QStringRef name = declaration.left(colon).trimmed();
-                    const QString value = declaration.mid(colon + 1).trimmed().toString();
-                    if (name == QLatin1String("color")) {
-                        const QColor colour(value);
-                        if (!colour.isValid() || !value.startsWith(QLatin1Char('#')))
-                            return false;
-                        format.setForeground(colour);
-                    } else if (name == QLatin1String("text-decoration") && value == QLatin1String("none")) {
-                        format.setFontUnderline(false);
-                        format.setFontOverline(false);
-                        format.setFontStrikeOut(false);
-                    } else {
-                        return false;
-                    }
-                }
-            } else {
+            } else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar::Nbsp
+                || c == QChar::ObjectReplacementCharacter) {
                 return false;
             }
-            closeRun();
-            open.append(format);
+            text += c;
+        }
+        const int start = text.size() - run.text.size();
+        if (run.text.isEmpty())
             continue;
-        }
-        if (c == QLatin1Char('&')) {
-            const int end = html.indexOf(QLatin1Char(';'), i);
-            if (end < 0 || end - i > 10)
-                return false;
-            const QStringRef name = html.midRef(i + 1, end - i - 1);
-            i = end + 1;
-            if (name == QLatin1String("lt")) {
-                text += QLatin1Char('<');
-            } else if (name == QLatin1String("gt")) {
-                text += QLatin1Char('>');
-            } else if (name == QLatin1String("amp")) {
-                text += QLatin1Char('&');
-            } else if (name == QLatin1String("quot")) {
-                text += QLatin1Char('"');
-            } else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
-                bool ok = false;
-                const uint code
-                    = name.at(1) == QLatin1Char('x') ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
-                // Spaces, controls and marks a document treats in its own ways are left to it.
-                if (!ok || code < 0x21 || (code >= 0x7f && code < 0xa1) || code == 0xad || code > 0x10ffff
-                    || (code >= 0xd800 && code < 0xe000) || (code >= 0x2000 && code < 0x2070) || code == 0xfeff)
-                    return false;
-                text += QString::fromUcs4(&code, 1);
-            } else {
-                return false;
-            }
-            continue;
-        }
-        if (c.isSpace()) {
-            // One space between two words, as the document keeps it; any other spacing is the
-            // document's to fold.
-            if (c != QLatin1Char(' ') || text.isEmpty() || text.endsWith(QLatin1Char(' ')) || i + 1 >= n
-                || html.at(i + 1).isSpace())
-                return false;
-        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar::Nbsp
-            || c == QChar::ObjectReplacementCharacter) {
-            return false;
-        }
-        text += c;
-        ++i;
+        const QTextCharFormat format = formatOf(run);
+        QVector<QTextLayout::FormatRange>& formats = plain.formats;
+        if (!formats.isEmpty() && formats.last().format == format)
+            formats.last().length += run.text.size();
+        else
+            formats.append({ start, int(run.text.size()), format });
     }
-    if (open.size() != 1 || text.isEmpty() || text.endsWith(QLatin1Char(' ')))
-        return false;
-    closeRun();
-    return true;
+    return !text.isEmpty() && !text.endsWith(QLatin1Char(' '));
+}
+
+/// @p runs as HTML, their texts escaped: what a document draws for them.
+QString htmlOf(const TextRuns& runs)
+{
+    QString html;
+    for (const TextRun& run : runs) {
+        QString text = run.text.toHtmlEscaped();
+        if (run.italic)
+            text = QStringLiteral("<i>") + text + QStringLiteral("</i>");
+        if (run.colour.isValid())
+            text = QStringLiteral("<span style='color: %2'>%1</span>").arg(text, run.colour.name(QColor::HexArgb));
+        html += text;
+    }
+    return html;
 }
 
 /// The height a QTextDocument without margins gives a block of the first @p lines lines of
@@ -491,6 +473,16 @@ HtmlElidedLabel::HtmlElidedLabel(QWidget* parent)
 void HtmlElidedLabel::setText(const QString& html)
 {
     m_html = html;
+    m_runs.clear();
+    update();
+}
+
+void HtmlElidedLabel::setRuns(const TextRuns& runs)
+{
+    if (runs == m_runs && !m_runs.isEmpty())
+        return;
+    m_runs = runs;
+    m_html = htmlOf(runs);
     update();
 }
 
@@ -568,10 +560,10 @@ bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) co
     return true;
 }
 
-bool HtmlElidedLabel::layOutPlainRuns(const QString& html, std::unique_ptr<QTextLayout>& shown) const
+bool HtmlElidedLabel::layOutRuns(std::unique_ptr<QTextLayout>& shown) const
 {
     PlainRuns runs;
-    if (!readPlainRuns(html, runs) || !leftToRight(runs.text))
+    if (!plainRunsOf(m_runs, runs) || !leftToRight(runs.text))
         return false;
     const qreal h = height();
     const qreal w = width();
@@ -670,15 +662,15 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    const QString key = QStringLiteral("%1x%2 %3\n").arg(width()).arg(height()).arg(font().key()) + m_html;
+    const QString key = cutKey();
     Cut* painted = m_cuts.object(key);
     if (!painted) {
         painted = new Cut;
-        // Plain runs (a chat row's coloured preview) are laid out and cut by the label itself,
-        // with the lines, formats and pixels a document gives them; anything else goes
-        // through a document, which is drawn itself: written back as HTML and read again it
-        // cost a second parse and layout at every paint.
-        if (m_documentOnly || !layOutPlainRuns(m_html, painted->layout)) {
+        // Runs (a chat row's coloured preview) are laid out and cut by the label itself, with
+        // the lines, formats and pixels a document gives them; HTML and runs the label cannot
+        // lay out go through a document, which is drawn itself: written back as HTML and read
+        // again it cost a second parse and layout at every paint.
+        if (m_documentOnly || m_runs.isEmpty() || !layOutRuns(painted->layout)) {
             painted->document = std::make_unique<QTextDocument>();
             elideInto(*painted->document, m_html);
             painted->document->setUndoRedoEnabled(false); // the cut's steps are not kept
@@ -703,9 +695,19 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
     painted->document->documentLayout()->draw(&painter, context);
 }
 
+QString HtmlElidedLabel::cutKey() const
+{
+    // Runs and HTML of the same text are drawn alike, but only runs may take the label's own layout.
+    return QStringLiteral("%1x%2 %3 %4\n")
+               .arg(width())
+               .arg(height())
+               .arg(font().key())
+               .arg(m_runs.isEmpty() ? QLatin1Char('h') : QLatin1Char('r'))
+        + m_html;
+}
+
 bool HtmlElidedLabel::lastDrawnOnItsOwnLayout() const
 {
-    const QString key = QStringLiteral("%1x%2 %3\n").arg(width()).arg(height()).arg(font().key()) + m_html;
-    const Cut* painted = m_cuts.object(key);
+    const Cut* painted = m_cuts.object(cutKey());
     return painted && painted->layout;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtCore/QCache>
+#include <QtCore/QVector>
+#include <QtGui/QColor>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
@@ -64,9 +66,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// Lays the single line out again at the next paint (text, font, size or options changed).
+    void invalidateLine() { m_lineLaidOut = false; }
+    void layOutSingleLine(const QFont& font);
     void paintSingleLine(QPainter& painter);
     void paintMultiLine(QPainter& painter);
     int cursorAt(const QPointF& position) const;
@@ -82,17 +89,37 @@ private:
     bool m_selecting = false;
     bool m_acceptClicks = false;
     bool m_elided = false;
+    /// The single line is laid out and cut as the last paint left it: a paint with the same text,
+    /// font, size and line limit draws it again without shaping the text anew.
+    bool m_lineLaidOut = false;
+    QPointF m_ellipsisAt;
     QTextLayout m_layout;
     QTextCharFormat m_selectionFormat;
     QTextLayout::FormatRange m_range { 0, 0, {} };
     QTextOption::WrapMode m_wrapMode = QTextOption::WrapAnywhere;
 };
 
+/// A piece of plain text in one colour, upright or in italics: what a chat row's preview is made
+/// of ("You: ", the message, a service sentence's names).
+struct TextRun
+{
+    QString text;
+    /// Invalid: the palette's text colour.
+    QColor colour;
+    bool italic = false;
+
+    bool operator==(const TextRun& other) const
+    {
+        return text == other.text && colour == other.colour && italic == other.italic;
+    }
+};
+using TextRuns = QVector<TextRun>;
+
 /// A rich-text label that removes whole lines, then words, then characters from
 /// the end and appends "..." until the document fits its height. The caller
-/// escapes any outside text it puts into the HTML. Text of plain coloured runs (a
-/// chat row's preview) is laid out and drawn by the label itself, with the same
-/// lines, cut and pixels, without a document.
+/// escapes any outside text it puts into the HTML. Text handed over as runs (a chat
+/// row's preview) is never read as markup; the label lays it out, cuts it and draws it
+/// itself, with the lines, cut and pixels a document would give it.
 class HtmlElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -101,15 +128,21 @@ public:
     explicit HtmlElidedLabel(QWidget* parent = nullptr);
 
     void setText(const QString& html);
+    /// Shows @p runs as plain text: on the label's own layout when they are left to right with
+    /// single spaces between words, through a document of the same text otherwise.
+    void setRuns(const TextRuns& runs);
+    /// The HTML shown (for runs, the runs written as escaped HTML).
     QString text() const { return m_html; }
+    /// The runs last set; empty after setText().
+    const TextRuns& runs() const { return m_runs; }
     void setWrapMode(QTextOption::WrapMode mode);
     /// How many cut texts the label keeps (by text, size and font; 1 unless set): a label
     /// that paints many rows in turn, as a list's row form does, cuts each row's text once.
     void setKeptCuts(int count);
     /// The HTML cut to the label's current size.
     QString elideRichText(const QString& html) const;
-    /// Lays out, cuts and draws every text through a document, as the label does a text beyond
-    /// plain coloured runs (tests: the label's own layout draws the same pixels).
+    /// Lays out, cuts and draws runs through a document, as the label does runs it cannot lay
+    /// out itself (tests: the label's own layout draws the same pixels).
     void setDocumentOnly(bool documentOnly)
     {
         m_documentOnly = documentOnly;
@@ -125,10 +158,10 @@ private:
     /// Lays @p html out in @p document at the label's size and font and cuts it to fit;
     /// false when it fitted as it was.
     bool elideInto(QTextDocument& document, const QString& html) const;
-    /// Lays @p html out and cuts it as elideInto() does, on a layout of the label's own, when
-    /// it is plain runs: characters in spans of a colour or in italics, single spaces, left to
-    /// right; false for anything else.
-    bool layOutPlainRuns(const QString& html, std::unique_ptr<QTextLayout>& shown) const;
+    /// Lays the runs out and cuts them as elideInto() cuts their document, on a layout of the
+    /// label's own; false when they are not left to right with single spaces, or do not fit.
+    bool layOutRuns(std::unique_ptr<QTextLayout>& shown) const;
+    QString cutKey() const;
 
     /// A text as painted at one size and font: its own layout, or a document.
     struct Cut
@@ -138,6 +171,7 @@ private:
     };
 
     QString m_html;
+    TextRuns m_runs;
     QTextOption m_option;
     /// The texts painted, cut (a layout of the label's own or a document), by text, size and
     /// font (a list of rows paints each label often; laying it out and cutting it again cost

@@ -178,6 +178,70 @@ private Q_SLOTS:
         QCOMPARE(p.label.visibleLength(), QStringLiteral("<img src=x>").length());
     }
 
+    // A single line is laid out and cut again only when what it shows changes: after each change
+    // the label draws, cuts and counts what a label given that state at once does (a longer and a
+    // shorter text, a narrower and a wider size, another font, a style sheet's font, another
+    // alignment, one line again after two).
+    void aKeptLineFollowsEveryChange()
+    {
+        struct State
+        {
+            const char* name;
+            QString text;
+            QSize size;
+            int pixelSize;
+            QString styleSheet;
+            Qt::Alignment alignment;
+            int lines;
+        };
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        const QString shortText = QStringLiteral("Alice Example");
+        const QList<State> states {
+            { "a short text", shortText, QSize(200, 30), 13, QString(), left, 1 },
+            { "painted again", shortText, QSize(200, 30), 13, QString(), left, 1 },
+            { "a long text", longText, QSize(200, 30), 13, QString(), left, 1 },
+            { "the short text again", shortText, QSize(200, 30), 13, QString(), left, 1 },
+            { "narrower", shortText, QSize(50, 30), 13, QString(), left, 1 },
+            { "wider", shortText, QSize(300, 30), 13, QString(), left, 1 },
+            { "taller", shortText, QSize(300, 50), 13, QString(), left, 1 },
+            { "a bigger font", shortText, QSize(100, 50), 20, QString(), left, 1 },
+            { "a style sheet's font", shortText, QSize(100, 50), 20, QStringLiteral("font-size: 9px;"), left, 1 },
+            { "right", shortText, QSize(300, 50), 13, QString(), Qt::AlignRight | Qt::AlignVCenter, 1 },
+            { "two lines", longText, QSize(300, 50), 13, QString(), left, 2 },
+            { "one line again", longText, QSize(300, 50), 13, QString(), left, 1 },
+        };
+        // Only what differs from the state before reaches the kept label.
+        const auto apply = [](ElidedLabel& label, const State& state, const State* before) {
+            if (!before || before->pixelSize != state.pixelSize) {
+                QFont font = label.font();
+                font.setPixelSize(state.pixelSize);
+                label.setFont(font);
+            }
+            if (!before || before->styleSheet != state.styleSheet)
+                label.setStyleSheet(state.styleSheet);
+            if (!before || before->lines != state.lines)
+                label.setLineLimiter(state.lines);
+            if (!before || before->size != state.size)
+                label.resize(state.size);
+            if (!before || before->alignment != state.alignment)
+                label.setAlignment(state.alignment);
+            if (!before || before->text != state.text)
+                label.setText(state.text);
+        };
+        ElidedLabel kept;
+        const State* before = nullptr;
+        for (const State& state : states) {
+            apply(kept, state, before);
+            before = &state;
+            const QImage drawn = kept.grab().toImage();
+            ElidedLabel fresh;
+            apply(fresh, state, nullptr);
+            QVERIFY2(drawn == fresh.grab().toImage(), state.name);
+            QCOMPARE(kept.isElided(), fresh.isElided());
+            QCOMPARE(kept.visibleLength(), fresh.visibleLength());
+        }
+    }
+
     void richTextThatFitsIsLeftAlone()
     {
         HtmlElidedLabel label;
@@ -250,11 +314,11 @@ private Q_SLOTS:
     }
 
     // Plain coloured runs (a chat row's preview) are laid out, cut and drawn by the label itself
-    // with the pixels the document gives them: the row's "You: " and preview, a draft, a
-    // service sentence, a deleted message in italics, entities, emoji, a long word, apostrophes,
-    // dots and numbers; cut to one line, not quite two and two and a bit, at several widths,
-    // both wrap modes, two fonts. Markup beyond that (bold, links, line breaks, lists), spacing
-    // a document folds and right-to-left text go through the document as before.
+    // with the pixels the document gives the same text as HTML: the row's "You: " and preview, a
+    // draft, a service sentence, a deleted message in italics, characters HTML escapes, emoji, a
+    // long word, apostrophes, dots and numbers; cut to one line, not quite two and two and a bit,
+    // at several widths, both wrap modes, two fonts. Runs spaced otherwise than by single spaces
+    // and right-to-left runs go through a document of the same text, HTML through the document.
     void plainRunsLookAsTheDocumentDrawsThem()
     {
         const auto span = [](const QString& colour, const QString& text) {
@@ -262,49 +326,64 @@ private Q_SLOTS:
         };
         const QString main = QStringLiteral("#1e1e1e");
         const QString alt = QStringLiteral("#8a8a8a");
+        const auto run = [](const QString& colour, const QString& text, bool italic = false) {
+            return TextRun { text, colour.isEmpty() ? QColor() : QColor(colour), italic };
+        };
         const QString row = QStringLiteral("The last message of chat 42, long enough to be elided in the row");
+        const QString pinned = QStringLiteral("a message about the long meeting notes of Tuesday");
+        const QString emoji = QStringLiteral("Party \U0001F389\U0001F389 time \U0001F600 with friends and ") + row;
+        const QString dots = QStringLiteral("Don't stop... it's 3.5 km, e.g. U.S.A. or 1,000.25 $; a.b.c ").repeated(3)
+            + QStringLiteral("end");
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(8)
+            + QStringLiteral("\u05E9");
         struct Text
         {
             const char* name;
+            /// As a document draws it.
             QString html;
+            /// As the label is given it (none: the HTML).
+            TextRuns runs;
             bool ownLayout;
         };
         const QList<Text> texts {
-            { "a row's preview", span(alt, row), true },
-            { "You: and a preview", span(main, QStringLiteral("You: ")) + span(alt, longText.toHtmlEscaped()), true },
-            { "You: and a short word", span(main, QStringLiteral("You: ")) + span(alt, QStringLiteral("Hi")), true },
+            { "a row's preview", span(alt, row), { run(alt, row) }, true },
+            { "You: and a preview", span(main, QStringLiteral("You: ")) + span(alt, longText.toHtmlEscaped()),
+                { run(main, QStringLiteral("You: ")), run(alt, longText) }, true },
+            { "You: and a short word", span(main, QStringLiteral("You: ")) + span(alt, QStringLiteral("Hi")),
+                { run(main, QStringLiteral("You: ")), run(alt, QStringLiteral("Hi")) }, true },
             { "a draft",
                 span(QStringLiteral("#e84949"), QStringLiteral("Draft:")) + QStringLiteral(" ")
                     + span(alt, row + QStringLiteral(" &lt;b&gt; &amp; &quot;q&quot;")),
+                { run(QStringLiteral("#e84949"), QStringLiteral("Draft:")), run(QString(), QStringLiteral(" ")),
+                    run(alt, row + QStringLiteral(" <b> & \"q\"")) },
                 true },
             { "a service sentence",
                 span(alt,
                     QStringLiteral("<span style='color: %1; text-decoration: none;'>Ann Lee</span> pinned "
-                                   "<span style='color: %1; text-decoration: none;'>a message about the long "
-                                   "meeting notes of Tuesday</span>")
-                        .arg(main)),
+                                   "<span style='color: %1; text-decoration: none;'>%2</span>")
+                        .arg(main, pinned)),
+                { run(main, QStringLiteral("Ann Lee")), run(alt, QStringLiteral(" pinned ")), run(main, pinned) },
                 true },
             { "a deleted message", span(alt, QStringLiteral("<i>This message was deleted by its author long ago</i>")),
+                { run(alt, QStringLiteral("This message was deleted by its author long ago"), true) }, true },
+            { "emoji", span(alt, emoji), { run(alt, emoji) }, true },
+            { "one long word", span(alt, QString(90, QLatin1Char('w'))), { run(alt, QString(90, QLatin1Char('w'))) },
                 true },
-            { "emoji", span(alt, QStringLiteral("Party \U0001F389\U0001F389 time \U0001F600 with friends and ") + row),
-                true },
-            { "one long word", span(alt, QString(90, QLatin1Char('w'))), true },
-            { "apostrophes, dots and numbers",
-                span(alt,
-                    QStringLiteral("Don't stop... it's 3.5 km, e.g. U.S.A. or 1,000.25 $; a.b.c ").repeated(3)
-                        + QStringLiteral("end")),
-                true },
-            { "no span", longText.toHtmlEscaped(), true },
-            { "bold", QStringLiteral("<b>Bold words</b> then ") + span(alt, row), false },
-            { "a link", QStringLiteral("See <a href='https://example.test/'>the page</a> for ") + row, false },
-            { "a line break", span(alt, QStringLiteral("First line<br>second line and ") + row), false },
-            { "two spaces", span(alt, QStringLiteral("Two  spaces and ") + row), false },
-            { "right to left",
-                span(alt,
-                    QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(8)
-                        + QStringLiteral("\u05E9")),
+            { "apostrophes, dots and numbers", span(alt, dots), { run(alt, dots) }, true },
+            { "no span", longText.toHtmlEscaped(), { run(QString(), longText) }, true },
+            { "bold", QStringLiteral("<b>Bold words</b> then ") + span(alt, row), {}, false },
+            { "a link", QStringLiteral("See <a href='https://example.test/'>the page</a> for ") + row, {}, false },
+            { "a line break", span(alt, QStringLiteral("First line<br>second line and ") + row), {}, false },
+            { "a line feed", span(alt, QStringLiteral("First line\nsecond line and ") + row),
+                { run(alt, QStringLiteral("First line\nsecond line and ") + row) }, false },
+            { "two spaces", span(alt, QStringLiteral("Two  spaces and ") + row),
+                { run(alt, QStringLiteral("Two  spaces and ") + row) }, false },
+            { "a space between runs of one colour",
+                span(alt, QStringLiteral("Two ")) + span(alt, QStringLiteral(" spaces and ") + row),
+                { run(alt, QStringLiteral("Two ")), run(alt, QStringLiteral(" spaces and ") + row) }, false },
+            { "right to left", span(alt, hebrew), { run(alt, hebrew) }, false },
+            { "a list", QStringLiteral("<ul><li>") + longText.toHtmlEscaped() + QStringLiteral("</li></ul>"), {},
                 false },
-            { "a list", QStringLiteral("<ul><li>") + longText.toHtmlEscaped() + QStringLiteral("</li></ul>"), false },
         };
         QFont big = QApplication::font();
         big.setPixelSize(17);
@@ -328,8 +407,12 @@ private Q_SLOTS:
                             label->setFont(font);
                             label->setWrapMode(wrap);
                             label->resize(size);
-                            label->setText(text.html);
                         }
+                        document.setText(text.html);
+                        if (text.runs.isEmpty())
+                            own.setText(text.html);
+                        else
+                            own.setRuns(text.runs);
                         const QImage drawn = own.grab().toImage();
                         QVERIFY2(own.lastDrawnOnItsOwnLayout() == text.ownLayout, qPrintable(where));
                         QVERIFY2(!document.lastDrawnOnItsOwnLayout(), qPrintable(where));

@@ -47,33 +47,68 @@ QString colourString(ColorName role)
     return ThemeManager::instance()->colorString(role, false);
 }
 
-QString TextColorDecorator(const QString& text, ColorName role)
+TextRun coloured(const QString& text, ColorName role)
 {
-    return QStringLiteral("<span style='color: %2'>%1</span>").arg(text, colourString(role));
+    return { text, colour(role), false };
 }
 
-QString EscapeSpace(QString text)
+/// Runs without a colour of their own take @p role's.
+TextRuns inColour(TextRuns runs, ColorName role)
+{
+    for (TextRun& run : runs) {
+        if (!run.colour.isValid())
+            run.colour = colour(role);
+    }
+    return runs;
+}
+
+/// Runs of white space become one space.
+TextRuns foldSpaces(TextRuns runs)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s{2,}"));
-    text = text.trimmed();
-    text.replace(QStringLiteral("&#8203;&#32;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
-    text.replace(spaces, QStringLiteral(" "));
-    return text;
+    for (TextRun& run : runs) {
+        run.text.replace(spaces, QStringLiteral(" "));
+    }
+    return runs;
+}
+
+/// @p sentence with its "%1" as @p name, in the main text colour, and the rest in the alternative.
+TextRuns withName(const QString& sentence, const QString& name)
+{
+    const int at = sentence.indexOf(QLatin1String("%1"));
+    if (at < 0) {
+        return { coloured(sentence, ColorName::TxtAlt) };
+    }
+    TextRuns runs;
+    if (at > 0) {
+        runs.append(coloured(sentence.left(at), ColorName::TxtAlt));
+    }
+    runs.append(coloured(name, ColorName::TxtMain));
+    if (at + 2 < sentence.size()) {
+        runs.append(coloured(sentence.mid(at + 2), ColorName::TxtAlt));
+    }
+    return runs;
 }
 
 /// Colour texts of the preview turned to the selected row's colour, and back.
-QString recolour(QString html, bool selected)
+TextRuns recolour(TextRuns runs, bool selected)
 {
-    const QString selectedColour = colourString(ColorName::FgSelected);
-    if (selected) {
-        for (const ColorName role : { ColorName::TxtMain, ColorName::TxtAlt, ColorName::Link, ColorName::Error }) {
-            html.replace(colourString(role), selectedColour);
+    const QColor selectedColour = colour(ColorName::FgSelected);
+    for (TextRun& run : runs) {
+        if (!run.colour.isValid()) {
+            continue;
         }
-    } else {
-        html.replace(selectedColour, colourString(ColorName::TxtMain));
+        if (selected) {
+            for (const ColorName role : { ColorName::TxtMain, ColorName::TxtAlt, ColorName::Link, ColorName::Error }) {
+                if (run.colour == colour(role)) {
+                    run.colour = selectedColour;
+                }
+            }
+        } else if (run.colour == selectedColour) {
+            run.colour = colour(ColorName::TxtMain);
+        }
     }
-    return html;
+    return runs;
 }
 
 void repolish(QWidget* widget)
@@ -414,9 +449,9 @@ void ChatItemForm::setDraft(const ChatV2::Draft& draft)
     m_ui->stackMessage->setCurrentWidget(m_ui->pgText);
     // A row whose last message was empty before keeps its preview area: the draft shows.
     m_ui->stackMessage->setVisible(true);
-    // The draft is the user's own text, but it is still text: it is escaped like any other.
-    m_ui->lblContents->setText(TextColorDecorator(tr("Draft:"), ColorName::Error) + QStringLiteral(" ")
-        + TextColorDecorator(draft.body.toHtmlEscaped(), ColorName::TxtAlt));
+    // The draft is the user's own text, but it is still text, never markup.
+    m_ui->lblContents->setRuns({ coloured(tr("Draft:"), ColorName::Error), { QStringLiteral(" "), {}, false },
+        coloured(draft.body, ColorName::TxtAlt) });
 }
 
 QString ChatItemForm::SenderName(const MessageItem& item)
@@ -447,21 +482,19 @@ void ChatItemForm::setTextMessage(const MessageItem& item)
     m_ui->stackMessage->setCurrentWidget(m_ui->pgText);
     const ChatItem* chat = item.chat();
     if (!chat || !chat->context()) {
-        m_ui->lblContents->setText(QString());
+        m_ui->lblContents->setRuns({});
         return;
     }
-    const QString preview = MessagePreviewGenerator(*chat->context()).generate(item);
-    QString text;
+    // Names and texts from others are handed over as text: the label never reads them as markup.
+    const TextRuns preview = inColour(MessagePreviewGenerator(*chat->context()).generate(item), ColorName::TxtAlt);
     if (item.isServiceMessage()) {
-        text = TextColorDecorator(preview, ColorName::TxtAlt);
+        m_ui->lblContents->setRuns(preview);
     } else if (!item.isFromMe() && !chat->isGroupChat()) {
-        text = EscapeSpace(TextColorDecorator(preview, ColorName::TxtAlt));
+        m_ui->lblContents->setRuns(foldSpaces(preview));
     } else {
-        text = EscapeSpace(QStringLiteral("%1%2").arg(
-            TextColorDecorator(QString(SenderName(item) + QStringLiteral(": ")).toHtmlEscaped(), ColorName::TxtMain),
-            TextColorDecorator(preview, ColorName::TxtAlt)));
+        m_ui->lblContents->setRuns(
+            foldSpaces(TextRuns { coloured(SenderName(item) + QStringLiteral(": "), ColorName::TxtMain) } + preview));
     }
-    m_ui->lblContents->setText(text);
 }
 
 void ChatItemForm::setMultiMessage(const MessageItem& item)
@@ -514,7 +547,7 @@ void ChatItemForm::setStyleOption(bool lastItem, const QStyleOptionViewItem& opt
         m_ui->lblContentIco->setIconStyle(iconColour, FaStyle::Solid);
         m_ui->lblPinned->setIconStyle(iconColour, FaStyle::Solid);
     }
-    m_ui->lblContents->setText(recolour(m_ui->lblContents->text(), selected));
+    m_ui->lblContents->setRuns(recolour(m_ui->lblContents->runs(), selected));
     const StatusKey statusKey { m_status, selected, m_ui->lblMessageStatus->size(), AppUtils::Image::devicePixelRatio(),
         ThemeManager::instance()->currentIndex() };
     if (!(statusKey == m_statusKey)) {
@@ -600,11 +633,8 @@ void ChatInvitationForm::setChat(const ChatItem& chat)
     m_ui->lblChatName->setText(chat.displayName());
     m_ui->lblInviterAvatar->setPixmap(AvatarStorage::instance()->userAvatar(
         invitation.inviter.userName(), invitation.inviter.displayName(), m_ui->lblInviterAvatar->size()));
-    // The inviter's name comes from another user: escaped before it meets the markup.
-    m_ui->lblContents->setText(TextColorDecorator(
-        tr("%1 invites you to chat")
-            .arg(TextColorDecorator(invitation.inviter.displayName().toHtmlEscaped(), ColorName::TxtMain)),
-        ColorName::TxtAlt));
+    // The inviter's name comes from another user: it is handed over as text.
+    m_ui->lblContents->setRuns(withName(tr("%1 invites you to chat"), invitation.inviter.displayName()));
     m_ui->lblTime->setText(invitation.invited.isValid()
             ? Utils::DateToString(AppUtils::Date::ConvertToLocalTimeZone(invitation.invited), true, true)
             : QString());
@@ -621,7 +651,7 @@ void ChatInvitationForm::setStyleOption(bool lastItem, const QStyleOptionViewIte
         std::initializer_list<QWidget*> { this, m_ui->frameBottomBorder, m_ui->lblChatName, m_ui->lblTime }) {
         repolish(widget);
     }
-    m_ui->lblContents->setText(recolour(m_ui->lblContents->text(), selected));
+    m_ui->lblContents->setRuns(recolour(m_ui->lblContents->runs(), selected));
 }
 
 void ChatInvitationForm::paintEvent(QPaintEvent* event)

@@ -9,28 +9,27 @@
 
 namespace {
 
-QString decorate(const QString& text)
+/// Where a name begins and ends in the sentence the service message helper writes.
+const QChar NameStart(0xE000);
+const QChar NameEnd(0xE001);
+
+/// A name set off for the sentence: escaped as the helper escapes the sentence's other texts,
+/// without the characters that set names off.
+QString setOff(QString text)
 {
-    return QStringLiteral("<span style='color: %2; text-decoration: none;'>%1</span>")
-        .arg(text, ThemeManager::instance()->colorString(ColorName::TxtMain));
+    text.remove(NameStart);
+    text.remove(NameEnd);
+    return NameStart + text.toHtmlEscaped() + NameEnd;
 }
 
-/// Names and texts from the server are data: they are escaped before they meet the markup.
-QString DecorateUser(const ChatV2::User& user)
+/// The text toHtmlEscaped() was given.
+QString unescaped(QString text)
 {
-    return decorate(user.displayName().toHtmlEscaped());
-}
-
-QString DecorateSelf(const QString& text)
-{
-    return decorate(text.toHtmlEscaped());
-}
-
-/// The service sentence hands the pinned message's text in already escaped.
-QString DecorateMessageLink(qint64 messageId, const QString& text)
-{
-    Q_UNUSED(messageId)
-    return decorate(text);
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
 }
 
 } // namespace
@@ -40,7 +39,7 @@ MessagePreviewGenerator::MessagePreviewGenerator(const ChatGlobalContext& contex
 {
 }
 
-QString MessagePreviewGenerator::generate(const MessageItem& item) const
+TextRuns MessagePreviewGenerator::generate(const MessageItem& item) const
 {
     if (item.isServiceMessage()) {
         return serviceMessage(item.toMessage());
@@ -48,28 +47,46 @@ QString MessagePreviewGenerator::generate(const MessageItem& item) const
     return userMessage(item);
 }
 
-QString MessagePreviewGenerator::serviceMessage(const ChatV2::Message& message) const
+TextRuns MessagePreviewGenerator::serviceMessage(const ChatV2::Message& message) const
 {
     // An operation this client does not know comes back as the message's raw text: it is
-    // shown as text, never as markup.
+    // shown as text.
     if (message.serviceOperation.isValid()
         && message.serviceOperation.type() == ChatV2::ServiceOperation::Type::Unknown) {
-        return ServiceMessageHelper::ToString(
-            m_context.session(), message, &DecorateUser, &DecorateSelf, &DecorateMessageLink)
-            .toHtmlEscaped();
+        return { { ServiceMessageHelper::ToString(m_context.session(), message), {}, false } };
     }
-    return ServiceMessageHelper::ToString(
-        m_context.session(), message, &DecorateUser, &DecorateSelf, &DecorateMessageLink);
+    // The helper writes the sentence escaped, the names as the decorators give them: here set off
+    // by two private characters, then the sentence is cut into runs and each run read back as
+    // the plain text it was.
+    const QString sentence = ServiceMessageHelper::ToString(
+        m_context.session(), message, [](const ChatV2::User& user) { return setOff(user.displayName()); },
+        [](const QString& self) { return setOff(self); },
+        [](qint64, const QString& shown) { return setOff(unescaped(shown)); });
+    const QColor name = ThemeManager::instance()->color(ColorName::TxtMain);
+    TextRuns runs;
+    bool inName = false;
+    int from = 0;
+    for (int i = 0; i <= sentence.size(); ++i) {
+        const bool end = i == sentence.size();
+        if (!end && sentence.at(i) != NameStart && sentence.at(i) != NameEnd)
+            continue;
+        if (i > from)
+            runs.append({ unescaped(sentence.mid(from, i - from)), inName ? name : QColor(), false });
+        if (!end)
+            inName = sentence.at(i) == NameStart;
+        from = i + 1;
+    }
+    return runs;
 }
 
-QString MessagePreviewGenerator::userMessage(const MessageItem& item) const
+TextRuns MessagePreviewGenerator::userMessage(const MessageItem& item) const
 {
-    const QString escaped = MessageItemHelper().content(item, MessageItemHelper::Plain).toHtmlEscaped();
+    const QString content = MessageItemHelper().content(item, MessageItemHelper::Plain);
     if (item.isDeleted()) {
-        return QStringLiteral("<i>") + escaped + QStringLiteral("</i>");
+        return { { content, {}, true } };
     }
-    if (!escaped.isEmpty()) {
-        return escaped;
+    if (!content.isEmpty()) {
+        return { { content, {}, false } };
     }
-    return tr("(Message is empty)");
+    return { { tr("(Message is empty)"), {}, false } };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChatV2/Message.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 
 #include <QObject>
 #include <QString>
@@ -8,8 +9,9 @@
 class ChatGlobalContext;
 class MessageItem;
 
-/// The rich-text preview line of a chat's newest message: the user's text escaped, the
-/// deleted note in italics, or a service sentence with the names in the main text colour.
+/// The preview line of a chat's newest message as plain text runs: the user's text, the deleted
+/// note in italics, or a service sentence with the names in the main text colour. Runs without a
+/// colour take the row's.
 class MessagePreviewGenerator : public QObject
 {
     Q_OBJECT
@@ -17,9 +19,9 @@ class MessagePreviewGenerator : public QObject
 public:
     explicit MessagePreviewGenerator(const ChatGlobalContext& context);
 
-    QString generate(const MessageItem& item) const;
-    QString serviceMessage(const ChatV2::Message& message) const;
-    QString userMessage(const MessageItem& item) const;
+    TextRuns generate(const MessageItem& item) const;
+    TextRuns serviceMessage(const ChatV2::Message& message) const;
+    TextRuns userMessage(const MessageItem& item) const;
 
 private:
     const ChatGlobalContext& m_context;

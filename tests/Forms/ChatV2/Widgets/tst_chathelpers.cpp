@@ -520,42 +520,64 @@ private Q_SLOTS:
         QVERIFY(!MessageDescription(item).describeEmoji());
     }
 
+    // The preview is plain text runs: the user's text as it is (never markup), the empty and the
+    // deleted notes.
     void previewsShowTextAsText()
     {
         Account account;
         ChatItem& bob = account.add(chat(QStringLiteral("bob@example.test")));
         const MessagePreviewGenerator preview(account.context());
-        QCOMPARE(preview.generate(
-                     MessageItem(bob, message(bob.chatName(), 1, bob.chatName(), QStringLiteral("a < b & <b>c</b>")))),
-            QStringLiteral("a &lt; b &amp; &lt;b&gt;c&lt;/b&gt;"));
+        const QString marked = QStringLiteral("a < b & <b>c</b> &amp;");
+        QCOMPARE(preview.generate(MessageItem(bob, message(bob.chatName(), 1, bob.chatName(), marked))),
+            TextRuns({ { marked, {}, false } }));
         ChatV2::Message empty = message(bob.chatName(), 2, bob.chatName());
         empty.body.clear();
-        QCOMPARE(preview.generate(MessageItem(bob, empty)), QStringLiteral("(Message is empty)"));
+        QCOMPARE(preview.generate(MessageItem(bob, empty)),
+            TextRuns({ { QStringLiteral("(Message is empty)"), {}, false } }));
         ChatV2::Message deleted = message(bob.chatName(), 3, bob.chatName(), QStringLiteral("gone"));
         deleted.deleted = true;
-        QCOMPARE(preview.generate(MessageItem(bob, deleted)), QStringLiteral("<i>This message was deleted</i>"));
+        QCOMPARE(preview.generate(MessageItem(bob, deleted)),
+            TextRuns({ { QStringLiteral("This message was deleted"), {}, true } }));
     }
 
-    void serviceSentencesSetNamesOffAndEscapeThem()
+    // A service sentence's names are runs of their own in the main text colour; names, subjects
+    // and pinned texts from others stay the text they were (markup and the characters HTML
+    // escapes included); an operation the client does not know shows its raw text.
+    void serviceSentencesSetNamesOffAndKeepThemText()
     {
         Account account;
         ChatItem& group = account.add(chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team")));
+        const QColor main = ThemeManager::instance()->color(ColorName::TxtMain);
+        const MessagePreviewGenerator preview(account.context());
+        const QString eve = QStringLiteral("<b>Eve</b> & \"co\" \uE000x");
         ChatV2::Message left = message(group.chatName(), 1, QStringLiteral("eve@example.test"));
-        left.sender = ChatV2::User(QStringLiteral("eve@example.test"), QStringLiteral("<b>Eve</b>"));
-        left.serviceOperation = serviceOperation(
-            QStringLiteral("userLeft"), QStringLiteral("eve@example.test"), QStringLiteral("<b>Eve</b>"));
-        const QString sentence = MessagePreviewGenerator(account.context()).generate(MessageItem(group, left));
-        QVERIFY2(sentence.contains(
-                     QStringLiteral("<span style='color: %1; text-decoration: none;'>&lt;b&gt;Eve&lt;/b&gt;</span>")
-                         .arg(ThemeManager::instance()->colorString(ColorName::TxtMain))),
-            qPrintable(sentence));
-        QVERIFY(!sentence.contains(QLatin1String("<b>")));
+        left.sender = ChatV2::User(QStringLiteral("eve@example.test"), eve);
+        left.serviceOperation = serviceOperation(QStringLiteral("userLeft"), QStringLiteral("eve@example.test"), eve);
+        QCOMPARE(preview.generate(MessageItem(group, left)),
+            TextRuns({ { QStringLiteral("<b>Eve</b> & \"co\" x"), main, false },
+                { QStringLiteral(" left the group"), {}, false } }));
+
+        ChatV2::Message named = message(group.chatName(), 2, QStringLiteral("eve@example.test"));
+        named.sender = ChatV2::User(QStringLiteral("eve@example.test"), QStringLiteral("Eve"));
+        named.serviceOperation = serviceOperation(QStringLiteral("subjectChanged"), QString(), QString());
+        named.serviceOperation.setRawAttribute(QStringLiteral("subject"), QStringLiteral("R&D <lab> &lt;"));
+        QCOMPARE(preview.generate(MessageItem(group, named)),
+            TextRuns({ { QStringLiteral("Eve"), main, false },
+                { QStringLiteral(" changed group name to R&D <lab> &lt;"), {}, false } }));
+
+        ChatV2::Message pinned = message(group.chatName(), 3, QStringLiteral("eve@example.test"));
+        pinned.sender = ChatV2::User(QStringLiteral("eve@example.test"), QStringLiteral("Eve"));
+        pinned.serviceOperation = serviceOperation(QStringLiteral("messagePinned"), QString(), QString());
+        pinned.serviceOperation.setRawAttribute(QStringLiteral("text"), QStringLiteral("1 < 2 & <i>so</i>"));
+        QCOMPARE(preview.generate(MessageItem(group, pinned)),
+            TextRuns({ { QStringLiteral("Eve"), main, false }, { QStringLiteral(" Pinned "), {}, false },
+                { QStringLiteral("1 < 2 & <i>so</i>"), main, false } }));
 
         ChatV2::Message unknown
-            = message(group.chatName(), 2, QStringLiteral("eve@example.test"), QStringLiteral("<img src=x>"));
+            = message(group.chatName(), 4, QStringLiteral("eve@example.test"), QStringLiteral("<img src=x>"));
         unknown.serviceOperation = serviceOperation(QStringLiteral("somethingNew"), QString(), QString());
-        const QString raw = MessagePreviewGenerator(account.context()).generate(MessageItem(group, unknown));
-        QCOMPARE(raw, QStringLiteral("&lt;img src=x&gt;"));
+        QCOMPARE(
+            preview.generate(MessageItem(group, unknown)), TextRuns({ { QStringLiteral("<img src=x>"), {}, false } }));
     }
 
 private:

@@ -727,9 +727,10 @@ private Q_SLOTS:
 
     // The preview is drawn on the label's own layout instead of a document: each row looks as
     // it did with the document (the same pixels), whatever the row shows (a partner's long
-    // message, "You: " with the delivery mark, a group's "Bob: ", a draft, a deleted message,
-    // counters, the pin, muted and hidden chats, an invitation) and however it is shown (plain,
-    // hovered, selected, the last row), light and dark, at pixel ratios 1 and 2.
+    // message, "You: " with the delivery mark, a group's "Bob: ", a draft, a deleted message, a
+    // service sentence with a name, counters, the pin, muted and hidden chats, an invitation)
+    // and however it is shown (plain, hovered, selected, the last row), light and dark, at
+    // pixel ratios 1 and 2.
     void rowsLookAsWhenADocumentDrewTheirPreviews()
     {
         const QString longText = QStringLiteral(
@@ -740,6 +741,8 @@ private Q_SLOTS:
             QString from;
             QString body;
             bool deleted = false;
+            /// A service message's operation, when the last message is one.
+            QString operation;
         };
         const auto row = [](const QString& name, ChatV2::ChatType type, const QString& title, const QString& from,
                              const QString& body, int minutes) {
@@ -768,15 +771,23 @@ private Q_SLOTS:
         Row deleted = row(QStringLiteral("old"), ChatV2::ChatType::Group, QStringLiteral("Old Group"), Carol,
             QStringLiteral("gone"), 55);
         deleted.deleted = true;
+        Row left = row(QStringLiteral("board"), ChatV2::ChatType::Group, QStringLiteral("Board"), Dave, QString(), 57);
+        left.operation = QStringLiteral("userLeft");
         Row invited
             = row(QStringLiteral("club"), ChatV2::ChatType::Group, QStringLiteral("Club"), QString(), QString(), 60);
         invited.info.setInvitation({ ChatV2::User(Carol, QStringLiteral("Carol Example")), now().addSecs(-600) });
         Account account;
-        for (const Row& made : { partner, own, group, hidden, drafted, deleted, invited }) {
+        for (const Row& made : { partner, own, group, hidden, drafted, deleted, left, invited }) {
             ChatItem& item = account.add(made.info);
             if (!made.from.isEmpty()) {
                 ChatV2::Message last = message(item.chatName(), 1, made.from, made.body);
                 last.deleted = made.deleted;
+                if (!made.operation.isEmpty()) {
+                    last.sender = ChatV2::User(made.from, QStringLiteral("Dave <Example>"));
+                    last.serviceOperation.setRawAttribute(QStringLiteral("type"), made.operation);
+                    last.serviceOperation.setRawAttribute(QStringLiteral("userName"), made.from);
+                    last.serviceOperation.setRawAttribute(QStringLiteral("realName"), QStringLiteral("Dave <Example>"));
+                }
                 item.messageModel()->createItem(last);
             }
         }
@@ -799,6 +810,7 @@ private Q_SLOTS:
                         invitation->ui().lblContents->setDocumentOnly(true);
                 }
                 int drawnOwn = 0;
+                int sentences = 0;
                 for (int r = 0; r < account.chats().rowCount(); ++r) {
                     const QModelIndex index = account.chats().index(r, 0);
                     for (const QStyle::State flags :
@@ -820,6 +832,7 @@ private Q_SLOTS:
                             ? qobject_cast<ChatItemForm*>(form)->ui().lblContents
                             : qobject_cast<ChatInvitationForm*>(form)->ui().lblContents;
                         drawnOwn += preview->isVisibleTo(form) && preview->lastDrawnOnItsOwnLayout() ? 1 : 0;
+                        sentences += preview->text().contains(QLatin1String("&lt;Example&gt;</span>")) ? 1 : 0;
                         QVERIFY2(drawn == expected,
                             qPrintable(QStringLiteral("row %1, state %2, theme %3, ratio %4")
                                            .arg(r)
@@ -830,6 +843,8 @@ private Q_SLOTS:
                 }
                 // Every row's preview but none was drawn on the label's own layout.
                 QVERIFY2(drawnOwn >= 3 * (account.chats().rowCount() - 1), qPrintable(QString::number(drawnOwn)));
+                // The service sentence's row showed its name as a run of its own, in every state.
+                QCOMPARE(sentences, 3);
             }
         }
         theme->setCurrentTheme(0);
