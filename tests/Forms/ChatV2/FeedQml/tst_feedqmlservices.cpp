@@ -173,13 +173,17 @@ private Q_SLOTS:
     }
 
     // The script hands the native side a moment as its milliseconds: an invalid date (NaN)
-    // gives no header rather than a moment made of a NaN's cast, and a date that is already
-    // a number reads as the same moment.
+    // gives no header, divider or time and is not today, rather than a moment made of a NaN's
+    // cast, and a date that is already a number reads as the same moment.
     void aHeaderOfAnInvalidDateIsEmpty()
     {
-        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(new Date(NaN), \"UTC\", Qt.locale())"), QDateTime()),
-            QString());
-        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(at, \"UTC\", Qt.locale())"), QDateTime()), QString());
+        for (const QString& call : { QStringLiteral("D.headerText(%1, \"UTC\", Qt.locale())"),
+                 QStringLiteral("D.dividerText(%1, \"UTC\", Qt.locale())"), QStringLiteral("D.time(%1, \"UTC\")") }) {
+            QCOMPARE(fromDateScript(call.arg(QStringLiteral("new Date(NaN)")), QDateTime()), QString());
+            QCOMPARE(fromDateScript(call.arg(QStringLiteral("at")), QDateTime()), QString());
+        }
+        QCOMPARE(
+            fromDateScript(QStringLiteral("D.isToday(new Date(NaN), \"UTC\")"), QDateTime()), QStringLiteral("false"));
         QCOMPARE(fromDateScript(
                      QStringLiteral("D.headerText(at.getTime(), \"UTC\", Qt.locale())"), utc(2019, 12, 31, 23, 59)),
             QStringLiteral("31/12/2019, 23:59"));
