@@ -257,6 +257,27 @@ private Q_SLOTS:
         const QPixmap none = provider.requestPixmap(QStringLiteral("?&status=zz"), &size, QSize(20, 10));
         QCOMPARE(none.size(), QSize(20, 10));
         QVERIFY(fullyTransparent(none));
+
+        // The provider keeps what it drew, and draws again for another theme's colours and
+        // another size.
+        ThemeManager* themes = ThemeManager::instance();
+        const int light = themes->currentIndex();
+        int space = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            if (themes->themes().at(i).name() == QLatin1String("Space")) {
+                space = i;
+            }
+        }
+        QVERIFY(space >= 0 && space != light);
+        themes->setCurrentTheme(space);
+        const QPixmap dark = provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(20, 10));
+        QCOMPARE(dominantInk(dark).name(), themes->color(ColorName::Accent).name());
+        QVERIFY(dominantInk(dark).name() != dominantInk(read).name());
+        themes->setCurrentTheme(light);
+        QCOMPARE(provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(20, 10)).cacheKey(),
+            read.cacheKey());
+        QCOMPARE(
+            provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(40, 20)).height(), 20);
     }
 
     void fileTilesByExtension_data()
