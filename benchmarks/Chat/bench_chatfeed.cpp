@@ -116,7 +116,10 @@ struct View
         connector = new ChatQmlConnector(host.get());
         connector->setChat(*account.chat);
         controller = new ModelController(host.get());
-        view = engine ? new QQuickWidget(engine, host.get()) : new QQuickWidget(host.get());
+        // The feed's views on engines made as the program makes them.
+        view = engine ? new QQuickWidget(engine, host.get())
+            : feed    ? ChatFeedQml::makeView(host.get())
+                      : new QQuickWidget(host.get());
         view->resize(ViewSize);
         if (feed) {
             QElapsedTimer phase;
@@ -275,7 +278,8 @@ int main(int argc, char** argv)
     std::vector<double> rssGrowthFeed, rssGrowthFloor, switchFeed, switchFloor;
     // A chats page's views share one engine: a new view there is the pinned or the search view,
     // or the page made again. One engine for the feed's views and one for the floor's.
-    QQmlEngine feedEngine, floorEngine;
+    std::unique_ptr<QQmlEngine> feedEngine(ChatFeedQml::makeEngine(nullptr));
+    QQmlEngine floorEngine;
     std::vector<double> sharedFeed, sharedFloor;
     for (int round = 0; round < rounds; ++round) {
         // The order alternates between rounds: neither view always follows the other.
@@ -324,7 +328,7 @@ int main(int argc, char** argv)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 QCoreApplication::processEvents();
             }
-            const double onEngine = open(account, feed, view, feed ? &feedEngine : &floorEngine);
+            const double onEngine = open(account, feed, view, feed ? feedEngine.get() : &floorEngine);
             (feed ? sharedFeed : sharedFloor).push_back(onEngine);
             if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
                 std::printf(

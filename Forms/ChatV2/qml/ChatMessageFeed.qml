@@ -4,7 +4,6 @@ import "utils"
 import "components"
 import "components/contextMenu"
 import "components/actionBar"
-import "utils/DateUtils.js" as DateUtils
 
 // The conversation and pinned-message feed.
 Rectangle {

@@ -60,6 +60,9 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -1606,6 +1609,58 @@ private Q_SLOTS:
             }
         }
         ThemeTest::apply(QStringLiteral("Light"));
+    }
+
+    // The talk page's QML colours are the current theme's as its file gives them (a colour's
+    // opacity as its alpha), in both looks, and follow a change of theme (announced by name
+    // before the theme is current).
+    void theQmlStyleTakesTheCurrentThemesColours()
+    {
+        const QList<QPair<const char*, QString>> roles = { { "backgroundLight", QStringLiteral("bg-light") },
+            { "backgroundMedium", QStringLiteral("bg-medium") }, { "textMain", QStringLiteral("txt-main") },
+            { "textMain50", QStringLiteral("txt-main-50") }, { "textAlt", QStringLiteral("txt-alt") },
+            { "textAltSecondary", QStringLiteral("txt-alt-secondary") }, { "textAlt20", QStringLiteral("txt-alt-20") },
+            { "textAlt10", QStringLiteral("txt-alt-10") }, { "foregroundLine", QStringLiteral("fg-line") },
+            { "foregroundSelected", QStringLiteral("fg-selected") }, { "accent", QStringLiteral("accent") },
+            { "accent50", QStringLiteral("accent-50") }, { "accent30", QStringLiteral("accent-30") },
+            { "accent20", QStringLiteral("accent-20") }, { "link", QStringLiteral("link") } };
+        // The theme file's colours of @p theme by role.
+        const auto fileColours = [](const QString& theme) {
+            QHash<QString, QColor> colours;
+            const QJsonArray themes
+                = QJsonDocument::fromJson(ThemeManager::instance()->readColorsJson().toUtf8()).array();
+            for (const QJsonValue& entry : themes) {
+                if (entry[QLatin1String("name")].toString() != theme) {
+                    continue;
+                }
+                for (const QJsonValue& colour : entry[QLatin1String("colors")].toArray()) {
+                    QColor value(colour[QLatin1String("color")].toString());
+                    const QJsonValue opacity = colour[QLatin1String("opacity")];
+                    if (opacity.isDouble() && opacity.toDouble() >= 0 && opacity.toDouble() <= 1) {
+                        value.setAlpha(qRound(opacity.toDouble() * 255));
+                    }
+                    colours.insert(colour[QLatin1String("name")].toString(), value);
+                }
+            }
+            return colours;
+        };
+        QQmlComponent component(pane().quickWidget->engine());
+        component.setData("import QtQuick 2.15\nimport \"qrc:/QmlResources/Styles\"\n"
+                          "QtObject { property QtObject style: Style }",
+            QUrl());
+        std::unique_ptr<QObject> probe(component.create());
+        QVERIFY2(probe, qPrintable(component.errorString()));
+        QObject* style = qvariant_cast<QObject*>(probe->property("style"));
+        QVERIFY(style);
+        for (const QString& theme : { QStringLiteral("Space"), QStringLiteral("Light") }) {
+            ThemeTest::apply(theme);
+            const QHash<QString, QColor> expected = fileColours(theme);
+            QCOMPARE(expected.size() > roles.size(), true);
+            for (const auto& role : roles) {
+                QVERIFY2(expected.contains(role.second), qPrintable(role.second));
+                QTRY_COMPARE(style->property(role.first).value<QColor>().rgba(), expected.value(role.second).rgba());
+            }
+        }
     }
 
     // The header's small buttons are flat glyphs on the dark theme too (the subject's edit

@@ -46,7 +46,7 @@ Item {
         MessageTextContent {
             width: parent.width
             messageId: root.messageId
-            text: root.active ? root.contents : ""
+            content: root.active ? root.contents : ""
             textColor: ThemeManager.textAlt
         }
         AttachmentList {

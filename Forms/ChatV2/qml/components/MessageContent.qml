@@ -50,7 +50,7 @@ Column {
         // Not `text.length`: a rich text's `text` is its document written out as HTML each time
         // it is read, and never empty.
         visible: !root.foreignForward
-        text: {
+        content: {
             if (!root.isEdited)
                 return root.contents
             var edited = "<span style='font-style: italic; font-size: 12px; color: " + ThemeManager.textAlt + "'>"

@@ -8,6 +8,18 @@ TextEdit {
     objectName: "messageText"
     property var messageId: -1
     property color textColor: ThemeManager.textMain
+    // The rich text shown. It reaches the edit once the edit is complete, and so as wide as its
+    // row: given before, the document is laid out at no width first (a line for every letter),
+    // then again at its width. The column holding the edit has placed its items by then: it
+    // places them again at once, so that the row is as tall as its text when the list sees it.
+    property string content
+    property bool completed: false
+    text: completed ? content : ""
+    Component.onCompleted: {
+        completed = true
+        if (parent && parent.forceLayout)
+            parent.forceLayout()
+    }
     readOnly: true
     selectByMouse: true
     selectByKeyboard: true

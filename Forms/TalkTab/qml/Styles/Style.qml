@@ -34,38 +34,20 @@ QtObject {
     readonly property color accent20: role("accent-20")
     readonly property color link: role("link")
 
-    function load() {
-        if (typeof $ThemeManager === "undefined" || !$ThemeManager)
-            return
-        var themes
-        try {
-            themes = JSON.parse($ThemeManager.readColorsJson())
-        } catch (e) {
-            return
-        }
-        var current = $ThemeManager.currentTheme()
-        var table = {}
-        for (var i = 0; i < themes.length; ++i) {
-            if (themes[i].name !== current)
-                continue
-            var list = themes[i].colors
-            for (var j = 0; j < list.length; ++j) {
-                var colour = String(list[j].color)
-                var opacity = list[j].opacity
-                if (opacity !== undefined && opacity >= 0 && opacity <= 1) {
-                    var alpha = Math.round(opacity * 255).toString(16)
-                    colour = "#" + (alpha.length < 2 ? "0" + alpha : alpha) + colour.replace("#", "")
-                }
-                table[list[j].name] = colour
-            }
-        }
-        colors = table
+    readonly property var host: typeof $ThemeManager !== "undefined" ? $ThemeManager : null
+
+    // Takes the colours of the theme named @p name from the host (none for a name it lacks).
+    function load(name) {
+        if (host)
+            colors = host.colorsOf(name)
     }
 
+    // The host announces a theme by its name (before it is current).
     property Connections themeChanges: Connections {
-        target: typeof $ThemeManager !== "undefined" ? $ThemeManager : null
-        function onCurrentThemeChanged() { Qt.callLater(style.load) }
+        target: style.host
+        ignoreUnknownSignals: true
+        function onCurrentThemeChanged(name) { style.load(name) }
     }
 
-    Component.onCompleted: load()
+    Component.onCompleted: if (host) load(host.currentTheme())
 }

@@ -91,6 +91,47 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_feed.reset(); }
 
+    // A message is as tall as its wrapped text as soon as it is made (no later layout pass
+    // runs before the list takes the row's height: a row that grew later made the list fill
+    // the view with rows it did not need). A group's first message, a following one and a
+    // forwarded one.
+    void aMessageIsAsTallAsItsTextWhenMade_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("first") << "components/UserMessageFirst.qml" << false;
+        QTest::newRow("following") << "components/UserMessageConsecutive.qml" << false;
+        QTest::newRow("forwarded") << "components/UserMessageFirst.qml" << true;
+    }
+    void aMessageIsAsTallAsItsTextWhenMade()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, forward);
+        const QString text = QStringLiteral("A line of ordinary chat text, long enough to wrap. ").repeated(8);
+        auto message = make(*m_feed, file,
+            { { QStringLiteral("width"), 400 }, { QStringLiteral("contents"), text },
+                { QStringLiteral("messageId"), 7 }, { QStringLiteral("isForward"), forward },
+                { QStringLiteral("fwdDisplayName"), QStringLiteral("Carol Example") } });
+        QVERIFY(message);
+        auto* item = qobject_cast<QQuickItem*>(message.get());
+        QVERIFY(item);
+        // The text shown (a forward shows the forwarded text, not the message's own).
+        QQuickItem* edit = nullptr;
+        for (QQuickItem* text : item->findChildren<QQuickItem*>(QStringLiteral("messageText"))) {
+            if (text->isVisible()) {
+                QVERIFY(!edit);
+                edit = text;
+            }
+        }
+        QVERIFY(edit);
+        QCOMPARE(edit->parentItem()->parentItem()->objectName() == QLatin1String("forwardBlock"), forward);
+        QVERIFY(edit->property("text").toString().contains(QStringLiteral("long enough to wrap")));
+        // Several lines at the message's width, and the message holds them all.
+        QVERIFY2(edit->height() > 60, qPrintable(QString::number(edit->height())));
+        QVERIFY2(item->height() > edit->height(),
+            qPrintable(QStringLiteral("message %1, text %2").arg(item->height()).arg(edit->height())));
+    }
+
     void layoutRules_data()
     {
         QTest::addColumn<QString>("expression");

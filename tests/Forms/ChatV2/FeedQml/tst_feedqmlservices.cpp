@@ -20,8 +20,10 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QWidget>
@@ -173,16 +175,45 @@ private Q_SLOTS:
     }
 
     // The script hands the native side a moment as its milliseconds: an invalid date (NaN)
-    // gives no header rather than a moment made of a NaN's cast, and a date that is already
-    // a number reads as the same moment.
+    // gives no header, divider or time and is not today, rather than a moment made of a NaN's
+    // cast, and a date that is already a number reads as the same moment.
     void aHeaderOfAnInvalidDateIsEmpty()
     {
-        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(new Date(NaN), \"UTC\", Qt.locale())"), QDateTime()),
-            QString());
-        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(at, \"UTC\", Qt.locale())"), QDateTime()), QString());
+        for (const QString& call : { QStringLiteral("D.headerText(%1, \"UTC\", Qt.locale())"),
+                 QStringLiteral("D.dividerText(%1, \"UTC\", Qt.locale())"), QStringLiteral("D.time(%1, \"UTC\")") }) {
+            QCOMPARE(fromDateScript(call.arg(QStringLiteral("new Date(NaN)")), QDateTime()), QString());
+            QCOMPARE(fromDateScript(call.arg(QStringLiteral("at")), QDateTime()), QString());
+        }
+        QCOMPARE(
+            fromDateScript(QStringLiteral("D.isToday(new Date(NaN), \"UTC\")"), QDateTime()), QStringLiteral("false"));
         QCOMPARE(fromDateScript(
                      QStringLiteral("D.headerText(at.getTime(), \"UTC\", Qt.locale())"), utc(2019, 12, 31, 23, 59)),
             QStringLiteral("31/12/2019, 23:59"));
+    }
+
+    // The feed's engines run their script in the interpreter, switched on for their making
+    // only: the environment is as before afterwards (the program's other engines keep the
+    // compiler), a setting of the user's own is left alone, and a view's own engine goes with
+    // the view.
+    void feedEnginesLeaveTheEnvironmentAsTheyFoundIt()
+    {
+        const char* const name = "QV4_FORCE_INTERPRETER";
+        QVERIFY(!qEnvironmentVariableIsSet(name));
+        QWidget page;
+        QPointer<QQuickWidget> view = ChatFeedQml::makeView(&page);
+        QPointer<QQmlEngine> engine = view->engine();
+        QVERIFY(engine);
+        QVERIFY(!qEnvironmentVariableIsSet(name));
+        delete view.data();
+        QVERIFY(!engine);
+
+        ChatFeedQml::shareEngineBelow(&page);
+        QVERIFY(!qEnvironmentVariableIsSet(name));
+
+        qputenv(name, "0");
+        std::unique_ptr<QQmlEngine> own(ChatFeedQml::makeEngine(nullptr));
+        QCOMPARE(qgetenv(name), QByteArray("0"));
+        qunsetenv(name);
     }
 
     void statusIds_data()
@@ -226,6 +257,27 @@ private Q_SLOTS:
         const QPixmap none = provider.requestPixmap(QStringLiteral("?&status=zz"), &size, QSize(20, 10));
         QCOMPARE(none.size(), QSize(20, 10));
         QVERIFY(fullyTransparent(none));
+
+        // The provider keeps what it drew, and draws again for another theme's colours and
+        // another size.
+        ThemeManager* themes = ThemeManager::instance();
+        const int light = themes->currentIndex();
+        int space = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            if (themes->themes().at(i).name() == QLatin1String("Space")) {
+                space = i;
+            }
+        }
+        QVERIFY(space >= 0 && space != light);
+        themes->setCurrentTheme(space);
+        const QPixmap dark = provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(20, 10));
+        QCOMPARE(dominantInk(dark).name(), themes->color(ColorName::Accent).name());
+        QVERIFY(dominantInk(dark).name() != dominantInk(read).name());
+        themes->setCurrentTheme(light);
+        QCOMPARE(provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(20, 10)).cacheKey(),
+            read.cacheKey());
+        QCOMPARE(
+            provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(40, 20)).height(), 20);
     }
 
     void fileTilesByExtension_data()

@@ -25,10 +25,28 @@ QDateTime FeedDates::inZone(double msecs, const QString& zone)
     return m_zone.isValid() ? date.toTimeZone(m_zone) : date.toLocalTime();
 }
 
-QString FeedDates::wallClock(double msecs, const QString& zone)
+QString FeedDates::dayText(const QDate& shown, const QDate& today, const QString& locale)
+{
+    return QLocale(locale).toString(
+        shown, shown.year() == today.year() ? QStringLiteral("dd MMMM") : QStringLiteral("dd/MM/yyyy"));
+}
+
+bool FeedDates::isToday(double msecs, const QString& zone, double now)
 {
     const QDateTime shown = inZone(msecs, zone);
-    return shown.isValid() ? shown.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
+    return shown.isValid() && shown.date() == inZone(now, zone).date();
+}
+
+QString FeedDates::time(double msecs, const QString& zone)
+{
+    const QDateTime shown = inZone(msecs, zone);
+    return shown.isValid() ? shown.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QString FeedDates::dividerText(double msecs, const QString& zone, double now, const QString& locale)
+{
+    const QDateTime shown = inZone(msecs, zone);
+    return shown.isValid() ? dayText(shown.date(), inZone(now, zone).date(), locale) : QString();
 }
 
 QString FeedDates::headerText(double msecs, const QString& zone, double now, const QString& locale)
@@ -38,11 +56,9 @@ QString FeedDates::headerText(double msecs, const QString& zone, double now, con
         return QString();
     }
     const QDate today = inZone(now, zone).date();
-    const QString time = shown.toString(QStringLiteral("HH:mm"));
+    const QString clock = shown.toString(QStringLiteral("HH:mm"));
     if (shown.date() == today) {
-        return time;
+        return clock;
     }
-    const QString day = QLocale(locale).toString(
-        shown.date(), shown.date().year() == today.year() ? QStringLiteral("dd MMMM") : QStringLiteral("dd/MM/yyyy"));
-    return day + QStringLiteral(", ") + time;
+    return dayText(shown.date(), today, locale) + QStringLiteral(", ") + clock;
 }

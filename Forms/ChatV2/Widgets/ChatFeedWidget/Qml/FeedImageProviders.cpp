@@ -64,10 +64,35 @@ std::pair<int, bool> MessageStatusProvider::parseId(const QString& id)
     return { status, query.queryItemValue(QStringLiteral("selected")) == QLatin1String("true") };
 }
 
+namespace {
+
+/// The theme colour of a status icon.
+QColor statusColour(MessageStatus::Value status, bool selected)
+{
+    const ColorName role = selected            ? ColorName::FgSelected
+        : status == MessageStatus::Value::Read ? ColorName::Accent
+                                               : ColorName::TxtAlt;
+    return ThemeManager::instance()->color(role);
+}
+
+} // namespace
+
 QPixmap MessageStatusProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
 {
     const auto [status, selected] = parseId(id);
-    return PixmapManipulation::Downscale(indicator(static_cast<MessageStatus::Value>(status), selected, requestedSize));
+    const auto value = static_cast<MessageStatus::Value>(status);
+    const QString key = QStringLiteral("%1/%2/%3x%4/%5/%6")
+                            .arg(status)
+                            .arg(selected)
+                            .arg(requestedSize.width())
+                            .arg(requestedSize.height())
+                            .arg(AppUtils::Image::devicePixelRatio())
+                            .arg(statusColour(value, selected).rgba());
+    auto found = m_drawn.constFind(key);
+    if (found == m_drawn.cend()) {
+        found = m_drawn.insert(key, PixmapManipulation::Downscale(indicator(value, selected, requestedSize)));
+    }
+    return found.value();
 }
 
 namespace {
@@ -128,11 +153,7 @@ QPixmap MessageStatusProvider::indicator(MessageStatus::Value status, bool selec
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    ColorName role = status == MessageStatus::Value::Read ? ColorName::Accent : ColorName::TxtAlt;
-    if (selected) {
-        role = ColorName::FgSelected;
-    }
-    QSvgRenderer renderer(recolour(file.readAll(), ThemeManager::instance()->color(role)));
+    QSvgRenderer renderer(recolour(file.readAll(), statusColour(status, selected)));
     QSize target = renderer.defaultSize();
     if (size.width() > 0 && size.height() > 0) {
         target.scale(size, Qt::KeepAspectRatio);
