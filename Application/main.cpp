@@ -145,6 +145,8 @@ int main(int argc, char* argv[])
         // The accounts' passwords come from the desktop's secret store: the connection to it
         // is made on a worker while the look, the QML types and the splash screen are set up.
         DesktopSecrets::prepare();
+        // The first image read loads Qt's image format plug-ins: the icon is read on a worker too.
+        StartupSteps::readApplicationIcon();
 
         if (!dataFolderReady)
             StartupSteps::reportDataFolderFailure(DATABASE_DIR);
