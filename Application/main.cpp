@@ -1,4 +1,5 @@
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "Agent/Connection/DesktopSecrets.h"
 #include "Agent/DatabaseDir.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
@@ -141,6 +142,11 @@ int main(int argc, char* argv[])
         if (startup.forwardIfSecondary())
             return 0;
         StartupTiming::mark("application");
+        // The accounts' passwords come from the desktop's secret store: the connection to it
+        // is made on a worker while the look, the QML types and the splash screen are set up.
+        DesktopSecrets::prepare();
+        // The first image read loads Qt's image format plug-ins: the icon is read on a worker too.
+        StartupSteps::readApplicationIcon();
 
         if (!dataFolderReady)
             StartupSteps::reportDataFolderFailure(DATABASE_DIR);

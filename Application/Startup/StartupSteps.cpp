@@ -35,6 +35,8 @@
 #include <QSplashScreen>
 #include <QTextCodec>
 
+#include <future>
+
 namespace StartupSteps {
 
 bool setLocaleCodec()
@@ -104,9 +106,31 @@ void applyTheme()
     ThemePalette::applyCurrentThemeToKit();
 }
 
+namespace {
+
+QString applicationIconFile()
+{
+    return QStringLiteral(":/Resources/Images/Logos/maerlune.png");
+}
+
+std::future<QImage>& applicationIconReading()
+{
+    static std::future<QImage> reading;
+    return reading;
+}
+
+} // namespace
+
+void readApplicationIcon()
+{
+    if (!applicationIconReading().valid())
+        applicationIconReading() = std::async(std::launch::async, [] { return QImage(applicationIconFile()); });
+}
+
 void setApplicationIcon()
 {
-    QPixmap icon(QStringLiteral(":/Resources/Images/Logos/maerlune.png"));
+    QPixmap icon = applicationIconReading().valid() ? QPixmap::fromImage(applicationIconReading().get())
+                                                    : QPixmap(applicationIconFile());
     icon.setDevicePixelRatio(qApp->devicePixelRatio());
     LibUi::PlatformIntegration::Instance()->setApplicationIcon(icon);
     LibUi::PlatformIntegration::Instance()->setTrayIcon(icon);

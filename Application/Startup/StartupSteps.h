@@ -30,7 +30,12 @@ int loadFonts(const QString& folder = QStringLiteral(":/Resources/Fonts"));
 /// palette and the UI kit's palette.
 void applyTheme();
 
-/// The application and tray icon.
+/// Starts reading the application's icon on a worker. The first image a process reads makes Qt
+/// load every image format plug-in (it asks each whether it reads PNG before it uses its own
+/// reader), several milliseconds that then pass beside the fonts and the theme.
+void readApplicationIcon();
+
+/// The application and tray icon: the one read ahead, or read now.
 void setApplicationIcon();
 
 /// The interface language chosen in the settings, by default the system's.

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void dataFolderFailureIsShownInABox();
     void themeReachesBothPalettes();
     void fontFilesThatFailAreLoggedAndSkipped();
+    void iconReadAheadIsTheIconSet();
 
 private:
     Application& m_application;
@@ -578,6 +579,28 @@ void tst_Startup::themeReachesBothPalettes()
         QCOMPARE(LibUi::GetPalette().error50, themes->color(ColorName::Error50));
         QVERIFY(!qApp->styleSheet().isEmpty());
     }
+}
+
+// The icon read on a worker at start is the one the application and the tray show, as read on
+// the spot; once taken, a later call reads it again.
+void tst_Startup::iconReadAheadIsTheIconSet()
+{
+    const QImage expected = QImage(QStringLiteral(":/Resources/Images/Logos/maerlune.png"))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    const auto shown = [&expected] {
+        return QApplication::windowIcon().pixmap(expected.size()).toImage().convertToFormat(expected.format());
+    };
+    QApplication::setWindowIcon(QIcon());
+    StartupSteps::readApplicationIcon();
+    // Asked twice (a second start-up path): one reading.
+    StartupSteps::readApplicationIcon();
+    StartupSteps::setApplicationIcon();
+    QCOMPARE(shown(), expected);
+
+    QApplication::setWindowIcon(QIcon());
+    StartupSteps::setApplicationIcon();
+    QCOMPARE(shown(), expected);
 }
 
 void tst_Startup::fontFilesThatFailAreLoggedAndSkipped()

@@ -134,6 +134,70 @@ void failCall(const char* operation, GError* error, Deadline& deadline)
     fail(operation, error);
 }
 
+/// The connection made ahead by prepare(): a lookup that matches nothing, on a thread of its own.
+class Preparation
+{
+public:
+    ~Preparation() { await(); }
+
+    void start()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_started) {
+            return;
+        }
+        m_started = true;
+        m_thread = std::thread(&Preparation::connect);
+    }
+    /// Returns once the connection is made (or failed); at once when none was started.
+    void await()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    static void connect()
+    {
+        if (unanswered) {
+            return;
+        }
+        // A schema of no entry, no attributes: the store searches and finds nothing, it asks
+        // for no unlocking. Its failure is not recorded; the call that follows meets it again.
+        GHashTable* types = g_hash_table_new(g_str_hash, g_str_equal);
+        GHashTable* values = g_hash_table_new(g_str_hash, g_str_equal);
+        SecretSchema* schema = secret_schema_newv("org.maerlune.Connection", SECRET_SCHEMA_NONE, types);
+        GError* error = nullptr;
+        {
+            Deadline deadline;
+            gchar* secret = secret_password_lookupv_sync(schema, values, deadline.cancellable(), &error);
+            if (secret) {
+                secret_password_free(secret);
+            }
+            // A connection that ran out of time marks the store unanswered, as a call does.
+            static_cast<void>(deadline.expired());
+        }
+        if (error) {
+            g_error_free(error);
+        }
+        secret_schema_unref(schema);
+        g_hash_table_unref(values);
+        g_hash_table_unref(types);
+    }
+
+    std::mutex m_mutex;
+    bool m_started = false;
+    std::thread m_thread;
+};
+
+Preparation& preparation()
+{
+    static Preparation instance;
+    return instance;
+}
+
 bool isNumber(const QVariant& value)
 {
     return value.type() == QVariant::Int || value.type() == QVariant::UInt || value.type() == QVariant::LongLong;
@@ -181,8 +245,14 @@ private:
 
 namespace DesktopSecrets {
 
+void prepare()
+{
+    preparation().start();
+}
+
 bool store(const char* schema, const Attributes& attributes, const QString& label, const QString& secret)
 {
+    preparation().await();
     if (skipUnanswered("store")) {
         return false;
     }
@@ -204,6 +274,7 @@ bool store(const char* schema, const Attributes& attributes, const QString& labe
 
 Reading lookup(const char* schema, const Attributes& attributes)
 {
+    preparation().await();
     if (skipUnanswered("lookup")) {
         return { Outcome::Failed, QString() };
     }
@@ -229,6 +300,7 @@ Reading lookup(const char* schema, const Attributes& attributes)
 
 bool clear(const char* schema, const Attributes& attributes)
 {
+    preparation().await();
     if (skipUnanswered("clear")) {
         return false;
     }

@@ -32,6 +32,11 @@ struct Reading
     QString secret;
 };
 
+/// Connects to the store on a worker thread, so that the first call finds the connection made
+/// (the session bus, the service and its encrypted session take several milliseconds). Every
+/// call waits until it is done; it reads nothing, logs nothing and changes no call's result, but
+/// a store that does not answer it in time counts as unanswered, as a call's would. Once per run.
+void prepare();
 /// Stores (or replaces) the secret of the entry in the default collection.
 [[nodiscard]] bool store(const char* schema, const Attributes& attributes, const QString& label, const QString& secret);
 /// The secret of the entry.
