@@ -281,6 +281,78 @@ private Q_SLOTS:
         QCOMPARE(colourAt(1, 1), top);
     }
 
+    void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState()
+    {
+        // The subtitle and the buttons at rest are painted from images made when the dialog
+        // is made ahead: the dialog must look the same as drawn in full, and a button hovered,
+        // pressed or in another look must show that state, not the image.
+        QFETCH(int, theme);
+        ThemeManager* themes = ThemeManager::instance();
+        const int before = themes->currentIndex();
+        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        themes->setCurrentTheme(theme);
+        IncomingCallDialog dialog(nullptr);
+        dialog.setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        dialog.prepare();
+        QFontIconButton* reject = dialog.rejectButton();
+        QFontIconButton* accept = dialog.acceptAudioButton();
+        for (QWidget* still : { static_cast<QWidget*>(reject), static_cast<QWidget*>(accept),
+                 static_cast<QWidget*>(dialog.findChild<ElidedLabel*>(QStringLiteral("subtitle"))) })
+            QVERIFY2(dialog.paintsFromStill(still), qPrintable(still->objectName()));
+        QVERIFY(!dialog.paintsFromStill(dialog.titleLabel()));
+        const QImage fromStills = dialog.grab().toImage();
+        dialog.setPaintsStills(false);
+        QVERIFY(!dialog.paintsFromStill(reject));
+        const QImage drawn = dialog.grab().toImage();
+        QCOMPARE(fromStills.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor a = fromStills.pixelColor(x, y);
+                const QColor b = drawn.pixelColor(x, y);
+                if (qAbs(a.red() - b.red()) > 2 || qAbs(a.green() - b.green()) > 2 || qAbs(a.blue() - b.blue()) > 2)
+                    ++differing;
+            }
+        }
+        QCOMPARE(differing, 0);
+
+        // Another state or look on a dialog with its stills: the state is drawn.
+        IncomingCallDialog next(nullptr);
+        next.setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        next.prepare();
+        auto colourOf = [&next](QWidget* button) {
+            return next.grab().toImage().pixelColor(button->mapTo(&next, QPoint(4, button->height() / 2)));
+        };
+        auto near = [](const QColor& colour, const QColor& expected) {
+            return qAbs(colour.red() - expected.red()) < 10 && qAbs(colour.green() - expected.green()) < 10
+                && qAbs(colour.blue() - expected.blue()) < 10;
+        };
+        QFontIconButton* nextReject = next.rejectButton();
+        QFontIconButton* nextAccept = next.acceptAudioButton();
+        QVERIFY(near(colourOf(nextReject), QColor(0xED2630)));
+        nextReject->setDown(true);
+        QVERIFY(!next.paintsFromStill(nextReject));
+        QVERIFY2(near(colourOf(nextReject), QColor(0xCF111B)), qPrintable(colourOf(nextReject).name()));
+        nextReject->setDown(false);
+        nextReject->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY2(near(colourOf(nextReject), QColor(0xE2131D)), qPrintable(colourOf(nextReject).name()));
+        nextReject->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY(next.paintsFromStill(nextReject));
+        QVERIFY(near(colourOf(nextReject), QColor(0xED2630)));
+        themes->setCurrentTheme(theme == 0 ? 1 : 0);
+        next.setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        QVERIFY(!next.paintsFromStill(nextAccept));
+        const QColor accent = themes->color(ColorName::Accent);
+        QVERIFY2(near(colourOf(nextAccept), accent),
+            qPrintable(colourOf(nextAccept).name() + QLatin1Char(' ') + accent.name()));
+    }
+
     void theCallersNameFitsTheDialogMadeAheadInEitherLook_data()
     {
         QTest::addColumn<int>("theme");
