@@ -10,6 +10,7 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -168,6 +169,19 @@ void IncomingCallDialog::prepare()
     background(option.state | QStyle::State_Active);
     background(option.state & ~QStyle::State_Active);
     makeStills();
+    // The window's backing store is made at the first paint, and that paint touched each of
+    // its fresh pages first: under X a shared memory image whose page faults were most of the
+    // ring's paint. Sized and drawn into now, its pages are in place when the ring paints.
+    if (QBackingStore* store = backingStore()) {
+        store->resize(size());
+        const QRegion all(rect());
+        store->beginPaint(all);
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter painter(device);
+            painter.drawPixmap(0, 0, background(option.state));
+        }
+        store->endPaint();
+    }
 }
 
 void IncomingCallDialog::setPaintsStills(bool stills)

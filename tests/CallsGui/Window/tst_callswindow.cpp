@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSoundEffect>
 #include <QStackedWidget>
@@ -254,6 +255,35 @@ private Q_SLOTS:
         // Nothing more comes: a fixed wait only shows that.
         QTest::qWait(300);
         QCOMPARE(paints, 1);
+    }
+
+    void theWindowOfTheDialogMadeAheadShowsTheCallAsItRings()
+    {
+        // The dialog made ahead has drawn its background into its window's backing store
+        // already: the ring's paint must still put the caller, the subtitle and the buttons on
+        // the screen, not leave the background drawn ahead.
+        m_window->ring()->prepareRing();
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QImage onScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                onScreen = dialog->screen()->grabWindow(dialog->winId()).toImage();
+                ElidedLabel* title = dialog->titleLabel();
+                const QRect place(title->mapTo(dialog, QPoint()), title->size());
+                for (int y = place.top(); y <= place.bottom(); ++y) {
+                    for (int x = place.left(); x <= place.right(); ++x) {
+                        const QColor colour = onScreen.pixelColor(x, y);
+                        if (colour.red() > 235 && colour.green() > 235 && colour.blue() > 235)
+                            return true;
+                    }
+                }
+                return false;
+            }(),
+            5000);
+        QCOMPARE(onScreen.size(), dialog->size());
+        QCOMPARE(onScreen, dialog->grab().toImage().convertToFormat(onScreen.format()));
     }
 
     void theDialogShowsTheStylesBackgroundAndANewOneAtOnce()
