@@ -105,6 +105,20 @@ class tst_CallsWindow : public QObject
         return m_window->ring()->incomingDialogs().last();
     }
 
+    /// The rows "light" and "dark" of a column "theme" (the theme's index).
+    static void themeRows()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    /// Gives back the theme of the moment when it goes.
+    static auto restoringTheme()
+    {
+        const int before = ThemeManager::instance()->currentIndex();
+        return qScopeGuard([before]() { ThemeManager::instance()->setCurrentTheme(before); });
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -186,7 +200,7 @@ private Q_SLOTS:
         // The look changes between the making and the ring.
         ThemeManager* themes = ThemeManager::instance();
         const int before = themes->currentIndex();
-        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        auto restore = restoringTheme();
         const QString madeWith = ahead->styleSheet();
         themes->setCurrentTheme(before == 0 ? 1 : 0);
         QVERIFY(CallsLook::incomingDialogStyleSheet() != madeWith);
@@ -311,12 +325,7 @@ private Q_SLOTS:
         QCOMPARE(colourAt(1, 1), top);
     }
 
-    void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState_data()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::newRow("light") << 0;
-        QTest::newRow("dark") << 1;
-    }
+    void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState_data() { themeRows(); }
     void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState()
     {
         // The subtitle and the buttons at rest are painted from images made when the dialog
@@ -324,8 +333,7 @@ private Q_SLOTS:
         // pressed or in another look must show that state, not the image.
         QFETCH(int, theme);
         ThemeManager* themes = ThemeManager::instance();
-        const int before = themes->currentIndex();
-        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        auto restore = restoringTheme();
         themes->setCurrentTheme(theme);
         IncomingCallDialog dialog(nullptr);
         dialog.setStyleSheet(CallsLook::incomingDialogStyleSheet());
@@ -383,12 +391,7 @@ private Q_SLOTS:
             qPrintable(colourOf(nextAccept).name() + QLatin1Char(' ') + accent.name()));
     }
 
-    void theCallersNameFitsTheDialogMadeAheadInEitherLook_data()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::newRow("light") << 0;
-        QTest::newRow("dark") << 1;
-    }
+    void theCallersNameFitsTheDialogMadeAheadInEitherLook_data() { themeRows(); }
     void theCallersNameFitsTheDialogMadeAheadInEitherLook()
     {
         // The dialog made ahead keeps its title's width from its making: a caller's name only
@@ -397,8 +400,7 @@ private Q_SLOTS:
         // accent of the look of the moment.
         QFETCH(int, theme);
         ThemeManager* themes = ThemeManager::instance();
-        const int before = themes->currentIndex();
-        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        auto restore = restoringTheme();
         m_window->ring()->prepareRing();
         themes->setCurrentTheme(theme);
         IncomingCallDialog* dialog = ringFromBob();
