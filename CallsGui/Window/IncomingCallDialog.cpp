@@ -9,6 +9,8 @@
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
+#include <QAbstractButton>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -166,6 +168,133 @@ void IncomingCallDialog::prepare()
     option.initFrom(this);
     background(option.state | QStyle::State_Active);
     background(option.state & ~QStyle::State_Active);
+    makeStills();
+    // The window's backing store is made at the first paint, and that paint touched each of
+    // its fresh pages first: under X a shared memory image whose page faults were most of the
+    // ring's paint. Sized and drawn into now, its pages are in place when the ring paints.
+    if (QBackingStore* store = backingStore()) {
+        store->resize(size());
+        const QRegion all(rect());
+        store->beginPaint(all);
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter painter(device);
+            painter.drawPixmap(0, 0, background(option.state));
+        }
+        store->endPaint();
+    }
+}
+
+void IncomingCallDialog::setPaintsStills(bool stills)
+{
+    m_paintsStills = stills;
+    if (!stills)
+        m_stills.clear();
+    update();
+}
+
+int IncomingCallDialog::backgroundKey(QStyle::State state)
+{
+    return int(state & (QStyle::State_Enabled | QStyle::State_Active));
+}
+
+IncomingCallDialog::StillKey IncomingCallDialog::stillKey(QWidget* child, int backgroundState) const
+{
+    StillKey key;
+    key.state = -1;
+    if (!child->isEnabled() || child->testAttribute(Qt::WA_UnderMouse))
+        return key;
+    if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+        if (button->isDown() || button->isChecked())
+            return key;
+        key.text = button->text();
+    } else if (auto* label = qobject_cast<ElidedLabel*>(child)) {
+        key.text = label->text();
+    }
+    key.place = QRect(child->mapTo(this, QPoint()), child->size());
+    key.state = backgroundState;
+    return key;
+}
+
+void IncomingCallDialog::makeStills()
+{
+    // The subtitle and the buttons at rest look the same at every ring: each is drawn once
+    // over its place of the background, and its paint on the ring is one copy of that image
+    // (the style sheet's rounded buttons and the label's text layout cost most of the paint).
+    if (!m_paintsStills)
+        return;
+    m_makingStills = true;
+    QStyleOption option;
+    option.initFrom(this);
+    const qreal ratio = devicePixelRatioF();
+    for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
+             static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+        if (!child->isVisibleTo(this))
+            continue;
+        child->removeEventFilter(this);
+        child->installEventFilter(this);
+        for (const QStyle::State state :
+            { option.state | QStyle::State_Active, option.state & ~QStyle::State_Active }) {
+            const int backgroundState = backgroundKey(state);
+            const StillKey key = stillKey(child, backgroundState);
+            if (key.state < 0)
+                continue;
+            const QRect pixels(key.place.topLeft() * ratio, key.place.size() * ratio);
+            QImage image = background(state).toImage().copy(pixels);
+            image.setDevicePixelRatio(ratio);
+            child->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            m_stills.insert({ child, backgroundState }, Still { key, image });
+        }
+    }
+    m_makingStills = false;
+}
+
+const QImage* IncomingCallDialog::stillOf(QWidget* child) const
+{
+    if (m_makingStills || m_stills.isEmpty())
+        return nullptr;
+    QStyleOption option;
+    option.initFrom(this);
+    const int backgroundState = backgroundKey(option.state);
+    const auto found = m_stills.constFind({ child, backgroundState });
+    if (found == m_stills.constEnd() || !(found->key == stillKey(child, backgroundState)))
+        return nullptr;
+    return &found->image;
+}
+
+bool IncomingCallDialog::paintsFromStill(QWidget* child) const
+{
+    return stillOf(child) != nullptr;
+}
+
+bool IncomingCallDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint: {
+        auto* child = static_cast<QWidget*>(watched);
+        if (const QImage* still = stillOf(child)) {
+            QPainter painter(child);
+            painter.drawImage(0, 0, *still);
+            return true;
+        }
+        break;
+    }
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange: {
+        // Another look: the child's stills no longer show it.
+        auto* child = static_cast<QWidget*>(watched);
+        for (auto it = m_stills.begin(); it != m_stills.end();) {
+            if (it.key().first == child)
+                it = m_stills.erase(it);
+            else
+                ++it;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString IncomingCallDialog::peer() const
@@ -216,7 +345,7 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
         m_backgroundSize = size();
         m_backgroundRatio = ratio;
     }
-    const int key = int(state & (QStyle::State_Enabled | QStyle::State_Active));
+    const int key = backgroundKey(state);
     QPixmap& pixmap = m_backgrounds[key];
     if (pixmap.isNull()) {
         // What the window's own background and the style's widget background draw under the
@@ -238,7 +367,9 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
 void IncomingCallDialog::changeEvent(QEvent* event)
 {
     // A new style sheet, style or palette draws another background.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
         m_backgrounds.clear();
+        m_stills.clear();
+    }
     QDialog::changeEvent(event);
 }

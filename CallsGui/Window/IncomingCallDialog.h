@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QStyle>
@@ -32,9 +33,15 @@ public:
     void setSession(const QSharedPointer<CallSession>& session);
     /// Does ahead what the first show would do before it can paint: the style sheet applied to
     /// every widget, the layout set (the title keeps its width from then on: a caller's name
-    /// does not lay the dialog out again), the window made (not shown) and one paint into an
-    /// image.
+    /// does not lay the dialog out again), the window made (not shown), one paint into an
+    /// image, and the stills of what does not change with the call (the subtitle, the buttons
+    /// at rest) drawn over the background.
     void prepare();
+    /// Whether a child at rest is painted from its still (the default) or drawn in full; off,
+    /// the stills are dropped and no more are made.
+    void setPaintsStills(bool stills);
+    /// Whether @p child's next paint would be a copy of its still (it is at rest, unchanged).
+    bool paintsFromStill(QWidget* child) const;
     void setVisible(bool visible) override;
 
     QSharedPointer<CallSession> session() const { return m_session; }
@@ -60,11 +67,37 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The dialog's background as the style draws it for a window in @p state (enabled,
     /// active), made once per size and look.
     QPixmap background(QStyle::State state);
+    /// The background's key of @p state: enabled, active.
+    static int backgroundKey(QStyle::State state);
+    /// What a child's look at rest depends on, besides the style: its place, text and state.
+    struct StillKey
+    {
+        QRect place;
+        QString text;
+        int state = 0;
+        bool operator==(const StillKey& other) const
+        {
+            return place == other.place && state == other.state && text == other.text;
+        }
+    };
+    /// The key of @p child's look now, with the dialog's background in @p backgroundState;
+    /// an empty text and state -1 when it is not at rest (hovered, pressed, checked).
+    StillKey stillKey(QWidget* child, int backgroundState) const;
+    void makeStills();
+    /// The still to paint @p child with now; null when it has none for its look of the moment.
+    const QImage* stillOf(QWidget* child) const;
+
+    struct Still
+    {
+        StillKey key;
+        QImage image;
+    };
 
     QSharedPointer<CallSession> m_session;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
@@ -77,6 +110,10 @@ private:
     QFontIconButton* m_acceptVideo = nullptr;
     QFontIconButton* m_acceptAudio = nullptr;
     QHash<int, QPixmap> m_backgrounds;
+    /// Per child and background key: the child as it paints at rest over the background.
+    QHash<QPair<QWidget*, int>, Still> m_stills;
+    bool m_paintsStills = true;
+    bool m_makingStills = false;
     QSize m_backgroundSize;
     qreal m_backgroundRatio = 0;
 };

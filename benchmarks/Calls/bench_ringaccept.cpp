@@ -15,7 +15,15 @@
 //   hangup        ends every call
 // and says "@@ SIGNEDIN", "@@ DIALOG" (the incoming dialog is shown), "@@ RING us" (the ring
 // plays in it; us: microseconds since its calls plug-in reported the call, on the network
-// thread), "@@ STREAM port" (the first packet of the peer's audio came), "@@ ENDED".
+// thread), "@@ PAINTED us" (the dialog's first paint is done, on the same clock), "@@ STREAM
+// port" (the first packet of the peer's audio came), "@@ ENDED". Both lines are looked for on
+// every turn of the event loop from the store's report of the call on.
+//
+// The window's callees run on Qt's offscreen platform, which activates every window it shows
+// and exposes it at once: on X the dialog is never activated (it takes no focus) and its
+// expose comes from the X server. With BENCH_RINGACCEPT_XCB=DISPLAY (an Xvfb of the run's
+// own) a third callee runs on that display with the xcb platform, as the program does, and
+// its figures are printed beside.
 //
 // The microphones are live: each microphone's null sink is fed silence at 20 ms, so that a
 // capture that starts gives sound within its period, as a device does. A null sink that
@@ -129,6 +137,10 @@ public:
         connect(store, &CallSessionStorage::callIncoming, this, [this](const QSharedPointer<CallSession>& session) {
             watchAudio(session);
             m_ringing = session;
+            m_painted = false;
+            m_paintSaid = false;
+            if (IncomingCallDialog* dialog = m_window->ring()->incomingDialogs().value(session))
+                dialog->installEventFilter(this);
             m_poll.start();
         });
         connect(store, &CallSessionStorage::callDisconnected, this, [this, store]() {
@@ -144,6 +156,16 @@ public:
         connect(m_input.get(), &QSocketNotifier::activated, this, [this]() { readInput(); });
         say(QStringLiteral("SIGNEDIN"));
         return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The dialog's own paint comes first in its window's paint; the poll on the event
+        // loop's next turn says it is done.
+        if (event->type() == QEvent::Paint && !m_painted)
+            m_painted = true;
+        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -172,15 +194,23 @@ private:
         IncomingCallDialog* dialog = dialogs.value(m_ringing);
         if (!dialog)
             return;
+        const qint64 now = steadyNs();
         if (!m_dialogSaid && dialog->isVisible()) {
             m_dialogSaid = true;
             say(QStringLiteral("DIALOG"));
         }
         QSoundEffect* effect = m_window->ring()->soundPlayer()->currentEffect();
-        if (m_dialogSaid && effect && effect->isPlaying()) {
-            say(QStringLiteral("RING %1").arg((steadyNs() - m_reported.load()) / 1000));
-            m_poll.stop();
+        if (m_dialogSaid && !m_ringSaid && effect && effect->isPlaying()) {
+            m_ringSaid = true;
+            say(QStringLiteral("RING %1").arg((now - m_reported.load()) / 1000));
         }
+        if (m_painted && !m_paintSaid) {
+            m_paintSaid = true;
+            dialog->removeEventFilter(this);
+            say(QStringLiteral("PAINTED %1").arg((now - m_reported.load()) / 1000));
+        }
+        if (m_ringSaid && m_paintSaid)
+            m_poll.stop();
     }
 
     void readInput()
@@ -216,6 +246,7 @@ private:
             dialog->acceptAudioButton()->click();
             m_ringing.reset();
             m_dialogSaid = false;
+            m_ringSaid = false;
         } else if (line == QLatin1String("hangup")) {
             CallSessionStorage::instance()->shutdown();
         } else if (line == QLatin1String("quit")) {
@@ -231,6 +262,9 @@ private:
     QByteArray m_buffer;
     QSharedPointer<CallSession> m_ringing;
     bool m_dialogSaid = false;
+    bool m_ringSaid = false;
+    bool m_painted = false;
+    bool m_paintSaid = false;
     QTimer m_poll;
     std::atomic<qint64> m_reported { 0 };
 
@@ -247,7 +281,9 @@ private:
 class Client
 {
 public:
-    Client(const Pulse& pulse, const QString& program, const QStringList& arguments, const QString& login)
+    /// @p display: an X display to run on with the xcb platform; empty: offscreen.
+    Client(const Pulse& pulse, const QString& program, const QStringList& arguments, const QString& login,
+        const QString& display = QString())
         : m_login(login)
     {
         QProcessEnvironment env = pulse.environment();
@@ -257,7 +293,12 @@ public:
         env.insert(QStringLiteral("CALL_DRIVER_PASSWORD"), login + QStringLiteral("-password"));
         env.insert(QStringLiteral("PULSE_SINK"), Pulse::speaker(login));
         env.insert(QStringLiteral("PULSE_SOURCE"), Pulse::microphone(login));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -359,6 +400,8 @@ struct Round
     double ring = -1; // seconds from the call until the callee's ring
     double dialog = -1; // seconds from the call until the callee's dialog shows (the window's clients)
     double callee = -1; // seconds from the callee plug-in's report until its ring (the window's clients)
+    double painted = -1; // seconds from the call until the callee's dialog is painted (the window's clients)
+    double calleePainted = -1; // seconds from the callee plug-in's report until the dialog is painted
     double audio = -1; // seconds from the accept until audio flows both ways
 };
 
@@ -381,6 +424,12 @@ Round callOnce(Client& caller, Client& callee, const QString& calleeAddress, boo
         bool read = false;
         const qint64 us = callee.said(QStringLiteral("RING")).toLongLong(&read);
         round.callee = read ? us / 1e6 : -1;
+        const qint64 painted = callee.waitFor(QStringLiteral("PAINTED"));
+        if (painted >= 0) {
+            round.painted = (painted - called) / 1e9;
+            const qint64 paintUs = callee.said(QStringLiteral("PAINTED")).toLongLong(&read);
+            round.calleePainted = read ? paintUs / 1e6 : -1;
+        }
     }
     const qint64 accepted = Client::clock().nsecsElapsed();
     callee.send(window ? QStringLiteral("accept") : QStringLiteral("answer"));
@@ -411,8 +460,12 @@ void report(const char* name, const std::vector<double>& ours, const std::vector
 int runParent(const QString& self, int rounds, bool liveMicrophones)
 {
     Pulse pulse;
-    const QStringList logins
+    // With an X display of the run's own, erin is a third window's callee on it (xcb).
+    const QString xcbDisplay = qEnvironmentVariable("BENCH_RINGACCEPT_XCB");
+    QStringList logins
         = { QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol"), QStringLiteral("dave") };
+    if (!xcbDisplay.isEmpty())
+        logins << QStringLiteral("erin");
     if (!pulse.start(logins)) {
         std::printf("PulseAudio did not start\n");
         return 1;
@@ -432,14 +485,16 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
         { "login": "bob", "password": "bob-password", "realName": "Bob Example" },
         { "login": "carol", "password": "carol-password", "realName": "Carol Example" },
-        { "login": "dave", "password": "dave-password", "realName": "Dave Example" } ] })";
+        { "login": "dave", "password": "dave-password", "realName": "Dave Example" },
+        { "login": "erin", "password": "erin-password", "realName": "Erin Example" } ] })";
     if (!server.loadFixtureJson(fixture) || !server.listen()) {
         std::printf("the test server did not start\n");
         return 1;
     }
     const QString port = QString::number(server.port());
-    auto windowClient = [&](const QString& login) {
-        return std::make_unique<Client>(pulse, self, QStringList { QStringLiteral("--client"), login, port }, login);
+    auto windowClient = [&](const QString& login, const QString& display = QString()) {
+        return std::make_unique<Client>(
+            pulse, self, QStringList { QStringLiteral("--client"), login, port }, login, display);
     };
     auto driver = [&](const QString& login) {
         return std::make_unique<Client>(pulse, QStringLiteral(CALL_DRIVER_PATH),
@@ -453,8 +508,11 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
     auto bob = windowClient(QStringLiteral("bob"));
     auto carol = driver(QStringLiteral("carol"));
     auto dave = driver(QStringLiteral("dave"));
-    for (Client* client : { alice.get(), bob.get(), carol.get(), dave.get() }) {
-        if (client->waitFor(QStringLiteral("SIGNEDIN"), 30000) < 0)
+    std::unique_ptr<Client> erin;
+    if (!xcbDisplay.isEmpty())
+        erin = windowClient(QStringLiteral("erin"), xcbDisplay);
+    for (Client* client : { alice.get(), bob.get(), carol.get(), dave.get(), erin.get() }) {
+        if (client && client->waitFor(QStringLiteral("SIGNEDIN"), 30000) < 0)
             return 2;
     }
     // Each account bound for calls on the server.
@@ -477,39 +535,64 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         return 2;
     }
 
-    std::vector<double> ring, dialog, calleePart, audio, floorRing, floorAudio;
+    std::vector<double> ring, dialog, painted, calleePart, calleePainted, audio, floorRing, floorAudio;
+    std::vector<double> xcbRing, xcbPainted, xcbCalleePart, xcbCalleePainted;
     int failed = 0;
     // One call of each, unmeasured: the first sound effect and codec loads are start-up.
     callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
     callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
+    if (erin)
+        callOnce(*alice, *erin, QStringLiteral("erin@example.test"), true);
     for (int i = 0; i < rounds; ++i) {
         const Round ours = callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
         const Round floor = callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
-        if (ours.ring < 0 || ours.audio < 0 || floor.ring < 0 || floor.audio < 0) {
+        const Round onX = erin ? callOnce(*alice, *erin, QStringLiteral("erin@example.test"), true) : Round();
+        if (ours.ring < 0 || ours.audio < 0 || ours.painted < 0 || floor.ring < 0 || floor.audio < 0
+            || (erin && (onX.ring < 0 || onX.painted < 0))) {
             ++failed;
             continue;
         }
         ring.push_back(ours.ring);
         dialog.push_back(ours.dialog);
+        painted.push_back(ours.painted);
         calleePart.push_back(ours.callee);
+        calleePainted.push_back(ours.calleePainted);
         audio.push_back(ours.audio);
         floorRing.push_back(floor.ring);
         floorAudio.push_back(floor.audio);
-        std::printf(
-            "round %d: ring %.1f ms (dialog %.1f, callee %.2f) / floor %.1f ms; audio %.1f ms / floor %.1f ms\n", i + 1,
-            ours.ring * 1000, ours.dialog * 1000, ours.callee * 1000, floor.ring * 1000, ours.audio * 1000,
-            floor.audio * 1000);
+        std::printf("round %d: ring %.1f ms (dialog %.1f, painted %.1f; callee %.2f, painted %.2f) / floor %.1f ms; "
+                    "audio %.1f ms / floor %.1f ms\n",
+            i + 1, ours.ring * 1000, ours.dialog * 1000, ours.painted * 1000, ours.callee * 1000,
+            ours.calleePainted * 1000, floor.ring * 1000, ours.audio * 1000, floor.audio * 1000);
+        if (erin) {
+            xcbRing.push_back(onX.ring);
+            xcbPainted.push_back(onX.painted);
+            xcbCalleePart.push_back(onX.callee);
+            xcbCalleePainted.push_back(onX.calleePainted);
+            std::printf("         xcb: ring %.1f ms (painted %.1f; callee %.2f, painted %.2f)\n", onX.ring * 1000,
+                onX.painted * 1000, onX.callee * 1000, onX.calleePainted * 1000);
+        }
     }
     std::printf("bench_ringaccept: %zu interleaved rounds (%d failed), %s microphones, load %s\n", ring.size(), failed,
         liveMicrophones ? "live" : "idle", loadAverage().c_str());
     report("Call until the callee's dialog rings", ring, floorRing, 300);
     report("  until the dialog shows", dialog, floorRing, 300);
+    report("  until the dialog's first paint is done", painted, floorRing, 300);
     // The callee's own share, from its calls plug-in's report of the call on the network thread
     // to the ring (the store, the session, the dialog shown and painted, the sound): measured in
     // its process, so the machine's noise between processes stays out. The drivers say INCOMING
     // on the same report after the same session work (ports, reservation, SDP) and nothing more.
     std::printf("%-40s median %7.2f ms (in the callee's process, no floor of its own)\n",
         "  the callee, its plug-in's report to RING", median(calleePart) * 1000);
+    std::printf("%-40s median %7.2f ms\n", "  the callee, its report to PAINTED", median(calleePainted) * 1000);
+    if (erin) {
+        // The same callee on X (xcb, an Xvfb), as the program runs: the dialog is not activated
+        // and its expose comes from the X server.
+        report("The callee under xcb: until it rings", xcbRing, floorRing, 300);
+        report("  until the dialog's first paint is done", xcbPainted, floorRing, 300);
+        std::printf("%-40s median %7.2f ms, to PAINTED %7.2f ms\n", "  the callee, its report to RING",
+            median(xcbCalleePart) * 1000, median(xcbCalleePainted) * 1000);
+    }
     report("Accept until audio flows both ways", audio, floorAudio, 500);
     return failed ? 3 : 0;
 }

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSoundEffect>
 #include <QStackedWidget>
@@ -102,6 +103,20 @@ class tst_CallsWindow : public QObject
                 return dialog;
         }
         return m_window->ring()->incomingDialogs().last();
+    }
+
+    /// The rows "light" and "dark" of a column "theme" (the theme's index).
+    static void themeRows()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    /// Gives back the theme of the moment when it goes.
+    static auto restoringTheme()
+    {
+        const int before = ThemeManager::instance()->currentIndex();
+        return qScopeGuard([before]() { ThemeManager::instance()->setCurrentTheme(before); });
     }
 
 private Q_SLOTS:
@@ -185,7 +200,7 @@ private Q_SLOTS:
         // The look changes between the making and the ring.
         ThemeManager* themes = ThemeManager::instance();
         const int before = themes->currentIndex();
-        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        auto restore = restoringTheme();
         const QString madeWith = ahead->styleSheet();
         themes->setCurrentTheme(before == 0 ? 1 : 0);
         QVERIFY(CallsLook::incomingDialogStyleSheet() != madeWith);
@@ -256,6 +271,35 @@ private Q_SLOTS:
         QCOMPARE(paints, 1);
     }
 
+    void theWindowOfTheDialogMadeAheadShowsTheCallAsItRings()
+    {
+        // The dialog made ahead has drawn its background into its window's backing store
+        // already: the ring's paint must still put the caller, the subtitle and the buttons on
+        // the screen, not leave the background drawn ahead.
+        m_window->ring()->prepareRing();
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QImage onScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                onScreen = dialog->screen()->grabWindow(dialog->winId()).toImage();
+                ElidedLabel* title = dialog->titleLabel();
+                const QRect place(title->mapTo(dialog, QPoint()), title->size());
+                for (int y = place.top(); y <= place.bottom(); ++y) {
+                    for (int x = place.left(); x <= place.right(); ++x) {
+                        const QColor colour = onScreen.pixelColor(x, y);
+                        if (colour.red() > 235 && colour.green() > 235 && colour.blue() > 235)
+                            return true;
+                    }
+                }
+                return false;
+            }(),
+            5000);
+        QCOMPARE(onScreen.size(), dialog->size());
+        QCOMPARE(onScreen, dialog->grab().toImage().convertToFormat(onScreen.format()));
+    }
+
     void theDialogShowsTheStylesBackgroundAndANewOneAtOnce()
     {
         // The dialog draws its background from an image made ahead for its look; an image of
@@ -281,12 +325,73 @@ private Q_SLOTS:
         QCOMPARE(colourAt(1, 1), top);
     }
 
-    void theCallersNameFitsTheDialogMadeAheadInEitherLook_data()
+    void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState_data() { themeRows(); }
+    void theDialogsStillsLookAsItsFullPaintAndNeverShowAnotherState()
     {
-        QTest::addColumn<int>("theme");
-        QTest::newRow("light") << 0;
-        QTest::newRow("dark") << 1;
+        // The subtitle and the buttons at rest are painted from images made when the dialog
+        // is made ahead: the dialog must look the same as drawn in full, and a button hovered,
+        // pressed or in another look must show that state, not the image.
+        QFETCH(int, theme);
+        ThemeManager* themes = ThemeManager::instance();
+        auto restore = restoringTheme();
+        themes->setCurrentTheme(theme);
+        IncomingCallDialog dialog(nullptr);
+        dialog.setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        dialog.prepare();
+        QFontIconButton* reject = dialog.rejectButton();
+        QFontIconButton* accept = dialog.acceptAudioButton();
+        for (QWidget* still : { static_cast<QWidget*>(reject), static_cast<QWidget*>(accept),
+                 static_cast<QWidget*>(dialog.findChild<ElidedLabel*>(QStringLiteral("subtitle"))) })
+            QVERIFY2(dialog.paintsFromStill(still), qPrintable(still->objectName()));
+        QVERIFY(!dialog.paintsFromStill(dialog.titleLabel()));
+        const QImage fromStills = dialog.grab().toImage();
+        dialog.setPaintsStills(false);
+        QVERIFY(!dialog.paintsFromStill(reject));
+        const QImage drawn = dialog.grab().toImage();
+        QCOMPARE(fromStills.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor a = fromStills.pixelColor(x, y);
+                const QColor b = drawn.pixelColor(x, y);
+                if (qAbs(a.red() - b.red()) > 2 || qAbs(a.green() - b.green()) > 2 || qAbs(a.blue() - b.blue()) > 2)
+                    ++differing;
+            }
+        }
+        QCOMPARE(differing, 0);
+
+        // Another state or look on a dialog with its stills: the state is drawn.
+        IncomingCallDialog next(nullptr);
+        next.setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        next.prepare();
+        auto colourOf = [&next](QWidget* button) {
+            return next.grab().toImage().pixelColor(button->mapTo(&next, QPoint(4, button->height() / 2)));
+        };
+        auto near = [](const QColor& colour, const QColor& expected) {
+            return qAbs(colour.red() - expected.red()) < 10 && qAbs(colour.green() - expected.green()) < 10
+                && qAbs(colour.blue() - expected.blue()) < 10;
+        };
+        QFontIconButton* nextReject = next.rejectButton();
+        QFontIconButton* nextAccept = next.acceptAudioButton();
+        QVERIFY(near(colourOf(nextReject), QColor(0xED2630)));
+        nextReject->setDown(true);
+        QVERIFY(!next.paintsFromStill(nextReject));
+        QVERIFY2(near(colourOf(nextReject), QColor(0xCF111B)), qPrintable(colourOf(nextReject).name()));
+        nextReject->setDown(false);
+        nextReject->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY2(near(colourOf(nextReject), QColor(0xE2131D)), qPrintable(colourOf(nextReject).name()));
+        nextReject->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY(next.paintsFromStill(nextReject));
+        QVERIFY(near(colourOf(nextReject), QColor(0xED2630)));
+        themes->setCurrentTheme(theme == 0 ? 1 : 0);
+        next.setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        QVERIFY(!next.paintsFromStill(nextAccept));
+        const QColor accent = themes->color(ColorName::Accent);
+        QVERIFY2(near(colourOf(nextAccept), accent),
+            qPrintable(colourOf(nextAccept).name() + QLatin1Char(' ') + accent.name()));
     }
+
+    void theCallersNameFitsTheDialogMadeAheadInEitherLook_data() { themeRows(); }
     void theCallersNameFitsTheDialogMadeAheadInEitherLook()
     {
         // The dialog made ahead keeps its title's width from its making: a caller's name only
@@ -295,8 +400,7 @@ private Q_SLOTS:
         // accent of the look of the moment.
         QFETCH(int, theme);
         ThemeManager* themes = ThemeManager::instance();
-        const int before = themes->currentIndex();
-        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        auto restore = restoringTheme();
         m_window->ring()->prepareRing();
         themes->setCurrentTheme(theme);
         IncomingCallDialog* dialog = ringFromBob();
