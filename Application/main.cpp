@@ -92,6 +92,8 @@ void setNetworkDefaults()
 int main(int argc, char* argv[])
 {
     StartupTiming::mark("main");
+    // Set in the environment, so before any thread starts (setenv races with other threads' getenv).
+    StartupSteps::useScriptInterpreter();
     // Cameras, screens and the frame conversions of call video come from the WebRTC library.
     AV::installWebRtcVideoPlatform();
     // The conference window's media: the WebRTC engine over PulseAudio.

@@ -106,6 +106,13 @@ void applyTheme()
     ThemePalette::applyCurrentThemeToKit();
 }
 
+void useScriptInterpreter()
+{
+    static const char* const interpreter = "QV4_FORCE_INTERPRETER";
+    if (!qEnvironmentVariableIsSet(interpreter))
+        qputenv(interpreter, "1");
+}
+
 namespace {
 
 QString applicationIconFile()

@@ -30,6 +30,13 @@ int loadFonts(const QString& folder = QStringLiteral(":/Resources/Fonts"));
 /// palette and the UI kit's palette.
 void applyTheme();
 
+/// Makes every QML engine of the process run its script in the interpreter, unless the
+/// environment decides already (QV4_FORCE_INTERPRETER). The compiler to machine code compiles a
+/// function from its third call on: the chat feed's bindings are many, short and made anew with
+/// every row, so each opening of a chat paid for code pages made and sealed and saved nothing;
+/// the other pages' script is of the same kind. Call it before any thread starts.
+void useScriptInterpreter();
+
 /// Starts reading the application's icon on a worker. The first image a process reads makes Qt
 /// load every image format plug-in (it asks each whether it reads PNG before it uses its own
 /// reader), several milliseconds that then pass beside the fonts and the theme.

@@ -264,6 +264,10 @@ double percentile95(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    // The script of every QML engine runs in the interpreter, as in the program (its main()
+    // sets this before any thread starts): the floor's engine too.
+    if (!qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
+        qputenv("QV4_FORCE_INTERPRETER", "1");
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
@@ -278,8 +282,7 @@ int main(int argc, char** argv)
     std::vector<double> rssGrowthFeed, rssGrowthFloor, switchFeed, switchFloor;
     // A chats page's views share one engine: a new view there is the pinned or the search view,
     // or the page made again. One engine for the feed's views and one for the floor's.
-    std::unique_ptr<QQmlEngine> feedEngine(ChatFeedQml::makeEngine(nullptr));
-    QQmlEngine floorEngine;
+    QQmlEngine feedEngine, floorEngine;
     std::vector<double> sharedFeed, sharedFloor;
     for (int round = 0; round < rounds; ++round) {
         // The order alternates between rounds: neither view always follows the other.
@@ -328,7 +331,7 @@ int main(int argc, char** argv)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 QCoreApplication::processEvents();
             }
-            const double onEngine = open(account, feed, view, feed ? feedEngine.get() : &floorEngine);
+            const double onEngine = open(account, feed, view, feed ? &feedEngine : &floorEngine);
             (feed ? sharedFeed : sharedFloor).push_back(onEngine);
             if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
                 std::printf(

@@ -167,6 +167,7 @@ private Q_SLOTS:
     void themeReachesBothPalettes();
     void fontFilesThatFailAreLoggedAndSkipped();
     void iconReadAheadIsTheIconSet();
+    void theScriptInterpreterIsChosenUnlessTheEnvironmentDecides();
 
 private:
     Application& m_application;
@@ -601,6 +602,25 @@ void tst_Startup::iconReadAheadIsTheIconSet()
     QApplication::setWindowIcon(QIcon());
     StartupSteps::setApplicationIcon();
     QCOMPARE(shown(), expected);
+}
+
+// The process's QML engines run their script in the interpreter; a choice made in the
+// environment (a developer's "0" to keep the compiler) stays.
+void tst_Startup::theScriptInterpreterIsChosenUnlessTheEnvironmentDecides()
+{
+    const char* const name = "QV4_FORCE_INTERPRETER";
+    const QByteArray before = qgetenv(name);
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    qunsetenv(name);
+    StartupSteps::useScriptInterpreter();
+    QCOMPARE(qgetenv(name), QByteArray("1"));
+    qputenv(name, "0");
+    StartupSteps::useScriptInterpreter();
+    QCOMPARE(qgetenv(name), QByteArray("0"));
+    if (wasSet)
+        qputenv(name, before);
+    else
+        qunsetenv(name);
 }
 
 void tst_Startup::fontFilesThatFailAreLoggedAndSkipped()

@@ -20,10 +20,8 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QWidget>
@@ -195,27 +193,6 @@ private Q_SLOTS:
     // only: the environment is as before afterwards (the program's other engines keep the
     // compiler), a setting of the user's own is left alone, and a view's own engine goes with
     // the view.
-    void feedEnginesLeaveTheEnvironmentAsTheyFoundIt()
-    {
-        const char* const name = "QV4_FORCE_INTERPRETER";
-        QVERIFY(!qEnvironmentVariableIsSet(name));
-        QWidget page;
-        QPointer<QQuickWidget> view = ChatFeedQml::makeView(&page);
-        QPointer<QQmlEngine> engine = view->engine();
-        QVERIFY(engine);
-        QVERIFY(!qEnvironmentVariableIsSet(name));
-        delete view.data();
-        QVERIFY(!engine);
-
-        ChatFeedQml::shareEngineBelow(&page);
-        QVERIFY(!qEnvironmentVariableIsSet(name));
-
-        qputenv(name, "0");
-        std::unique_ptr<QQmlEngine> own(ChatFeedQml::makeEngine(nullptr));
-        QCOMPARE(qgetenv(name), QByteArray("0"));
-        qunsetenv(name);
-    }
-
     void statusIds_data()
     {
         QTest::addColumn<QString>("id");

@@ -126,28 +126,12 @@ void registerQmlTypes()
     });
 }
 
-QQmlEngine* makeEngine(QObject* parent)
-{
-    // The engine reads the switch when it is made; it is set for this engine only, and only
-    // when the environment does not decide already.
-    static const char* const interpreter = "QV4_FORCE_INTERPRETER";
-    const bool decided = qEnvironmentVariableIsSet(interpreter);
-    if (!decided) {
-        qputenv(interpreter, "1");
-    }
-    auto* engine = new QQmlEngine(parent);
-    if (!decided) {
-        qunsetenv(interpreter);
-    }
-    return engine;
-}
-
 void shareEngineBelow(QObject* owner)
 {
     // The last hold lets go of the engine at the next turn of the event loop: a view's hold goes
     // with the view's children, while the view itself is still being torn down. Without a turn,
     // the application takes it.
-    QSharedPointer<QQmlEngine> engine(makeEngine(QCoreApplication::instance()), &QObject::deleteLater);
+    QSharedPointer<QQmlEngine> engine(new QQmlEngine(QCoreApplication::instance()), &QObject::deleteLater);
     new EngineHold(engine, owner, sharedEngineName);
 }
 
@@ -160,11 +144,7 @@ QQuickWidget* makeView(QWidget* parent)
             return view;
         }
     }
-    // The view's own engine, as the view would make it, a child of the view.
-    QQmlEngine* engine = makeEngine(nullptr);
-    auto* view = new QQuickWidget(engine, parent);
-    engine->setParent(view);
-    return view;
+    return new QQuickWidget(parent);
 }
 
 WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)

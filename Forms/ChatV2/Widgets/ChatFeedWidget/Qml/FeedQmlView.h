@@ -15,7 +15,6 @@ class ModelController;
 class QAbstractItemModel;
 class QObject;
 class QQmlContext;
-class QQmlEngine;
 class QQuickWidget;
 class QWidget;
 class WidgetMouseTracker;
@@ -39,11 +38,6 @@ struct ViewSetup
     QString timeZone; ///< "$TimeZone"; empty: the system's zone
 };
 
-/// An engine for feed views, a child of @p parent, that runs the feeds' script in the
-/// interpreter: a feed's bindings are many, short and made anew with every row, and the
-/// compiler to machine code (which compiles a function from its third call on) cost more at
-/// every opening of a chat than it saved (code pages made and sealed: ~500 mprotect calls).
-QQmlEngine* makeEngine(QObject* parent);
 /// Makes @p owner (an account's chats page) hold one QML engine for every feed view made beneath
 /// it with makeView: the conversation, pinned and search views then compile the feed's types and
 /// set up its providers once. The engine goes when the owner and the last of those views are gone.
