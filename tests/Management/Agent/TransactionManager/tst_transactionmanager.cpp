@@ -4,6 +4,7 @@
 #include "Transactions/OwnThread.h"
 #include "Utils/BackgroundWorker.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
@@ -112,6 +113,17 @@ public:
 
 private:
     QByteArray m_name;
+};
+
+/// A "noop" whose display name in log lines goes beyond ASCII.
+class NamedNoop : public OutMessageBase
+{
+public:
+    NamedNoop()
+        : OutMessageBase(QStringLiteral("noop"))
+    {
+    }
+    QString printableName() const override { return QStringLiteral("noop \u00abStra\u00dfe\u00bb"); }
 };
 
 QStringList ids(const XimssTest::RecordedRequest& request)
@@ -300,6 +312,50 @@ private Q_SLOTS:
         QVERIFY(packages == 1 || packages == 2);
         QVERIFY(log.contains(packages == 1 ? QStringLiteral("Failed package with 2 request(s):")
                                            : QStringLiteral("Failed package with 1 request(s):")));
+    }
+
+    // Every request has two records in the network log: one when it is started, with its log
+    // form, and one when it ends, as completed or as failed with the server's code and text.
+    // Display names go in as UTF-8. At warning level neither is written.
+    void everyRequestIsRecordedWhenStartedAndWhenItEnds()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        const QString loggerName = QStringLiteral("network-alice@127.0.0.1");
+        LogCapture log({ loggerName });
+        rig.connectTo(info, m_db->db);
+        OutcomeRecorder recorder;
+        Transaction* named = new Transaction(Transaction::High, &recorder, recorder.callback(), new NamedNoop());
+        Transaction* unknown = recorder.make(QStringLiteral("noSuchRequest"), Transaction::Low);
+        const QString namedId = named->outMessageId();
+        const QString unknownId = unknown->outMessageId();
+        rig.startTogether({ named, unknown });
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+        const Outcome failed = recorder.byId(unknownId);
+        QVERIFY(failed.code != 0);
+        QCOMPARE(recorder.byId(namedId).code, 0);
+
+        const QString namedText = QStringLiteral("noop \u00abStra\u00dfe\u00bb");
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Failed: noSuchRequest")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Completed: %1 (id: %2)").arg(namedText, namedId)), 10000);
+        QVERIFY(log.containsAt(
+            QStringLiteral("info"), QStringLiteral("%1 (%2, Priority::High) added!").arg(namedText, namedId)));
+        QVERIFY(log.containsAt(
+            QStringLiteral("info"), QStringLiteral("noSuchRequest (%1, Priority::Low) added!").arg(unknownId)));
+        QVERIFY(log.containsAt(QStringLiteral("info"),
+            QStringLiteral("Failed: noSuchRequest (id: %1, code: %2, response: %3)")
+                .arg(unknownId, QString::number(failed.code), failed.text)));
+        QCOMPARE(log.count(QStringLiteral("Completed: ")), 1);
+
+        const auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(loggerName).backend();
+        const auto restoreLevel = qScopeGuard([backend, level = backend->level()]() { backend->set_level(level); });
+        backend->set_level(spdlog::level::warn);
+        Transaction* quiet = recorder.make(QStringLiteral("noop"));
+        const QString quietId = quiet->outMessageId();
+        rig.manager->start(quiet);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
+        QCOMPARE(recorder.byId(quietId).code, 0);
+        QVERIFY(!log.contains(quietId));
     }
 
     void failedPackagesAreResentAfterGrowingPauses()

@@ -21,41 +21,31 @@
 
 #include <fmt/compile.h>
 
+#include <string_view>
+
 #include <algorithm>
 
 namespace {
-/// A transaction in a log line, as its log form, written straight into the line's text.
-struct TransactionLogForm
+
+/// The text of a request's record, built on the stack as the logging macros build theirs.
+using RecordText = fmt::memory_buffer;
+
+void appendText(RecordText& text, QLatin1String part)
 {
-    const Transaction& transaction;
-};
+    text.append(part.data(), part.data() + part.size());
+}
+
+void appendText(RecordText& text, const QString& part)
+{
+    Kestrune::Detail::appendUtf8(text, part);
+}
+
+std::string_view textOf(const RecordText& text)
+{
+    return std::string_view(text.data(), text.size());
+}
+
 } // namespace
-
-template <>
-struct fmt::formatter<TransactionLogForm>
-{
-    constexpr auto parse(fmt::format_parse_context& ctx) { return ctx.begin(); }
-
-    template <typename FormatContext>
-    auto format(const TransactionLogForm& form, FormatContext& ctx) const
-    {
-        fmt::basic_memory_buffer<char, 128> text;
-        writeTransactionLogForm(form.transaction, [&text](const auto& part) { appendPart(text, part); });
-        return std::copy(text.begin(), text.end(), ctx.out());
-    }
-
-private:
-    template <typename Buffer>
-    static void appendPart(Buffer& text, const QString& part)
-    {
-        Kestrune::Detail::appendUtf8(text, part);
-    }
-    template <typename Buffer>
-    static void appendPart(Buffer& text, QLatin1String part)
-    {
-        text.append(part.data(), part.data() + part.size());
-    }
-};
 
 namespace {
 
@@ -170,8 +160,13 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    // Every request's record: its format is parsed at compile time.
-    KLOG_INFO(m_logger, FMT_COMPILE("{} added!"), TransactionLogForm { *transaction });
+    // Every request's record, "<log form> added!", written straight into its text.
+    if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
+        RecordText text;
+        writeTransactionLogForm(*transaction, [&text](const auto& part) { appendText(text, part); });
+        appendText(text, QLatin1String(" added!"));
+        m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
+    }
     m_queue.append(transaction);
     noteQueueChanged();
     if (m_transport && m_package.isEmpty()) {
@@ -438,6 +433,18 @@ void TransactionManager::breakAwaitedTransactions()
     });
 }
 
+Kestrune::Logger TransactionManager::takeAwaited(const QString& id, const Transaction* transaction)
+{
+    // On the worker: the logger is copied under the leaf lock that a new connection sets it
+    // under, in the same hold that takes the request out of the awaited ones.
+    QMutexLocker awaitedLocker(&m_awaitedLock);
+    const auto awaited = m_awaited.find(id);
+    if (awaited != m_awaited.end() && awaited.value() == transaction) {
+        m_awaited.erase(awaited);
+    }
+    return m_logger;
+}
+
 void TransactionManager::onTransactionCompleted(Transaction* transaction)
 {
     LibAssertion::Assert(transaction != nullptr, "transaction", LIBASSERTION_LOCATION);
@@ -445,20 +452,18 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         return;
     }
     const QString id = transaction->outMessageId();
-    // On the worker: the logger is copied under the leaf lock that a new connection sets it
-    // under, in the same hold that takes the request out of the awaited ones.
-    Kestrune::Logger logger;
-    {
-        QMutexLocker awaitedLocker(&m_awaitedLock);
-        logger = m_logger;
-        const auto awaited = m_awaited.find(id);
-        if (awaited != m_awaited.end() && awaited.value() == transaction) {
-            m_awaited.erase(awaited);
-        }
-    }
-    // Every request's record: its format is parsed at compile time.
+    const Kestrune::Logger logger = takeAwaited(id, transaction);
     if (transaction->isSuccess()) {
-        KLOG_INFO(logger, FMT_COMPILE("Completed: {} (id: {})"), displayName(transaction), id);
+        // Every request's record, "Completed: <name> (id: <id>)", written straight into its text.
+        if (logger.shouldLog(Kestrune::LoggerLevel::info)) {
+            RecordText text;
+            appendText(text, QLatin1String("Completed: "));
+            appendText(text, displayName(transaction));
+            appendText(text, QLatin1String(" (id: "));
+            appendText(text, id);
+            appendText(text, QLatin1String(")"));
+            logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
+        }
     } else {
         KLOG_INFO(logger, FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"), displayName(transaction), id,
             transaction->responseCode(), transaction->responseText());
