@@ -9,7 +9,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+#include <random>
 #include <thread>
+#include <vector>
 
 using namespace AgentTest;
 using XimssTest::Endpoint;
@@ -147,6 +150,69 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(startWithAccountsDb(m_server, m_db)); }
+
+    // The awaited table against a plain map of the same entries: many numbered ids (the table
+    // grows several times, entries collide and are taken out from the middle of their runs),
+    // ids that are not canonical numbers beside the numbers they look like, and a take that
+    // names another transaction.
+    void theAwaitedTableKeepsWhatAPlainMapKeeps()
+    {
+        AwaitedRequests table;
+        QHash<QString, Transaction*> model;
+        std::vector<std::unique_ptr<Transaction>> owned;
+        const auto make = [&owned]() {
+            owned.push_back(std::make_unique<Transaction>(nullptr));
+            return owned.back().get();
+        };
+        const auto check = [&table, &model]() {
+            QCOMPARE(table.size(), model.size());
+            for (auto it = model.cbegin(); it != model.cend(); ++it) {
+                QCOMPARE(table.value(it.key()), it.value());
+            }
+            const auto entries = table.entries();
+            QCOMPARE(entries.size(), model.size());
+            for (const auto& [id, transaction] : entries) {
+                QCOMPARE(model.value(id), transaction);
+            }
+        };
+        std::mt19937 random(76);
+        for (int i = 0; i < 3000; ++i) {
+            // Ids of a few runs: counted up from where the clock stood, and near the top.
+            const quint32 number = (i % 3 == 0) ? 0xFFFFFFFFU - quint32(random() % 500) : 1767200000U + quint32(i);
+            const QString id = QString::number(number);
+            Transaction* transaction = make();
+            table.insert(id, transaction);
+            model.insert(id, transaction);
+            if (random() % 3 == 0 && !model.isEmpty()) {
+                const QString gone = model.keys().at(int(random() % quint32(model.size())));
+                QVERIFY(!table.take(gone, transaction == model.value(gone) ? nullptr : transaction));
+                QVERIFY(table.take(gone, model.take(gone)));
+                QVERIFY(!table.take(gone, transaction));
+                QCOMPARE(table.value(gone), nullptr);
+            }
+        }
+        check();
+        const QStringList texts { QStringLiteral("0"), QStringLiteral("07"), QStringLiteral("7"),
+            QStringLiteral("4294967295"), QStringLiteral("4294967296"), QStringLiteral("99999999999"),
+            QStringLiteral("-7"), QStringLiteral("a&b\"<"), QStringLiteral("\u0667"), QString() };
+        for (const QString& id : texts) {
+            Transaction* transaction = make();
+            table.insert(id, transaction);
+            model.insert(id, transaction);
+        }
+        check();
+        QVERIFY(table.take(QStringLiteral("7"), model.take(QStringLiteral("7"))));
+        QCOMPARE(table.value(QStringLiteral("07")), model.value(QStringLiteral("07")));
+        // Emptied, and used again.
+        for (const QString& id : model.keys()) {
+            QVERIFY(table.take(id, model.take(id)));
+        }
+        QVERIFY(table.isEmpty());
+        QCOMPARE(table.value(QStringLiteral("1767200001")), nullptr);
+        Transaction* again = make();
+        table.insert(QStringLiteral("1767200001"), again);
+        QCOMPARE(table.value(QStringLiteral("1767200001")), again);
+    }
 
     void cleanup() { m_server.reset(); }
 

@@ -144,7 +144,7 @@ void TransactionManager::start(Transaction* transaction)
 Transaction* TransactionManager::get(const QString& id)
 {
     QMutexLocker locker(&m_awaitedLock);
-    return m_awaited.value(id, nullptr);
+    return m_awaited.value(id);
 }
 
 void TransactionManager::startOneTransaction(Transaction* transaction)
@@ -401,10 +401,10 @@ void TransactionManager::breakAllQueuedTransactions()
 
 void TransactionManager::breakAwaitedTransactions()
 {
-    QHash<QString, Transaction*> awaited;
+    QVector<std::pair<QString, Transaction*>> awaited;
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
-        awaited = m_awaited;
+        awaited = m_awaited.entries();
     }
     if (awaited.isEmpty()) {
         return;
@@ -417,9 +417,9 @@ void TransactionManager::breakAwaitedTransactions()
         QList<Transaction*> ended;
         {
             QMutexLocker awaitedLocker(&m_awaitedLock);
-            for (auto it = awaited.cbegin(); it != awaited.cend(); ++it) {
-                if (m_awaited.value(it.key()) == it.value()) {
-                    ended.append(m_awaited.take(it.key()));
+            for (const auto& [id, transaction] : awaited) {
+                if (m_awaited.take(id, transaction)) {
+                    ended.append(transaction);
                 }
             }
         }
@@ -438,10 +438,7 @@ Kestrune::Logger TransactionManager::takeAwaited(const QString& id, const Transa
     // On the worker: the logger is copied under the leaf lock that a new connection sets it
     // under, in the same hold that takes the request out of the awaited ones.
     QMutexLocker awaitedLocker(&m_awaitedLock);
-    const auto awaited = m_awaited.find(id);
-    if (awaited != m_awaited.end() && awaited.value() == transaction) {
-        m_awaited.erase(awaited);
-    }
+    m_awaited.take(id, transaction);
     return m_logger;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Agent/Connection/AwaitedRequests.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -127,7 +128,7 @@ private:
     /// worker looks up and ends every answered request, and must not wait while the manager's
     /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
     mutable QMutex m_awaitedLock;
-    QHash<QString, Transaction*> m_awaited;
+    AwaitedRequests m_awaited;
     bool m_stopping = false;
     /// Set on the manager's thread under m_awaitedLock too (a new connection), so that the
     /// worker's completions copy it under that lock.
