@@ -203,6 +203,29 @@ private Q_SLOTS:
         check();
         QVERIFY(table.take(QStringLiteral("7"), model.take(QStringLiteral("7"))));
         QCOMPARE(table.value(QStringLiteral("07")), model.value(QStringLiteral("07")));
+        // Requests by their own ids: a number as made, and ids replaced by other texts.
+        const auto own = [&owned](OutMessageBase* request) {
+            owned.push_back(std::make_unique<Transaction>(request));
+            return owned.back().get();
+        };
+        auto* numberedRequest = new OutMessageBase(QStringLiteral("noop"));
+        auto* paddedRequest = new OutMessageBase(QStringLiteral("noop"));
+        auto* replacedRequest = new OutMessageBase(QStringLiteral("noop"));
+        paddedRequest->replaceID(QStringLiteral("0") + numberedRequest->id());
+        // The text of a number kept apart: the table finds it by its number all the same.
+        replacedRequest->replaceID(QStringLiteral("1767200001"));
+        Transaction* numbered = own(numberedRequest);
+        Transaction* padded = own(paddedRequest);
+        Transaction* replaced = own(replacedRequest);
+        for (Transaction* transaction : { numbered, padded, replaced }) {
+            table.insert(transaction);
+            model.insert(transaction->outMessageId(), transaction);
+        }
+        check();
+        QVERIFY(table.take(replaced));
+        model.remove(replaced->outMessageId());
+        QVERIFY(!table.take(replaced));
+        check();
         // Emptied, and used again.
         for (const QString& id : model.keys()) {
             QVERIFY(table.take(id, model.take(id)));

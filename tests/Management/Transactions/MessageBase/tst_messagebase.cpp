@@ -113,6 +113,7 @@ class TestMessageBase : public QObject
 private Q_SLOTS:
     void firstRequestIdIsWhereTheClockStands();
     void idsStayUniqueAcrossThreads();
+    void idsAreMadeAsNumbersAndWrittenInDecimal();
     void requestText_data();
     void requestText();
     void requestWithoutIdHasNoIdAttribute();
@@ -164,6 +165,32 @@ void TestMessageBase::idsStayUniqueAcrossThreads()
         }
     }
     QCOMPARE(all.size(), threads * perThread);
+}
+
+// A request's id is made as a number and written in decimal, across the counter's wrap; the
+// number holds only until the id is replaced, whatever the new text.
+void TestMessageBase::idsAreMadeAsNumbersAndWrittenInDecimal()
+{
+    for (const quint32 first : { 0xFFFFFFFEU, 9U, 999999999U }) {
+        setNextTranId(first);
+        for (quint32 expected : { first, first + 1, first + 2 }) {
+            PlainRequest request(QStringLiteral("noop"));
+            quint32 number = 12345;
+            QVERIFY(request.idNumber(&number));
+            QCOMPARE(number, expected);
+            QCOMPARE(request.id(), QString::number(expected));
+            QCOMPARE(request.toString(), QStringLiteral("<noop id=\"%1\"/>").arg(expected));
+        }
+    }
+    setNextTranId(1);
+    QCOMPARE(nextTranId(), QStringLiteral("1"));
+    PlainRequest request(QStringLiteral("noop"));
+    quint32 number = 0;
+    QVERIFY(request.idNumber(&number));
+    QCOMPARE(number, 2U);
+    request.replaceID(QStringLiteral("2"));
+    QVERIFY(!request.idNumber(&number));
+    QCOMPARE(request.id(), QStringLiteral("2"));
 }
 
 void TestMessageBase::requestText_data()

@@ -18,11 +18,15 @@ std::atomic<std::uint32_t>& tranIdCounter()
 
 } // namespace
 
-QString nextTranId()
+quint32 nextTranNumber()
 {
     // fetch_add returns the previous value; unsigned arithmetic wraps to 0 after the maximum.
-    const std::uint32_t id = tranIdCounter().fetch_add(1, std::memory_order_relaxed) + 1U;
-    return QString::number(id);
+    return tranIdCounter().fetch_add(1, std::memory_order_relaxed) + 1U;
+}
+
+QString nextTranId()
+{
+    return QString::number(nextTranNumber());
 }
 
 void setNextTranId(quint32 id)
@@ -31,7 +35,7 @@ void setNextTranId(quint32 id)
 }
 
 OutMessageBase::OutMessageBase(const QString& name)
-    : MessageBase(nextTranId(), name)
+    : MessageBase(nextTranNumber(), name)
 {
 }
 

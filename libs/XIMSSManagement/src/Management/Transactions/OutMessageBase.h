@@ -16,6 +16,8 @@
 /// restores its session must not send ids that the process before it sent, since the
 /// server answers a repeated id of a session with the first answer it gave to it.
 QString nextTranId();
+/// The same id as a number.
+quint32 nextTranNumber();
 /// Sets the id that nextTranId() gives next (for tests that need ids of a known size).
 void setNextTranId(quint32 id);
 

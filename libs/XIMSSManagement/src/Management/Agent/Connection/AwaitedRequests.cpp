@@ -1,5 +1,7 @@
 #include "Agent/Connection/AwaitedRequests.h"
 
+#include "Transactions/Transaction.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,6 +9,13 @@ namespace {
 constexpr std::size_t FirstSlots = 64;
 /// A table that has grown past this size is let go once it is empty again.
 constexpr std::size_t KeptSlots = 4096;
+
+/// The id of @p transaction's request as the number it was made as, when it was.
+bool requestNumber(const Transaction* transaction, quint32* number)
+{
+    const OutMessageBase* request = transaction->outMessage();
+    return request != nullptr && request->idNumber(number);
+}
 
 } // namespace
 
@@ -64,6 +73,21 @@ void AwaitedRequests::insert(const QString& id, Transaction* transaction)
         m_byText.insert(id, transaction);
         return;
     }
+    insertNumbered(number, transaction);
+}
+
+void AwaitedRequests::insert(Transaction* transaction)
+{
+    quint32 number = 0;
+    if (requestNumber(transaction, &number)) {
+        insertNumbered(number, transaction);
+    } else {
+        insert(transaction->outMessageId(), transaction);
+    }
+}
+
+void AwaitedRequests::insertNumbered(quint32 number, Transaction* transaction)
+{
     if (std::size_t(m_numbered + 1) * 2 > m_slots.size()) {
         resize(std::max(FirstSlots, m_slots.size() * 2));
     }
@@ -94,6 +118,18 @@ bool AwaitedRequests::take(const QString& id, const Transaction* transaction)
         m_byText.erase(found);
         return true;
     }
+    return takeNumbered(number, transaction);
+}
+
+bool AwaitedRequests::take(const Transaction* transaction)
+{
+    quint32 number = 0;
+    return requestNumber(transaction, &number) ? takeNumbered(number, transaction)
+                                               : take(transaction->outMessageId(), transaction);
+}
+
+bool AwaitedRequests::takeNumbered(quint32 number, const Transaction* transaction)
+{
     if (m_slots.empty()) {
         return false;
     }
@@ -118,7 +154,8 @@ void AwaitedRequests::eraseAt(std::size_t slot)
             break;
         }
         const std::size_t wanted = home(m_slots[next].number);
-        const bool staysBehind = freed <= next ? (freed < wanted && wanted <= next) : (freed < wanted || wanted <= next);
+        const bool staysBehind
+            = freed <= next ? (freed < wanted && wanted <= next) : (freed < wanted || wanted <= next);
         if (!staysBehind) {
             m_slots[freed] = m_slots[next];
             freed = next;

@@ -327,7 +327,7 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
                 m_cancelled.append(transaction);
                 continue;
             }
-            m_awaited.insert(transaction->outMessageId(), transaction);
+            m_awaited.insert(transaction);
         }
     }
     // What was started while the package was in flight goes out now, not at the next tick,
@@ -433,12 +433,12 @@ void TransactionManager::breakAwaitedTransactions()
     });
 }
 
-Kestrune::Logger TransactionManager::takeAwaited(const QString& id, const Transaction* transaction)
+Kestrune::Logger TransactionManager::takeAwaited(const Transaction* transaction)
 {
     // On the worker: the logger is copied under the leaf lock that a new connection sets it
     // under, in the same hold that takes the request out of the awaited ones.
     QMutexLocker awaitedLocker(&m_awaitedLock);
-    m_awaited.take(id, transaction);
+    m_awaited.take(transaction);
     return m_logger;
 }
 
@@ -449,7 +449,7 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         return;
     }
     const QString id = transaction->outMessageId();
-    const Kestrune::Logger logger = takeAwaited(id, transaction);
+    const Kestrune::Logger logger = takeAwaited(transaction);
     if (transaction->isSuccess()) {
         // Every request's record, "Completed: <name> (id: <id>)", written straight into its text.
         if (logger.shouldLog(Kestrune::LoggerLevel::info)) {

@@ -95,9 +95,9 @@ private:
     void requeueFailedPackage(QNetworkReply* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
-    /// Takes @p transaction out of the awaited ones (when it is registered under @p id) and
+    /// Takes @p transaction out of the awaited ones (when it is registered under its id) and
     /// returns the logger of its record, both under the awaited lock.
-    Kestrune::Logger takeAwaited(const QString& id, const Transaction* transaction);
+    Kestrune::Logger takeAwaited(const Transaction* transaction);
     /// The package in flight has waited its time: aborted, so it is settled as a failure.
     void onPackageTimeout();
     void sortQueue();
