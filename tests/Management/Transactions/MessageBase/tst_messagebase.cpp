@@ -214,6 +214,9 @@ void TestMessageBase::requestText_data()
         e.addAttribute("index", "0");
         e.addText("sms");
     }) << ScriptedRequest::StringHook() << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>");
+    QTest::newRow("element hook adds only a child")
+        << QStringLiteral("contactsFind") << ScriptedRequest::ElementHook([](XMLNode e) { e.addChild("item"); })
+        << ScriptedRequest::StringHook() << QStringLiteral("<contactsFind id=\"%1\"><item/></contactsFind>");
     QTest::newRow("whole-element hook text is used as written")
         << QStringLiteral("folderOpen") << ScriptedRequest::ElementHook()
         << ScriptedRequest::StringHook([](const QString& name, const QString& id, QString& out) {
@@ -301,6 +304,12 @@ void TestMessageBase::requestsAreWrittenAsTheElementWriterWrites_data()
     QTest::newRow("hook that adds a value needing escapes")
         << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "a&<\"b"); }) << QString()
         << QStringLiteral("<fileDirInfo id=\"%1\" value=\"a&amp;&lt;&quot;b\"/>");
+    QTest::newRow("hook that adds a value, no id")
+        << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x"); }) << QStringLiteral("")
+        << QStringLiteral("<fileDirInfo value=\"x\"/>");
+    QTest::newRow("hook that adds a value, id needing escapes")
+        << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x"); })
+        << QStringLiteral("1&2") << QStringLiteral("<fileDirInfo id=\"1&amp;2\" value=\"x\"/>");
     QTest::newRow("inherited hook") << Make([]() {
         return new DerivedOptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x");
     }) << QString() << QStringLiteral("<fileDirInfo id=\"%1\" value=\"x\"/>");

@@ -118,13 +118,13 @@ void OutMessageBase::appendUtf8(QByteArray& out) const
         nameText = (nameUtf8 = elementName.toUtf8()).constData();
         idText = (idUtf8 = requestId.toUtf8()).constData();
     }
+    // The hook gets the bare element; the id goes in front of what it added. Most requests add
+    // nothing: then the element is not touched at all, and the next request's element is built
+    // in the same place (see createXMLTopNode()).
     XMLNode element = XMLNode::createXMLTopNode(nameText);
-    if (hasId) {
-        element.addAttribute("id", idText);
-    }
     applyToXML(element);
 
-    if (plain && !element.isEmpty() && !element.hasContent() && element.nAttribute() == (hasId ? 1 : 0)) {
+    if (plain && !element.isEmpty() && !element.hasContent() && element.nAttribute() == 0) {
         // The hook added nothing (most requests): the element as the writer would give it.
         if (hasId) {
             text[1 + nameSize] = ' ';
@@ -137,6 +137,9 @@ void OutMessageBase::appendUtf8(QByteArray& out) const
         return;
     }
 
+    if (hasId) {
+        element.addAttributeFirst("id", idText);
+    }
     int size = 0;
     XMLSTR written = element.createXMLString(0, &size);
     if (written != nullptr) {

@@ -26,7 +26,8 @@ void setNextTranId(quint32 id);
 ///
 /// A request overrides at most one of the two applyToXML hooks:
 /// - the element hook adds attributes and children to the request's element,
-///   which already carries its name and "id" (the first attribute);
+///   which carries its name; "id" is written as the first attribute, in front
+///   of what the hook added;
 /// - the whole-element hook writes the complete element, "id" included, into
 ///   @p out (as a rule through a QXmlStreamWriter without document start).
 /// A request that overrides neither is written as `<name id="N"/>`.
