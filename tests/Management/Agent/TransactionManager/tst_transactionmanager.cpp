@@ -404,8 +404,9 @@ private Q_SLOTS:
     }
 
     // Every request has two records in the network log: one when it is started, with its log
-    // form, and one when it ends, as completed or as failed with the server's code and text.
-    // Display names go in as UTF-8. At warning level neither is written.
+    // form, and one when it ends, as completed or as failed with the server's code and text;
+    // each package has one that names its requests. Display names go in as UTF-8. At warning
+    // level none of them is written.
     void everyRequestIsRecordedWhenStartedAndWhenItEnds()
     {
         auto info = m_server.session();
@@ -435,6 +436,9 @@ private Q_SLOTS:
             QStringLiteral("Failed: noSuchRequest (id: %1, code: %2, response: %3)")
                 .arg(unknownId, QString::number(failed.code), failed.text)));
         QCOMPARE(log.count(QStringLiteral("Completed: ")), 1);
+        // Started in one go, they leave in one package, named in send order.
+        QVERIFY(log.containsAt(QStringLiteral("info"),
+            QStringLiteral("Preparing package with 2 request(s): %1, noSuchRequest").arg(namedText)));
 
         const auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(loggerName).backend();
         const auto restoreLevel = qScopeGuard([backend, level = backend->level()]() { backend->set_level(level); });
@@ -445,6 +449,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
         QCOMPARE(recorder.byId(quietId).code, 0);
         QVERIFY(!log.contains(quietId));
+        QVERIFY(!log.contains(QStringLiteral("Preparing package with 1 request(s): noop")));
     }
 
     void failedPackagesAreResentAfterGrowingPauses()

@@ -281,14 +281,17 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     // Logged once the package is on its way (its answer is handled on this thread, after this
     // line): the line costs no time between a request's start and its post. One record for the
     // package: a record of its own for each request cost a third of a request's processor time.
+    // The names are written straight into the record's text.
     if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
-        QStringList names;
-        names.reserve(transactions.size());
-        for (Transaction* transaction : qAsConst(transactions)) {
-            names << displayName(transaction);
+        RecordText text;
+        fmt::format_to(fmt::appender(text), FMT_COMPILE("Preparing package with {} request(s): "), transactions.size());
+        for (int i = 0; i < transactions.size(); ++i) {
+            if (i > 0) {
+                appendText(text, QLatin1String(", "));
+            }
+            appendText(text, displayName(transactions.at(i)));
         }
-        KLOG_INFO(m_logger, "Preparing package with {} request(s): {}", transactions.size(),
-            names.join(QStringLiteral(", ")));
+        m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
     }
     return reply;
 }
