@@ -21,9 +21,8 @@
 
 #include <fmt/compile.h>
 
-#include <string_view>
-
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -44,10 +43,6 @@ std::string_view textOf(const RecordText& text)
 {
     return std::string_view(text.data(), text.size());
 }
-
-} // namespace
-
-namespace {
 
 /// The request id as a number (0 unless it is a decimal number of 32 bits), read by hand:
 /// the queue reads it for every request it orders.
