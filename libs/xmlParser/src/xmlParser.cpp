@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -1022,12 +1023,14 @@ XMLNode::XMLNode(std::shared_ptr<XmlParserDetail::XMLTree> tree, pugi::xml_node_
 
 namespace {
 
-/// An empty tree for a new top node. Each thread keeps the tree of the last top node it made
-/// and builds the next one in it once no handle refers to it any more: a new pugixml document
+/// A tree and its new top node. Each thread keeps the tree of the last top node it made and
+/// builds the next one in it once no handle refers to it any more: a new pugixml document
 /// allocates a page of 32 KiB for its first node, and a request is built as a tree of its own
-/// every time it is sent. Emptied, the tree keeps its last page; it gets a new serial, so no
-/// cached position of its old nodes is taken for one of the new.
-std::shared_ptr<XMLTree> emptyTree()
+/// every time it is sent. A kept tree whose top node is bare (no attributes, no content) and of
+/// the wanted type serves as it is, renamed where needed (most requests add nothing to their
+/// element); any other is emptied and keeps its last page. Either way it gets a new serial, so
+/// no cached position of its old nodes is taken for one of the new.
+std::pair<std::shared_ptr<XMLTree>, pugi::xml_node> treeWithTopNode(XMLCSTR name, pugi::xml_node_type type)
 {
     thread_local std::shared_ptr<XMLTree> kept;
     // A tree changed many times may be big: dropping it whole frees its pages at once.
@@ -1036,9 +1039,16 @@ std::shared_ptr<XMLTree> emptyTree()
         // The last other handle may have gone on another thread: its release of the count
         // (an acquire-release step) is made to happen before this thread changes the tree.
         std::atomic_thread_fence(std::memory_order_acquire);
+        pugi::xml_document& document = kept->document;
+        kept->serial = XMLTree::nextSerial();
+        kept->changes = 0;
+        pugi::xml_node top = document.first_child();
+        if (top && top.type() == type && !top.next_sibling() && !top.first_child() && !top.first_attribute()
+            && (std::strcmp(top.name(), name) == 0 || top.set_name(name))) {
+            return { kept, top };
+        }
         // Removed leaf by leaf: pugixml removes a subtree by recursion, and a copied-in
         // subtree may be deep.
-        pugi::xml_document& document = kept->document;
         pugi::xml_node node = document.first_child();
         while (node) {
             while (node.first_child()) {
@@ -1048,12 +1058,14 @@ std::shared_ptr<XMLTree> emptyTree()
             parent.remove_child(node);
             node = parent == document ? document.first_child() : parent;
         }
-        kept->serial = XMLTree::nextSerial();
-        kept->changes = 0;
-        return kept;
+    } else {
+        kept = std::make_shared<XMLTree>();
     }
-    kept = std::make_shared<XMLTree>();
-    return kept;
+    pugi::xml_node node = kept->document.append_child(type);
+    if (!node || !node.set_name(name)) {
+        return { kept, pugi::xml_node() };
+    }
+    return { kept, node };
 }
 
 } // namespace
@@ -1063,9 +1075,8 @@ XMLNode XMLNode::createXMLTopNode(XMLCSTR name, bool isDeclaration)
     if (name == nullptr || *name == '\0') {
         return XMLNode();
     }
-    auto tree = emptyTree();
-    pugi::xml_node node = tree->document.append_child(isDeclaration ? pugi::node_declaration : pugi::node_element);
-    if (!node || !node.set_name(name)) {
+    auto [tree, node] = treeWithTopNode(name, isDeclaration ? pugi::node_declaration : pugi::node_element);
+    if (!node) {
         return XMLNode();
     }
     return XMLNode(std::move(tree), node.internal_object());
@@ -1352,6 +1363,15 @@ bool XMLNode::addAttribute(XMLCSTR name, XMLCSTR value)
         return false;
     }
     pugi::xml_attribute attribute = pugi::xml_node(m_node).append_attribute(name);
+    return attribute && attribute.set_value(value ? value : "");
+}
+
+bool XMLNode::addAttributeFirst(XMLCSTR name, XMLCSTR value)
+{
+    if (!m_node || name == nullptr || *name == '\0') {
+        return false;
+    }
+    pugi::xml_attribute attribute = pugi::xml_node(m_node).prepend_attribute(name);
     return attribute && attribute.set_value(value ? value : "");
 }
 

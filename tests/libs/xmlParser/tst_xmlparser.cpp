@@ -60,6 +60,8 @@ private Q_SLOTS:
     void handlesShareOneTree();
     void treeLivesWhileAnyHandleLives();
     void newTopNodesStartEmpty();
+    void bareTopNodesServeTheNextOneUnderItsName();
+    void attributesGoFirstOnRequest();
     void deepCopyIsIndependent();
     void addChildCopiesForeignNode();
     void emptyNodeIsInert();
@@ -674,6 +676,50 @@ void TestXmlParser::newTopNodesStartEmpty()
     QVERIFY(other != held);
     QCOMPARE(written(held, 0), std::string("<noop id=\"1\"><item/></noop>"));
     QCOMPARE(written(other, 0), std::string("<bye/>"));
+}
+
+void TestXmlParser::bareTopNodesServeTheNextOneUnderItsName()
+{
+    // A bare top node that nobody holds is the next top node, under the new name (shorter,
+    // longer, the same), with nothing of what came before; a declaration is never taken for an
+    // element nor the other way round; a node still held is left as it is.
+    for (const char* name : { "noop", "x", "folderReportWithALongName", "noop", "noop" }) {
+        const XMLNode node = XMLNode::createXMLTopNode(name);
+        QCOMPARE(written(node, 0), "<" + std::string(name) + "/>");
+        QCOMPARE(node.nAttribute(), 0);
+        QVERIFY(!node.hasContent());
+    }
+    {
+        XMLNode declaration = XMLNode::createXMLTopNode("xml", true);
+        declaration.addAttribute("version", "1.0");
+        QCOMPARE(written(declaration, 0), std::string("<?xml version=\"1.0\"?>"));
+    }
+    {
+        const XMLNode bareDeclaration = XMLNode::createXMLTopNode("xml", true);
+        QCOMPARE(written(bareDeclaration, 0), std::string("<?xml?>"));
+    }
+    XMLNode element = XMLNode::createXMLTopNode("xml");
+    element.addChild("b");
+    QCOMPARE(written(element, 0), std::string("<xml><b/></xml>"));
+    const XMLNode held = XMLNode::createXMLTopNode("keep");
+    element = XMLNode();
+    const XMLNode other = XMLNode::createXMLTopNode("other");
+    QVERIFY(other != held);
+    QCOMPARE(written(held, 0), std::string("<keep/>"));
+    QCOMPARE(written(other, 0), std::string("<other/>"));
+}
+
+void TestXmlParser::attributesGoFirstOnRequest()
+{
+    XMLNode node = XMLNode::createXMLTopNode("a");
+    node.addChild("c");
+    QVERIFY(node.addAttribute("x", "1"));
+    QVERIFY(node.addAttributeFirst("id", "7&"));
+    QVERIFY(node.addAttributeFirst("first", nullptr));
+    QCOMPARE(written(node, 0), std::string("<a first=\"\" id=\"7&amp;\" x=\"1\"><c/></a>"));
+    QVERIFY(!node.addAttributeFirst(nullptr, "v"));
+    QVERIFY(!node.addAttributeFirst("", "v"));
+    QVERIFY(!XMLNode().addAttributeFirst("id", "1"));
 }
 
 void TestXmlParser::deepCopyIsIndependent()

@@ -21,6 +21,7 @@ maerlune_core_library(XIMSSConnection
         Agent/Connection/XIMSSNetworkManager.h Agent/Connection/XIMSSNetworkManager.cpp
         Agent/Connection/NetworkLogFormat.h
         Agent/Connection/TransactionManager.h Agent/Connection/TransactionManager.cpp
+        Agent/Connection/AwaitedRequests.h Agent/Connection/AwaitedRequests.cpp
         Agent/Connection/TransactionLauncher.h Agent/Connection/TransactionLauncher.cpp
         Agent/Connection/IHttpApi.h Agent/Connection/IHttpApi.cpp
         Agent/Connection/XIMSSListenManager.h Agent/Connection/XIMSSListenManager.cpp

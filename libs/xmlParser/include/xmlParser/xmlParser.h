@@ -144,6 +144,8 @@ public:
     /// Appends an attribute after the existing ones. A null value is stored
     /// as "". Returns false for the empty node or a null name.
     bool addAttribute(XMLCSTR name, XMLCSTR value);
+    /// The same, before the existing attributes.
+    bool addAttributeFirst(XMLCSTR name, XMLCSTR value);
     /// Appends a child element and returns its handle (the empty node on failure).
     XMLNode addChild(XMLCSTR name);
     /// Appends a copy of @p node (with everything below it) and returns the

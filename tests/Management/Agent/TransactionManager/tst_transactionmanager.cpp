@@ -4,11 +4,15 @@
 #include "Transactions/OwnThread.h"
 #include "Utils/BackgroundWorker.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+#include <random>
 #include <thread>
+#include <vector>
 
 using namespace AgentTest;
 using XimssTest::Endpoint;
@@ -114,6 +118,17 @@ private:
     QByteArray m_name;
 };
 
+/// A "noop" whose display name in log lines goes beyond ASCII.
+class NamedNoop : public OutMessageBase
+{
+public:
+    NamedNoop()
+        : OutMessageBase(QStringLiteral("noop"))
+    {
+    }
+    QString printableName() const override { return QStringLiteral("noop \u00abStra\u00dfe\u00bb"); }
+};
+
 QStringList ids(const XimssTest::RecordedRequest& request)
 {
     QStringList result;
@@ -135,6 +150,92 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(startWithAccountsDb(m_server, m_db)); }
+
+    // The awaited table against a plain map of the same entries: many numbered ids (the table
+    // grows several times, entries collide and are taken out from the middle of their runs),
+    // ids that are not canonical numbers beside the numbers they look like, and a take that
+    // names another transaction.
+    void theAwaitedTableKeepsWhatAPlainMapKeeps()
+    {
+        AwaitedRequests table;
+        QHash<QString, Transaction*> model;
+        std::vector<std::unique_ptr<Transaction>> owned;
+        const auto make = [&owned]() {
+            owned.push_back(std::make_unique<Transaction>(nullptr));
+            return owned.back().get();
+        };
+        const auto check = [&table, &model]() {
+            QCOMPARE(table.size(), model.size());
+            for (auto it = model.cbegin(); it != model.cend(); ++it) {
+                QCOMPARE(table.value(it.key()), it.value());
+            }
+            const auto entries = table.entries();
+            QCOMPARE(entries.size(), model.size());
+            for (const auto& [id, transaction] : entries) {
+                QCOMPARE(model.value(id), transaction);
+            }
+        };
+        std::mt19937 random(76);
+        for (int i = 0; i < 3000; ++i) {
+            // Ids of a few runs: counted up from where the clock stood, and near the top.
+            const quint32 number = (i % 3 == 0) ? 0xFFFFFFFFU - quint32(random() % 500) : 1767200000U + quint32(i);
+            const QString id = QString::number(number);
+            Transaction* transaction = make();
+            table.insert(id, transaction);
+            model.insert(id, transaction);
+            if (random() % 3 == 0 && !model.isEmpty()) {
+                const QString gone = model.keys().at(int(random() % quint32(model.size())));
+                QVERIFY(!table.take(gone, transaction == model.value(gone) ? nullptr : transaction));
+                QVERIFY(table.take(gone, model.take(gone)));
+                QVERIFY(!table.take(gone, transaction));
+                QCOMPARE(table.value(gone), nullptr);
+            }
+        }
+        check();
+        const QStringList texts { QStringLiteral("0"), QStringLiteral("07"), QStringLiteral("7"),
+            QStringLiteral("4294967295"), QStringLiteral("4294967296"), QStringLiteral("99999999999"),
+            QStringLiteral("-7"), QStringLiteral("a&b\"<"), QStringLiteral("\u0667"), QString() };
+        for (const QString& id : texts) {
+            Transaction* transaction = make();
+            table.insert(id, transaction);
+            model.insert(id, transaction);
+        }
+        check();
+        QVERIFY(table.take(QStringLiteral("7"), model.take(QStringLiteral("7"))));
+        QCOMPARE(table.value(QStringLiteral("07")), model.value(QStringLiteral("07")));
+        // Requests by their own ids: a number as made, and ids replaced by other texts.
+        const auto own = [&owned](OutMessageBase* request) {
+            owned.push_back(std::make_unique<Transaction>(request));
+            return owned.back().get();
+        };
+        auto* numberedRequest = new OutMessageBase(QStringLiteral("noop"));
+        auto* paddedRequest = new OutMessageBase(QStringLiteral("noop"));
+        auto* replacedRequest = new OutMessageBase(QStringLiteral("noop"));
+        paddedRequest->replaceID(QStringLiteral("0") + numberedRequest->id());
+        // The text of a number kept apart: the table finds it by its number all the same.
+        replacedRequest->replaceID(QStringLiteral("1767200001"));
+        Transaction* numbered = own(numberedRequest);
+        Transaction* padded = own(paddedRequest);
+        Transaction* replaced = own(replacedRequest);
+        for (Transaction* transaction : { numbered, padded, replaced }) {
+            table.insert(transaction);
+            model.insert(transaction->outMessageId(), transaction);
+        }
+        check();
+        QVERIFY(table.take(replaced));
+        model.remove(replaced->outMessageId());
+        QVERIFY(!table.take(replaced));
+        check();
+        // Emptied, and used again.
+        for (const QString& id : model.keys()) {
+            QVERIFY(table.take(id, model.take(id)));
+        }
+        QVERIFY(table.isEmpty());
+        QCOMPARE(table.value(QStringLiteral("1767200001")), nullptr);
+        Transaction* again = make();
+        table.insert(QStringLiteral("1767200001"), again);
+        QCOMPARE(table.value(QStringLiteral("1767200001")), again);
+    }
 
     void cleanup() { m_server.reset(); }
 
@@ -300,6 +401,55 @@ private Q_SLOTS:
         QVERIFY(packages == 1 || packages == 2);
         QVERIFY(log.contains(packages == 1 ? QStringLiteral("Failed package with 2 request(s):")
                                            : QStringLiteral("Failed package with 1 request(s):")));
+    }
+
+    // Every request has two records in the network log: one when it is started, with its log
+    // form, and one when it ends, as completed or as failed with the server's code and text;
+    // each package has one that names its requests. Display names go in as UTF-8. At warning
+    // level none of them is written.
+    void everyRequestIsRecordedWhenStartedAndWhenItEnds()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        const QString loggerName = QStringLiteral("network-alice@127.0.0.1");
+        LogCapture log({ loggerName });
+        rig.connectTo(info, m_db->db);
+        OutcomeRecorder recorder;
+        Transaction* named = new Transaction(Transaction::High, &recorder, recorder.callback(), new NamedNoop());
+        Transaction* unknown = recorder.make(QStringLiteral("noSuchRequest"), Transaction::Low);
+        const QString namedId = named->outMessageId();
+        const QString unknownId = unknown->outMessageId();
+        rig.startTogether({ named, unknown });
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+        const Outcome failed = recorder.byId(unknownId);
+        QVERIFY(failed.code != 0);
+        QCOMPARE(recorder.byId(namedId).code, 0);
+
+        const QString namedText = QStringLiteral("noop \u00abStra\u00dfe\u00bb");
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Failed: noSuchRequest")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Completed: %1 (id: %2)").arg(namedText, namedId)), 10000);
+        QVERIFY(log.containsAt(
+            QStringLiteral("info"), QStringLiteral("%1 (%2, Priority::High) added!").arg(namedText, namedId)));
+        QVERIFY(log.containsAt(
+            QStringLiteral("info"), QStringLiteral("noSuchRequest (%1, Priority::Low) added!").arg(unknownId)));
+        QVERIFY(log.containsAt(QStringLiteral("info"),
+            QStringLiteral("Failed: noSuchRequest (id: %1, code: %2, response: %3)")
+                .arg(unknownId, QString::number(failed.code), failed.text)));
+        QCOMPARE(log.count(QStringLiteral("Completed: ")), 1);
+        // Started in one go, they leave in one package, named in send order.
+        QVERIFY(log.containsAt(QStringLiteral("info"),
+            QStringLiteral("Preparing package with 2 request(s): %1, noSuchRequest").arg(namedText)));
+
+        const auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(loggerName).backend();
+        const auto restoreLevel = qScopeGuard([backend, level = backend->level()]() { backend->set_level(level); });
+        backend->set_level(spdlog::level::warn);
+        Transaction* quiet = recorder.make(QStringLiteral("noop"));
+        const QString quietId = quiet->outMessageId();
+        rig.manager->start(quiet);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
+        QCOMPARE(recorder.byId(quietId).code, 0);
+        QVERIFY(!log.contains(quietId));
+        QVERIFY(!log.contains(QStringLiteral("Preparing package with 1 request(s): noop")));
     }
 
     void failedPackagesAreResentAfterGrowingPauses()

@@ -71,11 +71,21 @@ void TestInMessageStorage::registryHoldsTheWholeTable()
     const InMessageStorage storage;
     QCOMPARE(QStringList(storage.names()), expected);
 
-    // Each class carries its tag as its name.
+    // Each class carries its tag as its name, made by name and from an element of that tag.
     for (const QString& tag : qAsConst(expected)) {
         const QSharedPointer<InMessageBase> message = storage.createFrom(tag, QStringLiteral("3"));
         QVERIFY2(message, qPrintable(tag));
         QCOMPARE(message->name(), tag);
+        const QByteArray element = "<" + tag.toUtf8() + " id=\"3\"/>";
+        const QSharedPointer<InMessageBase> built = storage.createFrom(XMLNode::parseString(element.constData()));
+        QVERIFY2(built, element.constData());
+        QCOMPARE(built->name(), tag);
+        QCOMPARE(QByteArray(typeid(*built).name()), QByteArray(typeid(*message).name()));
+    }
+    // A tag that only begins or ends like a registered one is unknown.
+    for (const char* element : { "<respons/>", "<responses/>", "<Response/>", "<esponse/>" }) {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Unknown incoming message")));
+        QVERIFY2(!storage.createFrom(XMLNode::parseString(element)), element);
     }
 }
 

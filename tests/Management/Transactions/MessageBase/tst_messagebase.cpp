@@ -113,6 +113,7 @@ class TestMessageBase : public QObject
 private Q_SLOTS:
     void firstRequestIdIsWhereTheClockStands();
     void idsStayUniqueAcrossThreads();
+    void idsAreMadeAsNumbersAndWrittenInDecimal();
     void requestText_data();
     void requestText();
     void requestWithoutIdHasNoIdAttribute();
@@ -166,6 +167,32 @@ void TestMessageBase::idsStayUniqueAcrossThreads()
     QCOMPARE(all.size(), threads * perThread);
 }
 
+// A request's id is made as a number and written in decimal, across the counter's wrap; the
+// number holds only until the id is replaced, whatever the new text.
+void TestMessageBase::idsAreMadeAsNumbersAndWrittenInDecimal()
+{
+    for (const quint32 first : { 0xFFFFFFFEU, 9U, 999999999U }) {
+        setNextTranId(first);
+        for (quint32 expected : { first, first + 1, first + 2 }) {
+            PlainRequest request(QStringLiteral("noop"));
+            quint32 number = 12345;
+            QVERIFY(request.idNumber(&number));
+            QCOMPARE(number, expected);
+            QCOMPARE(request.id(), QString::number(expected));
+            QCOMPARE(request.toString(), QStringLiteral("<noop id=\"%1\"/>").arg(expected));
+        }
+    }
+    setNextTranId(1);
+    QCOMPARE(nextTranId(), QStringLiteral("1"));
+    PlainRequest request(QStringLiteral("noop"));
+    quint32 number = 0;
+    QVERIFY(request.idNumber(&number));
+    QCOMPARE(number, 2U);
+    request.replaceID(QStringLiteral("2"));
+    QVERIFY(!request.idNumber(&number));
+    QCOMPARE(request.id(), QStringLiteral("2"));
+}
+
 void TestMessageBase::requestText_data()
 {
     QTest::addColumn<QString>("name");
@@ -187,6 +214,9 @@ void TestMessageBase::requestText_data()
         e.addAttribute("index", "0");
         e.addText("sms");
     }) << ScriptedRequest::StringHook() << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>");
+    QTest::newRow("element hook adds only a child")
+        << QStringLiteral("contactsFind") << ScriptedRequest::ElementHook([](XMLNode e) { e.addChild("item"); })
+        << ScriptedRequest::StringHook() << QStringLiteral("<contactsFind id=\"%1\"><item/></contactsFind>");
     QTest::newRow("whole-element hook text is used as written")
         << QStringLiteral("folderOpen") << ScriptedRequest::ElementHook()
         << ScriptedRequest::StringHook([](const QString& name, const QString& id, QString& out) {
@@ -274,6 +304,12 @@ void TestMessageBase::requestsAreWrittenAsTheElementWriterWrites_data()
     QTest::newRow("hook that adds a value needing escapes")
         << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "a&<\"b"); }) << QString()
         << QStringLiteral("<fileDirInfo id=\"%1\" value=\"a&amp;&lt;&quot;b\"/>");
+    QTest::newRow("hook that adds a value, no id")
+        << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x"); }) << QStringLiteral("")
+        << QStringLiteral("<fileDirInfo value=\"x\"/>");
+    QTest::newRow("hook that adds a value, id needing escapes")
+        << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x"); })
+        << QStringLiteral("1&2") << QStringLiteral("<fileDirInfo id=\"1&amp;2\" value=\"x\"/>");
     QTest::newRow("inherited hook") << Make([]() {
         return new DerivedOptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x");
     }) << QString() << QStringLiteral("<fileDirInfo id=\"%1\" value=\"x\"/>");

@@ -80,8 +80,8 @@ QString idOf(const char* id)
 QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element) const
 {
     const char* tag = element.getName();
-    const auto found = tag ? m_factories.find(std::string_view(tag)) : m_factories.end();
-    if (found == m_factories.end()) {
+    const auto found = tag ? m_byTag.find(std::string_view(tag)) : m_byTag.end();
+    if (found == m_byTag.end()) {
         // Reported as for a name.
         return createFrom(tag ? QString::fromUtf8(tag) : QString(), QString());
     }

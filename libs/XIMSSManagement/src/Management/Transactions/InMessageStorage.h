@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 /// The registry that turns a received element into a typed message by its tag.
 ///
@@ -58,7 +60,9 @@ public:
     QList<QString> names() const;
 
 private:
-    /// The factories by the tag's UTF-8 bytes: a received element is looked up by the
-    /// parser's own text, without a string made for it.
+    /// The factories by the tag's UTF-8 bytes, in the tags' order.
     std::map<std::string, std::unique_ptr<InMessageFactoryBase>, std::less<>> m_factories;
+    /// The same factories hashed by views of the table's own tags: a received element is looked
+    /// up by the parser's text, without a string made for it, in one hash and one comparison.
+    std::unordered_map<std::string_view, const InMessageFactoryBase*> m_byTag;
 };

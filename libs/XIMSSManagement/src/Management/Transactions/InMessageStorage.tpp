@@ -22,6 +22,8 @@ void InMessageStorage::registerMessage(const QString& name)
     }
     std::unique_ptr<InMessageFactoryBase> factory(new (std::nothrow) InMessageFactory<ConcreteInMessage>());
     if (factory) {
-        m_factories.emplace(std::move(tag), std::move(factory));
+        const auto added = m_factories.emplace(std::move(tag), std::move(factory)).first;
+        // The view stays valid: a map's keys do not move.
+        m_byTag.emplace(std::string_view(added->first), added->second.get());
     }
 }

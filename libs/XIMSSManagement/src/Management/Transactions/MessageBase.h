@@ -22,8 +22,21 @@ public:
     QString name() const { return m_name; }
     /// Overwrites the id (an incoming message may take it from inside its element).
     void replaceID(const QString& id);
+    /// The id as a number, when it was made as one (a request's own id, until replaceID()):
+    /// true and @p number set; false otherwise, whatever the text.
+    bool idNumber(quint32* number) const
+    {
+        *number = m_number;
+        return m_hasNumber;
+    }
+
+protected:
+    /// With the id @p number, written in decimal.
+    MessageBase(quint32 number, const QString& name);
 
 private:
     QString m_id;
     QString m_name;
+    quint32 m_number = 0;
+    bool m_hasNumber = false;
 };

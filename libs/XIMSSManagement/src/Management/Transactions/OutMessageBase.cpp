@@ -18,11 +18,15 @@ std::atomic<std::uint32_t>& tranIdCounter()
 
 } // namespace
 
-QString nextTranId()
+quint32 nextTranNumber()
 {
     // fetch_add returns the previous value; unsigned arithmetic wraps to 0 after the maximum.
-    const std::uint32_t id = tranIdCounter().fetch_add(1, std::memory_order_relaxed) + 1U;
-    return QString::number(id);
+    return tranIdCounter().fetch_add(1, std::memory_order_relaxed) + 1U;
+}
+
+QString nextTranId()
+{
+    return QString::number(nextTranNumber());
 }
 
 void setNextTranId(quint32 id)
@@ -31,7 +35,7 @@ void setNextTranId(quint32 id)
 }
 
 OutMessageBase::OutMessageBase(const QString& name)
-    : MessageBase(nextTranId(), name)
+    : MessageBase(nextTranNumber(), name)
 {
 }
 
@@ -114,13 +118,13 @@ void OutMessageBase::appendUtf8(QByteArray& out) const
         nameText = (nameUtf8 = elementName.toUtf8()).constData();
         idText = (idUtf8 = requestId.toUtf8()).constData();
     }
+    // The hook gets the bare element; the id goes in front of what it added. Most requests add
+    // nothing: then the element is not touched at all, and the next request's element is built
+    // in the same place (see createXMLTopNode()).
     XMLNode element = XMLNode::createXMLTopNode(nameText);
-    if (hasId) {
-        element.addAttribute("id", idText);
-    }
     applyToXML(element);
 
-    if (plain && !element.isEmpty() && !element.hasContent() && element.nAttribute() == (hasId ? 1 : 0)) {
+    if (plain && !element.isEmpty() && !element.hasContent() && element.nAttribute() == 0) {
         // The hook added nothing (most requests): the element as the writer would give it.
         if (hasId) {
             text[1 + nameSize] = ' ';
@@ -133,6 +137,9 @@ void OutMessageBase::appendUtf8(QByteArray& out) const
         return;
     }
 
+    if (hasId) {
+        element.addAttributeFirst("id", idText);
+    }
     int size = 0;
     XMLSTR written = element.createXMLString(0, &size);
     if (written != nullptr) {

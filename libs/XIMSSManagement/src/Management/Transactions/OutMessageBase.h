@@ -16,6 +16,8 @@
 /// restores its session must not send ids that the process before it sent, since the
 /// server answers a repeated id of a session with the first answer it gave to it.
 QString nextTranId();
+/// The same id as a number.
+quint32 nextTranNumber();
 /// Sets the id that nextTranId() gives next (for tests that need ids of a known size).
 void setNextTranId(quint32 id);
 
@@ -24,7 +26,8 @@ void setNextTranId(quint32 id);
 ///
 /// A request overrides at most one of the two applyToXML hooks:
 /// - the element hook adds attributes and children to the request's element,
-///   which already carries its name and "id" (the first attribute);
+///   which carries its name; "id" is written as the first attribute, in front
+///   of what the hook added;
 /// - the whole-element hook writes the complete element, "id" included, into
 ///   @p out (as a rule through a QXmlStreamWriter without document start).
 /// A request that overrides neither is written as `<name id="N"/>`.

@@ -41,15 +41,21 @@ Transaction::~Transaction()
 
 QString Transaction::toQString(Priority priority)
 {
+    const QLatin1String text = priorityText(priority);
+    return text.isEmpty() ? QString() : QString(text);
+}
+
+QLatin1String Transaction::priorityText(Priority priority)
+{
     switch (priority) {
     case Low:
-        return QStringLiteral("Priority::Low");
+        return QLatin1String("Priority::Low");
     case Normal:
-        return QStringLiteral("Priority::Normal");
+        return QLatin1String("Priority::Normal");
     case High:
-        return QStringLiteral("Priority::High");
+        return QLatin1String("Priority::High");
     }
-    return QString();
+    return QLatin1String();
 }
 
 QDateTime Transaction::getTransactionEndTime(qint64 msecs)

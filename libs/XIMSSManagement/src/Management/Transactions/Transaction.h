@@ -5,6 +5,7 @@
 #include "Transactions/OutMessageBase.h"
 
 #include <QDateTime>
+#include <QLatin1String>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -54,6 +55,8 @@ public:
     void setPriority(Priority priority) { m_priority = priority; }
     /// "Priority::Low", "Priority::Normal", "Priority::High"; a null string for any other value.
     static QString toQString(Priority priority);
+    /// The same text as Latin-1 (an empty one for any other value).
+    static QLatin1String priorityText(Priority priority);
     /// The current local time plus @p msecs milliseconds.
     static QDateTime getTransactionEndTime(qint64 msecs);
     /// True once the end time (60 s after construction) has passed.

@@ -19,6 +19,6 @@ void writeTransactionLogForm(const Transaction& transaction, Sink&& sink)
     sink(QLatin1String(" ("));
     sink(request ? request->id() : QString());
     sink(QLatin1String(", "));
-    sink(Transaction::toQString(transaction.priority()));
+    sink(Transaction::priorityText(transaction.priority()));
     sink(QLatin1String(")"));
 }

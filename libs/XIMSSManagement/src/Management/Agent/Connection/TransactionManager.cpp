@@ -22,42 +22,27 @@
 #include <fmt/compile.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
-/// A transaction in a log line, as its log form, written straight into the line's text.
-struct TransactionLogForm
+
+/// The text of a request's record, built on the stack as the logging macros build theirs.
+using RecordText = fmt::memory_buffer;
+
+void appendText(RecordText& text, QLatin1String part)
 {
-    const Transaction& transaction;
-};
-} // namespace
+    text.append(part.data(), part.data() + part.size());
+}
 
-template <>
-struct fmt::formatter<TransactionLogForm>
+void appendText(RecordText& text, const QString& part)
 {
-    constexpr auto parse(fmt::format_parse_context& ctx) { return ctx.begin(); }
+    Kestrune::Detail::appendUtf8(text, part);
+}
 
-    template <typename FormatContext>
-    auto format(const TransactionLogForm& form, FormatContext& ctx) const
-    {
-        fmt::basic_memory_buffer<char, 128> text;
-        writeTransactionLogForm(form.transaction, [&text](const auto& part) { appendPart(text, part); });
-        return std::copy(text.begin(), text.end(), ctx.out());
-    }
-
-private:
-    template <typename Buffer>
-    static void appendPart(Buffer& text, const QString& part)
-    {
-        Kestrune::Detail::appendUtf8(text, part);
-    }
-    template <typename Buffer>
-    static void appendPart(Buffer& text, QLatin1String part)
-    {
-        text.append(part.data(), part.data() + part.size());
-    }
-};
-
-namespace {
+std::string_view textOf(const RecordText& text)
+{
+    return std::string_view(text.data(), text.size());
+}
 
 /// The request id as a number (0 unless it is a decimal number of 32 bits), read by hand:
 /// the queue reads it for every request it orders.
@@ -154,7 +139,7 @@ void TransactionManager::start(Transaction* transaction)
 Transaction* TransactionManager::get(const QString& id)
 {
     QMutexLocker locker(&m_awaitedLock);
-    return m_awaited.value(id, nullptr);
+    return m_awaited.value(id);
 }
 
 void TransactionManager::startOneTransaction(Transaction* transaction)
@@ -170,8 +155,13 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    // Every request's record: its format is parsed at compile time.
-    KLOG_INFO(m_logger, FMT_COMPILE("{} added!"), TransactionLogForm { *transaction });
+    // Every request's record, "<log form> added!", written straight into its text.
+    if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
+        RecordText text;
+        writeTransactionLogForm(*transaction, [&text](const auto& part) { appendText(text, part); });
+        appendText(text, QLatin1String(" added!"));
+        m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
+    }
     m_queue.append(transaction);
     noteQueueChanged();
     if (m_transport && m_package.isEmpty()) {
@@ -286,14 +276,17 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     // Logged once the package is on its way (its answer is handled on this thread, after this
     // line): the line costs no time between a request's start and its post. One record for the
     // package: a record of its own for each request cost a third of a request's processor time.
+    // The names are written straight into the record's text.
     if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
-        QStringList names;
-        names.reserve(transactions.size());
-        for (Transaction* transaction : qAsConst(transactions)) {
-            names << displayName(transaction);
+        RecordText text;
+        fmt::format_to(fmt::appender(text), FMT_COMPILE("Preparing package with {} request(s): "), transactions.size());
+        for (int i = 0; i < transactions.size(); ++i) {
+            if (i > 0) {
+                appendText(text, QLatin1String(", "));
+            }
+            appendText(text, displayName(transactions.at(i)));
         }
-        KLOG_INFO(m_logger, "Preparing package with {} request(s): {}", transactions.size(),
-            names.join(QStringLiteral(", ")));
+        m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
     }
     return reply;
 }
@@ -332,7 +325,7 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
                 m_cancelled.append(transaction);
                 continue;
             }
-            m_awaited.insert(transaction->outMessageId(), transaction);
+            m_awaited.insert(transaction);
         }
     }
     // What was started while the package was in flight goes out now, not at the next tick,
@@ -406,10 +399,10 @@ void TransactionManager::breakAllQueuedTransactions()
 
 void TransactionManager::breakAwaitedTransactions()
 {
-    QHash<QString, Transaction*> awaited;
+    QVector<std::pair<QString, Transaction*>> awaited;
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
-        awaited = m_awaited;
+        awaited = m_awaited.entries();
     }
     if (awaited.isEmpty()) {
         return;
@@ -422,9 +415,9 @@ void TransactionManager::breakAwaitedTransactions()
         QList<Transaction*> ended;
         {
             QMutexLocker awaitedLocker(&m_awaitedLock);
-            for (auto it = awaited.cbegin(); it != awaited.cend(); ++it) {
-                if (m_awaited.value(it.key()) == it.value()) {
-                    ended.append(m_awaited.take(it.key()));
+            for (const auto& [id, transaction] : awaited) {
+                if (m_awaited.take(id, transaction)) {
+                    ended.append(transaction);
                 }
             }
         }
@@ -438,6 +431,15 @@ void TransactionManager::breakAwaitedTransactions()
     });
 }
 
+Kestrune::Logger TransactionManager::takeAwaited(const Transaction* transaction)
+{
+    // On the worker: the logger is copied under the leaf lock that a new connection sets it
+    // under, in the same hold that takes the request out of the awaited ones.
+    QMutexLocker awaitedLocker(&m_awaitedLock);
+    m_awaited.take(transaction);
+    return m_logger;
+}
+
 void TransactionManager::onTransactionCompleted(Transaction* transaction)
 {
     LibAssertion::Assert(transaction != nullptr, "transaction", LIBASSERTION_LOCATION);
@@ -445,20 +447,18 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         return;
     }
     const QString id = transaction->outMessageId();
-    // On the worker: the logger is copied under the leaf lock that a new connection sets it
-    // under, in the same hold that takes the request out of the awaited ones.
-    Kestrune::Logger logger;
-    {
-        QMutexLocker awaitedLocker(&m_awaitedLock);
-        logger = m_logger;
-        const auto awaited = m_awaited.find(id);
-        if (awaited != m_awaited.end() && awaited.value() == transaction) {
-            m_awaited.erase(awaited);
-        }
-    }
-    // Every request's record: its format is parsed at compile time.
+    const Kestrune::Logger logger = takeAwaited(transaction);
     if (transaction->isSuccess()) {
-        KLOG_INFO(logger, FMT_COMPILE("Completed: {} (id: {})"), displayName(transaction), id);
+        // Every request's record, "Completed: <name> (id: <id>)", written straight into its text.
+        if (logger.shouldLog(Kestrune::LoggerLevel::info)) {
+            RecordText text;
+            appendText(text, QLatin1String("Completed: "));
+            appendText(text, displayName(transaction));
+            appendText(text, QLatin1String(" (id: "));
+            appendText(text, id);
+            appendText(text, QLatin1String(")"));
+            logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
+        }
     } else {
         KLOG_INFO(logger, FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"), displayName(transaction), id,
             transaction->responseCode(), transaction->responseText());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Agent/Connection/AwaitedRequests.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -94,6 +95,9 @@ private:
     void requeueFailedPackage(QNetworkReply* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
+    /// Takes @p transaction out of the awaited ones (when it is registered under its id) and
+    /// returns the logger of its record, both under the awaited lock.
+    Kestrune::Logger takeAwaited(const Transaction* transaction);
     /// The package in flight has waited its time: aborted, so it is settled as a failure.
     void onPackageTimeout();
     void sortQueue();
@@ -124,7 +128,7 @@ private:
     /// worker looks up and ends every answered request, and must not wait while the manager's
     /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
     mutable QMutex m_awaitedLock;
-    QHash<QString, Transaction*> m_awaited;
+    AwaitedRequests m_awaited;
     bool m_stopping = false;
     /// Set on the manager's thread under m_awaitedLock too (a new connection), so that the
     /// worker's completions copy it under that lock.
