@@ -231,6 +231,27 @@ private Q_SLOTS:
         QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 2);
     }
 
+    void aPackageThroughAProxyIsHandledAsADirectOne()
+    {
+        // Through a proxy the package goes by Qt's stack; its answer is handled as one of the
+        // transport's own connections, and the listener reads the same outcome of it.
+        ScriptedPeer proxy;
+        proxy.answers << ScriptedPeer::Answer { { answerOf("x1") }, false };
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        auto* http = transport.findChild<QNetworkAccessManager*>();
+        QVERIFY(http);
+        http->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"x1\"/>"));
+        QVERIFY(waitFor(reply));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response x1" }));
+        QVERIFY(XIMSSNetworkManager::isXimssDocument(reply));
+        QCOMPARE(proxy.requests, 1);
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 0);
+    }
+
     void getCarriesCredentialsOnlyForBasic_data()
     {
         QTest::addColumn<int>("method");
@@ -264,20 +285,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<int>("sequence");
-        QTest::newRow("empty document with blanks") << QByteArray("  <XIMSS/>\n") << QStringList { "finished" } << 0;
+        QTest::addColumn<bool>("document");
+        QTest::newRow("empty document with blanks")
+            << QByteArray("  <XIMSS/>\n") << QStringList { "finished" } << 0 << true;
         QTest::newRow("self-closing root with attributes")
-            << QByteArray("<XIMSS respSeq=\"5\"/>") << QStringList { "finished", "data", "error 10002" } << 0;
+            << QByteArray("<XIMSS respSeq=\"5\"/>") << QStringList { "finished", "data", "error 10002" } << 0 << false;
         QTest::newRow("html page") << QByteArray("<html><body>Proxy</body></html>")
-                                   << QStringList { "finished", "data", "error 10002" } << 0;
+                                   << QStringList { "finished", "data", "error 10002" } << 0 << false;
         QTest::newRow("sequence without messages")
-            << QByteArray("<XIMSS respSeq=\"17\"></XIMSS>") << QStringList { "finished", "data" } << 17;
+            << QByteArray("<XIMSS respSeq=\"17\"></XIMSS>") << QStringList { "finished", "data" } << 17 << true;
         QTest::newRow("sequence read from its leading digits")
-            << QByteArray("<XIMSS respSeq=\"21st\"></XIMSS>") << QStringList { "finished", "data" } << 21;
+            << QByteArray("<XIMSS respSeq=\"21st\"></XIMSS>") << QStringList { "finished", "data" } << 21 << true;
         QTest::newRow("unknown element between two known ones")
             << QByteArray("<XIMSS respSeq=\"3\"><response id=\"1\"/><bogus id=\"2\"/><alert>hi</alert></XIMSS>")
-            << QStringList { "finished", "data", "message response 1", "message alert none" } << 3;
+            << QStringList { "finished", "data", "message response 1", "message alert none" } << 3 << true;
         QTest::newRow("document that does not parse") << QByteArray("<XIMSS respSeq=\"4\"><response id=\"1\"></XIMSS>")
-                                                      << QStringList { "finished", "data" } << 0;
+                                                      << QStringList { "finished", "data" } << 0 << false;
     }
 
     void replyBodies()
@@ -285,6 +308,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, events);
         QFETCH(int, sequence);
+        QFETCH(bool, document);
         auto info = m_server.session();
         XIMSSNetworkManager transport(info, m_db->db, nullptr);
         SignalTrace trace(&transport);
@@ -298,6 +322,8 @@ private Q_SLOTS:
         const QStringList messages = events.filter(QRegularExpression(QStringLiteral("^message ")));
         QCOMPARE(trace.replies, messages.isEmpty() ? QList<QStringList>() : QList<QStringList> { messages });
         QCOMPARE(info->getLastRespSeq(), sequence);
+        // What the listener reads to poll again at once.
+        QCOMPARE(XIMSSNetworkManager::isXimssDocument(reply), document);
         if (events.contains(QStringLiteral("error 10002"))) {
             QCOMPARE(trace.errorText, QStringLiteral("XIMSS protocol is not supported by server!"));
         }

@@ -46,6 +46,11 @@ public:
     /// The exchange failed before a whole answer arrived.
     void finishWithError(QNetworkReply::NetworkError code, const QString& text);
 
+    /// Whether the body was an XIMSS document, as the transport found when it handled the reply
+    /// (XIMSSNetworkManager::isXimssDocument()).
+    bool isXimssDocument() const { return m_ximssDocument; }
+    void setXimssDocument(bool document) { m_ximssDocument = document; }
+
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
 
@@ -56,4 +61,5 @@ private:
     QByteArray m_content;
     qint64 m_readPosition = 0;
     QPointer<XIMSSHttpConnection> m_connection;
+    bool m_ximssDocument = false;
 };

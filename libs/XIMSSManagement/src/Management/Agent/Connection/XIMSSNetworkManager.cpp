@@ -4,6 +4,7 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/XIMSSHttpAccess.h"
+#include "Agent/Connection/XIMSSHttpReply.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "Logging/LogFormat.h"
@@ -90,7 +91,14 @@ struct XmlString
 
 } // namespace
 
-const char* const XIMSSNetworkManager::XimssDocumentProperty = "ximssDocument";
+namespace {
+
+/// The outcome on a reply of Qt's own stack; the transport's own replies keep it in a member
+/// (a dynamic property costs every package an allocation and a table).
+const char* const XimssDocumentProperty = "ximssDocument";
+
+} // namespace
+
 std::atomic_bool XIMSSNetworkManager::s_isVerbose { false };
 
 XIMSSNetworkManager::XIMSSNetworkManager(
@@ -252,8 +260,20 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
             }
         }
     }
-    reply->setProperty(XimssDocumentProperty, document);
+    if (auto* own = qobject_cast<XIMSSHttpReply*>(reply)) {
+        own->setXimssDocument(document);
+    } else {
+        reply->setProperty(XimssDocumentProperty, document);
+    }
     reply->deleteLater();
+}
+
+bool XIMSSNetworkManager::isXimssDocument(const QNetworkReply* reply)
+{
+    if (const auto* own = qobject_cast<const XIMSSHttpReply*>(reply)) {
+        return own->isXimssDocument();
+    }
+    return reply->property(XimssDocumentProperty).toBool();
 }
 
 void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text)
