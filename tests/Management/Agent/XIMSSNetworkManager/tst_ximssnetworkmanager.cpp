@@ -1,5 +1,6 @@
 #include "../Support/AgentTestSupport.h"
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Transactions/FolderMessages.h"
@@ -490,6 +491,170 @@ private Q_SLOTS:
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
         QCOMPARE(peer.connections, 2);
         QCOMPARE(peer.requests, 2);
+    }
+
+    void answerHeadsAndFramings_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("connections");
+        const QByteArray body = "<XIMSS><response id=\"1\"/></XIMSS>";
+        const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        const QStringList answered { "finished", "data", "message response 1" };
+        const QStringList failed { "error 10001", "finished" };
+        // The head's blank line cut at each of its bytes, with the body behind it.
+        for (int cut = 1; cut <= 4; ++cut) {
+            const QByteArray whole = "HTTP/1.1 200 OK\r\n" + length + "\r\n" + body;
+            const int at = whole.indexOf("\r\n\r\n") + cut;
+            QTest::addRow("head's end cut after %d of its bytes", cut)
+                << QList<QByteArray> { whole.left(at), whole.mid(at) } << answered << QByteArray("Content-Length")
+                << QByteArray::number(body.size()) << 1;
+        }
+        QTest::newRow("head arriving line by line")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\n", "Content-Type: text/xml\r\n", length, "\r\n", body }
+            << answered << QByteArray("content-type") << QByteArray("text/xml") << 1;
+        QTest::newRow("repeated field, names in any case, blanks around values")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nX-Note:  a \r\ncontent-length:" + QByteArray::number(body.size())
+                   + "\r\nx-note: b\r\n\r\n" + body }
+            << answered << QByteArray("X-Note") << QByteArray("a, b") << 1;
+        QTest::newRow("chunked, with an extension and a trailer")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, Chunked\r\n\r\na;x=y\r\n<XIMS",
+                   "S><re\r\n" + QByteArray::number(body.size() - 10, 16) + "\r\n" + body.mid(10) + "\r\n",
+                   "0\r\nX-After: 1\r\n\r\n" }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("chunked, the last chunk apart")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n",
+                   "0\r\n", "\r\n" }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("an interim answer first")
+            << QList<QByteArray> { "HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\n" + length + "\r\n" + body }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("the server closes after the answer")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nConnection: Upgrade, close\r\n" + length + "\r\n" + body }
+            << answered << QByteArray("Connection") << QByteArray("Upgrade, close") << 2;
+        QTest::newRow("HTTP/1.0 kept alive when it says so")
+            << QList<QByteArray> { "HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\n" + length + "\r\n" + body }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("HTTP/1.0 closed otherwise")
+            << QList<QByteArray> { "HTTP/1.0 200 OK\r\n" + length + "\r\n" + body } << answered << QByteArray()
+            << QByteArray() << 2;
+        QTest::newRow("status line of another protocol")
+            << QList<QByteArray> { "ICY 200 OK\r\n" + length + "\r\n" + body } << failed << QByteArray() << QByteArray()
+            << 2;
+        QTest::newRow("status that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 2OO OK\r\n" + length + "\r\n" + body } << failed << QByteArray()
+            << QByteArray() << 2;
+        QTest::newRow("length that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\n" + body } << failed << QByteArray()
+            << QByteArray() << 2;
+        QTest::newRow("chunk size that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + body + "\r\n" }
+            << failed << QByteArray() << QByteArray() << 2;
+    }
+
+    void answerHeadsAndFramings()
+    {
+        // However the head and the body arrive, the answer is read whole, its fields reach the
+        // reply, and the connection is kept only when the answer allows it.
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QStringList, events);
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, value);
+        QFETCH(int, connections);
+        ScriptedPeer peer;
+        peer.answers << ScriptedPeer::Answer { pieces, false };
+        peer.answers << ScriptedPeer::Answer { { answerOf("9") }, false };
+        auto info = m_server.session();
+        info->setRemotePort(peer.port());
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
+        QVERIFY(waitFor(reply));
+        QCOMPARE(trace.events, events);
+        if (!header.isEmpty()) {
+            QCOMPARE(reply->rawHeader(header), value);
+        }
+        trace.events.clear();
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"9\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
+        QCOMPARE(peer.connections, connections);
+        QCOMPARE(peer.requests, 2);
+    }
+
+    void responseHeads_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::newRow("plain") << QByteArray("HTTP/1.1 200 OK\r\nA: 1\r\nB: 2") << true << QByteArray("HTTP/1.1") << 200
+                               << QByteArray("OK") << QByteArray("A=1;B=2;");
+        QTest::newRow("reason of several words, blanks around the line")
+            << QByteArray(" HTTP/1.0 404 Not  Found \r\n") << true << QByteArray("HTTP/1.0") << 404
+            << QByteArray("Not  Found") << QByteArray();
+        QTest::newRow("no reason") << QByteArray("HTTP/1.1 204") << true << QByteArray("HTTP/1.1") << 204
+                                   << QByteArray() << QByteArray();
+        QTest::newRow("bare line ends, lines without a name skipped")
+            << QByteArray("HTTP/1.1 200 OK\nA:1\n: x\nnot a field\n\tB :  2 \n") << true << QByteArray("HTTP/1.1")
+            << 200 << QByteArray("OK") << QByteArray("A=1;B=2;");
+        QTest::newRow("empty value") << QByteArray("HTTP/1.1 200 OK\r\nA:\r\n") << true << QByteArray("HTTP/1.1") << 200
+                                     << QByteArray("OK") << QByteArray("A=;");
+        QTest::newRow("two blanks before the status")
+            << QByteArray("HTTP/1.1  200 OK") << false << QByteArray("HTTP/1.1") << 0 << QByteArray("200 OK")
+            << QByteArray();
+        QTest::newRow("status beyond an int") << QByteArray("HTTP/1.1 99999999999 OK") << false
+                                              << QByteArray("HTTP/1.1") << 0 << QByteArray("OK") << QByteArray();
+        QTest::newRow("version only") << QByteArray("HTTP/1.1") << false << QByteArray("HTTP/1.1") << 0 << QByteArray()
+                                      << QByteArray();
+        QTest::newRow("HTTP/2") << QByteArray("HTTP/2 200 OK") << false << QByteArray("HTTP/2") << 0 << QByteArray("OK")
+                                << QByteArray();
+        QTest::newRow("empty") << QByteArray() << false << QByteArray() << 0 << QByteArray() << QByteArray();
+    }
+
+    void responseHeads()
+    {
+        // The head as the transport's connections and the file transfers read it.
+        QFETCH(QByteArray, head);
+        QFETCH(bool, parsed);
+        QFETCH(QByteArray, version);
+        QFETCH(int, status);
+        QFETCH(QByteArray, reason);
+        QFETCH(QByteArray, fields);
+        XIMSS::HttpWire::ResponseHead read;
+        QCOMPARE(XIMSS::HttpWire::parseResponseHead(head, &read), parsed);
+        QCOMPARE(read.version, version);
+        QCOMPARE(read.status, status);
+        QCOMPARE(read.reason, reason);
+        QByteArray readFields;
+        for (const auto& field : qAsConst(read.headers)) {
+            readFields += field.first + '=' + field.second + ';';
+        }
+        QCOMPARE(readFields, fields);
+    }
+
+    void tokenLists_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("alone") << QByteArray("close") << true;
+        QTest::newRow("other case, blanks, among others") << QByteArray("Upgrade ,\tCLOSE ") << true;
+        QTest::newRow("last of several") << QByteArray("a,b,close") << true;
+        QTest::newRow("part of a longer token") << QByteArray("closed, enclose") << false;
+        QTest::newRow("empty parts") << QByteArray(",,") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void tokenLists()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, closes);
+        QCOMPARE(XIMSS::HttpWire::containsToken(value, "close"), closes);
     }
 
     void messagesKeepTheirElementsAfterTheReplyIsGone()
