@@ -169,9 +169,9 @@ void XIMSSHttpConnection::onReadyRead()
 bool XIMSSHttpConnection::readPlain()
 {
     // The unbuffered socket reads from the kernel on each call: what has arrived goes behind
-    // what is left of the answer, block by block, until the kernel has nothing more (a read
-    // that finds nothing also lets the socket report the next arrival). The socket's reports
-    // during a read are held back: the caller handles what the read found.
+    // what is left of the answer, block by block, until a read finds less than the room it was
+    // given (every read lets the socket report the next arrival). The socket's reports during
+    // a read are held back: the caller handles what the read found.
     const QSignalBlocker blocker(m_socket);
     for (;;) {
         const int kept = m_buffer.size();
@@ -192,7 +192,9 @@ bool XIMSSHttpConnection::readPlain()
         if (read < 0) {
             return false;
         }
-        if (read == 0) {
+        if (read < room) {
+            // The kernel had no more: asking again would only find that out (a system call per
+            // answer). The read has let the socket report the next arrival, or the close.
             return true;
         }
     }
