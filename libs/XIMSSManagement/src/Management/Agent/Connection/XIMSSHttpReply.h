@@ -50,6 +50,11 @@ public:
     /// (XIMSSNetworkManager::isXimssDocument()).
     bool isXimssDocument() const { return m_ximssDocument; }
     void setXimssDocument(bool document) { m_ximssDocument = document; }
+    /// Whether finishWithResponse() is telling the answer to the reply's receivers right now.
+    bool isTellingAnswer() const { return m_tellingAnswer; }
+    /// The reply goes with deleteLater() once it has told its answer (a receiver runs a local
+    /// event loop meanwhile: deleteLater() asked now would end it within that loop).
+    void deleteAfterTelling() { m_deleteAfterTelling = true; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -62,4 +67,6 @@ private:
     qint64 m_readPosition = 0;
     QPointer<XIMSSHttpConnection> m_connection;
     bool m_ximssDocument = false;
+    bool m_tellingAnswer = false;
+    bool m_deleteAfterTelling = false;
 };
