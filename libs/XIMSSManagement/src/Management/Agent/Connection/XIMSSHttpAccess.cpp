@@ -93,7 +93,7 @@ QNetworkReply* XIMSSHttpAccess::send(Operation operation, const QNetworkRequest&
         head = XIMSSHttpReply::wireHead(operation, request);
     }
     auto* reply = new XIMSSHttpReply(operation, request, head, operation == PostOperation ? body : QByteArray(), this);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { Q_EMIT finished(reply); });
+    reply->reportTo(this);
     dispatch(reply);
     return reply;
 }

@@ -185,5 +185,13 @@ void XIMSSHttpReply::finish()
 {
     setFinished(true);
     Q_EMIT readChannelFinished();
+    if (m_manager) {
+        // A receiver there may delete the reply, as it might from a slot of finished().
+        const QPointer<XIMSSHttpReply> self(this);
+        Q_EMIT m_manager->finished(this);
+        if (!self) {
+            return;
+        }
+    }
     Q_EMIT finished();
 }

@@ -38,6 +38,10 @@ public:
     qint64 bytesAvailable() const override;
     bool isSequential() const override { return true; }
 
+    /// The reply's end is told to @p manager's finished() first, before the reply's own
+    /// finished() (as a connection made at once would tell it, without one for every reply).
+    void reportTo(QNetworkAccessManager* manager) { m_manager = manager; }
+
     // Used by the connection that carries the request.
     void setConnection(XIMSSHttpConnection* connection);
     /// The server's answer, received whole.
@@ -66,6 +70,8 @@ private:
     QByteArray m_content;
     qint64 m_readPosition = 0;
     QPointer<XIMSSHttpConnection> m_connection;
+    /// The manager that owns the reply (its parent), when it is told of the end.
+    QNetworkAccessManager* m_manager = nullptr;
     bool m_ximssDocument = false;
     bool m_tellingAnswer = false;
     bool m_deleteAfterTelling = false;
