@@ -97,8 +97,8 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-/// The bytes from @p begin to @p end without white space at either end, as a copy.
-QByteArray trimmedCopy(const char* begin, const char* end)
+/// Moves @p begin and @p end inwards past white space at either end.
+void trim(const char*& begin, const char*& end)
 {
     while (begin < end && isBlank(*begin)) {
         ++begin;
@@ -106,6 +106,12 @@ QByteArray trimmedCopy(const char* begin, const char* end)
     while (end > begin && isBlank(end[-1])) {
         --end;
     }
+}
+
+/// The bytes from @p begin to @p end without white space at either end, as a copy.
+QByteArray trimmedCopy(const char* begin, const char* end)
+{
+    trim(begin, end);
     return QByteArray(begin, int(end - begin));
 }
 
@@ -113,12 +119,7 @@ QByteArray trimmedCopy(const char* begin, const char* end)
 /// QByteArray::toInt() reads it); false when there is none or it does not fit an int.
 bool readNumber(const char* begin, const char* end, int* out)
 {
-    while (begin < end && isBlank(*begin)) {
-        ++begin;
-    }
-    while (end > begin && isBlank(end[-1])) {
-        --end;
-    }
+    trim(begin, end);
     bool negative = false;
     if (begin < end && (*begin == '+' || *begin == '-')) {
         negative = *begin == '-';
@@ -161,12 +162,7 @@ bool parseResponseHead(const char* data, int size, ResponseHead* out)
     // The status line without white space at either end: version, number, reason.
     const char* lineBegin = begin;
     const char* lineLast = lineEnd;
-    while (lineBegin < lineLast && isBlank(*lineBegin)) {
-        ++lineBegin;
-    }
-    while (lineLast > lineBegin && isBlank(lineLast[-1])) {
-        --lineLast;
-    }
+    trim(lineBegin, lineLast);
     const char* const firstSpace = std::find(lineBegin, lineLast, ' ');
     const char* const secondSpace = firstSpace == lineLast ? lineLast : std::find(firstSpace + 1, lineLast, ' ');
     out->headers.clear();
@@ -204,12 +200,7 @@ bool containsToken(const QByteArray& value, const char* token)
         const char* const comma = std::find(part, end, ',');
         const char* first = part;
         const char* last = comma;
-        while (first < last && isBlank(*first)) {
-            ++first;
-        }
-        while (last > first && isBlank(last[-1])) {
-            --last;
-        }
+        trim(first, last);
         if (last - first == tokenSize && qstrnicmp(first, token, uint(tokenSize)) == 0) {
             return true;
         }
