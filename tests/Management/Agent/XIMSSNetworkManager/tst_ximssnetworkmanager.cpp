@@ -422,6 +422,25 @@ private Q_SLOTS:
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
     }
 
+    void theTransportReadsWhatIsLeftOfTheBody()
+    {
+        // A receiver of readyRead that reads the start of the body leaves the transport the rest.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        QByteArray received;
+        QObject::connect(&transport, &XIMSSNetworkManager::receivedData, &transport,
+            [&received](const QByteArray& data) { received = data; });
+        const QByteArray body = "<XIMSS><response id=\"r1\"/></XIMSS>";
+        m_server.server.injectFault(Fault::notXimss(body).on(Endpoint::Sync));
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"r1\"/>"));
+        QByteArray start;
+        connect(reply, &QNetworkReply::readyRead, this, [reply, &start]() { start = reply->read(5); });
+        QVERIFY(waitFor(reply));
+        QCOMPARE(start, body.left(5));
+        QCOMPARE(received, body.mid(5));
+        QCOMPARE(reply->bytesAvailable(), 0);
+    }
+
     void requestsOfEverySizeArriveWhole()
     {
         // A request far beyond what the kernel takes in one write goes out in pieces as the

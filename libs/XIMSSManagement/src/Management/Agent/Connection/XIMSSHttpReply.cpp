@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -113,6 +114,12 @@ void XIMSSHttpReply::close()
 qint64 XIMSSHttpReply::bytesAvailable() const
 {
     return m_content.size() - m_readPosition + QNetworkReply::bytesAvailable();
+}
+
+QByteArray XIMSSHttpReply::readUnread()
+{
+    const qint64 from = std::exchange(m_readPosition, qint64(m_content.size()));
+    return from == 0 ? m_content : m_content.mid(int(from));
 }
 
 qint64 XIMSSHttpReply::readData(char* data, qint64 maxSize)

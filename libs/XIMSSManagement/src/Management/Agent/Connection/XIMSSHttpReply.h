@@ -36,6 +36,9 @@ public:
     void abort() override;
     void close() override;
     qint64 bytesAvailable() const override;
+    /// What has not been read of the body, shared with the reply instead of copied out; the
+    /// body counts as read afterwards.
+    QByteArray readUnread();
     bool isSequential() const override { return true; }
 
     /// The reply's end is told to @p manager's finished() first, before the reply's own

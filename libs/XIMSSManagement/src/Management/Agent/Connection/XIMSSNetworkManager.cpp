@@ -65,11 +65,13 @@ int leadingNumber(const char* text)
     return int(std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-/// The whole body of a finished reply. Read in one piece of its size: readAll() of a sequential
-/// device starts with a block of 16 KiB, which is freed again at once, for every reply.
+/// The whole body of a finished reply. The transport's own replies share theirs; others are
+/// read in one piece of its size: readAll() of a sequential device starts with a block of
+/// 16 KiB, which is freed again at once, for every reply.
 QByteArray readBody(QNetworkReply* reply)
 {
-    QByteArray body = reply->read(reply->bytesAvailable());
+    auto* own = qobject_cast<XIMSSHttpReply*>(reply);
+    QByteArray body = own ? own->readUnread() : reply->read(reply->bytesAvailable());
     if (!reply->atEnd()) {
         body += reply->readAll();
     }
