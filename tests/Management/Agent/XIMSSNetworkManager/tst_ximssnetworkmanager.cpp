@@ -1,10 +1,12 @@
 #include "../Support/AgentTestSupport.h"
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Transactions/FolderMessages.h"
 #include "Types/Xml/XmlNodeUtils.h"
 
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -231,6 +233,27 @@ private Q_SLOTS:
         QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 2);
     }
 
+    void aPackageThroughAProxyIsHandledAsADirectOne()
+    {
+        // Through a proxy the package goes by Qt's stack; its answer is handled as one of the
+        // transport's own connections, and the listener reads the same outcome of it.
+        ScriptedPeer proxy;
+        proxy.answers << ScriptedPeer::Answer { { answerOf("x1") }, false };
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        auto* http = transport.findChild<QNetworkAccessManager*>();
+        QVERIFY(http);
+        http->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"x1\"/>"));
+        QVERIFY(waitFor(reply));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response x1" }));
+        QVERIFY(XIMSSNetworkManager::isXimssDocument(reply));
+        QCOMPARE(proxy.requests, 1);
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 0);
+    }
+
     void getCarriesCredentialsOnlyForBasic_data()
     {
         QTest::addColumn<int>("method");
@@ -264,20 +287,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<int>("sequence");
-        QTest::newRow("empty document with blanks") << QByteArray("  <XIMSS/>\n") << QStringList { "finished" } << 0;
+        QTest::addColumn<bool>("document");
+        QTest::newRow("empty document with blanks")
+            << QByteArray("  <XIMSS/>\n") << QStringList { "finished" } << 0 << true;
         QTest::newRow("self-closing root with attributes")
-            << QByteArray("<XIMSS respSeq=\"5\"/>") << QStringList { "finished", "data", "error 10002" } << 0;
+            << QByteArray("<XIMSS respSeq=\"5\"/>") << QStringList { "finished", "data", "error 10002" } << 0 << false;
         QTest::newRow("html page") << QByteArray("<html><body>Proxy</body></html>")
-                                   << QStringList { "finished", "data", "error 10002" } << 0;
+                                   << QStringList { "finished", "data", "error 10002" } << 0 << false;
         QTest::newRow("sequence without messages")
-            << QByteArray("<XIMSS respSeq=\"17\"></XIMSS>") << QStringList { "finished", "data" } << 17;
+            << QByteArray("<XIMSS respSeq=\"17\"></XIMSS>") << QStringList { "finished", "data" } << 17 << true;
         QTest::newRow("sequence read from its leading digits")
-            << QByteArray("<XIMSS respSeq=\"21st\"></XIMSS>") << QStringList { "finished", "data" } << 21;
+            << QByteArray("<XIMSS respSeq=\"21st\"></XIMSS>") << QStringList { "finished", "data" } << 21 << true;
         QTest::newRow("unknown element between two known ones")
             << QByteArray("<XIMSS respSeq=\"3\"><response id=\"1\"/><bogus id=\"2\"/><alert>hi</alert></XIMSS>")
-            << QStringList { "finished", "data", "message response 1", "message alert none" } << 3;
+            << QStringList { "finished", "data", "message response 1", "message alert none" } << 3 << true;
         QTest::newRow("document that does not parse") << QByteArray("<XIMSS respSeq=\"4\"><response id=\"1\"></XIMSS>")
-                                                      << QStringList { "finished", "data" } << 0;
+                                                      << QStringList { "finished", "data" } << 0 << false;
     }
 
     void replyBodies()
@@ -285,6 +310,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, events);
         QFETCH(int, sequence);
+        QFETCH(bool, document);
         auto info = m_server.session();
         XIMSSNetworkManager transport(info, m_db->db, nullptr);
         SignalTrace trace(&transport);
@@ -298,6 +324,8 @@ private Q_SLOTS:
         const QStringList messages = events.filter(QRegularExpression(QStringLiteral("^message ")));
         QCOMPARE(trace.replies, messages.isEmpty() ? QList<QStringList>() : QList<QStringList> { messages });
         QCOMPARE(info->getLastRespSeq(), sequence);
+        // What the listener reads to poll again at once.
+        QCOMPARE(XIMSSNetworkManager::isXimssDocument(reply), document);
         if (events.contains(QStringLiteral("error 10002"))) {
             QCOMPARE(trace.errorText, QStringLiteral("XIMSS protocol is not supported by server!"));
         }
@@ -394,6 +422,25 @@ private Q_SLOTS:
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
     }
 
+    void theTransportReadsWhatIsLeftOfTheBody()
+    {
+        // A receiver of readyRead that reads the start of the body leaves the transport the rest.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        QByteArray received;
+        QObject::connect(&transport, &XIMSSNetworkManager::receivedData, &transport,
+            [&received](const QByteArray& data) { received = data; });
+        const QByteArray body = "<XIMSS><response id=\"r1\"/></XIMSS>";
+        m_server.server.injectFault(Fault::notXimss(body).on(Endpoint::Sync));
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"r1\"/>"));
+        QByteArray start;
+        connect(reply, &QNetworkReply::readyRead, this, [reply, &start]() { start = reply->read(5); });
+        QVERIFY(waitFor(reply));
+        QCOMPARE(start, body.left(5));
+        QCOMPARE(received, body.mid(5));
+        QCOMPARE(reply->bytesAvailable(), 0);
+    }
+
     void requestsOfEverySizeArriveWhole()
     {
         // A request far beyond what the kernel takes in one write goes out in pieces as the
@@ -464,6 +511,205 @@ private Q_SLOTS:
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
         QCOMPARE(peer.connections, 2);
         QCOMPARE(peer.requests, 2);
+    }
+
+    void answerHeadsAndFramings_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("connections");
+        const QByteArray body = "<XIMSS><response id=\"1\"/></XIMSS>";
+        const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        const QStringList answered { "finished", "data", "message response 1" };
+        const QStringList failed { "error 10001", "finished" };
+        // The head's blank line cut at each of its bytes, with the body behind it.
+        for (int cut = 1; cut <= 4; ++cut) {
+            const QByteArray whole = "HTTP/1.1 200 OK\r\n" + length + "\r\n" + body;
+            const int at = whole.indexOf("\r\n\r\n") + cut;
+            QTest::addRow("head's end cut after %d of its bytes", cut)
+                << QList<QByteArray> { whole.left(at), whole.mid(at) } << answered << QByteArray("Content-Length")
+                << QByteArray::number(body.size()) << 1;
+        }
+        QTest::newRow("head arriving line by line")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\n", "Content-Type: text/xml\r\n", length, "\r\n", body }
+            << answered << QByteArray("content-type") << QByteArray("text/xml") << 1;
+        QTest::newRow("repeated field, names in any case, blanks around values")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nX-Note:  a \r\ncontent-length:" + QByteArray::number(body.size())
+                   + "\r\nx-note: b\r\n\r\n" + body }
+            << answered << QByteArray("X-Note") << QByteArray("a, b") << 1;
+        QTest::newRow("chunked, with an extension and a trailer")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, Chunked\r\n\r\na;x=y\r\n<XIMS",
+                   "S><re\r\n" + QByteArray::number(body.size() - 10, 16) + "\r\n" + body.mid(10) + "\r\n",
+                   "0\r\nX-After: 1\r\n\r\n" }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("chunked, the last chunk apart")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n",
+                   "0\r\n", "\r\n" }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("an interim answer first")
+            << QList<QByteArray> { "HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\n" + length + "\r\n" + body }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("the server closes after the answer")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nConnection: Upgrade, close\r\n" + length + "\r\n" + body }
+            << answered << QByteArray("Connection") << QByteArray("Upgrade, close") << 2;
+        QTest::newRow("HTTP/1.0 kept alive when it says so")
+            << QList<QByteArray> { "HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\n" + length + "\r\n" + body }
+            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("HTTP/1.0 closed otherwise")
+            << QList<QByteArray> { "HTTP/1.0 200 OK\r\n" + length + "\r\n" + body } << answered << QByteArray()
+            << QByteArray() << 2;
+        QTest::newRow("status line of another protocol")
+            << QList<QByteArray> { "ICY 200 OK\r\n" + length + "\r\n" + body } << failed << QByteArray() << QByteArray()
+            << 2;
+        QTest::newRow("status that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 2OO OK\r\n" + length + "\r\n" + body } << failed << QByteArray()
+            << QByteArray() << 2;
+        QTest::newRow("length that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\n" + body } << failed << QByteArray()
+            << QByteArray() << 2;
+        QTest::newRow("chunk size that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + body + "\r\n" }
+            << failed << QByteArray() << QByteArray() << 2;
+    }
+
+    void answerHeadsAndFramings()
+    {
+        // However the head and the body arrive, the answer is read whole, its fields reach the
+        // reply, and the connection is kept only when the answer allows it.
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QStringList, events);
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, value);
+        QFETCH(int, connections);
+        ScriptedPeer peer;
+        peer.answers << ScriptedPeer::Answer { pieces, false };
+        peer.answers << ScriptedPeer::Answer { { answerOf("9") }, false };
+        auto info = m_server.session();
+        info->setRemotePort(peer.port());
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
+        QVERIFY(waitFor(reply));
+        QCOMPARE(trace.events, events);
+        if (!header.isEmpty()) {
+            QCOMPARE(reply->rawHeader(header), value);
+        }
+        trace.events.clear();
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"9\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
+        QCOMPARE(peer.connections, connections);
+        QCOMPARE(peer.requests, 2);
+    }
+
+    void responseHeads_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::newRow("plain") << QByteArray("HTTP/1.1 200 OK\r\nA: 1\r\nB: 2") << true << QByteArray("HTTP/1.1") << 200
+                               << QByteArray("OK") << QByteArray("A=1;B=2;");
+        QTest::newRow("reason of several words, blanks around the line")
+            << QByteArray(" HTTP/1.0 404 Not  Found \r\n") << true << QByteArray("HTTP/1.0") << 404
+            << QByteArray("Not  Found") << QByteArray();
+        QTest::newRow("no reason") << QByteArray("HTTP/1.1 204") << true << QByteArray("HTTP/1.1") << 204
+                                   << QByteArray() << QByteArray();
+        QTest::newRow("bare line ends, lines without a name skipped")
+            << QByteArray("HTTP/1.1 200 OK\nA:1\n: x\nnot a field\n\tB :  2 \n") << true << QByteArray("HTTP/1.1")
+            << 200 << QByteArray("OK") << QByteArray("A=1;B=2;");
+        QTest::newRow("empty value") << QByteArray("HTTP/1.1 200 OK\r\nA:\r\n") << true << QByteArray("HTTP/1.1") << 200
+                                     << QByteArray("OK") << QByteArray("A=;");
+        QTest::newRow("two blanks before the status")
+            << QByteArray("HTTP/1.1  200 OK") << false << QByteArray("HTTP/1.1") << 0 << QByteArray("200 OK")
+            << QByteArray();
+        QTest::newRow("status beyond an int") << QByteArray("HTTP/1.1 99999999999 OK") << false
+                                              << QByteArray("HTTP/1.1") << 0 << QByteArray("OK") << QByteArray();
+        QTest::newRow("version only") << QByteArray("HTTP/1.1") << false << QByteArray("HTTP/1.1") << 0 << QByteArray()
+                                      << QByteArray();
+        QTest::newRow("HTTP/2") << QByteArray("HTTP/2 200 OK") << false << QByteArray("HTTP/2") << 0 << QByteArray("OK")
+                                << QByteArray();
+        QTest::newRow("empty") << QByteArray() << false << QByteArray() << 0 << QByteArray() << QByteArray();
+    }
+
+    void responseHeads()
+    {
+        // The head as the transport's connections and the file transfers read it.
+        QFETCH(QByteArray, head);
+        QFETCH(bool, parsed);
+        QFETCH(QByteArray, version);
+        QFETCH(int, status);
+        QFETCH(QByteArray, reason);
+        QFETCH(QByteArray, fields);
+        XIMSS::HttpWire::ResponseHead read;
+        QCOMPARE(XIMSS::HttpWire::parseResponseHead(head, &read), parsed);
+        QCOMPARE(read.version, version);
+        QCOMPARE(read.status, status);
+        QCOMPARE(read.reason, reason);
+        QByteArray readFields;
+        for (const auto& field : qAsConst(read.headers)) {
+            readFields += field.first + '=' + field.second + ';';
+        }
+        QCOMPARE(readFields, fields);
+    }
+
+    void tokenLists_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("alone") << QByteArray("close") << true;
+        QTest::newRow("other case, blanks, among others") << QByteArray("Upgrade ,\tCLOSE ") << true;
+        QTest::newRow("last of several") << QByteArray("a,b,close") << true;
+        QTest::newRow("part of a longer token") << QByteArray("closed, enclose") << false;
+        QTest::newRow("empty parts") << QByteArray(",,") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void tokenLists()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, closes);
+        QCOMPARE(XIMSS::HttpWire::containsToken(value, "close"), closes);
+    }
+
+    void aHandledReplyStaysUntilTheNextIsHandled()
+    {
+        // A handled reply can still be read after its finished() (as with deleteLater(), at
+        // least until the event loop has run again); it is deleted once the next one has been
+        // handled, but not while it is still telling its own answer: here a receiver of its
+        // finished() cancels another package and runs a local event loop meanwhile.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        QPointer<QNetworkReply> first = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
+        QVERIFY(waitFor(first));
+        QVERIFY(first);
+        QCOMPARE(first->error(), QNetworkReply::NoError);
+
+        QPointer<QNetworkReply> waiting = transport.putTransaction(QByteArrayLiteral("<noop id=\"2\"/>"));
+        QPointer<QNetworkReply> inner;
+        bool keptThroughTheLocalLoop = false;
+        connect(
+            waiting.data(), &QNetworkReply::finished, this, [&transport, &waiting, &inner, &keptThroughTheLocalLoop]() {
+                inner = transport.putTransaction(QByteArrayLiteral("<noop id=\"3\"/>"));
+                inner->abort();
+                QEventLoop local;
+                QTimer::singleShot(20, &local, &QEventLoop::quit);
+                local.exec();
+                keptThroughTheLocalLoop = waiting && waiting->error() == QNetworkReply::NoError;
+            });
+        QVERIFY(waitFor(waiting));
+        QVERIFY(first.isNull());
+        QVERIFY(inner && inner->error() == QNetworkReply::OperationCanceledError);
+        QVERIFY(keptThroughTheLocalLoop);
+        // The one that waited goes once it has told its answer; the next package goes out as usual.
+        QTRY_VERIFY(waiting.isNull());
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"4\"/>"))));
+        QVERIFY(inner.isNull());
     }
 
     void messagesKeepTheirElementsAfterTheReplyIsGone()

@@ -1,6 +1,7 @@
 #include "Agent/Connection/HttpWire.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace XIMSS::HttpWire {
 
@@ -96,8 +97,8 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-/// The bytes from @p begin to @p end without white space at either end, as a copy.
-QByteArray trimmedCopy(const char* begin, const char* end)
+/// Moves @p begin and @p end inwards past white space at either end.
+void trim(const char*& begin, const char*& end)
 {
     while (begin < end && isBlank(*begin)) {
         ++begin;
@@ -105,33 +106,79 @@ QByteArray trimmedCopy(const char* begin, const char* end)
     while (end > begin && isBlank(end[-1])) {
         --end;
     }
+}
+
+/// The bytes from @p begin to @p end without white space at either end, as a copy.
+QByteArray trimmedCopy(const char* begin, const char* end)
+{
+    trim(begin, end);
     return QByteArray(begin, int(end - begin));
+}
+
+/// The decimal number in @p begin to @p end, white space around it allowed (as
+/// QByteArray::toInt() reads it); false when there is none or it does not fit an int.
+bool readNumber(const char* begin, const char* end, int* out)
+{
+    trim(begin, end);
+    bool negative = false;
+    if (begin < end && (*begin == '+' || *begin == '-')) {
+        negative = *begin == '-';
+        ++begin;
+    }
+    if (begin == end) {
+        return false;
+    }
+    long long number = 0;
+    for (; begin < end; ++begin) {
+        if (*begin < '0' || *begin > '9') {
+            return false;
+        }
+        number = number * 10 + (*begin - '0');
+        if (number > std::numeric_limits<int>::max() + 1LL) {
+            return false;
+        }
+    }
+    number = negative ? -number : number;
+    if (number > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    *out = int(number);
+    return true;
 }
 
 } // namespace
 
 bool parseResponseHead(const QByteArray& head, ResponseHead* out)
 {
+    return parseResponseHead(head.constData(), head.size(), out);
+}
+
+bool parseResponseHead(const char* data, int size, ResponseHead* out)
+{
     // Read in place, line by line: a head arrives with every answer.
-    const char* const begin = head.constData();
-    const char* const end = begin + head.size();
+    const char* const begin = data;
+    const char* const end = begin + size;
     const char* lineEnd = std::find(begin, end, '\n');
-    const QByteArray statusLine = trimmedCopy(begin, lineEnd);
-    const int firstSpace = statusLine.indexOf(' ');
-    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
-    bool ok = false;
-    out->version = statusLine.left(firstSpace);
-    out->status = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1).toInt(&ok);
-    out->reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
+    // The status line without white space at either end: version, number, reason.
+    const char* lineBegin = begin;
+    const char* lineLast = lineEnd;
+    trim(lineBegin, lineLast);
+    const char* const firstSpace = std::find(lineBegin, lineLast, ' ');
+    const char* const secondSpace = firstSpace == lineLast ? lineLast : std::find(firstSpace + 1, lineLast, ' ');
     out->headers.clear();
-    if (firstSpace < 0 || !ok || !out->version.startsWith("HTTP/1.")) {
-        out->status = 0;
+    out->status = 0;
+    out->version = QByteArray(lineBegin, int(firstSpace - lineBegin));
+    out->reason = secondSpace == lineLast ? QByteArray() : QByteArray(secondSpace + 1, int(lineLast - secondSpace - 1));
+    int status = 0;
+    if (firstSpace == lineLast || !readNumber(firstSpace + 1, secondSpace, &status)
+        || !out->version.startsWith("HTTP/1.")) {
         return false;
     }
+    out->status = status;
     while (lineEnd != end) {
-        const char* const lineBegin = lineEnd + 1;
-        lineEnd = std::find(lineBegin, end, '\n');
-        const char* first = lineBegin;
+        const char* const fieldBegin = lineEnd + 1;
+        lineEnd = std::find(fieldBegin, end, '\n');
+        const char* first = fieldBegin;
         while (first < lineEnd && isBlank(*first)) {
             ++first;
         }
@@ -141,6 +188,27 @@ bool parseResponseHead(const QByteArray& head, ResponseHead* out)
         }
     }
     return true;
+}
+
+bool containsToken(const QByteArray& value, const char* token)
+{
+    // The parts between commas, compared in place.
+    const int tokenSize = int(qstrlen(token));
+    const char* part = value.constData();
+    const char* const end = part + value.size();
+    for (;;) {
+        const char* const comma = std::find(part, end, ',');
+        const char* first = part;
+        const char* last = comma;
+        trim(first, last);
+        if (last - first == tokenSize && qstrnicmp(first, token, uint(tokenSize)) == 0) {
+            return true;
+        }
+        if (comma == end) {
+            return false;
+        }
+        part = comma + 1;
+    }
 }
 
 } // namespace XIMSS::HttpWire

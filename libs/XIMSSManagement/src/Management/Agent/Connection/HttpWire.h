@@ -37,5 +37,9 @@ struct ResponseHead
 /// Reads @p head, the text of an answer before its blank line: false when its status line is
 /// not "HTTP/1.x" followed by a number. Lines without a name before a colon are skipped.
 bool parseResponseHead(const QByteArray& head, ResponseHead* out);
+/// The same for the @p size bytes at @p data (a head read in place, in front of its body).
+bool parseResponseHead(const char* data, int size, ResponseHead* out);
+/// Whether @p value, a list of tokens separated by commas, holds @p token (in any case).
+bool containsToken(const QByteArray& value, const char* token);
 
 } // namespace XIMSS::HttpWire

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -18,15 +19,10 @@ constexpr int KeptBufferSize = 64 * 1024;
 /// What a plain connection reads from the kernel at a time.
 constexpr int ReadBlockSize = 16 * 1024;
 
-bool containsToken(const QByteArray& value, const char* token)
+/// Whether the header field @p name is @p expected (in any case).
+bool isField(const QByteArray& name, const char* expected, int expectedSize)
 {
-    const QList<QByteArray> parts = value.split(',');
-    for (const QByteArray& part : parts) {
-        if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return name.size() == expectedSize && qstrnicmp(name.constData(), expected, uint(expectedSize)) == 0;
 }
 
 } // namespace
@@ -173,9 +169,9 @@ void XIMSSHttpConnection::onReadyRead()
 bool XIMSSHttpConnection::readPlain()
 {
     // The unbuffered socket reads from the kernel on each call: what has arrived goes behind
-    // what is left of the answer, block by block, until the kernel has nothing more (a read
-    // that finds nothing also lets the socket report the next arrival). The socket's reports
-    // during a read are held back: the caller handles what the read found.
+    // what is left of the answer, block by block, until a read finds less than the room it was
+    // given (every read lets the socket report the next arrival). The socket's reports during
+    // a read are held back: the caller handles what the read found.
     const QSignalBlocker blocker(m_socket);
     for (;;) {
         const int kept = m_buffer.size();
@@ -196,7 +192,9 @@ bool XIMSSHttpConnection::readPlain()
         if (read < 0) {
             return false;
         }
-        if (read == 0) {
+        if (read < room) {
+            // The kernel had no more: asking again would only find that out (a system call per
+            // answer). The read has let the socket report the next arrival, or the close.
             return true;
         }
     }
@@ -238,12 +236,19 @@ bool XIMSSHttpConnection::parseResponse()
 
 bool XIMSSHttpConnection::parseHead()
 {
-    const int end = m_buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
+    // The blank line that ends the head, looked for behind what was searched before.
+    const char* const data = m_buffer.constData();
+    const int from = std::min(m_headSearched, m_buffer.size());
+    const auto* found = static_cast<const char*>(memmem(data + from, size_t(m_buffer.size() - from), "\r\n\r\n", 4));
+    if (!found) {
+        m_headSearched = std::max(0, m_buffer.size() - 3);
         return false;
     }
+    const int end = int(found - data);
+    m_headSearched = 0;
+    // Read in place; the head leaves the buffer afterwards.
     XIMSS::HttpWire::ResponseHead head;
-    const bool parsed = XIMSS::HttpWire::parseResponseHead(m_buffer.left(end), &head);
+    const bool parsed = XIMSS::HttpWire::parseResponseHead(data, end, &head);
     m_buffer.remove(0, end + 4);
     m_status = head.status;
     if (!parsed) {
@@ -251,28 +256,27 @@ bool XIMSSHttpConnection::parseHead()
         close();
         return false;
     }
-    m_reason = head.reason;
-    m_headers = head.headers;
-    const QByteArray& version = head.version;
+    m_reason = std::move(head.reason);
+    m_headers = std::move(head.headers);
     bool ok = false;
     if (m_status >= 100 && m_status < 200) {
         // An interim answer ("100 Continue"): the real one follows.
         return true;
     }
 
-    m_keepAlive = version != "HTTP/1.0";
+    m_keepAlive = head.version != "HTTP/1.0";
     bool chunked = false;
     qint64 length = -1;
     for (const auto& header : qAsConst(m_headers)) {
-        if (header.first.compare("Connection", Qt::CaseInsensitive) == 0) {
-            if (containsToken(header.second, "close")) {
+        if (isField(header.first, "Connection", 10)) {
+            if (XIMSS::HttpWire::containsToken(header.second, "close")) {
                 m_keepAlive = false;
-            } else if (containsToken(header.second, "keep-alive")) {
+            } else if (XIMSS::HttpWire::containsToken(header.second, "keep-alive")) {
                 m_keepAlive = true;
             }
-        } else if (header.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-            chunked = containsToken(header.second, "chunked");
-        } else if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+        } else if (isField(header.first, "Transfer-Encoding", 17)) {
+            chunked = XIMSS::HttpWire::containsToken(header.second, "chunked");
+        } else if (isField(header.first, "Content-Length", 14)) {
             length = header.second.toLongLong(&ok);
             if (!ok || length < 0) {
                 failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
@@ -462,6 +466,7 @@ void XIMSSHttpConnection::close()
 void XIMSSHttpConnection::resetResponse()
 {
     m_headParsed = false;
+    m_headSearched = 0;
     m_status = 0;
     m_reason.clear();
     m_keepAlive = true;

@@ -79,6 +79,8 @@ private:
     // The answer being read.
     QByteArray m_buffer;
     bool m_headParsed = false;
+    /// How far the buffer has been searched for the end of the head.
+    int m_headSearched = 0;
     int m_status = 0;
     QByteArray m_reason;
     bool m_keepAlive = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,12 @@ qint64 XIMSSHttpReply::bytesAvailable() const
     return m_content.size() - m_readPosition + QNetworkReply::bytesAvailable();
 }
 
+QByteArray XIMSSHttpReply::readUnread()
+{
+    const qint64 from = std::exchange(m_readPosition, qint64(m_content.size()));
+    return from == 0 ? m_content : m_content.mid(int(from));
+}
+
 qint64 XIMSSHttpReply::readData(char* data, qint64 maxSize)
 {
     const qint64 count = std::min<qint64>(maxSize, m_content.size() - m_readPosition);
@@ -155,7 +162,16 @@ void XIMSSHttpReply::finishWithResponse(
             code, tr("Error transferring %1 - server replied: %2").arg(url().toString(), QString::fromLatin1(reason)));
         Q_EMIT errorOccurred(code);
     }
+    const QPointer<XIMSSHttpReply> self(this);
+    m_tellingAnswer = true;
     finish();
+    if (!self) {
+        return;
+    }
+    m_tellingAnswer = false;
+    if (m_deleteAfterTelling) {
+        deleteLater();
+    }
 }
 
 void XIMSSHttpReply::finishWithError(QNetworkReply::NetworkError code, const QString& text)
@@ -176,5 +192,13 @@ void XIMSSHttpReply::finish()
 {
     setFinished(true);
     Q_EMIT readChannelFinished();
+    if (m_manager) {
+        // A receiver there may delete the reply, as it might from a slot of finished().
+        const QPointer<XIMSSHttpReply> self(this);
+        Q_EMIT m_manager->finished(this);
+        if (!self) {
+            return;
+        }
+    }
     Q_EMIT finished();
 }

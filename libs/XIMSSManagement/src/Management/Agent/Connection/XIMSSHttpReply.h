@@ -36,7 +36,14 @@ public:
     void abort() override;
     void close() override;
     qint64 bytesAvailable() const override;
+    /// What has not been read of the body, shared with the reply instead of copied out; the
+    /// body counts as read afterwards.
+    QByteArray readUnread();
     bool isSequential() const override { return true; }
+
+    /// The reply's end is told to @p manager's finished() first, before the reply's own
+    /// finished() (as a connection made at once would tell it, without one for every reply).
+    void reportTo(QNetworkAccessManager* manager) { m_manager = manager; }
 
     // Used by the connection that carries the request.
     void setConnection(XIMSSHttpConnection* connection);
@@ -45,6 +52,16 @@ public:
         const QByteArray& body);
     /// The exchange failed before a whole answer arrived.
     void finishWithError(QNetworkReply::NetworkError code, const QString& text);
+
+    /// Whether the body was an XIMSS document, as the transport found when it handled the reply
+    /// (XIMSSNetworkManager::isXimssDocument()).
+    bool isXimssDocument() const { return m_ximssDocument; }
+    void setXimssDocument(bool document) { m_ximssDocument = document; }
+    /// Whether finishWithResponse() is telling the answer to the reply's receivers right now.
+    bool isTellingAnswer() const { return m_tellingAnswer; }
+    /// The reply goes with deleteLater() once it has told its answer (a receiver runs a local
+    /// event loop meanwhile: deleteLater() asked now would end it within that loop).
+    void deleteAfterTelling() { m_deleteAfterTelling = true; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -56,4 +73,9 @@ private:
     QByteArray m_content;
     qint64 m_readPosition = 0;
     QPointer<XIMSSHttpConnection> m_connection;
+    /// The manager that owns the reply (its parent), when it is told of the end.
+    QNetworkAccessManager* m_manager = nullptr;
+    bool m_ximssDocument = false;
+    bool m_tellingAnswer = false;
+    bool m_deleteAfterTelling = false;
 };

@@ -98,7 +98,7 @@ void XIMSSListenManager::onFinish()
         return;
     }
     if (reply->error() == QNetworkReply::NoError) {
-        if (reply->property(XIMSSNetworkManager::XimssDocumentProperty).toBool()) {
+        if (XIMSSNetworkManager::isXimssDocument(reply)) {
             m_invalidReplies = 0;
             polling();
         } else {

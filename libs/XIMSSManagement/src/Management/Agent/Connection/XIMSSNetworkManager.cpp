@@ -4,6 +4,7 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/XIMSSHttpAccess.h"
+#include "Agent/Connection/XIMSSHttpReply.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "Logging/LogFormat.h"
@@ -64,11 +65,13 @@ int leadingNumber(const char* text)
     return int(std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-/// The whole body of a finished reply. Read in one piece of its size: readAll() of a sequential
-/// device starts with a block of 16 KiB, which is freed again at once, for every reply.
+/// The whole body of a finished reply. The transport's own replies share theirs; others are
+/// read in one piece of its size: readAll() of a sequential device starts with a block of
+/// 16 KiB, which is freed again at once, for every reply.
 QByteArray readBody(QNetworkReply* reply)
 {
-    QByteArray body = reply->read(reply->bytesAvailable());
+    auto* own = qobject_cast<XIMSSHttpReply*>(reply);
+    QByteArray body = own ? own->readUnread() : reply->read(reply->bytesAvailable());
     if (!reply->atEnd()) {
         body += reply->readAll();
     }
@@ -90,7 +93,14 @@ struct XmlString
 
 } // namespace
 
-const char* const XIMSSNetworkManager::XimssDocumentProperty = "ximssDocument";
+namespace {
+
+/// The outcome on a reply of Qt's own stack; the transport's own replies keep it in a member
+/// (a dynamic property costs every package an allocation and a table).
+const char* const XimssDocumentProperty = "ximssDocument";
+
+} // namespace
+
 std::atomic_bool XIMSSNetworkManager::s_isVerbose { false };
 
 XIMSSNetworkManager::XIMSSNetworkManager(
@@ -252,8 +262,21 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
             }
         }
     }
-    reply->setProperty(XimssDocumentProperty, document);
-    reply->deleteLater();
+    if (auto* own = qobject_cast<XIMSSHttpReply*>(reply)) {
+        own->setXimssDocument(document);
+        m_http->retire(own);
+    } else {
+        reply->setProperty(XimssDocumentProperty, document);
+        reply->deleteLater();
+    }
+}
+
+bool XIMSSNetworkManager::isXimssDocument(const QNetworkReply* reply)
+{
+    if (const auto* own = qobject_cast<const XIMSSHttpReply*>(reply)) {
+        return own->isXimssDocument();
+    }
+    return reply->property(XimssDocumentProperty).toBool();
 }
 
 void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text)

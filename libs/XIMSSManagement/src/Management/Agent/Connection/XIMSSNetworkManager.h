@@ -43,9 +43,9 @@ public:
     enum class AuthMethod { None = 0, Basic = 1, Negotiate = 2 };
     Q_ENUM(AuthMethod)
 
-    /// The reply property that tells a finished reply's body was an XIMSS document (parsed,
-    /// or the empty "<XIMSS/>"); false for an HTML page, an unparsable body or a failure.
-    static const char* const XimssDocumentProperty;
+    /// Whether the body of @p reply, finished and handled by its transport, was an XIMSS document
+    /// (parsed, or the empty "<XIMSS/>"); false for an HTML page, an unparsable body or a failure.
+    static bool isXimssDocument(const QNetworkReply* reply);
 
     XIMSSNetworkManager(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, QObject* parent);
     ~XIMSSNetworkManager() override;
