@@ -6,7 +6,6 @@
 #include "Transactions/FolderMessages.h"
 #include "Types/Xml/XmlNodeUtils.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -675,41 +674,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(bool, closes);
         QCOMPARE(XIMSS::HttpWire::containsToken(value, "close"), closes);
-    }
-
-    void aHandledReplyStaysUntilTheNextIsHandled()
-    {
-        // A handled reply can still be read after its finished() (as with deleteLater(), at
-        // least until the event loop has run again); it is deleted once the next one has been
-        // handled, but not while it is still telling its own answer: here a receiver of its
-        // finished() cancels another package and runs a local event loop meanwhile.
-        auto info = m_server.session();
-        XIMSSNetworkManager transport(info, m_db->db, nullptr);
-        QPointer<QNetworkReply> first = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
-        QVERIFY(waitFor(first));
-        QVERIFY(first);
-        QCOMPARE(first->error(), QNetworkReply::NoError);
-
-        QPointer<QNetworkReply> waiting = transport.putTransaction(QByteArrayLiteral("<noop id=\"2\"/>"));
-        QPointer<QNetworkReply> inner;
-        bool keptThroughTheLocalLoop = false;
-        connect(
-            waiting.data(), &QNetworkReply::finished, this, [&transport, &waiting, &inner, &keptThroughTheLocalLoop]() {
-                inner = transport.putTransaction(QByteArrayLiteral("<noop id=\"3\"/>"));
-                inner->abort();
-                QEventLoop local;
-                QTimer::singleShot(20, &local, &QEventLoop::quit);
-                local.exec();
-                keptThroughTheLocalLoop = waiting && waiting->error() == QNetworkReply::NoError;
-            });
-        QVERIFY(waitFor(waiting));
-        QVERIFY(first.isNull());
-        QVERIFY(inner && inner->error() == QNetworkReply::OperationCanceledError);
-        QVERIFY(keptThroughTheLocalLoop);
-        // The one that waited goes once it has told its answer; the next package goes out as usual.
-        QTRY_VERIFY(waiting.isNull());
-        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"4\"/>"))));
-        QVERIFY(inner.isNull());
     }
 
     void messagesKeepTheirElementsAfterTheReplyIsGone()

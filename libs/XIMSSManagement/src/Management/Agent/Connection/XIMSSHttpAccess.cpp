@@ -7,8 +7,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
-#include <utility>
-
 namespace {
 
 int portOf(const QUrl& url)
@@ -111,19 +109,6 @@ QNetworkReply* XIMSSHttpAccess::createRequest(
     auto* reply = new XIMSSHttpReply(operation, request, body, this);
     dispatch(reply);
     return reply;
-}
-
-void XIMSSHttpAccess::retire(XIMSSHttpReply* reply)
-{
-    // The one before has been told its answer on an earlier turn of the event loop: this
-    // reply's answer has been read since, or it ended by an abort.
-    if (XIMSSHttpReply* before = std::exchange(m_retired, reply).data(); before && before != reply) {
-        if (before->isTellingAnswer()) {
-            before->deleteAfterTelling();
-        } else {
-            delete before;
-        }
-    }
 }
 
 void XIMSSHttpAccess::dispatch(XIMSSHttpReply* reply)

@@ -4,7 +4,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
-#include <QPointer>
 
 class XIMSSHttpConnection;
 class XIMSSHttpReply;
@@ -40,12 +39,6 @@ public:
     /// post() (a buffer for the body, connections made by signature); otherwise it goes through
     /// them. Its end is reported by finished() either way.
     QNetworkReply* send(Operation operation, const QNetworkRequest& request, const QByteArray& body);
-    /// Deletes @p reply, one of the manager's own that its owner is done with, once the next
-    /// reply is retired (or with the manager): it stays readable at least until the event loop
-    /// has run again, as with deleteLater(), without an event posted for it, which would wake
-    /// the thread once more for every package. A reply still telling its answer then (a
-    /// receiver runs a local event loop) goes with deleteLater() once it has told it.
-    void retire(XIMSSHttpReply* reply);
 
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override;
@@ -57,8 +50,6 @@ private:
     void onConnectionClosed(XIMSSHttpConnection* connection);
 
     QList<XIMSSHttpConnection*> m_connections;
-    /// The reply retired last.
-    QPointer<XIMSSHttpReply> m_retired;
 
     /// The head of the last plain-HTTP request sent directly, kept while the requests stay the
     /// same (the packages of a session share theirs).

@@ -162,16 +162,7 @@ void XIMSSHttpReply::finishWithResponse(
             code, tr("Error transferring %1 - server replied: %2").arg(url().toString(), QString::fromLatin1(reason)));
         Q_EMIT errorOccurred(code);
     }
-    const QPointer<XIMSSHttpReply> self(this);
-    m_tellingAnswer = true;
     finish();
-    if (!self) {
-        return;
-    }
-    m_tellingAnswer = false;
-    if (m_deleteAfterTelling) {
-        deleteLater();
-    }
 }
 
 void XIMSSHttpReply::finishWithError(QNetworkReply::NetworkError code, const QString& text)

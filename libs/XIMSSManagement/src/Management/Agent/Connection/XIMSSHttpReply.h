@@ -57,11 +57,6 @@ public:
     /// (XIMSSNetworkManager::isXimssDocument()).
     bool isXimssDocument() const { return m_ximssDocument; }
     void setXimssDocument(bool document) { m_ximssDocument = document; }
-    /// Whether finishWithResponse() is telling the answer to the reply's receivers right now.
-    bool isTellingAnswer() const { return m_tellingAnswer; }
-    /// The reply goes with deleteLater() once it has told its answer (a receiver runs a local
-    /// event loop meanwhile: deleteLater() asked now would end it within that loop).
-    void deleteAfterTelling() { m_deleteAfterTelling = true; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -76,6 +71,4 @@ private:
     /// The manager that owns the reply (its parent), when it is told of the end.
     QNetworkAccessManager* m_manager = nullptr;
     bool m_ximssDocument = false;
-    bool m_tellingAnswer = false;
-    bool m_deleteAfterTelling = false;
 };

@@ -264,11 +264,10 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
     }
     if (auto* own = qobject_cast<XIMSSHttpReply*>(reply)) {
         own->setXimssDocument(document);
-        m_http->retire(own);
     } else {
         reply->setProperty(XimssDocumentProperty, document);
-        reply->deleteLater();
     }
+    reply->deleteLater();
 }
 
 bool XIMSSNetworkManager::isXimssDocument(const QNetworkReply* reply)
