@@ -44,23 +44,16 @@ std::string_view textOf(const RecordText& text)
     return std::string_view(text.data(), text.size());
 }
 
-/// The request id as a number (0 unless it is a decimal number of 32 bits), read by hand:
-/// the queue reads it for every request it orders.
+/// The request id as a number: the one it was made as, else its text read as a decimal number
+/// of 32 bits (0 when it is none). The queue reads it for every request it orders.
 quint32 requestNumber(const Transaction* transaction)
 {
-    const QString id = transaction->outMessageId();
-    if (id.isEmpty() || id.size() > 10) {
-        return 0;
+    quint32 number = 0;
+    const OutMessageBase* request = transaction->outMessage();
+    if (request != nullptr && request->idNumber(&number)) {
+        return number;
     }
-    quint64 number = 0;
-    for (const QChar c : id) {
-        const char16_t digit = c.unicode() - u'0';
-        if (digit > 9) {
-            return 0;
-        }
-        number = number * 10 + digit;
-    }
-    return number > 0xFFFFFFFFULL ? 0 : quint32(number);
+    return AwaitedRequests::canonicalNumber(transaction->outMessageId(), &number) ? number : 0;
 }
 
 /// Send order: higher priority first, then the older (smaller) request id.

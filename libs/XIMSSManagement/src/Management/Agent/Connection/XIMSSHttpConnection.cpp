@@ -8,7 +8,6 @@
 #include <QTcpSocket>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -20,9 +19,10 @@ constexpr int KeptBufferSize = 64 * 1024;
 constexpr int ReadBlockSize = 16 * 1024;
 
 /// Whether the header field @p name is @p expected (in any case).
-bool isField(const QByteArray& name, const char* expected, int expectedSize)
+template <int Size>
+bool isField(const QByteArray& name, const char (&expected)[Size])
 {
-    return name.size() == expectedSize && qstrnicmp(name.constData(), expected, uint(expectedSize)) == 0;
+    return name.size() == Size - 1 && qstrnicmp(name.constData(), expected, uint(Size - 1)) == 0;
 }
 
 } // namespace
@@ -237,14 +237,12 @@ bool XIMSSHttpConnection::parseResponse()
 bool XIMSSHttpConnection::parseHead()
 {
     // The blank line that ends the head, looked for behind what was searched before.
-    const char* const data = m_buffer.constData();
-    const int from = std::min(m_headSearched, m_buffer.size());
-    const auto* found = static_cast<const char*>(memmem(data + from, size_t(m_buffer.size() - from), "\r\n\r\n", 4));
-    if (!found) {
+    const int end = m_buffer.indexOf("\r\n\r\n", std::min(m_headSearched, m_buffer.size()));
+    if (end < 0) {
         m_headSearched = std::max(0, m_buffer.size() - 3);
         return false;
     }
-    const int end = int(found - data);
+    const char* const data = m_buffer.constData();
     m_headSearched = 0;
     // Read in place; the head leaves the buffer afterwards.
     XIMSS::HttpWire::ResponseHead head;
@@ -268,15 +266,15 @@ bool XIMSSHttpConnection::parseHead()
     bool chunked = false;
     qint64 length = -1;
     for (const auto& header : qAsConst(m_headers)) {
-        if (isField(header.first, "Connection", 10)) {
+        if (isField(header.first, "Connection")) {
             if (XIMSS::HttpWire::containsToken(header.second, "close")) {
                 m_keepAlive = false;
             } else if (XIMSS::HttpWire::containsToken(header.second, "keep-alive")) {
                 m_keepAlive = true;
             }
-        } else if (isField(header.first, "Transfer-Encoding", 17)) {
+        } else if (isField(header.first, "Transfer-Encoding")) {
             chunked = XIMSS::HttpWire::containsToken(header.second, "chunked");
-        } else if (isField(header.first, "Content-Length", 14)) {
+        } else if (isField(header.first, "Content-Length")) {
             length = header.second.toLongLong(&ok);
             if (!ok || length < 0) {
                 failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
