@@ -40,14 +40,12 @@ void ElidedLabel::setText(const QString& text)
     QLabel::setText(shown);
     m_layout.setText(shown);
     updateTextOptions(m_layout);
-    invalidateLine();
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment)
 {
     QLabel::setAlignment(alignment);
     updateTextOptions(m_layout);
-    invalidateLine();
 }
 
 void ElidedLabel::updateTextOptions(QTextLayout& layout)

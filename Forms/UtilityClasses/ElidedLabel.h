@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Forms/UtilityClasses/TextRun.h"
+
 #include <QtCore/QCache>
 #include <QtCore/QVector>
 #include <QtGui/QColor>
@@ -98,22 +100,6 @@ private:
     QTextLayout::FormatRange m_range { 0, 0, {} };
     QTextOption::WrapMode m_wrapMode = QTextOption::WrapAnywhere;
 };
-
-/// A piece of plain text in one colour, upright or in italics: what a chat row's preview is made
-/// of ("You: ", the message, a service sentence's names).
-struct TextRun
-{
-    QString text;
-    /// Invalid: the palette's text colour.
-    QColor colour;
-    bool italic = false;
-
-    bool operator==(const TextRun& other) const
-    {
-        return text == other.text && colour == other.colour && italic == other.italic;
-    }
-};
-using TextRuns = QVector<TextRun>;
 
 /// A rich-text label that removes whole lines, then words, then characters from
 /// the end and appends "..." until the document fits its height. The caller

@@ -11,7 +11,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     CheckButton.h CheckButton.cpp
     UnderlinedButton.h UnderlinedButton.cpp
     SimpleSearchWidget.h SimpleSearchWidget.cpp
-    ElidedLabel.h ElidedLabel.cpp
+    ElidedLabel.h ElidedLabel.cpp TextRun.h
     StyledMessageBox.h StyledMessageBox.cpp
     FrameBorderStyle.h FrameBorderStyle.cpp
     ErrorMessageWidget.h ErrorMessageWidget.cpp

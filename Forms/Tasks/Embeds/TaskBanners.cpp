@@ -85,13 +85,15 @@ TaskBannerBase::TaskBannerBase(TaskManagerBridge* bridge, Tasks::Task task, QWid
 {
 }
 
-void TaskBannerBase::finishOnSuccess(const QFuture<void>& action)
+void TaskBannerBase::finishOnSuccess(const QFuture<void>& action, std::function<void()> onFailure)
 {
     auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, onFailure = std::move(onFailure)]() {
         watcher->deleteLater();
         if (!watcher->future().isCanceled()) {
             Q_EMIT notifyFinished();
+        } else if (onFailure) {
+            onFailure();
         }
     });
     watcher->setFuture(action);
@@ -275,17 +277,12 @@ void ReplyBannerWidget::onUpdateButtonClicked()
             return;
         }
         m_task.mailbox = m_stored.mailbox;
-        const QFuture<void> applied = m_bridge->applyReply(m_task, m_sender.getPeer());
-        finishOnSuccess(applied);
-        auto* watcher = new QFutureWatcher<void>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
-            watcher->deleteLater();
+        finishOnSuccess(m_bridge->applyReply(m_task, m_sender.getPeer()), [this]() {
             // Refused by the server: it may be pressed again.
-            if (watcher->future().isCanceled() && m_update) {
+            if (m_update) {
                 m_update->setEnabled(true);
             }
         });
-        watcher->setFuture(applied);
     });
 }
 

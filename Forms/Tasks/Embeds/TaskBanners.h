@@ -42,8 +42,9 @@ public:
     const Tasks::Task& task() const { return m_task; }
 
 protected:
-    /// Finishes the block when @p action succeeds; a failure leaves it as it is.
-    void finishOnSuccess(const QFuture<void>& action);
+    /// Finishes the block when @p action succeeds; a failure leaves it as it is and runs
+    /// @p onFailure when given.
+    void finishOnSuccess(const QFuture<void>& action, std::function<void()> onFailure = {});
 
     QPointer<TaskManagerBridge> m_bridge;
     Tasks::Task m_task;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChatV2/Message.h"
-#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/TextRun.h"
 
 #include <QObject>
 #include <QString>

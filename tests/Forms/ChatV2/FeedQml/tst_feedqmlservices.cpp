@@ -189,10 +189,6 @@ private Q_SLOTS:
             QStringLiteral("31/12/2019, 23:59"));
     }
 
-    // The feed's engines run their script in the interpreter, switched on for their making
-    // only: the environment is as before afterwards (the program's other engines keep the
-    // compiler), a setting of the user's own is left alone, and a view's own engine goes with
-    // the view.
     void statusIds_data()
     {
         QTest::addColumn<QString>("id");
