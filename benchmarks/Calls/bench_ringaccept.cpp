@@ -13,6 +13,7 @@
 //   call ADDRESS  what the contact card's Call does (an audio call from the calls window)
 //   accept        clicks Accept of the ringing call's dialog
 //   hangup        ends every call
+//   nostills      the dialog made ahead for the next ring draws its children in full
 // and says "@@ SIGNEDIN", "@@ DIALOG" (the incoming dialog is shown), "@@ RING us" (the ring
 // plays in it; us: microseconds since its calls plug-in reported the call, on the network
 // thread), "@@ PAINTED us" (the dialog's first paint is done, on the same clock), "@@ STREAM
@@ -23,7 +24,9 @@
 // and exposes it at once: on X the dialog is never activated (it takes no focus) and its
 // expose comes from the X server. With BENCH_RINGACCEPT_XCB=DISPLAY (an Xvfb of the run's
 // own) a third callee runs on that display with the xcb platform, as the program does, and
-// its figures are printed beside.
+// its figures are printed beside. With BENCH_RINGACCEPT_STILLS=compare every second round's
+// callees draw their dialog's children in full instead of from the stills made ahead, and the
+// callee's part is printed for each half of the rounds.
 //
 // The microphones are live: each microphone's null sink is fed silence at 20 ms, so that a
 // capture that starts gives sound within its period, as a device does. A null sink that
@@ -247,6 +250,12 @@ private:
             m_ringing.reset();
             m_dialogSaid = false;
             m_ringSaid = false;
+        } else if (line == QLatin1String("nostills")) {
+            // The next ring's dialog, made ahead, draws its children in full.
+            IncomingCallDialog* dialog = m_window->ring()->preparedDialog();
+            if (dialog)
+                dialog->setPaintsStills(false);
+            say(dialog ? QStringLiteral("STILLS off") : QStringLiteral("STILLS none"));
         } else if (line == QLatin1String("hangup")) {
             CallSessionStorage::instance()->shutdown();
         } else if (line == QLatin1String("quit")) {
@@ -543,7 +552,22 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
     callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
     if (erin)
         callOnce(*alice, *erin, QStringLiteral("erin@example.test"), true);
+    // BENCH_RINGACCEPT_STILLS=compare: every second round's callees draw their dialog's children
+    // in full (no stills), and the callee's part is printed for both halves.
+    const bool compareStills = qEnvironmentVariable("BENCH_RINGACCEPT_STILLS") == QLatin1String("compare");
+    std::vector<double> partStills, partFull, xcbPartStills, xcbPartFull;
     for (int i = 0; i < rounds; ++i) {
+        const bool full = compareStills && i % 2 == 1;
+        if (full) {
+            for (Client* callee : { bob.get(), erin.get() }) {
+                if (!callee)
+                    continue;
+                callee->clear();
+                callee->send(QStringLiteral("nostills"));
+                if (callee->waitFor(QStringLiteral("STILLS off"), 5000) < 0)
+                    std::printf("a callee had no dialog made ahead\n");
+            }
+        }
         const Round ours = callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
         const Round floor = callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
         const Round onX = erin ? callOnce(*alice, *erin, QStringLiteral("erin@example.test"), true) : Round();
@@ -551,6 +575,11 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
             || (erin && (onX.ring < 0 || onX.painted < 0))) {
             ++failed;
             continue;
+        }
+        if (compareStills) {
+            (full ? partFull : partStills).push_back(ours.callee);
+            if (erin)
+                (full ? xcbPartFull : xcbPartStills).push_back(onX.callee);
         }
         ring.push_back(ours.ring);
         dialog.push_back(ours.dialog);
@@ -592,6 +621,13 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         report("  until the dialog's first paint is done", xcbPainted, floorRing, 300);
         std::printf("%-40s median %7.2f ms, to PAINTED %7.2f ms\n", "  the callee, its report to RING",
             median(xcbCalleePart) * 1000, median(xcbCalleePainted) * 1000);
+    }
+    if (compareStills) {
+        std::printf("%-40s stills %7.3f ms, in full %7.3f ms (offscreen)\n", "  the callee's part, alternate rounds",
+            median(partStills) * 1000, median(partFull) * 1000);
+        if (erin)
+            std::printf("%-40s stills %7.3f ms, in full %7.3f ms (xcb)\n", "", median(xcbPartStills) * 1000,
+                median(xcbPartFull) * 1000);
     }
     report("Accept until audio flows both ways", audio, floorAudio, 500);
     return failed ? 3 : 0;
