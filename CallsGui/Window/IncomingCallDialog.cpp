@@ -220,9 +220,11 @@ void IncomingCallDialog::makeStills()
     // The subtitle and the buttons at rest look the same at every ring: each is drawn once
     // over its place of the background, and its paint on the ring is one copy of that image
     // (the style sheet's rounded buttons and the label's text layout cost most of the paint).
+    // Made with none in place, so that each child renders in full.
+    m_stills.clear();
     if (!m_paintsStills)
         return;
-    m_makingStills = true;
+    QHash<QPair<QWidget*, int>, Still> made;
     QStyleOption option;
     option.initFrom(this);
     const qreal ratio = devicePixelRatioF();
@@ -230,7 +232,6 @@ void IncomingCallDialog::makeStills()
              static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
         if (!child->isVisibleTo(this))
             continue;
-        child->removeEventFilter(this);
         child->installEventFilter(this);
         for (const QStyle::State state :
             { option.state | QStyle::State_Active, option.state & ~QStyle::State_Active }) {
@@ -242,15 +243,15 @@ void IncomingCallDialog::makeStills()
             QImage image = background(state).toImage().copy(pixels);
             image.setDevicePixelRatio(ratio);
             child->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            m_stills.insert({ child, backgroundState }, Still { key, image });
+            made.insert({ child, backgroundState }, Still { key, image });
         }
     }
-    m_makingStills = false;
+    m_stills = std::move(made);
 }
 
 const QImage* IncomingCallDialog::stillOf(QWidget* child) const
 {
-    if (m_makingStills || m_stills.isEmpty())
+    if (m_stills.isEmpty())
         return nullptr;
     QStyleOption option;
     option.initFrom(this);
@@ -341,7 +342,9 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
 {
     const qreal ratio = devicePixelRatioF();
     if (m_backgroundSize != size() || m_backgroundRatio != ratio) {
+        // The stills were drawn for the old size or pixel ratio too.
         m_backgrounds.clear();
+        m_stills.clear();
         m_backgroundSize = size();
         m_backgroundRatio = ratio;
     }

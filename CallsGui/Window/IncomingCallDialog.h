@@ -113,7 +113,6 @@ private:
     /// Per child and background key: the child as it paints at rest over the background.
     QHash<QPair<QWidget*, int>, Still> m_stills;
     bool m_paintsStills = true;
-    bool m_makingStills = false;
     QSize m_backgroundSize;
     qreal m_backgroundRatio = 0;
 };
