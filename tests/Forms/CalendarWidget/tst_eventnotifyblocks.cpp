@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -115,6 +117,30 @@ QStringList buttonNames(QWidget* block)
         }
     }
     return names;
+}
+
+/// What Qt says of a database connection asked for on a thread other than the one that opened
+/// it, caught from every thread (the test's own message handler passes everything on).
+QMutex threadFaultsLock;
+QStringList threadFaults;
+QtMessageHandler passedOn = nullptr;
+
+void catchThreadFaults(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not belong to the calling thread"))) {
+        const QMutexLocker locked(&threadFaultsLock);
+        threadFaults << message;
+    }
+    if (passedOn) {
+        passedOn(type, context, message);
+    }
+}
+
+/// The faults caught since the last call.
+QStringList takeThreadFaults()
+{
+    const QMutexLocker locked(&threadFaultsLock);
+    return std::exchange(threadFaults, QStringList());
 }
 
 } // namespace
@@ -213,6 +239,7 @@ class TestEventNotifyBlocks : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        passedOn = qInstallMessageHandler(catchThreadFaults);
         CalendarTestSupport::useTestZones();
         LibFontAwesome::InitializeResources();
         ThemeManager::registerResources();
@@ -242,6 +269,17 @@ private Q_SLOTS:
             delete block.data();
         }
         m_blocks.clear();
+        // Every connection is used on the thread that opened it, also across an account's
+        // re-initialisation (the restart below).
+        const QStringList faults = takeThreadFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        const QStringList faults = takeThreadFaults();
+        qInstallMessageHandler(passedOn);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void anInvitationIsAnsweredFromItsBlock_data()

@@ -7,11 +7,13 @@
 #include "../Support/StorageTestSupport.h"
 
 #include "Database/OfflineChangeReplay.h"
+#include "Storage/StorageCommand.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 
 #include <XimssTestServer/Fault.h>
 
+#include <QThread>
 #include <QtTest>
 
 using namespace StorageTest;
@@ -166,6 +168,49 @@ private Q_SLOTS:
     void cleanup() { OfflineJournal::setKillPoint({}); }
 
     void cleanupTestCase() { m_session.reset(); }
+
+    // The account goes while the server's answer to a command is handed to the command's
+    // thread: a refusal that would ask the server how the entry stands, or a success that
+    // would be booked. Nothing is sent through the gone agent and nothing is booked; the
+    // command ends with failed() and tells no error.
+    void aCommandWhoseAgentWentEndsQuietly_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("refused, not found") << 404;
+        QTest::newRow("carried out") << 0;
+    }
+
+    void aCommandWhoseAgentWentEndsQuietly()
+    {
+        QFETCH(int, answer);
+        QVERIFY(listedOnce());
+        auto agent = offlineAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/a.txt"));
+        QVERIFY(entry);
+        QPointer<StorageCommandRename> command = storage->createStorageCommand<StorageCommandRename>(entry);
+        command->setNewName(QStringLiteral("docs/renamed.txt"));
+        QSignalSpy failed(command.data(), &AbstractCommand::failed);
+        QSignalSpy succeeded(command.data(), &AbstractCommand::succeeded);
+        QSignalSpy errors(command.data(), &AbstractCommand::error);
+        m_session->server.clearRequests();
+
+        // The answer arrives on another thread; its handling waits in this thread's queue.
+        Transaction transaction(nullptr);
+        transaction.setResponseCode(answer);
+        QThread* worker
+            = QThread::create([&command, &transaction]() { command->onServerCommandFinished(&transaction); });
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        agent.reset();
+
+        QTRY_VERIFY(!command);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(succeeded.count(), 0);
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(m_session->server.requests().isEmpty());
+    }
 
     // A new folder, its link and its new name, made offline in that order: each needs the one
     // before it on the server (the link is set under the name the folder has until the

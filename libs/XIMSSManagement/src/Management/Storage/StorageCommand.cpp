@@ -57,6 +57,7 @@ bool removeRows(const QSqlDatabase& database, const QSharedPointer<StorageBase>&
 
 StorageCommand::StorageCommand(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent)
     : AbstractCommand(agent, db, parent)
+    , m_liveAgent(agent)
 {
 }
 
@@ -140,7 +141,28 @@ NotificationError StorageCommand::createDefaultNotificationError(
 
 void StorageCommand::send(Transaction* transaction)
 {
-    agent()->startTransaction(transaction);
+    if (!m_liveAgent) {
+        delete transaction;
+        agentGone();
+        return;
+    }
+    m_liveAgent->startTransaction(transaction);
+}
+
+bool StorageCommand::isServerReady() const
+{
+    return m_liveAgent && AbstractCommand::isServerReady();
+}
+
+void StorageCommand::agentGone()
+{
+    if (m_agentGone) {
+        return;
+    }
+    m_agentGone = true;
+    KLOG_INFO(
+        log(), "The account of the {} went before it ended; its journal row waits for the next start.", command());
+    emitFailed();
 }
 
 bool StorageCommand::localSideOfSuccess()
@@ -193,6 +215,11 @@ void StorageCommand::onServerCommandFinished(Transaction* transaction)
 
 void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
 {
+    if (!m_liveAgent) {
+        // Nothing is booked or asked for a gone account: the replay finds the change done.
+        agentGone();
+        return;
+    }
     if (success) {
         Q_EMIT succeeded();
         return;

@@ -21,10 +21,17 @@
 // "storage" connection it shares. The answers of its requests arrive on the agent's worker
 // and are handed to it there: it changes its entry, writes its rows and tells its result on
 // its own thread only.
+//
+// The agent may go (the account removed or the client ending) while a command still waits
+// for an answer or for a step handed to its thread. The command holds it guarded: once it is
+// gone, nothing more is sent and no answer is settled; the command ends with failed() and no
+// error, and its journal row waits for the next start's replay (which asks the server whether
+// the change was carried out already).
 
 #include "Agent/AbstractCommand.h"
 #include "Storage/StorageBase.h"
 
+#include <QPointer>
 #include <QSharedPointer>
 
 #include <functional>
@@ -86,8 +93,11 @@ protected:
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
-    /// Hands @p transaction to the agent.
+    /// Hands @p transaction to the agent; with the agent gone the transaction is dropped and
+    /// the command ends (agentGone()).
     void send(Transaction* transaction);
+    /// Whether the agent is still there and signed in.
+    bool isServerReady() const override;
     /// For a refused replay: whether the server shows the change carried out. Asks the server
     /// and calls @p answer with the finding; the default finds nothing without asking.
     virtual void checkDone(std::function<void(bool)> answer) { answer(false); }
@@ -127,6 +137,9 @@ protected:
     virtual QString notMade() const;
 
 private:
+    /// The agent went before the command ended: failed() once, no error told, the journal row
+    /// kept as it is.
+    void agentGone();
     /// Tells the result of the server's answer, on the command's own thread.
     void settle(bool success, const TransactionErrorInfo& info);
     /// A failure not carried out already (see checkDone()): a 404 of a change of an entry
@@ -148,6 +161,9 @@ private:
     void dropRemovedElsewhere();
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
+    /// The agent the command was made for; null once it has gone.
+    QPointer<Kestrune::Environment::XIMSSAgent> m_liveAgent;
+    bool m_agentGone = false;
     std::function<bool()> m_bookedWith;
     /// Set by keepElsewhere(): the booking deletes the entry's rows instead of its own step.
     bool m_keptElsewhere = false;

@@ -170,6 +170,17 @@ void Manager::onGetSupportedVcs(const QSharedPointer<State>& state, tran_GetSupp
 
 bool Manager::insertToDatabase(const State& state, const QList<QString>& systems)
 {
+    // The answer comes on the agent's worker; the clone it writes through goes with the write.
+    // Left registered, it would outlive the worker, and the worker of the account's next agent
+    // (a thread at the same address) would be handed a connection of a thread that is gone.
+    const QString cloneName = AppUtils::Database::ConnectionNameForCurrentThread(state.database);
+    const bool written = writeSystems(state, systems);
+    QSqlDatabase::removeDatabase(cloneName);
+    return written;
+}
+
+bool Manager::writeSystems(const State& state, const QList<QString>& systems)
+{
     QSqlDatabase currentThreadDatabase = AppUtils::Database::CloneForCurrentThread(state.database);
     AppUtils::Database::QSqlDatabaseCloser closer(currentThreadDatabase);
     if (!currentThreadDatabase.isValid()) {

@@ -95,6 +95,8 @@ private:
 
     static void onGetSupportedVcs(const QSharedPointer<State>& state, tran_GetSupportedVcs* tran);
     static bool insertToDatabase(const State& state, const QList<QString>& systems);
+    /// The write of insertToDatabase() through this thread's clone of the account's database.
+    static bool writeSystems(const State& state, const QList<QString>& systems);
 
     Kestrune::Environment::XIMSSAgent* const m_agent;
     const QSharedPointer<State> m_state;
