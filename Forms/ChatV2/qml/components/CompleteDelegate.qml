@@ -22,6 +22,7 @@ Column {
           isForward: rowModel.isForward, isPinned: rowModel.isPinned, userName: rowModel.userName },
         previous, showDate || showUnread)
     readonly property alias messagePart: message
+    readonly property alias glow: glowRect
     // Only a loaded message counts: while its content loads, the row is no taller than its
     // dividers. Nothing counts while the list is handed a new model (it is one pixel high then).
     readonly property bool fullyVisible: listView && !listView.gathering && loader.status === Loader.Ready
@@ -46,7 +47,6 @@ Column {
         return p.x >= 0 && p.y >= 0 && p.x < message.width && p.y < message.height
     }
 
-    function highlight() { highlightAnimation.restart() }
 
     onHasHoverChanged: {
         var first = opensGroup
@@ -84,19 +84,13 @@ Column {
         width: row.width
         height: loader.item ? loader.item.height : 0
         color: row.selected ? ThemeManager.backgroundMedium : row.hasHover ? ThemeManager.foregroundLine2 : "transparent"
+        // The glow of a row jumped to; the feed fades it (one fade for all its rows).
         Rectangle {
+            id: glowRect
             objectName: "highlight"
             anchors.fill: parent
             color: ThemeManager.accent20
             opacity: 0
-            NumberAnimation on opacity {
-                id: highlightAnimation
-                running: false
-                from: 1
-                to: 0
-                duration: 2000
-                easing.type: Easing.InExpo
-            }
         }
         Loader {
             id: loader

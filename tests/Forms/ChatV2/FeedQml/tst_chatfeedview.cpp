@@ -454,6 +454,16 @@ private Q_SLOTS:
         QTRY_VERIFY(glow->opacity() > 0);
         const double middle = row->y() - list->property("contentY").toDouble() + row->height() / 2;
         QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
+        // A jump to a near row while the first still glows: that one glows, the first is put out.
+        QPointer<QQuickItem> first = glow;
+        Q_EMIT feed.connector->jumpToRow(12);
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = feed.loadedRow(13)));
+        QQuickItem* nextGlow = items(next, QStringLiteral("highlight")).value(0);
+        QTRY_VERIFY(nextGlow->opacity() > 0);
+        QVERIFY(!first || first->opacity() == 0);
+        // The glow fades out in the end.
+        QTRY_COMPARE_WITH_TIMEOUT(nextGlow->opacity(), 0.0, 5000);
     }
 
     // The cursor over a message hovers it and brings the action bar; while messages are
