@@ -466,6 +466,39 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(nextGlow->opacity(), 0.0, 5000);
     }
 
+    // The feed holds one text selection: selecting in another message's text puts out the
+    // first one's (the connector then holds the new one), and choosing a message for the
+    // message selection puts out the text selection.
+    void theFeedHoldsOneTextSelection()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first message")));
+        feed.add(today(11, Carol, QStringLiteral("second message")));
+        QVERIFY(feed.show());
+        QQuickItem* first = visibleItems(feed.loadedRow(10), QStringLiteral("messageText")).value(0);
+        QQuickItem* second = visibleItems(feed.loadedRow(11), QStringLiteral("messageText")).value(0);
+        QVERIFY(first && second);
+        const auto selected = [](QQuickItem* text) { return text->property("selectedText").toString(); };
+        QMetaObject::invokeMethod(first, "select", Q_ARG(int, 0), Q_ARG(int, 5));
+        QCOMPARE(selected(first), QStringLiteral("first"));
+        QCOMPARE(feed.connector->selectedText(), QStringLiteral("first"));
+        // More of the same text keeps it.
+        QMetaObject::invokeMethod(first, "select", Q_ARG(int, 0), Q_ARG(int, 7));
+        QCOMPARE(selected(first), QStringLiteral("first m"));
+        QMetaObject::invokeMethod(second, "select", Q_ARG(int, 0), Q_ARG(int, 6));
+        QCOMPARE(selected(second), QStringLiteral("second"));
+        QVERIFY(selected(first).isEmpty());
+        QCOMPARE(feed.connector->selectedTextId(), ChatV2::MessageId(11));
+        QCOMPARE(feed.connector->selectedText(), QStringLiteral("second"));
+        // Back to the first: the second goes.
+        QMetaObject::invokeMethod(first, "select", Q_ARG(int, 6), Q_ARG(int, 13));
+        QVERIFY(selected(second).isEmpty());
+        QCOMPARE(feed.connector->selectedText(), QStringLiteral("message"));
+        QMetaObject::invokeMethod(feed.loadedRow(11), "toggleSelected");
+        QVERIFY(selected(first).isEmpty());
+        QCOMPARE(feed.connector->selectedTextId(), ChatV2::MessageId(-1));
+    }
+
     // The cursor over a message hovers it and brings the action bar; while messages are
     // selected the bar stays away; leaving the feed clears the hover.
     void theCursorOverAMessageBringsTheActionBar()
