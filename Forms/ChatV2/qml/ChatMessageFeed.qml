@@ -306,6 +306,14 @@ Rectangle {
         target: $QmlConnector
         function onJumpToEnd() { Qt.callLater(feedRoot.jumpToEndOrUnread) }
         function onJumpToRow(row) { Qt.callLater(feedRoot.jumpToRowAndHighlight, row) }
+        // The rows made show the selection as it is now (one listener for the feed's rows).
+        function onSelectionChanged() {
+            var rows = list.contentItem.children
+            for (var i = 0; i < rows.length; ++i) {
+                if (rows[i].objectName === "feedRow")
+                    rows[i].selected = $QmlConnector.isSelected(rows[i].messageId)
+            }
+        }
     }
     Connections {
         target: $MouseTracker

@@ -12,6 +12,7 @@ Column {
     property var listView
     property var previous: null
     property bool hasHover: false
+    // Whether the message is in the connector's selection (the feed sets it when that changes).
     property bool selected: false
     readonly property var messageId: rowModel ? rowModel.id : -1
     readonly property bool isService: rowModel ? !!rowModel.isServiceMessage : false
@@ -52,11 +53,6 @@ Column {
         var first = opensGroup
         var point = message.mapToGlobal(0, -(first ? 16 : 24))
         $Signaller.activateQuickBar(rowModel, !isService && hasHover && !$QmlConnector.hasSelected, point)
-    }
-
-    Connections {
-        target: $QmlConnector
-        function onSelectionChanged() { row.selected = $QmlConnector.isSelected(row.messageId) }
     }
 
     // The dividers, the debug label and the selection's check box are made only for the rows

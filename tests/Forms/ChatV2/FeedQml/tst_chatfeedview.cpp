@@ -466,6 +466,29 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(nextGlow->opacity(), 0.0, 5000);
     }
 
+    // The rows show the connector's message selection as it changes: chosen, more chosen,
+    // one let go, all let go; a row made while messages are chosen shows it from the start.
+    void theRowsFollowTheMessageSelection()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        addFromBob(feed, 40);
+        QVERIFY(feed.show());
+        const auto selected = [&](qint64 id) { return feed.loadedRow(id)->property("selected").toBool(); };
+        QVERIFY(feed.loadedRow(38) && feed.loadedRow(39) && feed.loadedRow(40));
+        feed.connector->setSelection(39, true);
+        QVERIFY(selected(39) && !selected(38) && !selected(40));
+        feed.connector->setSelection(40, true);
+        QVERIFY(selected(39) && selected(40) && !selected(38));
+        feed.connector->setSelection(39, false);
+        QVERIFY(!selected(39) && selected(40));
+        feed.connector->setSelection(5, true);
+        Q_EMIT feed.connector->jumpToRow(4);
+        QTRY_VERIFY(feed.loadedRow(5));
+        QVERIFY(selected(5) && !selected(6));
+        feed.connector->clearMessages();
+        QVERIFY(!selected(5));
+    }
+
     // The feed holds one text selection: selecting in another message's text puts out the
     // first one's (the connector then holds the new one), and choosing a message for the
     // message selection puts out the text selection.
