@@ -71,8 +71,27 @@ Rectangle {
         list.positionViewAtIndex(row, ListView.Center)
         list.currentIndex = row
         if (list.currentItem)
-            list.currentItem.highlight()
+            glowRow(list.currentItem.glow)
         list.currentIndex = -1
+    }
+    // The row jumped to glows and fades; a row still glowing from an earlier jump is put out.
+    // One fade for the feed: a fade in every row was made with each row and almost never run.
+    property Item glowing: null
+    NumberAnimation {
+        id: rowGlow
+        property: "opacity"
+        from: 1
+        to: 0
+        duration: 2000
+        easing.type: Easing.InExpo
+    }
+    function glowRow(item) {
+        rowGlow.stop()
+        if (glowing && glowing !== item)
+            glowing.opacity = 0
+        glowing = item
+        rowGlow.target = item
+        rowGlow.restart()
     }
     function jumpToId(id) {
         if (list.model)
@@ -287,6 +306,14 @@ Rectangle {
         target: $QmlConnector
         function onJumpToEnd() { Qt.callLater(feedRoot.jumpToEndOrUnread) }
         function onJumpToRow(row) { Qt.callLater(feedRoot.jumpToRowAndHighlight, row) }
+        // The rows made show the selection as it is now (one listener for the feed's rows).
+        function onSelectionChanged() {
+            var rows = list.contentItem.children
+            for (var i = 0; i < rows.length; ++i) {
+                if (rows[i].objectName === "feedRow")
+                    rows[i].selected = $QmlConnector.isSelected(rows[i].messageId)
+            }
+        }
     }
     Connections {
         target: $MouseTracker

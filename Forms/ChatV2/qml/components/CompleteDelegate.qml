@@ -12,6 +12,7 @@ Column {
     property var listView
     property var previous: null
     property bool hasHover: false
+    // Whether the message is in the connector's selection (the feed sets it when that changes).
     property bool selected: false
     readonly property var messageId: rowModel ? rowModel.id : -1
     readonly property bool isService: rowModel ? !!rowModel.isServiceMessage : false
@@ -22,6 +23,7 @@ Column {
           isForward: rowModel.isForward, isPinned: rowModel.isPinned, userName: rowModel.userName },
         previous, showDate || showUnread)
     readonly property alias messagePart: message
+    readonly property alias glow: glowRect
     // Only a loaded message counts: while its content loads, the row is no taller than its
     // dividers. Nothing counts while the list is handed a new model (it is one pixel high then).
     readonly property bool fullyVisible: listView && !listView.gathering && loader.status === Loader.Ready
@@ -46,17 +48,11 @@ Column {
         return p.x >= 0 && p.y >= 0 && p.x < message.width && p.y < message.height
     }
 
-    function highlight() { highlightAnimation.restart() }
 
     onHasHoverChanged: {
         var first = opensGroup
         var point = message.mapToGlobal(0, -(first ? 16 : 24))
         $Signaller.activateQuickBar(rowModel, !isService && hasHover && !$QmlConnector.hasSelected, point)
-    }
-
-    Connections {
-        target: $QmlConnector
-        function onSelectionChanged() { row.selected = $QmlConnector.isSelected(row.messageId) }
     }
 
     // The dividers, the debug label and the selection's check box are made only for the rows
@@ -84,19 +80,13 @@ Column {
         width: row.width
         height: loader.item ? loader.item.height : 0
         color: row.selected ? ThemeManager.backgroundMedium : row.hasHover ? ThemeManager.foregroundLine2 : "transparent"
+        // The glow of a row jumped to; the feed fades it (one fade for all its rows).
         Rectangle {
+            id: glowRect
             objectName: "highlight"
             anchors.fill: parent
             color: ThemeManager.accent20
             opacity: 0
-            NumberAnimation on opacity {
-                id: highlightAnimation
-                running: false
-                from: 1
-                to: 0
-                duration: 2000
-                easing.type: Easing.InExpo
-            }
         }
         Loader {
             id: loader

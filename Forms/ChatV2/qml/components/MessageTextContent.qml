@@ -36,20 +36,15 @@ TextEdit {
     // is the document written out as HTML (never empty) and cost that writing at every read.
 
     onLinkActivated: $QmlConnector.openUrl(link)
+    // The feed keeps one text selection: the signaller puts out the text holding it when
+    // another message's text is selected (it knows that text, no text listens for it).
     onSelectedTextChanged: {
         if (selectedText.length > 0) {
             $Signaller.messageTextSelected(messageId)
+            $Signaller.selectionHolder = edit
             $QmlConnector.setSelectedText(messageId, selectedText)
         } else if ($QmlConnector.selectedTextId() === messageId) {
             $QmlConnector.setSelectedText(-1, "")
-        }
-    }
-
-    Connections {
-        target: $Signaller
-        function onMessageTextSelected(id) {
-            if (id !== edit.messageId)
-                edit.deselect()
         }
     }
 

@@ -454,6 +454,72 @@ private Q_SLOTS:
         QTRY_VERIFY(glow->opacity() > 0);
         const double middle = row->y() - list->property("contentY").toDouble() + row->height() / 2;
         QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
+        // A jump to a near row while the first still glows: that one glows, the first is put out.
+        QPointer<QQuickItem> first = glow;
+        Q_EMIT feed.connector->jumpToRow(12);
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = feed.loadedRow(13)));
+        QQuickItem* nextGlow = items(next, QStringLiteral("highlight")).value(0);
+        QTRY_VERIFY(nextGlow->opacity() > 0);
+        QVERIFY(!first || first->opacity() == 0);
+        // The glow fades out in the end.
+        QTRY_COMPARE_WITH_TIMEOUT(nextGlow->opacity(), 0.0, 5000);
+    }
+
+    // The rows show the connector's message selection as it changes: chosen, more chosen,
+    // one let go, all let go; a row made while messages are chosen shows it from the start.
+    void theRowsFollowTheMessageSelection()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        addFromBob(feed, 40);
+        QVERIFY(feed.show());
+        const auto selected = [&](qint64 id) { return feed.loadedRow(id)->property("selected").toBool(); };
+        QVERIFY(feed.loadedRow(38) && feed.loadedRow(39) && feed.loadedRow(40));
+        feed.connector->setSelection(39, true);
+        QVERIFY(selected(39) && !selected(38) && !selected(40));
+        feed.connector->setSelection(40, true);
+        QVERIFY(selected(39) && selected(40) && !selected(38));
+        feed.connector->setSelection(39, false);
+        QVERIFY(!selected(39) && selected(40));
+        feed.connector->setSelection(5, true);
+        Q_EMIT feed.connector->jumpToRow(4);
+        QTRY_VERIFY(feed.loadedRow(5));
+        QVERIFY(selected(5) && !selected(6));
+        feed.connector->clearMessages();
+        QVERIFY(!selected(5));
+    }
+
+    // The feed holds one text selection: selecting in another message's text puts out the
+    // first one's (the connector then holds the new one), and choosing a message for the
+    // message selection puts out the text selection.
+    void theFeedHoldsOneTextSelection()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first message")));
+        feed.add(today(11, Carol, QStringLiteral("second message")));
+        QVERIFY(feed.show());
+        QQuickItem* first = visibleItems(feed.loadedRow(10), QStringLiteral("messageText")).value(0);
+        QQuickItem* second = visibleItems(feed.loadedRow(11), QStringLiteral("messageText")).value(0);
+        QVERIFY(first && second);
+        const auto selected = [](QQuickItem* text) { return text->property("selectedText").toString(); };
+        QMetaObject::invokeMethod(first, "select", Q_ARG(int, 0), Q_ARG(int, 5));
+        QCOMPARE(selected(first), QStringLiteral("first"));
+        QCOMPARE(feed.connector->selectedText(), QStringLiteral("first"));
+        // More of the same text keeps it.
+        QMetaObject::invokeMethod(first, "select", Q_ARG(int, 0), Q_ARG(int, 7));
+        QCOMPARE(selected(first), QStringLiteral("first m"));
+        QMetaObject::invokeMethod(second, "select", Q_ARG(int, 0), Q_ARG(int, 6));
+        QCOMPARE(selected(second), QStringLiteral("second"));
+        QVERIFY(selected(first).isEmpty());
+        QCOMPARE(feed.connector->selectedTextId(), ChatV2::MessageId(11));
+        QCOMPARE(feed.connector->selectedText(), QStringLiteral("second"));
+        // Back to the first: the second goes.
+        QMetaObject::invokeMethod(first, "select", Q_ARG(int, 6), Q_ARG(int, 13));
+        QVERIFY(selected(second).isEmpty());
+        QCOMPARE(feed.connector->selectedText(), QStringLiteral("message"));
+        QMetaObject::invokeMethod(feed.loadedRow(11), "toggleSelected");
+        QVERIFY(selected(first).isEmpty());
+        QCOMPARE(feed.connector->selectedTextId(), ChatV2::MessageId(-1));
     }
 
     // The cursor over a message hovers it and brings the action bar; while messages are
