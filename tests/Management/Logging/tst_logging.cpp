@@ -201,6 +201,29 @@ private Q_SLOTS:
         QCOMPARE(formatted(other, message), formatted(otherReference, message));
     }
 
+    // The file line's time stamp is made once a second; records on both sides of a second's
+    // edge, and a clock that goes back, get the stamp of their own second.
+    void timeStampsFollowTheSecondsEdges()
+    {
+        const Kestrune::LoggerSettings settings;
+        Kestrune::FileLineFormatter file(settings.fileMessagePattern());
+        spdlog::pattern_formatter reference(settings.fileMessagePattern());
+        const spdlog::log_clock::time_point second
+            = std::chrono::time_point_cast<std::chrono::seconds>(spdlog::log_clock::now());
+        const spdlog::source_loc source("Manager.cpp", 42, "void Manager::send()");
+        using std::chrono::nanoseconds;
+        for (const auto time : { second + nanoseconds(5), second + nanoseconds(999999999),
+                 second + std::chrono::seconds(1), second + nanoseconds(999999999), second - nanoseconds(1),
+                 second + std::chrono::seconds(1) + nanoseconds(1), second + std::chrono::seconds(2) }) {
+            const spdlog::details::log_msg message(time, source, "network", spdlog::level::info, "edge");
+            spdlog::memory_buf_t ours;
+            spdlog::memory_buf_t theirs;
+            file.format(message, ours);
+            reference.format(message, theirs);
+            QCOMPARE(std::string(ours.data(), ours.size()), std::string(theirs.data(), theirs.size()));
+        }
+    }
+
     void qtMessagesAreRoutedByCategory()
     {
         qCWarning(lcDatabase) << "database warning";
