@@ -9,17 +9,20 @@
 
 #include <QDirIterator>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <sstream>
 
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -196,6 +199,29 @@ private Q_SLOTS:
         spdlog::pattern_formatter otherReference("%l|%v");
         formatted(console, message);
         QCOMPARE(formatted(other, message), formatted(otherReference, message));
+    }
+
+    // The file line's time stamp is made once a second; records on both sides of a second's
+    // edge, and a clock that goes back, get the stamp of their own second.
+    void timeStampsFollowTheSecondsEdges()
+    {
+        const Kestrune::LoggerSettings settings;
+        Kestrune::FileLineFormatter file(settings.fileMessagePattern());
+        spdlog::pattern_formatter reference(settings.fileMessagePattern());
+        const spdlog::log_clock::time_point second
+            = std::chrono::time_point_cast<std::chrono::seconds>(spdlog::log_clock::now());
+        const spdlog::source_loc source("Manager.cpp", 42, "void Manager::send()");
+        using std::chrono::nanoseconds;
+        for (const auto time : { second + nanoseconds(5), second + nanoseconds(999999999),
+                 second + std::chrono::seconds(1), second + nanoseconds(999999999), second - nanoseconds(1),
+                 second + std::chrono::seconds(1) + nanoseconds(1), second + std::chrono::seconds(2) }) {
+            const spdlog::details::log_msg message(time, source, "network", spdlog::level::info, "edge");
+            spdlog::memory_buf_t ours;
+            spdlog::memory_buf_t theirs;
+            file.format(message, ours);
+            reference.format(message, theirs);
+            QCOMPARE(std::string(ours.data(), ours.size()), std::string(theirs.data(), theirs.size()));
+        }
     }
 
     void qtMessagesAreRoutedByCategory()
@@ -425,6 +451,109 @@ private Q_SLOTS:
         QVERIFY(readFile(path(QStringLiteral("rotating.1"))).endsWith(QLatin1Char('\n')));
     }
 
+    // The file sink keeps its own buffer; the files it leaves must be those of spdlog's rotating
+    // sink byte for byte, moved aside at the same records, for lines short and long, one longer
+    // than the whole limit, and a flush in the middle.
+    void fileSinkWritesWhatTheRotatingSinkWrites()
+    {
+        QTemporaryDir dir;
+        const std::string ours = QFile::encodeName(dir.filePath(QStringLiteral("ours/net.log"))).toStdString();
+        const std::string reference = QFile::encodeName(dir.filePath(QStringLiteral("ref/net.log"))).toStdString();
+        const Kestrune::LoggerSettings settings;
+        {
+            Kestrune::RotatingLogFileSink sink(ours, 3000, 2);
+            sink.set_formatter(std::make_unique<Kestrune::FileLineFormatter>(settings.fileMessagePattern()));
+            spdlog::sinks::rotating_file_sink_mt spd(reference, 3000, 2);
+            spd.set_pattern(settings.fileMessagePattern());
+            const spdlog::source_loc source("Manager.cpp", 42, "void Manager::send()");
+            const auto now = spdlog::log_clock::now();
+            const std::size_t sizes[] = { 10, 200, 0, 2900, 3500, 40, 700, 1, 1200, 999, 64, 2000, 5, 5, 5 };
+            int index = 0;
+            for (int round = 0; round < 3; ++round) {
+                for (const std::size_t size : sizes) {
+                    const std::string text = std::to_string(index) + std::string(size, char('a' + index % 26));
+                    const spdlog::details::log_msg message(now + std::chrono::seconds(index), source, "network",
+                        index % 3 ? spdlog::level::info : spdlog::level::warn, text);
+                    sink.log(message);
+                    spd.log(message);
+                    if (++index % 7 == 0) {
+                        sink.flush();
+                    }
+                }
+            }
+            spd.flush();
+        }
+        for (const char* name : { "net.log", "net.1.log", "net.2.log", "net.3.log" }) {
+            QFile mine(dir.filePath(QStringLiteral("ours/") + QLatin1String(name)));
+            QFile theirs(dir.filePath(QStringLiteral("ref/") + QLatin1String(name)));
+            QCOMPARE(mine.exists(), theirs.exists());
+            if (theirs.exists()) {
+                QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+                QCOMPARE(mine.readAll(), theirs.readAll());
+            }
+        }
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("ours/net.2.log"))));
+        // Opened again, the sink appends and counts what the file holds already; a file that
+        // reaches its limit exactly (30 lines of 91 bytes) is not moved yet.
+        {
+            Kestrune::RotatingLogFileSink sink(ours, 2730, 2);
+            spdlog::sinks::rotating_file_sink_mt spd(reference, 2730, 2);
+            sink.set_pattern("%v");
+            spd.set_pattern("%v");
+            for (int i = 0; i < 40; ++i) {
+                const spdlog::details::log_msg message("network", spdlog::level::info, std::string(90, 'z'));
+                sink.log(message);
+                spd.log(message);
+            }
+        }
+        for (const char* name : { "net.log", "net.1.log", "net.2.log" }) {
+            QFile mine(dir.filePath(QStringLiteral("ours/") + QLatin1String(name)));
+            QFile theirs(dir.filePath(QStringLiteral("ref/") + QLatin1String(name)));
+            QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+            QCOMPARE(mine.readAll(), theirs.readAll());
+        }
+    }
+
+    // Records are buffered; they reach the file with a warning (the logger's flush level), with
+    // the registry's flush, when the buffer is full, and at the process's exit even when the
+    // sink is never destroyed.
+    void bufferedRecordsReachTheFileAtTheFlushPoints()
+    {
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        registry->setConsoleLevel(Kestrune::LoggerLevel::warning);
+        const auto restore = qScopeGuard([registry]() { registry->setConsoleLevel(Kestrune::LoggerLevel::debug); });
+        const auto logger = registry->registerLogger(std::string("buffered"));
+        const auto sink = std::dynamic_pointer_cast<Kestrune::RotatingLogFileSink>(logger.backend()->sinks().back());
+        QVERIFY(sink);
+        registry->flush();
+        KLOG_INFO(logger, "first {}", 1);
+        QVERIFY(sink->buffered() > 0);
+        QVERIFY(!readFile(path(QStringLiteral("buffered"))).contains(QStringLiteral("first 1")));
+        KLOG_WARNING(logger, "second {}", 2);
+        QCOMPARE(sink->buffered(), std::size_t(0));
+        QString text = readFile(path(QStringLiteral("buffered")));
+        QVERIFY(text.indexOf(QStringLiteral("] first 1 (")) < text.indexOf(QStringLiteral("] second 2 (")));
+        QVERIFY(text.indexOf(QStringLiteral("] first 1 (")) > 0);
+        KLOG_INFO(logger, "third {}", 3);
+        registry->flush();
+        QVERIFY(readFile(path(QStringLiteral("buffered"))).contains(QStringLiteral("] third 3 (")));
+        // A full buffer goes out by itself, in whole lines.
+        const std::string line(1000, 'y');
+        for (std::size_t i = 0; i * 1000 < Kestrune::RotatingLogFileSink::BufferSize + 1000; ++i) {
+            KLOG_INFO(logger, "{}", line);
+        }
+        QVERIFY(sink->buffered() < Kestrune::RotatingLogFileSink::BufferSize);
+        QVERIFY(readFile(path(QStringLiteral("buffered"))).size() > int(Kestrune::RotatingLogFileSink::BufferSize));
+
+        const QString exitFile = m_dir.filePath(QStringLiteral("at-exit.log"));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--write-at-exit"), exitFile });
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(readFile(exitFile), QStringLiteral("written at exit\n"));
+    }
+
     void accessPasswordsOfSharedLinksAreMasked_data()
     {
         QTest::addColumn<QString>("text");
@@ -448,5 +577,19 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LoggingTest)
+int main(int argc, char** argv)
+{
+    // The child of bufferedRecordsReachTheFileAtTheFlushPoints: a sink that is never destroyed,
+    // one buffered record, and the process's ordinary exit.
+    if (argc == 3 && std::strcmp(argv[1], "--write-at-exit") == 0) {
+        auto* kept = new Kestrune::RotatingLogFileSink(argv[2], 1 << 20, 1);
+        kept->set_pattern("%v");
+        kept->log(spdlog::details::log_msg("exit", spdlog::level::info, "written at exit"));
+        std::exit(kept->buffered() > 0 ? 0 : 1);
+    }
+    QCoreApplication app(argc, argv);
+    LoggingTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_logging.moc"

@@ -60,7 +60,8 @@ bool ConsoleLineFormatter::isLockFree(const std::string& pattern)
     return pattern == LoggerSettings::DefaultStdOutMessagePattern;
 }
 
-void ConsoleLineFormatter::formatDefault(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+void ConsoleLineFormatter::formatDefault(
+    const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest, spdlog::string_view_t prefix)
 {
     // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it. The
     // line's size is known beforehand: it is written in one go into the room made for it.
@@ -73,13 +74,14 @@ void ConsoleLineFormatter::formatDefault(const spdlog::details::log_msg& message
     const fmt::format_int line(hasSource ? message.source.line : 0);
     const std::size_t lineSize = hasSource ? line.size() : 0;
     const std::size_t padding = level.size() < LevelWidth ? LevelWidth - level.size() : 0;
-    const std::size_t size = 1 + level.size() + padding + 2 + message.payload.size() + 2 + file.size() + 1 + lineSize
-        + 2 + function.size() + 1 + LineEnd.size();
+    const std::size_t size = prefix.size() + 1 + level.size() + padding + 2 + message.payload.size() + 2 + file.size()
+        + 1 + lineSize + 2 + function.size() + 1 + LineEnd.size();
 
     const std::size_t start = dest.size();
     dest.resize(start + size);
     char* out = dest.data() + start;
     const auto put = [&out](spdlog::string_view_t text) { out = std::copy_n(text.data(), text.size(), out); };
+    put(prefix);
     *out++ = '[';
     put(level);
     out = std::fill_n(out, padding, ' ');
@@ -139,28 +141,31 @@ void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::
         m_formatter->format(message, dest);
         return;
     }
-    appendTimePrefix(message, dest);
+    const spdlog::string_view_t prefix = timePrefix(message);
     const LastConsoleLine& last = t_lastConsoleLine;
     if (isSameRecord(last, message)) {
+        append(dest, prefix);
         dest.append(last.line.data(), last.line.data() + last.line.size());
     } else {
         // The console did not take the record (the client's console shows warnings only):
-        // the same line by hand, not through the generic pattern formatter.
-        ConsoleLineFormatter::formatDefault(message, dest);
+        // the same line by hand, not through the generic pattern formatter, written in one go
+        // with its time stamp.
+        ConsoleLineFormatter::formatDefault(message, dest, prefix);
     }
 }
 
-void FileLineFormatter::appendTimePrefix(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+spdlog::string_view_t FileLineFormatter::timePrefix(const spdlog::details::log_msg& message)
 {
-    const std::time_t second = spdlog::log_clock::to_time_t(message.time);
-    if (second != m_prefixSecond) {
+    if (message.time < m_prefixFrom || message.time >= m_prefixUntil) {
+        const std::time_t second = spdlog::log_clock::to_time_t(message.time);
         const std::tm local = spdlog::details::os::localtime(second);
         const int written = std::snprintf(m_prefix, sizeof m_prefix, "[%02d.%02d.%d %02d:%02d:%02d] ", local.tm_mday,
             local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
         m_prefixSize = written > 0 ? std::min<std::size_t>(std::size_t(written), sizeof m_prefix - 1) : 0;
-        m_prefixSecond = second;
+        m_prefixFrom = spdlog::log_clock::from_time_t(second);
+        m_prefixUntil = m_prefixFrom + std::chrono::seconds(1);
     }
-    dest.append(m_prefix, m_prefix + m_prefixSize);
+    return spdlog::string_view_t(m_prefix, m_prefixSize);
 }
 
 std::unique_ptr<spdlog::formatter> FileLineFormatter::clone() const

@@ -21,8 +21,9 @@ public:
 
     /// Whether format() runs without state for @p pattern, and so needs no lock.
     static bool isLockFree(const std::string& pattern);
-    /// The line of @p message in the settings' console pattern; thread-safe.
-    static void formatDefault(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest);
+    /// The line of @p message in the settings' console pattern, behind @p prefix; thread-safe.
+    static void formatDefault(
+        const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest, spdlog::string_view_t prefix = {});
     /// The same, kept for the file line of the same record; the text stays valid until the
     /// calling thread formats its next console line.
     static spdlog::string_view_t formatAndKeep(const spdlog::details::log_msg& message);
@@ -54,14 +55,17 @@ public:
     static const std::string TimePrefixPattern;
 
 private:
-    void appendTimePrefix(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest);
+    /// The time stamp prefix of @p message's second.
+    spdlog::string_view_t timePrefix(const spdlog::details::log_msg& message);
 
     std::string m_filePattern;
     /// Set when the file pattern is the time prefix followed by the console pattern formatted by hand.
     bool m_sharesConsoleLine = false;
     /// Made only when the line is not shared with the console's.
     std::unique_ptr<spdlog::pattern_formatter> m_formatter;
-    std::time_t m_prefixSecond = -1;
+    /// The second that m_prefix shows, [m_prefixFrom, m_prefixUntil); empty at first.
+    spdlog::log_clock::time_point m_prefixFrom = spdlog::log_clock::time_point::max();
+    spdlog::log_clock::time_point m_prefixUntil = spdlog::log_clock::time_point::min();
     char m_prefix[32] = {};
     std::size_t m_prefixSize = 0;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/sink.h>
 
 #include <atomic>
@@ -55,9 +54,51 @@ private:
     std::atomic_bool m_lockFree { false };
 };
 
+class FileLineFormatter;
+
 /// A log file that is moved aside to "<name>.1.log" (older ones shifted up to the given count)
-/// when a record would take it past its size limit, under the sink's own lock only. Give it a
-/// FileLineFormatter so that its lines share the console sink's formatting.
-using RotatingLogFileSink = spdlog::sinks::rotating_file_sink<AdaptiveMutex>;
+/// when a record would take it past its size limit, as spdlog's rotating file sink does it. A
+/// record's line is formatted straight into the sink's own buffer, under the sink's lock only,
+/// and the buffer goes to the file in one write when it holds BufferSize bytes, on flush()
+/// (the logger's flush level, the registry's periodic and crash-time flushes), before a
+/// rotation, when the sink goes and at the process's exit. Give it a FileLineFormatter so that
+/// its lines share the console sink's formatting.
+class RotatingLogFileSink final : public spdlog::sinks::sink
+{
+public:
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
+    /// Opens (and makes the folder of) @p fileName for appending; throws spdlog::spdlog_ex when
+    /// it cannot, or for a @p maxSize of 0.
+    RotatingLogFileSink(std::string fileName, std::size_t maxSize, std::size_t maxFiles);
+    ~RotatingLogFileSink() override;
+    RotatingLogFileSink(const RotatingLogFileSink&) = delete;
+    RotatingLogFileSink& operator=(const RotatingLogFileSink&) = delete;
+
+    void log(const spdlog::details::log_msg& message) override;
+    void flush() override;
+    void set_pattern(const std::string& pattern) override;
+    void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override;
+
+    /// The bytes written by log() and not yet handed to the file.
+    std::size_t buffered();
+
+private:
+    void open(bool truncate);
+    void writeBuffer();
+    void rotate();
+
+    AdaptiveMutex m_mutex;
+    const std::string m_fileName;
+    const std::size_t m_maxSize;
+    const std::size_t m_maxFiles;
+    int m_fd = -1;
+    /// The size of the file with the buffer written out.
+    std::size_t m_size = 0;
+    spdlog::memory_buf_t m_buffer;
+    std::unique_ptr<spdlog::formatter> m_formatter;
+    /// m_formatter when it is the file line formatter: called without the virtual call.
+    FileLineFormatter* m_fileLines = nullptr;
+};
 
 } // namespace Kestrune

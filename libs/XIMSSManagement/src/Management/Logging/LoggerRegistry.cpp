@@ -23,8 +23,6 @@ constexpr const char* BannerFormat = "******************************************
                                      "*                                                          *\n"
                                      "************************************************************\n";
 
-constexpr std::size_t FileBufferSize = 64 * 1024;
-
 spdlog::level::level_enum spdLevel(LoggerLevel level)
 {
     return static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
@@ -37,14 +35,10 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
     }
 
     auto console = std::make_shared<ConsoleEchoSink>();
-    // The file is written in blocks of FileBufferSize bytes instead of the stream's default of
-    // one file-system block: a busy network log then costs one write call per few hundred
-    // lines. The buffer is set before the first write, also on each file that rotation opens.
-    spdlog::file_event_handlers handlers;
-    handlers.after_open
-        = [](const spdlog::filename_t&, std::FILE* stream) { std::setvbuf(stream, nullptr, _IOFBF, FileBufferSize); };
-    auto file = std::make_shared<RotatingLogFileSink>(LoggerSettings::logPathWithName(settings.path(), name),
-        settings.fileSize(), settings.maxFiles(), false, handlers);
+    // The file is written in blocks of the sink's buffer: a busy network log costs one write
+    // call per few hundred lines.
+    auto file = std::make_shared<RotatingLogFileSink>(
+        LoggerSettings::logPathWithName(settings.path(), name), settings.fileSize(), settings.maxFiles());
 
     const auto level = spdLevel(settings.level());
     console->set_level(spdLevel(settings.consoleLevel()));
