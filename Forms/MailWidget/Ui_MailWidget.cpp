@@ -234,9 +234,9 @@ void Ui_MailWidget::setupUi(QWidget* page)
     emailsLayout->addWidget(tableViewEmails, 1);
 
     stackedWidget = named<QStackedWidget>(splitter_2, "stackedWidget");
-    widgetEmailContent = named<MailViewForm>(stackedWidget, "widgetEmailContent");
+    // The reading pane (widgetEmailContent, a web view inside) is made by the page when the first
+    // message is shown: the page opens on the hot-key help.
     hotkeysInfo = named<HotkeysInfoWidget>(stackedWidget, "hotkeysInfo");
-    stackedWidget->addWidget(widgetEmailContent);
     stackedWidget->addWidget(hotkeysInfo);
 
     // The side pane that shows another module; the Context button opens and closes it.
