@@ -460,8 +460,12 @@ private Q_SLOTS:
         QWidget* help = child<QWidget>(*page, "hotkeysInfo");
         QVERIFY(page->findChildren<MailViewForm*>().isEmpty());
         QCOMPARE(stack->currentWidget(), help);
-        // The pane's least width is kept by the stack meanwhile: the panes start as wide as with it.
+        // The stack keeps the pane's least width and asks the pane's room meanwhile: the panes
+        // start as wide as with it, and its making moves nothing.
         QCOMPARE(stack->minimumWidth(), 360);
+        auto* splitter = child<QSplitter>(*page, "splitter_2");
+        const QList<int> sizes = splitter->sizes();
+        QVERIFY2(sizes.last() > 360, qPrintable(QString::number(sizes.last())));
 
         AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
         QVERIFY(settle(*page));
@@ -478,6 +482,8 @@ private Q_SLOTS:
         QVERIFY(pane->isVisible());
         QCOMPARE(pane->minimumWidth(), 360);
         QCOMPARE(pane->agent(), bob);
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes(), sizes);
         QVERIFY(pane->email());
         QCOMPARE(pane->email()->getSubject(), QStringLiteral("For Bob"));
 
