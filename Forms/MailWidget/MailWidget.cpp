@@ -144,9 +144,8 @@ MailWidget::MailWidget(QWidget* parent)
     ui->gridLayout_5->setSizeConstraint(QLayout::SetNoConstraint);
     ui->splitter->setHandleWidth(1);
     ui->splitter_2->setHandleWidth(1);
-    // Beside the folders and the list the reading pane may be narrower than as a window of its own: the
-    // three panes' minimums then fit a 1024-pixel screen also when the program scales for 100 dpi.
-    ui->widgetEmailContent->setMinimumWidth(kDockedReaderMinimumWidth);
+    // The reading pane is made when first needed; till then the stack keeps its least width.
+    ui->stackedWidget->setMinimumWidth(kDockedReaderMinimumWidth);
     ui->widgetEMailsLoadingAnimation->setSize(16);
     ui->widgetEMailsLoadingAnimation->hide();
 
@@ -271,6 +270,26 @@ void MailWidget::applyThemeStyle()
         "QSplitter#splitter::handle, QSplitter#splitter_2::handle { background: %5; }")
                       .arg(css(surface), css(theme->color(ColorName::BgMedium)), css(theme->color(ColorName::TxtMain)),
                           css(ink), css(line), css(mix(35))));
+}
+
+MailViewForm* MailWidget::reader()
+{
+    if (!ui->widgetEmailContent) {
+        // Beside the folders and the list the reading pane may be narrower than as a window of its own: the
+        // three panes' minimums then fit a 1024-pixel screen also when the program scales for 100 dpi.
+        auto* pane = new MailViewForm(ui->stackedWidget);
+        pane->setObjectName(QStringLiteral("widgetEmailContent"));
+        pane->setMinimumWidth(kDockedReaderMinimumWidth);
+        pane->setAgent(_boundAgent);
+        ui->stackedWidget->insertWidget(0, pane);
+        ui->widgetEmailContent = pane;
+    }
+    return ui->widgetEmailContent;
+}
+
+QSharedPointer<EMail> MailWidget::shownEmail() const
+{
+    return ui->widgetEmailContent ? ui->widgetEmailContent->email() : QSharedPointer<EMail>();
 }
 
 void MailWidget::init_MailboxView()
@@ -538,8 +557,11 @@ void MailWidget::onAgentChanged()
     VisibleRowsWatcher::watch(ui->tableViewEmails);
     VisibleRowsWatcher::watch(ui->listViewEmails);
 
-    ui->widgetEmailContent->clearEmailContext();
-    ui->widgetEmailContent->setAgent(agent);
+    _boundAgent = agent;
+    if (ui->widgetEmailContent) {
+        ui->widgetEmailContent->clearEmailContext();
+        ui->widgetEmailContent->setAgent(agent);
+    }
     ui->stackedWidget->setCurrentWidget(ui->hotkeysInfo);
 
     manager->freeSpaceRequest();
@@ -637,7 +659,7 @@ void MailWidget::connectAgent()
             _hintDetailsSearch->decDontHaveDetailsCount();
     }));
     c.push_back(connect(manager, &MailManager::emailRemoved, this, [this](EmailPtr email) {
-        const EmailPtr shown = ui->widgetEmailContent->email();
+        const EmailPtr shown = shownEmail();
         if (email && shown && shown->getIID() == email->getIID())
             _lastSelectedCache.remove(email->getMailboxName());
     }));
@@ -692,7 +714,7 @@ void MailWidget::connectAgent()
     c.push_back(connect(_emailModel, &QAbstractItemModel::rowsRemoved, this, &MailWidget::onEmailSelectionChanged,
         Qt::QueuedConnection));
     c.push_back(connect(_emailModel, &MailTableModel::detailsLoaded, this, [this](EmailPtr email) {
-        if (_layoutMode != List)
+        if (_layoutMode != List && ui->widgetEmailContent)
             ui->widgetEmailContent->presentLoadedDetails(email);
     }));
     c.push_back(connect(_emailModel, &MailTableModel::selectStarted, this, &MailWidget::updateMailboxState));
@@ -1014,7 +1036,7 @@ void MailWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (const QSharedPointer<EMail> shown = ui->widgetEmailContent->email())
+    if (const QSharedPointer<EMail> shown = shownEmail())
         _lastSelectedCache.remove(shown->getMailboxName());
     clearCurrentEmail();
     event->accept();
@@ -1340,7 +1362,8 @@ void MailWidget::onEmailCurrentRowChanged(QModelIndex curr, QModelIndex previous
 {
     Q_UNUSED(previous)
     if (!curr.isValid() || !_emailModel) {
-        ui->widgetEmailContent->clearEmailContext();
+        if (ui->widgetEmailContent)
+            ui->widgetEmailContent->clearEmailContext();
         ui->stackedWidget->setCurrentWidget(ui->hotkeysInfo);
         return;
     }
@@ -1349,22 +1372,24 @@ void MailWidget::onEmailCurrentRowChanged(QModelIndex curr, QModelIndex previous
     const QSharedPointer<EMail> email = _emailModel->fetchEmailForReading(curr);
     if (!email) {
         qInfo().noquote() << QStringLiteral("Scope variable %1: nullptr").arg(QStringLiteral("email"));
-        ui->widgetEmailContent->clearEmailContext();
+        if (ui->widgetEmailContent)
+            ui->widgetEmailContent->clearEmailContext();
         ui->stackedWidget->setCurrentWidget(ui->hotkeysInfo);
         return;
     }
     MailManager* manager = currentMailManager();
     if (_layoutMode != List) {
-        ui->stackedWidget->setCurrentWidget(ui->widgetEmailContent);
+        MailViewForm* pane = reader();
+        ui->stackedWidget->setCurrentWidget(pane);
         if (_emailModel->isLoadingDetails(email))
-            ui->widgetEmailContent->presentHeader(email);
+            pane->presentHeader(email);
         else
-            ui->widgetEmailContent->presentEmail(email);
+            pane->presentEmail(email);
         const int state = email->getObjectState();
         if (state != 0 && state != 7 && state != 8 && manager) {
             const QSharedPointer<Mailbox> mailbox = manager->getMailbox(email->getMailboxName());
             if (mailbox && EmailCommandMark::hasEnoughACLRights(mailbox, Kestrune::Mail::EMailFlag::Seen))
-                ui->widgetEmailContent->startAsReadTimer();
+                pane->startAsReadTimer();
         }
     }
     if (isEnableFindEverywhere() && _mailboxModel) {
@@ -1517,5 +1542,5 @@ void MailWidget::createMailWithAttachment(const QStringList& paths)
 void MailWidget::onEmailPrint()
 {
     if (_layoutMode == List && _emailModel && _emailSelectionModel.currentIndex().isValid())
-        ui->widgetEmailContent->presentEmail(_emailModel->fetchEmailWithDetails(_emailSelectionModel.currentIndex()));
+        reader()->presentEmail(_emailModel->fetchEmailWithDetails(_emailSelectionModel.currentIndex()));
 }

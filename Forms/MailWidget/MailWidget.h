@@ -6,6 +6,7 @@
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -32,12 +33,16 @@ class MailsTableItemSubjectDelegate;
 class QActionGroup;
 class QShortcut;
 class QAction;
+class MailViewForm;
 
 namespace LibUi {
 class PopupMenu;
 }
 namespace Kestrune::Mail {
 class EMail;
+}
+namespace Kestrune::Environment {
+class XIMSSAgent;
 }
 
 /// The mail module's page: the current account's folder tree, the message list of the
@@ -83,6 +88,9 @@ public:
     MailboxOperations* mailboxOperations() const { return _mailboxOperations; }
     QItemSelectionModel* emailSelectionModel() { return &_emailSelectionModel; }
     QItemSelectionModel* mailboxSelectionModel() { return &_mailboxSelectionModel; }
+
+    /// The reading pane, made the first time a message is shown in the page (or asked for here).
+    MailViewForm* reader();
 
     BaseMailboxItem* selectedItem() const;
     BaseMailboxItem* selectedMailboxItem() const;
@@ -162,7 +170,12 @@ private:
     void placeHints(const QRect& pageRect = QRect());
     void toggleMoreAction(QAction* action, QWidget* button, QAction* before, bool fold);
 
+    /// The message the reading pane shows; null while the pane is not made yet.
+    QSharedPointer<Kestrune::Mail::EMail> shownEmail() const;
+
     Ui_MailWidget* ui = nullptr;
+    /// The account the page's lists belong to, given to the reading pane when it is made.
+    QPointer<Kestrune::Environment::XIMSSAgent> _boundAgent;
     QList<QObject*> _widgetsForState;
     std::vector<QMetaObject::Connection> _connections;
     EmailMenu* _emailMenu = nullptr;

@@ -36,6 +36,17 @@ T* named(QWidget* parent, const char* name)
     return widget;
 }
 
+/// The reading pane's stack. The pane is made when the first message is shown; till then the
+/// stack asks the splitters for the room the pane asks (its web view 800 x 600 and the header
+/// above it), so the panes start as wide as they are once it is made.
+class ReaderStack : public QStackedWidget
+{
+public:
+    using QStackedWidget::QStackedWidget;
+
+    QSize sizeHint() const override { return QStackedWidget::sizeHint().expandedTo(QSize(800, 725)); }
+};
+
 QFrame* verticalLine(QWidget* parent, const char* name)
 {
     auto* line = named<QFrame>(parent, name);
@@ -233,10 +244,10 @@ void Ui_MailWidget::setupUi(QWidget* page)
     emailsLayout->addWidget(listViewEmails, 1);
     emailsLayout->addWidget(tableViewEmails, 1);
 
-    stackedWidget = named<QStackedWidget>(splitter_2, "stackedWidget");
-    widgetEmailContent = named<MailViewForm>(stackedWidget, "widgetEmailContent");
+    stackedWidget = named<ReaderStack>(splitter_2, "stackedWidget");
+    // The reading pane (widgetEmailContent, a web view inside) is made by the page when the first
+    // message is shown: the page opens on the hot-key help.
     hotkeysInfo = named<HotkeysInfoWidget>(stackedWidget, "hotkeysInfo");
-    stackedWidget->addWidget(widgetEmailContent);
     stackedWidget->addWidget(hotkeysInfo);
 
     // The side pane that shows another module; the Context button opens and closes it.

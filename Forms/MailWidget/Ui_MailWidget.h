@@ -78,6 +78,7 @@ public:
     QListView* listViewEmails = nullptr;
     QTableView* tableViewEmails = nullptr;
     QStackedWidget* stackedWidget = nullptr;
+    /// Made by the page when first needed (MailWidget::reader()).
     MailViewForm* widgetEmailContent = nullptr;
     HotkeysInfoWidget* hotkeysInfo = nullptr;
     EmbeddedModuleMainWidget* embeddedModule = nullptr;

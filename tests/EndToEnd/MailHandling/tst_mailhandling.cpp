@@ -587,7 +587,7 @@ private Q_SLOTS:
         QFETCH(QString, subject);
         QVERIFY(m_page);
         CoreForm* window = CoreForm::instance();
-        auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
+        MailViewForm* reader = m_page->reader();
         QVERIFY(reader);
         window->resize(size);
         QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
@@ -624,7 +624,7 @@ private Q_SLOTS:
         }
         QVERIFY(m_page);
         CoreForm* window = CoreForm::instance();
-        auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
+        MailViewForm* reader = m_page->reader();
         QVERIFY(reader);
         // The pictures show the message itself, not the wait for its body.
         QSignalSpy bodyShown(reader, &MailViewForm::bodyShown);

@@ -444,6 +444,57 @@ private Q_SLOTS:
         QVERIFY(!page->emailSelectionModel()->currentIndex().isValid());
     }
 
+    // The reading pane (a web view inside) is made when the first message is shown: the page
+    // opens on the hot-key help. Made after an account change, it reads the account now current;
+    // it stays the one pane of the stack.
+    void theReaderPaneIsMadeWhenTheFirstMessageIsShown()
+    {
+        auto* bob = m_fixture->addOfflineAccount(QStringLiteral("bob"), { "INBOX" });
+        QVERIFY(bob);
+        m_fixture->stored({ QStringLiteral("Zed"), QStringLiteral("zed@example.test"), QStringLiteral("For Bob"),
+                              QStringLiteral("Hi Bob."), {} },
+            QStringLiteral("INBOX"), MailManager::of(bob));
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* stack = child<QStackedWidget>(*page, "stackedWidget");
+        QWidget* help = child<QWidget>(*page, "hotkeysInfo");
+        QVERIFY(page->findChildren<MailViewForm*>().isEmpty());
+        QCOMPARE(stack->currentWidget(), help);
+        // The stack keeps the pane's least width and asks the pane's room meanwhile: the panes
+        // start as wide as with it, and its making moves nothing.
+        QCOMPARE(stack->minimumWidth(), 360);
+        auto* splitter = child<QSplitter>(*page, "splitter_2");
+        const QList<int> sizes = splitter->sizes();
+        QVERIFY2(sizes.last() > 360, qPrintable(QString::number(sizes.last())));
+
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
+        QVERIFY(settle(*page));
+        QVERIFY(page->findChildren<MailViewForm*>().isEmpty());
+        const int row = rowOf(page->emailModel(), QStringLiteral("For Bob"));
+        QVERIFY2(row >= 0, qPrintable(subjects(page->emailModel()).join(QLatin1Char('|'))));
+        selectRow(*page, row);
+        const QList<MailViewForm*> panes = page->findChildren<MailViewForm*>();
+        QCOMPARE(panes.size(), 1);
+        MailViewForm* pane = panes.first();
+        QCOMPARE(pane->objectName(), QStringLiteral("widgetEmailContent"));
+        QCOMPARE(pane, page->reader());
+        QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(pane));
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->minimumWidth(), 360);
+        QCOMPARE(pane->agent(), bob);
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes(), sizes);
+        QVERIFY(pane->email());
+        QCOMPARE(pane->email()->getSubject(), QStringLiteral("For Bob"));
+
+        QTest::keyClick(page.get(), Qt::Key_Escape);
+        QCOMPARE(stack->currentWidget(), help);
+        QVERIFY(!pane->email());
+        selectRow(*page, row);
+        QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(pane));
+        QCOMPARE(page->findChildren<MailViewForm*>(), panes);
+    }
+
     void anAccountChangeRebuildsThePageAndKeepsDateRangeAndTags()
     {
         auto* bob = m_fixture->addOfflineAccount(QStringLiteral("bob"), { "INBOX", "Archive" });
@@ -461,6 +512,9 @@ private Q_SLOTS:
         QVERIFY(settle(*page));
         QPointer<MailTableModel> oldList = page->emailModel();
         QPointer<MailboxItemModel> oldTree = page->mailboxModel();
+        // The reading pane made for alice follows the change.
+        MailViewForm* reader = page->reader();
+        QCOMPARE(reader->agent(), m_fixture->alice());
 
         const QDateTimeRange range(
             QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2026, 12, 31), QTime(0, 0), Qt::UTC));
@@ -495,7 +549,7 @@ private Q_SLOTS:
         const int bobTags = MailManager::of(bob)->getSettings()->allMessageTags().size();
         QVERIFY(bobTags != aliceTags);
         QCOMPARE(page->emailMenu()->messageTagsQWidgetActions().size(), bobTags);
-        QCOMPARE(child<MailViewForm>(*page, "widgetEmailContent")->agent(), bob);
+        QCOMPARE(reader->agent(), bob);
 
         // Back to alice, then to bob again: one set of connections, to bob's service only.
         AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
@@ -1011,7 +1065,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(
                 child<QLabel>(page, "lblFreeSpace")->text().startsWith(QLatin1String("Available")), 10000);
             save(page, QStringLiteral("-mail-page-empty.png"));
-            auto* web = child<MailViewForm>(page, "widgetEmailContent")->findChild<QWebView*>();
+            auto* web = page.reader()->findChild<QWebView*>();
             QVERIFY(web);
             QSignalSpy loaded(web, &QWebView::loadFinished);
             selectRow(page, 0);
