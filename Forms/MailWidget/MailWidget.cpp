@@ -879,13 +879,19 @@ void MailWidget::fitSidePane(bool open)
         return;
     }
     const QList<int> sizes = ui->splitter->sizes();
-    const int pane = ui->splitter->indexOf(ui->embeddedModule);
-    if (sizes.size() < 3 || pane < 0 || sizes.at(pane) == 0 || sizes.first() == 0)
+    if (openSidePaneWidth() == 0 || sizes.first() == 0)
         return;
     if (sizes.at(1) >= ui->splitter_2->minimumSizeHint().width())
         return;
     ui->btnCollapseView->setChecked(true);
     _foldersYieldedToPane = ui->btnCollapseView->isChecked();
+}
+
+int MailWidget::openSidePaneWidth() const
+{
+    const QList<int> sizes = ui->splitter->sizes();
+    const int pane = ui->splitter->indexOf(ui->embeddedModule);
+    return sizes.size() >= 3 && pane >= 0 ? sizes.at(pane) : 0;
 }
 
 // Narrowing the window while the side pane is open squeezes the mail side as opening the pane on
@@ -898,9 +904,8 @@ void MailWidget::fitFoldersToWidth()
     const int from = std::exchange(_fitFromWidth, -1);
     if (from < 0 || !ui->btnContext->isChecked())
         return;
-    const QList<int> sizes = ui->splitter->sizes();
-    const int pane = ui->splitter->indexOf(ui->embeddedModule);
-    if (sizes.size() < 3 || pane < 0 || sizes.at(pane) == 0)
+    const int pane = openSidePaneWidth();
+    if (pane == 0)
         return;
     if (width() < from) {
         fitSidePane(true);
@@ -908,8 +913,8 @@ void MailWidget::fitFoldersToWidth()
     }
     if (width() <= from || !_foldersYieldedToPane || !ui->btnCollapseView->isChecked())
         return;
-    const int needed = ui->splitter->widget(0)->minimumWidth() + ui->splitter_2->minimumSizeHint().width()
-        + sizes.at(pane) + 2 * ui->splitter->handleWidth();
+    const int needed = ui->splitter->widget(0)->minimumWidth() + ui->splitter_2->minimumSizeHint().width() + pane
+        + 2 * ui->splitter->handleWidth();
     if (ui->splitter->width() >= needed)
         ui->btnCollapseView->setChecked(false);
 }

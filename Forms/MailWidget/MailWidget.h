@@ -150,6 +150,8 @@ private:
     void fitSidePane(bool open);
     /// The same after the page was narrowed or widened with the side pane open, once the
     /// splitter has taken the new width.
+    /// The side pane's width in the page's splitter: 0 when it is closed or not there.
+    int openSidePaneWidth() const;
     void fitFoldersToWidth();
     void connectAgent();
     void disconnectAgent();
