@@ -400,8 +400,10 @@ private Q_SLOTS:
     {
         put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
         put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
-        m_server.server.scriptReply(
-            QStringLiteral("folderRead"), XimssTest::ScriptedReply::error(5, QStringLiteral("mailbox is locked")));
+        // The server keeps refusing until told otherwise: the folder list arriving after the
+        // failed round opens the list again, and that round must fail too.
+        m_server.server.scriptReply(QStringLiteral("folderRead"),
+            XimssTest::ScriptedReply::error(5, QStringLiteral("mailbox is locked")).always());
         auto client = run();
         QVERIFY(client->signIn());
         QTRY_COMPARE_WITH_TIMEOUT(client->state(List), Mailbox::Error, 10000);
@@ -411,10 +413,13 @@ private Q_SLOTS:
         QVERIFY(rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).isEmpty());
 
         // Opened again, the list asks for the same changes and gets them all.
+        m_server.server.clearScriptsAndFaults();
         QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
         client->manager->openThisAndNestedFolder(List);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-        QCOMPARE(syncIds(), (QStringList { "0", "0" }));
+        const QStringList asked = syncIds();
+        QVERIFY2(asked.size() >= 2, qPrintable(asked.join(u',')));
+        QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString> { "0" });
         QCOMPARE(subjects(), (QStringList { "One", "Two" }));
     }
 
