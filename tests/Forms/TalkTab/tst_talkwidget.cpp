@@ -473,9 +473,8 @@ private Q_SLOTS:
         QTRY_COMPARE(menus().size(), 1);
         QObject* menu = menus().first();
         QTRY_VERIFY(menu->property("opened").toBool());
-        QObject* reply = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(
-            menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(reply)), Q_ARG(int, 0)));
+        QQuickItem* reply = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reply), Q_ARG(int, 0)));
         QVERIFY(reply);
         QCOMPARE(reply->property("text").toString(), QStringLiteral("Reply"));
         QVERIFY(QMetaObject::invokeMethod(reply, "triggered"));

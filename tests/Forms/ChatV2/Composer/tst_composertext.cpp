@@ -207,8 +207,10 @@ private Q_SLOTS:
         const QString flag = QStringLiteral("🇩🇪"); // two regional indicators: 8 bytes
         const QString thumbs = QStringLiteral("👍🏽"); // with a skin tone: 8 bytes
         const QString accent = QStringLiteral("e\u0301"); // a combining acute: 3 bytes
-        const QString text = family + QStringLiteral(" ") + flag + QStringLiteral(" Bob ") + thumbs
-            + QStringLiteral(" ") + accent + QStringLiteral(" end");
+        // Joined rather than concatenated: gcc's optimiser warns falsely on the long builder chain.
+        const QString text = QStringList { family, QStringLiteral(" "), flag, QStringLiteral(" Bob "), thumbs,
+            QStringLiteral(" "), accent, QStringLiteral(" end") }
+                                 .join(QString());
         const qint64 bob = 18 + 1 + 8 + 1;
         const qint64 thumbsAt = bob + 3 + 1;
         const qint64 accentAt = thumbsAt + 8 + 1;
