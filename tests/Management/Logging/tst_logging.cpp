@@ -457,6 +457,45 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(text), expected);
     }
 
+    // A record made of its parts without a format pass: the parts in order, QStrings as UTF-8
+    // (the first one outside ASCII sends the whole record the slow way, from its start again).
+    void recordPartsAreJoinedAsUtf8_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ASCII") << QStringLiteral("noop") << QStringLiteral("17")
+                               << QByteArray("Completed: noop (id: 17, Priority::Normal)");
+        QTest::newRow("empty and null") << QString() << QStringLiteral("")
+                                        << QByteArray("Completed:  (id: , Priority::Normal)");
+        QTest::newRow("non-ASCII in a later part")
+            << QStringLiteral("sendIM") << QStringLiteral("\u00e4\u20ac")
+            << QStringLiteral("Completed: sendIM (id: \u00e4\u20ac, Priority::Normal)").toUtf8();
+        QTest::newRow("non-ASCII first")
+            << QStringLiteral("\u043c\u0438\u0440") << QStringLiteral("5")
+            << QStringLiteral("Completed: \u043c\u0438\u0440 (id: 5, Priority::Normal)").toUtf8();
+        QTest::newRow("longer than the stack buffer")
+            << QString(600, QLatin1Char('n')) << QStringLiteral("9")
+            << QByteArray("Completed: ") + QByteArray(600, 'n') + QByteArray(" (id: 9, Priority::Normal)");
+    }
+
+    void recordPartsAreJoinedAsUtf8()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, id);
+        QFETCH(QByteArray, expected);
+        fmt::memory_buffer text;
+        Kestrune::Detail::appendParts(
+            text, "Completed: ", name, QLatin1String(" (id: "), id, ", ", QLatin1String("Priority::Normal"), ")");
+        QCOMPARE(QByteArray(text.data(), int(text.size())), expected);
+        // Behind what the buffer holds already.
+        fmt::memory_buffer behind;
+        Kestrune::Detail::appendParts(behind, "> ");
+        Kestrune::Detail::appendParts(
+            behind, "Completed: ", name, QLatin1String(" (id: "), id, ", ", QLatin1String("Priority::Normal"), ")");
+        QCOMPARE(QByteArray(behind.data(), int(behind.size())), "> " + expected);
+    }
+
     // A flood from one place (a reply of 60 MB of unknown elements) writes a bounded number of
     // lines and then one line that says how many were left out; other places are not held up.
     void aFloodFromOnePlaceIsBoundedAndCounted()
