@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <typeinfo>
 
@@ -176,8 +177,13 @@ void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_vi
         masked = maskAccessPasswords(text);
         text = masked;
     }
-    if (appendedDirectly(*m_logger, spdLevel, source, location.literal, text)) {
-        return;
+    try {
+        if (appendedDirectly(*m_logger, spdLevel, source, location.literal, text)) {
+            return;
+        }
+    } catch (const std::exception&) {
+        // Out of memory for the line: the usual way below meets it too and reports it through
+        // the logger's error handler, as for any other record.
     }
     m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
 }
