@@ -53,7 +53,8 @@ constexpr std::size_t partSize(const char (&)[N])
     return N - 1;
 }
 
-/// Writes @p part at @p out as ASCII; false at its first character outside ASCII.
+/// Writes @p part at @p out as the bytes it stands for in the record: a QString while it is ASCII
+/// (false at its first character outside ASCII, which needs the UTF-8 way), the others as they are.
 inline bool putAscii(char*& out, const QString& part)
 {
     for (const QChar c : part) {
