@@ -20,6 +20,7 @@
 #include <spdlog/spdlog.h>
 
 #include <sstream>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -189,6 +190,13 @@ private Q_SLOTS:
             QCOMPARE(formatted(console, *record), formatted(consoleReference, *record));
             QCOMPARE(formatted(file, *record), formatted(fileReference, *record));
         }
+        // The line made from the record's parts (the logger's direct way into its file), with the
+        // end of a literal place kept and without.
+        for (const bool literal : { false, true, true }) {
+            spdlog::memory_buf_t out;
+            QVERIFY(file.formatParts(message.time, message.level, message.payload, message.source, literal, out));
+            QCOMPARE(std::string(out.data(), out.size()), formatted(fileReference, message));
+        }
         // Without the console line of this record (a sink above the level, another record
         // formatted in between) the file formatter makes the line itself.
         Kestrune::FileLineFormatter alone(settings.fileMessagePattern());
@@ -222,6 +230,68 @@ private Q_SLOTS:
             reference.format(message, theirs);
             QCOMPARE(std::string(ours.data(), ours.size()), std::string(theirs.data(), theirs.size()));
         }
+    }
+
+    // The ends of literal places are kept by the places' addresses in a small table: places that
+    // share a slot, one function at several lines and a place seen again after others took its
+    // slot all get their own line.
+    void keptPlaceEndsBelongToTheirPlaces()
+    {
+        const Kestrune::LoggerSettings settings;
+        Kestrune::FileLineFormatter file(settings.fileMessagePattern());
+        spdlog::pattern_formatter reference(settings.fileMessagePattern());
+        std::vector<std::string> functions;
+        for (int i = 0; i < 150; ++i) {
+            functions.push_back("void Place" + std::to_string(i) + "::run()");
+        }
+        const auto now = spdlog::log_clock::now();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t i = 0; i < functions.size(); ++i) {
+                for (const int line : { 7, 1234 }) {
+                    const spdlog::source_loc source("Place.cpp", line, functions[i].c_str());
+                    const std::string text = "record " + std::to_string(i);
+                    const spdlog::details::log_msg message(now, source, "network", spdlog::level::info, text);
+                    spdlog::memory_buf_t ours;
+                    spdlog::memory_buf_t theirs;
+                    QVERIFY(file.formatParts(message.time, message.level, message.payload, source, true, ours));
+                    reference.format(message, theirs);
+                    QCOMPARE(std::string(ours.data(), ours.size()), std::string(theirs.data(), theirs.size()));
+                }
+            }
+        }
+        // Not the shared pattern: nothing written, the record goes the usual way.
+        Kestrune::FileLineFormatter other("%l|%v");
+        spdlog::memory_buf_t out;
+        QVERIFY(!other.formatParts(now, spdlog::level::info, "x", spdlog::source_loc(), true, out));
+        QCOMPARE(out.size(), std::size_t(0));
+    }
+
+    // A record the console does not show goes straight into the file sink's buffer: the same
+    // line in the same order with the records that take the usual way, access passwords masked.
+    void recordsBelowTheConsoleLevelReachTheFileAsTheyWould()
+    {
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        registry->setConsoleLevel(Kestrune::LoggerLevel::warning);
+        const auto restore = qScopeGuard([registry]() { registry->setConsoleLevel(Kestrune::LoggerLevel::debug); });
+        const auto logger = registry->registerLogger(std::string("direct"));
+        const int line = __LINE__ + 1;
+        KLOG_INFO(logger, "Completed: {} (id: {})", "noop", 18);
+        KLOG_WARNING(logger, "between");
+        KLOG_INFO(logger, "shared http://h/pwd/s3cret/f.pdf");
+        KLOG_DEBUG(logger, "hidden");
+        registry->flush();
+
+        const QString text = readFile(path(QStringLiteral("direct")));
+        const QRegularExpression pattern(QStringLiteral(
+            "\\n\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\] \\[info    \\] Completed: noop \\(id: 18\\) "
+            "\\(tst_logging\\.cpp:%1, void LoggingTest::recordsBelowTheConsoleLevelReachTheFileAsTheyWould\\(\\)\\)\\n")
+                                             .arg(line));
+        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(text.indexOf(QStringLiteral("Completed: noop")) < text.indexOf(QStringLiteral("] between (")));
+        QVERIFY(text.indexOf(QStringLiteral("] between ("))
+            < text.indexOf(QStringLiteral("] shared http://h/pwd/***/f.pdf (")));
+        QVERIFY(!text.contains(QStringLiteral("s3cret")));
+        QVERIFY(!text.contains(QStringLiteral("hidden")));
     }
 
     void qtMessagesAreRoutedByCategory()
@@ -385,6 +455,45 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         const std::string text = fmt::format(fmt::runtime(format.toStdString()), value, value);
         QCOMPARE(QByteArray::fromStdString(text), expected);
+    }
+
+    // A record made of its parts without a format pass: the parts in order, QStrings as UTF-8
+    // (the first one outside ASCII sends the whole record the slow way, from its start again).
+    void recordPartsAreJoinedAsUtf8_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ASCII") << QStringLiteral("noop") << QStringLiteral("17")
+                               << QByteArray("Completed: noop (id: 17, Priority::Normal)");
+        QTest::newRow("empty and null") << QString() << QStringLiteral("")
+                                        << QByteArray("Completed:  (id: , Priority::Normal)");
+        QTest::newRow("non-ASCII in a later part")
+            << QStringLiteral("sendIM") << QStringLiteral("\u00e4\u20ac")
+            << QStringLiteral("Completed: sendIM (id: \u00e4\u20ac, Priority::Normal)").toUtf8();
+        QTest::newRow("non-ASCII first")
+            << QStringLiteral("\u043c\u0438\u0440") << QStringLiteral("5")
+            << QStringLiteral("Completed: \u043c\u0438\u0440 (id: 5, Priority::Normal)").toUtf8();
+        QTest::newRow("longer than the stack buffer")
+            << QString(600, QLatin1Char('n')) << QStringLiteral("9")
+            << QByteArray("Completed: ") + QByteArray(600, 'n') + QByteArray(" (id: 9, Priority::Normal)");
+    }
+
+    void recordPartsAreJoinedAsUtf8()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, id);
+        QFETCH(QByteArray, expected);
+        fmt::memory_buffer text;
+        Kestrune::Detail::appendParts(
+            text, "Completed: ", name, QLatin1String(" (id: "), id, ", ", QLatin1String("Priority::Normal"), ")");
+        QCOMPARE(QByteArray(text.data(), int(text.size())), expected);
+        // Behind what the buffer holds already.
+        fmt::memory_buffer behind;
+        Kestrune::Detail::appendParts(behind, "> ");
+        Kestrune::Detail::appendParts(
+            behind, "Completed: ", name, QLatin1String(" (id: "), id, ", ", QLatin1String("Priority::Normal"), ")");
+        QCOMPARE(QByteArray(behind.data(), int(behind.size())), "> " + expected);
     }
 
     // A flood from one place (a reply of 60 MB of unknown elements) writes a bounded number of

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,27 @@ const char* baseName(const char* path)
     return slash ? slash + 1 : path;
 }
 
+constexpr std::size_t LevelWidth = 8;
+constexpr spdlog::string_view_t LineEnd(spdlog::details::os::default_eol);
+
+/// "[%-8l] " of @p level, made once for every level.
+spdlog::string_view_t levelHead(spdlog::level::level_enum level)
+{
+    static const auto heads = []() {
+        std::array<std::string, spdlog::level::n_levels> made;
+        for (int i = 0; i < spdlog::level::n_levels; ++i) {
+            const spdlog::string_view_t name = spdlog::level::to_string_view(spdlog::level::level_enum(i));
+            std::string& head = made[std::size_t(i)];
+            head.append("[").append(name.data(), name.size());
+            head.append(name.size() < LevelWidth ? LevelWidth - name.size() : 0, ' ');
+            head.append("] ");
+        }
+        return made;
+    }();
+    const auto index = std::size_t(level);
+    return index < heads.size() ? spdlog::string_view_t(heads[index]) : spdlog::string_view_t();
+}
+
 } // namespace
 
 const std::string FileLineFormatter::TimePrefixPattern = "[%d.%m.%Y %T] ";
@@ -63,19 +85,23 @@ bool ConsoleLineFormatter::isLockFree(const std::string& pattern)
 void ConsoleLineFormatter::formatDefault(
     const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest, spdlog::string_view_t prefix)
 {
+    formatParts(message.level, message.payload, message.source, dest, prefix);
+}
+
+void ConsoleLineFormatter::formatParts(spdlog::level::level_enum level, spdlog::string_view_t payload,
+    const spdlog::source_loc& source, spdlog::memory_buf_t& dest, spdlog::string_view_t prefix)
+{
     // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it. The
     // line's size is known beforehand: it is written in one go into the room made for it.
-    static constexpr std::size_t LevelWidth = 8;
-    static constexpr spdlog::string_view_t LineEnd(spdlog::details::os::default_eol);
-    const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
-    const bool hasSource = !message.source.empty();
-    const spdlog::string_view_t file(hasSource ? baseName(message.source.filename) : "");
-    const spdlog::string_view_t function(hasSource && message.source.funcname ? message.source.funcname : "");
-    const fmt::format_int line(hasSource ? message.source.line : 0);
+    const spdlog::string_view_t levelName = spdlog::level::to_string_view(level);
+    const bool hasSource = !source.empty();
+    const spdlog::string_view_t file(hasSource ? baseName(source.filename) : "");
+    const spdlog::string_view_t function(hasSource && source.funcname ? source.funcname : "");
+    const fmt::format_int line(hasSource ? source.line : 0);
     const std::size_t lineSize = hasSource ? line.size() : 0;
-    const std::size_t padding = level.size() < LevelWidth ? LevelWidth - level.size() : 0;
-    const std::size_t size = prefix.size() + 1 + level.size() + padding + 2 + message.payload.size() + 2 + file.size()
-        + 1 + lineSize + 2 + function.size() + 1 + LineEnd.size();
+    const std::size_t padding = levelName.size() < LevelWidth ? LevelWidth - levelName.size() : 0;
+    const std::size_t size = prefix.size() + 1 + levelName.size() + padding + 2 + payload.size() + 2 + file.size() + 1
+        + lineSize + 2 + function.size() + 1 + LineEnd.size();
 
     const std::size_t start = dest.size();
     dest.resize(start + size);
@@ -83,10 +109,10 @@ void ConsoleLineFormatter::formatDefault(
     const auto put = [&out](spdlog::string_view_t text) { out = std::copy_n(text.data(), text.size(), out); };
     put(prefix);
     *out++ = '[';
-    put(level);
+    put(levelName);
     out = std::fill_n(out, padding, ' ');
     put("] ");
-    put(message.payload);
+    put(payload);
     put(" (");
     put(file);
     *out++ = ':';
@@ -141,7 +167,7 @@ void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::
         m_formatter->format(message, dest);
         return;
     }
-    const spdlog::string_view_t prefix = timePrefix(message);
+    const spdlog::string_view_t prefix = timePrefix(message.time);
     const LastConsoleLine& last = t_lastConsoleLine;
     if (isSameRecord(last, message)) {
         append(dest, prefix);
@@ -154,10 +180,45 @@ void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::
     }
 }
 
-spdlog::string_view_t FileLineFormatter::timePrefix(const spdlog::details::log_msg& message)
+bool FileLineFormatter::formatParts(spdlog::log_clock::time_point time, spdlog::level::level_enum level,
+    spdlog::string_view_t payload, const spdlog::source_loc& source, bool literalSource, spdlog::memory_buf_t& dest)
 {
-    if (message.time < m_prefixFrom || message.time >= m_prefixUntil) {
-        const std::time_t second = spdlog::log_clock::to_time_t(message.time);
+    if (!m_sharesConsoleLine) {
+        return false;
+    }
+    const spdlog::string_view_t prefix = timePrefix(time);
+    const spdlog::string_view_t head = levelHead(level);
+    if (!literalSource || source.empty() || head.size() == 0) {
+        ConsoleLineFormatter::formatParts(level, payload, source, dest, prefix);
+        return true;
+    }
+    const std::size_t slot
+        = (reinterpret_cast<std::uintptr_t>(source.funcname) / 8 + std::size_t(source.line) * 31) % PlaceEndSlots;
+    PlaceEnd& end = m_placeEnds[slot];
+    if (end.function != source.funcname || end.file != source.filename || end.line != source.line || end.text.empty()) {
+        // The line of an empty record at this place, without its head: " (file:line, function)".
+        spdlog::memory_buf_t line;
+        ConsoleLineFormatter::formatParts(level, spdlog::string_view_t(), source, line);
+        end.text.assign(line.data() + head.size(), line.size() - head.size());
+        end.function = source.funcname;
+        end.file = source.filename;
+        end.line = source.line;
+    }
+    const std::size_t start = dest.size();
+    dest.resize(start + prefix.size() + head.size() + payload.size() + end.text.size());
+    char* out = dest.data() + start;
+    const auto put = [&out](const char* text, std::size_t size) { out = std::copy_n(text, size, out); };
+    put(prefix.data(), prefix.size());
+    put(head.data(), head.size());
+    put(payload.data(), payload.size());
+    put(end.text.data(), end.text.size());
+    return true;
+}
+
+spdlog::string_view_t FileLineFormatter::timePrefix(spdlog::log_clock::time_point time)
+{
+    if (time < m_prefixFrom || time >= m_prefixUntil) {
+        const std::time_t second = spdlog::log_clock::to_time_t(time);
         const std::tm local = spdlog::details::os::localtime(second);
         const int written = std::snprintf(m_prefix, sizeof m_prefix, "[%02d.%02d.%d %02d:%02d:%02d] ", local.tm_mday,
             local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);

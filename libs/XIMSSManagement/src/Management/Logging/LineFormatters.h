@@ -3,6 +3,7 @@
 #include <spdlog/formatter.h>
 #include <spdlog/pattern_formatter.h>
 
+#include <array>
 #include <cstddef>
 #include <ctime>
 #include <memory>
@@ -24,6 +25,9 @@ public:
     /// The line of @p message in the settings' console pattern, behind @p prefix; thread-safe.
     static void formatDefault(
         const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest, spdlog::string_view_t prefix = {});
+    /// The same line from a record's parts (no record made for it).
+    static void formatParts(spdlog::level::level_enum level, spdlog::string_view_t payload,
+        const spdlog::source_loc& source, spdlog::memory_buf_t& dest, spdlog::string_view_t prefix = {});
     /// The same, kept for the file line of the same record; the text stays valid until the
     /// calling thread formats its next console line.
     static spdlog::string_view_t formatAndKeep(const spdlog::details::log_msg& message);
@@ -51,12 +55,20 @@ public:
     void format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest) override;
     std::unique_ptr<spdlog::formatter> clone() const override;
 
+    /// Writes the file line of a record that no console sink formatted from its parts, the bytes
+    /// format() writes for the same record; false, with nothing written, when the file pattern
+    /// is not the time stamp followed by the console pattern. With @p literalSource (file and
+    /// function are literals of the program) the end of the line, " (file:line, function)",
+    /// is kept for the place and copied in one piece the next time.
+    bool formatParts(spdlog::log_clock::time_point time, spdlog::level::level_enum level, spdlog::string_view_t payload,
+        const spdlog::source_loc& source, bool literalSource, spdlog::memory_buf_t& dest);
+
     /// The time stamp prefix that the file lines share with the console lines.
     static const std::string TimePrefixPattern;
 
 private:
-    /// The time stamp prefix of @p message's second.
-    spdlog::string_view_t timePrefix(const spdlog::details::log_msg& message);
+    /// The time stamp prefix of @p time's second.
+    spdlog::string_view_t timePrefix(spdlog::log_clock::time_point time);
 
     std::string m_filePattern;
     /// Set when the file pattern is the time prefix followed by the console pattern formatted by hand.
@@ -68,6 +80,17 @@ private:
     spdlog::log_clock::time_point m_prefixUntil = spdlog::log_clock::time_point::min();
     char m_prefix[32] = {};
     std::size_t m_prefixSize = 0;
+
+    /// The line ends of recent places, by the place's addresses.
+    struct PlaceEnd
+    {
+        const char* file = nullptr;
+        const char* function = nullptr;
+        int line = 0;
+        std::string text;
+    };
+    static constexpr std::size_t PlaceEndSlots = 64;
+    std::array<PlaceEnd, PlaceEndSlots> m_placeEnds;
 };
 
 } // namespace Kestrune

@@ -228,6 +228,25 @@ void RotatingLogFileSink::log(const spdlog::details::log_msg& message)
     }
 }
 
+bool RotatingLogFileSink::appendRecord(spdlog::log_clock::time_point time, spdlog::level::level_enum level,
+    spdlog::string_view_t payload, const spdlog::source_loc& source, bool literalSource)
+{
+    std::lock_guard<AdaptiveMutex> lock(m_mutex);
+    if (!m_fileLines) {
+        return false;
+    }
+    const std::size_t start = m_buffer.size();
+    if (!m_fileLines->formatParts(time, level, payload, source, literalSource, m_buffer)) {
+        return false;
+    }
+    // What log() would do more than append: left to it, the line made again there.
+    if (m_size + m_buffer.size() > m_maxSize || m_buffer.size() >= BufferSize) {
+        m_buffer.resize(start);
+        return false;
+    }
+    return true;
+}
+
 void RotatingLogFileSink::writeBuffer()
 {
     const char* data = m_buffer.data();

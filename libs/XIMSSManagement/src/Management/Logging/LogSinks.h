@@ -80,6 +80,15 @@ public:
     void set_pattern(const std::string& pattern) override;
     void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override;
 
+    /// Appends the line of a record given by its parts, the bytes log() appends for the same
+    /// record, when that takes no write: false, with nothing changed, unless the formatter is a
+    /// FileLineFormatter with the shared line, or when the line would fill the buffer or take
+    /// the file past its limit (log() writes, moves the file aside and reports failures). The
+    /// caller has checked the sink's level.
+    /// @p literalSource as FileLineFormatter::formatParts() takes it.
+    bool appendRecord(spdlog::log_clock::time_point time, spdlog::level::level_enum level,
+        spdlog::string_view_t payload, const spdlog::source_loc& source, bool literalSource);
+
     /// The bytes written by log() and not yet handed to the file.
     std::size_t buffered();
 

@@ -1,12 +1,15 @@
 #include "Logging/Logger.h"
 #include "Logging/LogMasking.h"
+#include "Logging/LogSinks.h"
 
 #include <spdlog/spdlog.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <typeinfo>
 
 namespace Kestrune {
 
@@ -51,6 +54,30 @@ bool withinBudget(const LoggerSourceLoc& location, int& dropped)
     }
     budget.dropped.fetch_add(1, std::memory_order_relaxed);
     return false;
+}
+
+/// A record below the flush level of a logger made by the registry (its console echo and its
+/// file, nothing else) that the console does not show goes straight into the file sink's
+/// buffer: the line spdlog's logger would have the file sink write, without the record and the
+/// calls through the logger and its sinks. False when it has to go the usual way (another set
+/// of sinks, a console that shows it, a line that needs the file written or moved aside).
+/// The logger's backtrace is not used by the program.
+bool appendedDirectly(const spdlog::logger& logger, spdlog::level::level_enum level, const spdlog::source_loc& source,
+    bool literalSource, std::string_view text)
+{
+    if (level >= logger.flush_level()) {
+        return false;
+    }
+    const std::vector<spdlog::sink_ptr>& sinks = logger.sinks();
+    if (sinks.size() != 2 || typeid(*sinks[0]) != typeid(ConsoleEchoSink)
+        || typeid(*sinks[1]) != typeid(RotatingLogFileSink) || sinks[0]->should_log(level)) {
+        return false;
+    }
+    if (!sinks[1]->should_log(level)) {
+        return true;
+    }
+    return static_cast<RotatingLogFileSink&>(*sinks[1]).appendRecord(
+        spdlog::log_clock::now(), level, spdlog::string_view_t(text.data(), text.size()), source, literalSource);
 }
 
 } // namespace
@@ -145,10 +172,18 @@ void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_vi
             return;
         }
     }
+    std::string masked;
     if (text.find("/pwd/") != std::string_view::npos) {
-        const std::string masked = maskAccessPasswords(text);
-        m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(masked));
-        return;
+        masked = maskAccessPasswords(text);
+        text = masked;
+    }
+    try {
+        if (appendedDirectly(*m_logger, spdLevel, source, location.literal, text)) {
+            return;
+        }
+    } catch (const std::exception&) {
+        // Out of memory for the line: the usual way below meets it too and reports it through
+        // the logger's error handler, as for any other record.
     }
     m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
 }

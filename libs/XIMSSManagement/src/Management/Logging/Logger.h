@@ -20,6 +20,9 @@ struct LoggerSourceLoc
     int line = 0;
     const char* file = nullptr; ///< source file name without folder
     const char* function = nullptr; ///< the function's full signature
+    /// Set when file and function are literals of the program (KLOG_SOURCE_LOC): the same
+    /// address always holds the same text, so the sinks may keep what they make of it.
+    bool literal = false;
 };
 
 /// A handle on one named logger; cheap to copy.
@@ -72,7 +75,7 @@ constexpr const char* fileNameOf(const char* path)
 #define KLOG_SOURCE_LOC                                                                                                \
     ::Kestrune::LoggerSourceLoc                                                                                        \
     {                                                                                                                  \
-        __LINE__, ::Kestrune::Detail::fileNameOf(__FILE__), __PRETTY_FUNCTION__                                        \
+        __LINE__, ::Kestrune::Detail::fileNameOf(__FILE__), __PRETTY_FUNCTION__, true                                  \
     }
 
 /// Logging at a call site in one line, fmt style:

@@ -29,16 +29,6 @@ namespace {
 /// The text of a request's record, built on the stack as the logging macros build theirs.
 using RecordText = fmt::memory_buffer;
 
-void appendText(RecordText& text, QLatin1String part)
-{
-    text.append(part.data(), part.data() + part.size());
-}
-
-void appendText(RecordText& text, const QString& part)
-{
-    Kestrune::Detail::appendUtf8(text, part);
-}
-
 std::string_view textOf(const RecordText& text)
 {
     return std::string_view(text.data(), text.size());
@@ -148,11 +138,11 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    // Every request's record, "<log form> added!", written straight into its text.
+    // Every request's record, "<log form> added!", its parts written into its text in one go.
     if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
         RecordText text;
-        writeTransactionLogForm(*transaction, [&text](const auto& part) { appendText(text, part); });
-        appendText(text, QLatin1String(" added!"));
+        withTransactionLogForm(
+            *transaction, [&text](const auto&... parts) { Kestrune::Detail::appendParts(text, parts..., " added!"); });
         m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
     }
     m_queue.append(transaction);
@@ -275,9 +265,9 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
         fmt::format_to(fmt::appender(text), FMT_COMPILE("Preparing package with {} request(s): "), transactions.size());
         for (int i = 0; i < transactions.size(); ++i) {
             if (i > 0) {
-                appendText(text, QLatin1String(", "));
+                Kestrune::Detail::appendPart(text, ", ");
             }
-            appendText(text, displayName(transactions.at(i)));
+            Kestrune::Detail::appendPart(text, displayName(transactions.at(i)));
         }
         m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
     }
@@ -442,16 +432,7 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
     const QString id = transaction->outMessageId();
     const Kestrune::Logger logger = takeAwaited(transaction);
     if (transaction->isSuccess()) {
-        // Every request's record, "Completed: <name> (id: <id>)", written straight into its text.
-        if (logger.shouldLog(Kestrune::LoggerLevel::info)) {
-            RecordText text;
-            appendText(text, QLatin1String("Completed: "));
-            appendText(text, displayName(transaction));
-            appendText(text, QLatin1String(" (id: "));
-            appendText(text, id);
-            appendText(text, QLatin1String(")"));
-            logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
-        }
+        KLOG_INFO_PARTS(logger, "Completed: ", displayName(transaction), " (id: ", id, ")");
     } else {
         KLOG_INFO(logger, FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"), displayName(transaction), id,
             transaction->responseCode(), transaction->responseText());
