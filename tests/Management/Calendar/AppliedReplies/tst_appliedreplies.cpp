@@ -12,10 +12,10 @@ namespace {
 
 // The table as the earlier, hand-written version of AppliedReplies made and wrote it: the
 // statements are kept here word for word, so that a file of that version is what the test opens.
-const QString EarlierCreate = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"AppliedReplies\" (\"Object\" TEXT NOT NULL, \"Attendee\" TEXT "
-    "NOT NULL, \"Sequence\" INTEGER NOT NULL DEFAULT 0, \"Stamp\" TEXT, "
-    "PRIMARY KEY (\"Object\", \"Attendee\"));");
+const QString EarlierCreate
+    = QStringLiteral("CREATE TABLE IF NOT EXISTS \"AppliedReplies\" (\"Object\" TEXT NOT NULL, \"Attendee\" TEXT "
+                     "NOT NULL, \"Sequence\" INTEGER NOT NULL DEFAULT 0, \"Stamp\" TEXT, "
+                     "PRIMARY KEY (\"Object\", \"Attendee\"));");
 const QString EarlierWrite = QStringLiteral("INSERT OR REPLACE INTO \"AppliedReplies\" (\"Object\", \"Attendee\", "
                                             "\"Sequence\", \"Stamp\") VALUES (?, ?, ?, ?);");
 
@@ -26,8 +26,8 @@ QDateTime utc(int hour, int minute = 0, int ms = 0)
 
 /// Writes a row as the earlier version did: the attendee in lower case, the sequence as a
 /// 64-bit integer, the stamp as UTC text with milliseconds or NULL.
-bool writeEarlier(const QSqlDatabase& db, const QString& object, const QString& attendee, quint32 sequence,
-    const QDateTime& stamp)
+bool writeEarlier(
+    const QSqlDatabase& db, const QString& object, const QString& attendee, quint32 sequence, const QDateTime& stamp)
 {
     QSqlQuery query(db);
     query.prepare(EarlierWrite);
@@ -116,8 +116,8 @@ private Q_SLOTS:
         // A newer answer takes the row's place, written in the same form.
         QVERIFY(applied.note("plan", "Carol@Example.test", 4, utc(12, 30)));
         QCOMPARE(rows(db),
-            QVariantList({ earlierRows[0], "plan carol@example.test 4:integer 2024-03-04T12:30:00.000Z:text",
-                earlierRows[2] }));
+            QVariantList(
+                { earlierRows[0], "plan carol@example.test 4:integer 2024-03-04T12:30:00.000Z:text", earlierRows[2] }));
         QVERIFY(applied.isOlder("plan", "carol@example.test", 3, utc(13)));
         QCOMPARE(m_log->messages(), QStringList());
     }
