@@ -28,7 +28,7 @@ maerlune_core_library(XIMSSCalendar
         Calendar/CalendarItemSettings.h Calendar/CalendarItemSettings.cpp
         Calendar/CalendarSettings.h Calendar/CalendarSettings.cpp
         Calendar/EventAlarmController.h Calendar/EventAlarmController.cpp
-        Calendar/AppliedReplies.h Calendar/AppliedReplies.cpp
+        Calendar/AppliedReply.h Calendar/AppliedReplies.h Calendar/AppliedReplies.cpp
         Calendar/EventRecurrencyHelpers.h Calendar/EventRecurrencyHelpers.cpp
         Calendar/CalendarEventItem.h Calendar/CalendarEventItem.cpp
         Calendar/FreeBusyData.h Calendar/FreeBusyData.cpp

@@ -43,6 +43,20 @@ public:
     }
 };
 
+/// A table keyed by two columns, UID and Subject: rows share either part but not both.
+class PairKeyDbProvider : public DbProvider<Note>
+{
+public:
+    explicit PairKeyDbProvider(const QSqlDatabase& db)
+        : DbProvider<Note>(QStringLiteral("Pairs"), db)
+    {
+        using C = DbProviderData;
+        mapFieldM(C(QStringLiteral("UID"), C::PrimaryKey | C::NotNull), &Note::setUid, &Note::uid);
+        mapFieldM(C(QStringLiteral("Subject"), C::PrimaryKey | C::NotNull), &Note::setSubject, &Note::subject);
+        mapFieldM(QStringLiteral("Size"), &Note::setSize, &Note::size, true, 0);
+    }
+};
+
 int count(const QSqlDatabase& db, const QString& table)
 {
     return column(db, QStringLiteral("SELECT count() FROM \"%1\"").arg(table)).value(0, -1).toInt();
@@ -335,6 +349,37 @@ private Q_SLOTS:
         QVERIFY(notes.remove(qMakePair(QStringLiteral("UID"), QVariant("c"))));
         QCOMPARE(column(m_db, "SELECT UID FROM Notes"), QVariantList({ "b" }));
         QCOMPARE(m_log->messages(), QStringList());
+    }
+
+    void aKeyOfTwoColumnsMatchesBothParts()
+    {
+        PairKeyDbProvider pairs(m_db);
+        QVERIFY(pairs.prepare());
+        QCOMPARE(column(m_db, "SELECT name FROM pragma_table_info('Pairs') WHERE pk > 0 ORDER BY pk"),
+            QVariantList({ "UID", "Subject" }));
+        const auto note = [](const QString& uid, const QString& subject, qint64 size) {
+            auto made = makeNote(uid, subject);
+            made->setSize(size);
+            return made;
+        };
+        QVERIFY(pairs.insert(PairKeyDbProvider::Vector { note("a", "x", 1), note("a", "y", 2), note("b", "x", 3) }));
+        // The same pair again is a conflict, not a new row; a replace takes its place.
+        m_log->clear();
+        QVERIFY(!pairs.insert(note("a", "y", 9)));
+        QVERIFY(pairs.replace(note("a", "y", 4)));
+        QCOMPARE(column(m_db, "SELECT UID || Subject || Size FROM Pairs ORDER BY UID, Subject"),
+            QVariantList({ "ax1", "ay4", "bx3" }));
+
+        const auto found = pairs.select(QList<QVariant> { "a", "y" });
+        QVERIFY(found);
+        QCOMPARE(found->size(), 4);
+        QVERIFY(!pairs.select(QList<QVariant> { "b", "y" }));
+        QVERIFY(!pairs.isError());
+
+        QVERIFY(pairs.update(note("b", "x", 5)));
+        QVERIFY(pairs.remove(note("a", "x", 0)));
+        QCOMPARE(column(m_db, "SELECT UID || Subject || Size FROM Pairs ORDER BY UID, Subject"),
+            QVariantList({ "ay4", "bx5" }));
     }
 
     void updateWithoutKeyIsRefused()

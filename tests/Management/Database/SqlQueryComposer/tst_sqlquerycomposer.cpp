@@ -309,6 +309,30 @@ private Q_SLOTS:
                            "REFERENCES Rules (IID) ON DELETE CASCADE);"));
     }
 
+    void aKeyOfSeveralColumnsIsOneClause()
+    {
+        // SQLite refuses a table with PRIMARY KEY on two columns: the key is a table constraint,
+        // before foreign keys and the unique clause; every keyed statement matches all its parts.
+        Fixture f;
+        f.add("Object", C::PrimaryKey | C::NotNull, QString("o"));
+        f.add("Count", C::NotNull, 3, 0);
+        f.add("Attendee", C::NotNull | C::PrimaryKey, QString("a"));
+        f.composer.addForeignKey(DbForeignKey("Object", "Objects", "UID"));
+        f.composer.setUniqueFields({ "Count" });
+        const SqlQueryComposer& c = f.composer;
+        QCOMPARE(c.createTableQuery(),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"Items\" (\"Object\" TEXT NOT NULL, \"Count\" INTEGER NOT NULL "
+                           "DEFAULT 0, \"Attendee\" TEXT NOT NULL, PRIMARY KEY (\"Object\", \"Attendee\"), FOREIGN KEY "
+                           "(Object) REFERENCES Objects (UID) , UNIQUE (Count));"));
+        const QString keys = QStringLiteral(" WHERE \"Object\" = ? AND \"Attendee\" = ?;");
+        QCOMPARE(c.selectQuery(), QStringLiteral("SELECT \"Object\",\"Count\",\"Attendee\" FROM \"Items\"") + keys);
+        QCOMPARE(c.prepareUpdateQuery(), QStringLiteral("UPDATE \"Items\" SET \"Count\" = ?") + keys);
+        QCOMPARE(c.prepareUpdateValues(), QVariantList({ 3, "o", "a" }));
+        QCOMPARE(c.deleteQuery(), QStringLiteral("DELETE FROM \"Items\"") + keys);
+        QCOMPARE(c.primaryKeys(), QStringList({ "Object", "Attendee" }));
+        QCOMPARE(m_log->messages(), QStringList());
+    }
+
     void firstAndLastFollowTheRowid()
     {
         QTemporaryDir dir;

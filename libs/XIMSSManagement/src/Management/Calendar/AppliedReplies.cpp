@@ -1,12 +1,8 @@
 #include "Calendar/AppliedReplies.h"
 
-#include <QSqlRecord>
-
 namespace Kestrune::Calendars {
 
 namespace {
-
-const QString Table = QStringLiteral("AppliedReplies");
 
 // Stamps are kept as UTC text with milliseconds: one form, read back as written.
 QVariant stampValue(const QDateTime& stamp)
@@ -26,16 +22,23 @@ QDateTime stampFrom(const QVariant& value)
 } // namespace
 
 AppliedReplies::AppliedReplies(const QSqlDatabase& database)
-    : DbProviderBase(Table, database)
+    : DbProvider<AppliedReply>(QStringLiteral("AppliedReplies"), database)
 {
-}
-
-bool AppliedReplies::prepare()
-{
-    return execManipulationQuery(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS \"AppliedReplies\" (\"Object\" TEXT NOT NULL, \"Attendee\" TEXT "
-                       "NOT NULL, \"Sequence\" INTEGER NOT NULL DEFAULT 0, \"Stamp\" TEXT, "
-                       "PRIMARY KEY (\"Object\", \"Attendee\"));"));
+    // The columns, their order and their words are those of the files already written.
+    const bool notNull = true;
+    const bool key = true;
+    mapField(
+        QStringLiteral("Object"), [this](const QVariant& value) { _object->object = value.toString(); },
+        [this] { return QVariant(_object->object); }, notNull, QVariant(), key);
+    mapField(
+        QStringLiteral("Attendee"), [this](const QVariant& value) { _object->attendee = value.toString(); },
+        [this] { return QVariant(_object->attendee); }, notNull, QVariant(), key);
+    mapField(
+        QStringLiteral("Sequence"), [this](const QVariant& value) { _object->sequence = quint32(value.toLongLong()); },
+        [this] { return QVariant(qint64(_object->sequence)); }, notNull, QVariant(0));
+    mapField(
+        QStringLiteral("Stamp"), [this](const QVariant& value) { _object->stamp = stampFrom(value); },
+        [this] { return stampValue(_object->stamp); });
 }
 
 bool AppliedReplies::IsOlder(
@@ -62,22 +65,13 @@ bool AppliedReplies::isOlder(
     if (!stamp.isValid()) {
         return false;
     }
-    const QSqlRecord applied
-        = execSelect(QStringLiteral("SELECT \"Sequence\", \"Stamp\" FROM \"AppliedReplies\" WHERE \"Object\" = ? AND "
-                                    "\"Attendee\" = ?;"),
-            { object, attendee.toLower() });
-    if (applied.isEmpty()) {
-        return false;
-    }
-    return IsOlder(quint32(applied.value(0).toLongLong()), stampFrom(applied.value(1)), sequence, stamp);
+    const auto applied = select(QList<QVariant> { object, attendee.toLower() });
+    return applied && IsOlder(applied->sequence, applied->stamp, sequence, stamp);
 }
 
 bool AppliedReplies::note(const QString& object, const QString& attendee, quint32 sequence, const QDateTime& stamp)
 {
-    return execManipulationQuery(
-        QStringLiteral("INSERT OR REPLACE INTO \"AppliedReplies\" (\"Object\", \"Attendee\", \"Sequence\", "
-                       "\"Stamp\") VALUES (?, ?, ?, ?);"),
-        { object, attendee.toLower(), qint64(sequence), stampValue(stamp) });
+    return replace(QSharedPointer<AppliedReply>::create(AppliedReply { object, attendee.toLower(), sequence, stamp }));
 }
 
 } // namespace Kestrune::Calendars

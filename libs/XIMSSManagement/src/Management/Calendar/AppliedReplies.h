@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Database/DbProviderBase.h"
+#include "Calendar/AppliedReply.h"
+#include "Database/DbProvider.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -16,16 +17,15 @@ namespace Kestrune::Calendars {
 ///
 /// The rows are keyed by the iCalendar UID, not by a stored row: the server's copy of the
 /// object, read again after the answer, replaces the object's row and keeps its record.
+/// Columns: Object and Attendee (TEXT NOT NULL, together the key), Sequence (INTEGER NOT NULL
+/// DEFAULT 0) and Stamp (UTC text with milliseconds, NULL without a stamp). prepare() creates
+/// the table when the file lacks it (a file of an earlier version gets it when it is opened).
 ///
 /// Threads: the thread of its connection, as any table.
-class AppliedReplies : public DbProviderBase
+class AppliedReplies : public DbProvider<AppliedReply>
 {
 public:
     explicit AppliedReplies(const QSqlDatabase& database);
-
-    /// Creates the table when the file lacks it (a file of an earlier version gets it when it
-    /// is opened).
-    bool prepare() override;
 
     /// Whether a reply of @p attendee to @p object with @p sequence and @p stamp is older than
     /// the last one applied: of an earlier sequence, or of the same one with an earlier stamp.

@@ -235,7 +235,20 @@ QString SqlQueryComposer::keyCondition() const
 
 QString SqlQueryComposer::createTableQuery() const
 {
-    QStringList parts { DbProviderData::toCreateTableSql(_values, _tableName) };
+    QStringList parts;
+    const QStringList keys = escapedNames([](const DbProviderData& column) { return column.isPrimaryKey(); });
+    if (keys.size() > 1) {
+        // SQLite takes one PRIMARY KEY per table: a key of several columns is a table
+        // constraint, and its columns are defined without the word.
+        QList<DbProviderData> columns = _values;
+        for (DbProviderData& column : columns) {
+            column.setConstraints(column.constraints() & ~DbProviderData::Constraints(DbProviderData::PrimaryKey));
+        }
+        parts << DbProviderData::toCreateTableSql(columns, _tableName)
+              << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QLatin1String(", ")));
+    } else {
+        parts << DbProviderData::toCreateTableSql(_values, _tableName);
+    }
     if (!_foreignKeys.isEmpty()) {
         QStringList clauses;
         for (const DbForeignKey& key : _foreignKeys) {

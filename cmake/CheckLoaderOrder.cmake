@@ -1,0 +1,71 @@
+# Checks that a program's needed libraries begin with the libraries of its loader order
+# (LoaderOrder.cmake), in that order. Run as a script:
+#   cmake -DPROGRAM=<file> -DNAMES=<name,name,...> -DREADELF=<readelf> -P CheckLoaderOrder.cmake
+# A name is the linker's name of a library: "Qt5Core" stands for a needed libQt5Core.so or
+# libQt5Core.so.<version>. Fails with every listed library that is not needed and every place
+# where the order differs.
+foreach(_variable PROGRAM NAMES READELF)
+    if(NOT DEFINED ${_variable})
+        message(FATAL_ERROR "CheckLoaderOrder.cmake needs -D${_variable}=...")
+    endif()
+endforeach()
+string(REPLACE "," ";" _names "${NAMES}")
+if(NOT EXISTS "${PROGRAM}")
+    # A tree built in part (only some targets) has no program to check yet.
+    message(STATUS "Skipped: the program is not built: ${PROGRAM}")
+    return()
+endif()
+
+execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _result
+    ERROR_VARIABLE _error)
+if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "${READELF} -d ${PROGRAM} failed: ${_error}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" _lines "${_dynamic}")
+set(_needed)
+foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" _soname "${_line}")
+    list(APPEND _needed "${_soname}")
+endforeach()
+
+# Whether the SONAME @soname belongs to the library the linker calls @name.
+function(_is_library soname name result)
+    string(FIND "${soname}" "lib${name}.so." _at)
+    if(soname STREQUAL "lib${name}.so" OR _at EQUAL 0)
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+set(_problems)
+list(LENGTH _needed _neededCount)
+set(_index 0)
+foreach(_name IN LISTS _names)
+    set(_found FALSE)
+    foreach(_soname IN LISTS _needed)
+        _is_library("${_soname}" "${_name}" _found)
+        if(_found)
+            break()
+        endif()
+    endforeach()
+    if(NOT _found)
+        list(APPEND _problems "${_name} is not among the program's needed libraries")
+    elseif(_index LESS _neededCount)
+        list(GET _needed ${_index} _atIndex)
+        _is_library("${_atIndex}" "${_name}" _inPlace)
+        if(NOT _inPlace)
+            math(EXPR _position "${_index} + 1")
+            list(APPEND _problems "needed library ${_position} is ${_atIndex}, not ${_name}")
+        endif()
+    endif()
+    math(EXPR _index "${_index} + 1")
+endforeach()
+
+if(_problems)
+    list(JOIN _problems "\n  " _text)
+    list(JOIN _needed " " _all)
+    message(FATAL_ERROR "Loader order of ${PROGRAM}:\n  ${_text}\nNeeded: ${_all}")
+endif()
+list(LENGTH _names _count)
+message(STATUS "The ${_count} libraries of the loader order come first, in order")
