@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <optional>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -45,8 +47,33 @@ bool canBind(int family, uint16_t port)
     return result == 0;
 }
 
+/// Whether @p port can be bound on the any-address of both families by one socket: false
+/// when any socket of either family holds it; nullopt on a host without IPv6 sockets.
+std::optional<bool> canBindBothFamilies(uint16_t port)
+{
+    const int fd = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const int both = 0;
+    ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &both, sizeof(both));
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_any;
+    address.sin6_port = htons(port);
+    const int result = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    ::close(fd);
+    return result == 0;
+}
+
 bool portIsFree(uint16_t port)
 {
+    // One socket bound on both families answers for both (a socket of either family that holds
+    // the port, on any of its addresses, makes the bind fail): a call's start probed each port
+    // twice, eight sockets per block, on the way to the incoming call's dialog.
+    if (const std::optional<bool> free = canBindBothFamilies(port)) {
+        return *free;
+    }
     return canBind(AF_INET, port) && canBind(AF_INET6, port);
 }
 
