@@ -1,6 +1,8 @@
 #include "AV/Media/CallPortReservation.h"
 
-#include <QUdpSocket>
+#include "Types/Calls/CallSessionPorts.h"
+
+#include <unistd.h>
 
 namespace AV {
 
@@ -9,22 +11,42 @@ CallPortReservation::CallPortReservation() = default;
 CallPortReservation::CallPortReservation(const std::vector<quint16>& ports)
 {
     for (const quint16 port : ports) {
-        if (port == 0) {
+        if (port == 0)
             continue;
-        }
-        auto socket = std::make_unique<QUdpSocket>();
-        if (socket->bind(QHostAddress(QHostAddress::Any), port)) {
-            m_sockets.push_back(std::move(socket));
-        }
+        // A socket object per port (a native socket engine, a read notifier in the event
+        // loop's poll) and its binding's options cost the ring a quarter of a millisecond before
+        // the incoming dialog showed; a held port needs only its descriptor.
+        const int fd = CallSessionPorts::bindBothFamilies(port);
+        if (fd >= 0)
+            m_sockets.push_back(fd);
     }
 }
 
-CallPortReservation::CallPortReservation(CallPortReservation&&) noexcept = default;
-CallPortReservation& CallPortReservation::operator=(CallPortReservation&&) noexcept = default;
-CallPortReservation::~CallPortReservation() = default;
+CallPortReservation::CallPortReservation(CallPortReservation&& other) noexcept
+    : m_sockets(std::move(other.m_sockets))
+{
+    other.m_sockets.clear();
+}
+
+CallPortReservation& CallPortReservation::operator=(CallPortReservation&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_sockets = std::move(other.m_sockets);
+        other.m_sockets.clear();
+    }
+    return *this;
+}
+
+CallPortReservation::~CallPortReservation()
+{
+    release();
+}
 
 void CallPortReservation::release()
 {
+    for (const int fd : m_sockets)
+        ::close(fd);
     m_sockets.clear();
 }
 

@@ -21,6 +21,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,24 +143,39 @@ void IncomingCallDialog::setVisible(bool visible)
         QCoreApplication::sendPostedEvents(child, QEvent::LayoutRequest);
 }
 
+void IncomingCallDialog::layOutNow()
+{
+    if (layout())
+        layout()->activate();
+    // A hidden frame lays out its own children only when the show hands it its size.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->layout())
+            child->layout()->activate();
+    }
+}
+
 void IncomingCallDialog::prepare()
 {
     ensurePolished();
     for (QWidget* child : findChildren<QWidget*>())
         child->ensurePolished();
-    if (layout())
-        layout()->activate();
-    // A hidden frame lays out its own children only when the show hands it its size: laid out
-    // now, the title has the width it shows with.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->layout())
-            child->layout()->activate();
-    }
+    // Laid out now, the title has the width it shows with.
+    layOutNow();
     // The caller's name, set at the ring, changes the title's size hint and with it would lay
     // the whole dialog out again as it shows. The title keeps the width it was laid out with
     // (the dialog's size is fixed), so a new name only repaints it.
     m_title->setFixedWidth(m_title->width());
     create();
+    // Placed now where the show places a dialog without a parent, the window as well (a
+    // hidden widget's move reaches its window only at the show). The show still works the
+    // place out (the dialog is not marked as moved) and only moves it when the screens or the
+    // other windows changed meanwhile. Moved at the show, under X the window's configure came
+    // back from the server during the ring, and its handling (a first resize, a move, the
+    // frame's margins) asked the server four more questions before the ring's paint.
+    adjustPosition(parentWidget());
+    setAttribute(Qt::WA_Moved, false);
+    if (QWindow* window = windowHandle())
+        window->setGeometry(geometry());
     // One paint into an image ahead warms what the first paint on screen would make first
     // (the style sheet's rules per widget, the fonts' glyphs).
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
@@ -220,30 +238,41 @@ void IncomingCallDialog::makeStills()
     // The subtitle and the buttons at rest look the same at every ring: each is drawn once
     // over its place of the background, and its paint on the ring is one copy of that image
     // (the style sheet's rounded buttons and the label's text layout cost most of the paint).
-    // Made with none in place, so that each child renders in full.
+    // Made with none in place, so that each child renders in full. The buttons stand in one
+    // of two rows, with "Accept with video" (a video offer and a camera) or without it: the
+    // stills of both rows are made, so that a video ring's buttons are copies as well.
     m_stills.clear();
     if (!m_paintsStills)
         return;
-    QHash<QPair<QWidget*, int>, Still> made;
+    QHash<QPair<QWidget*, int>, QVector<Still>> made;
     QStyleOption option;
     option.initFrom(this);
     const qreal ratio = devicePixelRatioF();
-    for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
-             static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
-        if (!child->isVisibleTo(this))
-            continue;
-        child->installEventFilter(this);
-        for (const QStyle::State state :
-            { option.state | QStyle::State_Active, option.state & ~QStyle::State_Active }) {
-            const int backgroundState = backgroundKey(state);
-            const StillKey key = stillKey(child, backgroundState);
-            if (key.state < 0)
+    const bool videoShown = !m_acceptVideo->isHidden();
+    for (const bool video : { !videoShown, videoShown }) {
+        m_acceptVideo->setVisible(video);
+        layOutNow();
+        for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
+                 static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+            if (!child->isVisibleTo(this))
                 continue;
-            const QRect pixels(key.place.topLeft() * ratio, key.place.size() * ratio);
-            QImage image = background(state).toImage().copy(pixels);
-            image.setDevicePixelRatio(ratio);
-            child->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            made.insert({ child, backgroundState }, Still { key, image });
+            child->installEventFilter(this);
+            for (const QStyle::State state :
+                { option.state | QStyle::State_Active, option.state & ~QStyle::State_Active }) {
+                const int backgroundState = backgroundKey(state);
+                const StillKey key = stillKey(child, backgroundState);
+                if (key.state < 0)
+                    continue;
+                QVector<Still>& stills = made[{ child, backgroundState }];
+                if (std::any_of(
+                        stills.cbegin(), stills.cend(), [&key](const Still& still) { return still.key == key; }))
+                    continue;
+                const QRect pixels(key.place.topLeft() * ratio, key.place.size() * ratio);
+                QImage image = background(state).toImage().copy(pixels);
+                image.setDevicePixelRatio(ratio);
+                child->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                stills.append(Still { key, image });
+            }
         }
     }
     m_stills = std::move(made);
@@ -257,9 +286,14 @@ const QImage* IncomingCallDialog::stillOf(QWidget* child) const
     option.initFrom(this);
     const int backgroundState = backgroundKey(option.state);
     const auto found = m_stills.constFind({ child, backgroundState });
-    if (found == m_stills.constEnd() || !(found->key == stillKey(child, backgroundState)))
+    if (found == m_stills.constEnd())
         return nullptr;
-    return &found->image;
+    const StillKey now = stillKey(child, backgroundState);
+    for (const Still& still : *found) {
+        if (still.key == now)
+            return &still.image;
+    }
+    return nullptr;
 }
 
 bool IncomingCallDialog::paintsFromStill(QWidget* child) const

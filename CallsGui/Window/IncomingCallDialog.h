@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QStyle>
+#include <QVector>
 
 class ElidedLabel;
 class QFontIconButton;
@@ -33,9 +34,10 @@ public:
     void setSession(const QSharedPointer<CallSession>& session);
     /// Does ahead what the first show would do before it can paint: the style sheet applied to
     /// every widget, the layout set (the title keeps its width from then on: a caller's name
-    /// does not lay the dialog out again), the window made (not shown), one paint into an
-    /// image, and the stills of what does not change with the call (the subtitle, the buttons
-    /// at rest) drawn over the background.
+    /// does not lay the dialog out again), the window made (not shown) and placed where the
+    /// show places it, one paint into an image, and the stills of what does not change with the
+    /// call (the subtitle, the buttons at rest, in either row of buttons) drawn over the
+    /// background.
     void prepare();
     /// Whether a child at rest is painted from its still (the default) or drawn in full; off,
     /// the stills are dropped and no more are made.
@@ -90,6 +92,8 @@ private:
     /// an empty text and state -1 when it is not at rest (hovered, pressed, checked).
     StillKey stillKey(QWidget* child, int backgroundState) const;
     void makeStills();
+    /// Activates the dialog's layouts now, the hidden frame's included.
+    void layOutNow();
     /// The still to paint @p child with now; null when it has none for its look of the moment.
     const QImage* stillOf(QWidget* child) const;
 
@@ -110,8 +114,9 @@ private:
     QFontIconButton* m_acceptVideo = nullptr;
     QFontIconButton* m_acceptAudio = nullptr;
     QHash<int, QPixmap> m_backgrounds;
-    /// Per child and background key: the child as it paints at rest over the background.
-    QHash<QPair<QWidget*, int>, Still> m_stills;
+    /// Per child and background key: the child as it paints at rest over the background, in
+    /// each place it may stand in (the buttons' row with and without "Accept with video").
+    QHash<QPair<QWidget*, int>, QVector<Still>> m_stills;
     bool m_paintsStills = true;
     QSize m_backgroundSize;
     qreal m_backgroundRatio = 0;

@@ -36,6 +36,7 @@
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QWindow>
 
 using CallsGuiTest::peer;
 using State = Calls::CallSessionState;
@@ -61,6 +62,22 @@ public:
 private:
     std::function<void(QObject*, QEvent*)> m_seen;
 };
+
+/// The pixels of @p a and @p b that differ by more than 2 in a channel.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            const QColor one = a.pixelColor(x, y);
+            const QColor two = b.pixelColor(x, y);
+            if (qAbs(one.red() - two.red()) > 2 || qAbs(one.green() - two.green()) > 2
+                || qAbs(one.blue() - two.blue()) > 2)
+                ++differing;
+        }
+    }
+    return differing;
+}
 
 const QString Ring = QStringLiteral(":/Resources/Sounds/call_incoming.wav");
 const QString RingBack = QStringLiteral(":/Resources/Sounds/calL_outgoing.wav");
@@ -349,16 +366,7 @@ private Q_SLOTS:
         QVERIFY(!dialog.paintsFromStill(reject));
         const QImage drawn = dialog.grab().toImage();
         QCOMPARE(fromStills.size(), drawn.size());
-        int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QColor a = fromStills.pixelColor(x, y);
-                const QColor b = drawn.pixelColor(x, y);
-                if (qAbs(a.red() - b.red()) > 2 || qAbs(a.green() - b.green()) > 2 || qAbs(a.blue() - b.blue()) > 2)
-                    ++differing;
-            }
-        }
-        QCOMPARE(differing, 0);
+        QCOMPARE(differingPixels(fromStills, drawn), 0);
 
         // Another state or look on a dialog with its stills: the state is drawn.
         IncomingCallDialog next(nullptr);
@@ -389,6 +397,61 @@ private Q_SLOTS:
         const QColor accent = themes->color(ColorName::Accent);
         QVERIFY2(near(colourOf(nextAccept), accent),
             qPrintable(colourOf(nextAccept).name() + QLatin1Char(' ') + accent.name()));
+    }
+
+    void aVideoRingsButtonsAreCopiesOfStillsThatLookAsDrawnInFull_data() { themeRows(); }
+    void aVideoRingsButtonsAreCopiesOfStillsThatLookAsDrawnInFull()
+    {
+        // The dialog made ahead has the stills of both rows of buttons: on a video ring the
+        // row with "Accept with video" is laid out at the show, and its three buttons must
+        // still paint as copies, looking as drawn in full.
+        QFETCH(int, theme);
+        auto restore = restoringTheme();
+        ThemeManager::instance()->setCurrentTheme(theme);
+        m_window->ring()->prepareRing();
+        IncomingCallDialog* dialog = ringFromBob(true);
+        QVERIFY(dialog);
+        QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // The row is centred with its three buttons: Reject, Accept with video, Accept.
+        QVERIFY(dialog->rejectButton()->x() < dialog->acceptVideoButton()->x());
+        QVERIFY(dialog->acceptVideoButton()->x() < dialog->acceptAudioButton()->x());
+        for (QWidget* button :
+            { static_cast<QWidget*>(dialog->rejectButton()), static_cast<QWidget*>(dialog->acceptVideoButton()),
+                static_cast<QWidget*>(dialog->acceptAudioButton()) })
+            QVERIFY2(dialog->paintsFromStill(button), qPrintable(button->objectName()));
+        const QImage fromStills = dialog->grab().toImage();
+        dialog->setPaintsStills(false);
+        const QImage drawn = dialog->grab().toImage();
+        QCOMPARE(differingPixels(fromStills, drawn), 0);
+    }
+
+    void theDialogMadeAheadStandsWhereTheShowPlacesADialog()
+    {
+        // The dialog made ahead is placed as it is made, where the show places a dialog
+        // without a parent: a move at the show cost the ring questions to the X server before
+        // its paint. It must ring where a dialog made on the ring rings.
+        m_window->ring()->prepareRing();
+        IncomingCallDialog* first = ringFromBob();
+        QVERIFY(first);
+        QTest::mouseClick(first->rejectButton(), Qt::LeftButton);
+        IncomingCallDialog* madeOnTheRing = ringFromBob();
+        QVERIFY(madeOnTheRing);
+        const QPoint placed = madeOnTheRing->pos();
+        QTest::mouseClick(madeOnTheRing->rejectButton(), Qt::LeftButton);
+
+        m_window->ring()->prepareRing();
+        QPointer<IncomingCallDialog> ahead = m_window->ring()->preparedDialog();
+        QVERIFY(ahead);
+        QVERIFY(!ahead->isVisible());
+        QCOMPARE(ahead->pos(), placed);
+        QVERIFY(ahead->windowHandle());
+        QCOMPARE(ahead->windowHandle()->position(), placed);
+        // Not marked as moved: the show still works its place out.
+        QVERIFY(!ahead->testAttribute(Qt::WA_Moved));
+        IncomingCallDialog* dialog = ringFromBob();
+        QCOMPARE(dialog, ahead.data());
+        QCOMPARE(dialog->pos(), placed);
     }
 
     void theCallersNameFitsTheDialogMadeAheadInEitherLook_data() { themeRows(); }

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void counterWrapsAndResets();
     void nullSetHasNeitherMediaPort();
     void blockWithABusyPortIsSkipped();
+    void portsBoundByAnotherSocketAreSkipped_data();
     void portsBoundByAnotherSocketAreSkipped();
     void concurrentCallersNeverShareAPort();
 };
@@ -88,16 +89,30 @@ void tst_CallSessionPorts::blockWithABusyPortIsSkipped()
     QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("60012 60013 60014 60015"));
 }
 
+void tst_CallSessionPorts::portsBoundByAnotherSocketAreSkipped_data()
+{
+    QTest::addColumn<int>("address"); // a QHostAddress::SpecialAddress
+    QTest::newRow("IPv4, any address") << int(QHostAddress::AnyIPv4);
+    QTest::newRow("IPv4, loopback") << int(QHostAddress::LocalHost);
+    QTest::newRow("IPv6 only, any address") << int(QHostAddress::AnyIPv6);
+    QTest::newRow("IPv6, loopback") << int(QHostAddress::LocalHostIPv6);
+    QTest::newRow("both families") << int(QHostAddress::Any);
+}
+
 void tst_CallSessionPorts::portsBoundByAnotherSocketAreSkipped()
 {
-    // Given: the real probe, and the first free block's video port held by a socket, as
-    // another client on this host holds the ports of its call.
+    // Given: the real probe, and the first free block's video port held by a socket of either
+    // family, as another client on this host holds the ports of its call.
+    QFETCH(int, address);
+    const QHostAddress held(static_cast<QHostAddress::SpecialAddress>(address));
     CallSessionPorts::setPortProbe(nullptr);
     CallSessionPorts::StartPort = 61000;
     const CallSessionPorts first = CallSessionPorts::generatePorts();
     QUdpSocket holder;
     CallSessionPorts::StartPort = first.audioPort();
-    QVERIFY(holder.bind(QHostAddress::AnyIPv4, first.videoPort()));
+    if (!holder.bind(held, first.videoPort())) {
+        QSKIP(qPrintable(QStringLiteral("no socket on %1 here").arg(held.toString())));
+    }
 
     // When: the next set is taken from the same place.
     const CallSessionPorts next = CallSessionPorts::generatePorts();

@@ -19,35 +19,18 @@ QMutex& counterLock()
     return lock;
 }
 
-bool canBind(int family, uint16_t port)
-{
-    const int fd = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return true; // no such family on this host: nothing can hold the port there
-    }
-    int result = -1;
-    if (family == AF_INET6) {
-        sockaddr_in6 address {};
-        address.sin6_family = AF_INET6;
-        address.sin6_addr = in6addr_any;
-        address.sin6_port = htons(port);
-        const int only = 1;
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof(only));
-        result = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    } else {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        address.sin_port = htons(port);
-        result = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    }
-    ::close(fd);
-    return result == 0;
-}
-
 bool portIsFree(uint16_t port)
 {
-    return canBind(AF_INET, port) && canBind(AF_INET6, port);
+    // One socket bound on both families answers for both (a socket of either family that holds
+    // the port, on any of its addresses, makes the bind fail): a call's start probed each port
+    // with a socket per family, eight sockets per block, on the way to the incoming call's
+    // dialog.
+    const int fd = CallSessionPorts::bindBothFamilies(port);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 CallSessionPorts::PortProbe& probe()
@@ -60,6 +43,38 @@ CallSessionPorts::PortProbe& probe()
 constexpr int BlockCount = (65535 - CallSessionPorts::DefaultPort + 3) / 4;
 
 } // namespace
+
+int CallSessionPorts::bindBothFamilies(uint16_t port)
+{
+    int fd = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+        const int both = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &both, sizeof(both));
+        sockaddr_in6 address {};
+        address.sin6_family = AF_INET6;
+        address.sin6_addr = in6addr_any;
+        address.sin6_port = htons(port);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            return fd;
+        }
+        ::close(fd);
+        return -1;
+    }
+    // No IPv6 sockets on this host: nothing can hold the port there.
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
 
 void CallSessionPorts::setPortProbe(PortProbe value)
 {

@@ -24,6 +24,10 @@ public:
     /// the port on every address; tests may put their own.
     using PortProbe = std::function<bool(uint16_t port)>;
     static void setPortProbe(PortProbe probe);
+    /// A socket bound to @p port on the any-address of both families, without address reuse
+    /// (IPv4 alone on a host without IPv6 sockets): while it is open no other socket binds the
+    /// port on either family. -1 when the port is taken; the caller closes the descriptor.
+    static int bindBothFamilies(uint16_t port);
 
     uint16_t audioPort() const { return m_audioPort; }
     uint16_t audioRtcpPort() const { return m_audioRtcpPort; }
