@@ -2,10 +2,16 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 using Attribute = ChatV2::ServiceOperation::Attribute;
 using Type = ChatV2::ServiceOperation::Type;
+using ServiceMessage::Origin;
+using ServiceMessage::Piece;
+using ServiceMessage::Pieces;
 
 QString text(const ChatV2::ServiceOperation& operation, Attribute attribute)
 {
@@ -17,13 +23,18 @@ ChatV2::User target(const ChatV2::ServiceOperation& operation)
     return ChatV2::User(text(operation, Attribute::UserName), text(operation, Attribute::RealName));
 }
 
-QString subject(const ChatV2::ServiceOperation& operation)
+Piece user(const ServiceMessage::Decorators& decorators, const ChatV2::User& user)
 {
-    return text(operation, Attribute::Subject).toHtmlEscaped();
+    return { decorators.user(user), Origin::User };
 }
 
-QString messageReference(
-    const ChatV2::ServiceOperation& operation, const ServiceMessage::MessageLinkDecorator& link, const QString& file)
+Piece subject(const ChatV2::ServiceOperation& operation, const ServiceMessage::Decorators& decorators)
+{
+    return { decorators.text(text(operation, Attribute::Subject)), Origin::Text };
+}
+
+Piece messageReference(
+    const ChatV2::ServiceOperation& operation, const ServiceMessage::Decorators& decorators, const QString& file)
 {
     bool ok = false;
     qint64 id = operation.attribute(Attribute::MsgId).toLongLong(&ok);
@@ -31,26 +42,115 @@ QString messageReference(
         id = 0;
     }
     const QString shown
-        = operation.attribute(Attribute::HasFiles).toBool() ? file : text(operation, Attribute::Text).toHtmlEscaped();
-    return link(id, shown);
+        = operation.attribute(Attribute::HasFiles).toBool() ? file : decorators.text(text(operation, Attribute::Text));
+    return { decorators.link(id, shown), Origin::MessageLink };
+}
+
+/// The number of the place marker ("%1", "%L2") that starts at @p at, read as QString::arg
+/// reads it, with @p at moved past it; -1 (and @p at unmoved) when none starts there.
+int placeMarker(const QString& pattern, int& at)
+{
+    constexpr int Highest = 999;
+    int i = at + 1;
+    if (i < pattern.size() && pattern.at(i) == QLatin1Char('L')) {
+        ++i;
+    }
+    const auto digit = [&pattern](int i) { return i < pattern.size() ? int(pattern.at(i).unicode()) - '0' : -1; };
+    if (digit(i) < 0 || digit(i) > 9) {
+        return -1;
+    }
+    int number = 0;
+    for (; digit(i) >= 0 && digit(i) <= 9; ++i) {
+        number = qMin(number * 10 + digit(i), Highest + 1);
+    }
+    if (number > Highest) {
+        return -1;
+    }
+    at = i;
+    return number;
+}
+
+/// @p pattern (a translated sentence) with its place markers taken by @p arguments as the
+/// multi-argument QString::arg assigns them: the lowest number takes the first argument, the next
+/// number the second, every marker of a number its argument; markers left over stay words.
+Pieces fill(const QString& pattern, std::initializer_list<Piece> arguments)
+{
+    QVector<int> numbers;
+    for (int i = 0; i + 1 < pattern.size();) {
+        if (pattern.at(i) == QLatin1Char('%')) {
+            const int number = placeMarker(pattern, i);
+            if (number >= 0) {
+                if (!numbers.contains(number)) {
+                    numbers.append(number);
+                }
+                continue;
+            }
+        }
+        ++i;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.resize(qMin(numbers.size(), int(arguments.size())));
+
+    Pieces pieces;
+    int words = 0;
+    for (int i = 0; i + 1 < pattern.size();) {
+        const int marker = i;
+        if (pattern.at(i) == QLatin1Char('%')) {
+            const int argument = numbers.indexOf(placeMarker(pattern, i));
+            if (i > marker && argument >= 0) {
+                if (marker > words) {
+                    pieces.append({ pattern.mid(words, marker - words), Origin::Words });
+                }
+                pieces.append(arguments.begin()[argument]);
+                words = i;
+                continue;
+            }
+            i = marker;
+        }
+        ++i;
+    }
+    if (words < pattern.size()) {
+        pieces.append({ pattern.mid(words), Origin::Words });
+    }
+    return pieces;
+}
+
+Pieces words(const char* text)
+{
+    return { { QString::fromLatin1(text), Origin::Words } };
 }
 
 const char* const Unhandled = "Unhandled service message! User shouldn't be able to see it!";
 
+/// Rich text's decorators: texts from others are escaped, the rest written by the caller's.
+ServiceMessage::Decorators rich(const ServiceMessage::UserDecorator& user, const ServiceMessage::SelfDecorator& self,
+    const ServiceMessage::MessageLinkDecorator& link)
+{
+    return { user, self, link, [](const QString& text) { return text.toHtmlEscaped(); } };
+}
+
 } // namespace
 
-QString ServiceMessageHelper::ToString(const ChatV2::Session& session, const ChatV2::Message& message,
-    const ServiceMessage::UserDecorator& user, const ServiceMessage::SelfDecorator& self,
-    const ServiceMessage::MessageLinkDecorator& link)
+QString ServiceMessage::joined(const Pieces& pieces)
+{
+    QString text;
+    for (const Piece& piece : pieces) {
+        text += piece.text;
+    }
+    return text;
+}
+
+ServiceMessage::Pieces ServiceMessageHelper::ToPieces(
+    const ChatV2::Session& session, const ChatV2::Message& message, const ServiceMessage::Decorators& decorators)
 {
     const ChatV2::ServiceOperation operation = message.serviceOperation;
     if (!operation.isValid()) {
-        return QString();
+        return {};
     }
     const Type type = operation.type();
     if (type == Type::Unknown) {
         qWarning() << "Unknown service message" << operation.rawAttribute(QStringLiteral("type")).toString() << "!";
-        return message.body;
+        return { { message.body, Origin::Body } };
     }
     const QString own = session.userName();
     const bool authorIsMe = own == message.sender.userName();
@@ -72,84 +172,110 @@ QString ServiceMessageHelper::ToString(const ChatV2::Session& session, const Cha
         aboutMe = authorIsMe || targetIsMe;
         break;
     }
-    return aboutMe ? ServiceMessageLocalizerSelf::ToString(operation, self, link, user, targetIsMe)
-                   : ServiceMessageLocalizerGeneric::ToString(operation, user, link, message.sender);
+    return aboutMe ? ServiceMessageLocalizerSelf::ToPieces(operation, decorators, targetIsMe)
+                   : ServiceMessageLocalizerGeneric::ToPieces(operation, decorators, message.sender);
+}
+
+QString ServiceMessageHelper::ToString(const ChatV2::Session& session, const ChatV2::Message& message,
+    const ServiceMessage::UserDecorator& user, const ServiceMessage::SelfDecorator& self,
+    const ServiceMessage::MessageLinkDecorator& link)
+{
+    return ServiceMessage::joined(ToPieces(session, message, rich(user, self, link)));
 }
 
 QString ServiceMessageHelper::ToString(const ChatV2::Session& session, const ChatV2::Message& message)
 {
-    return ToString(
-        session, message, [](const ChatV2::User& user) { return user.displayName().toHtmlEscaped(); },
-        [](const QString& word) { return word; }, [](qint64, const QString& shown) { return shown; });
+    return ServiceMessage::joined(ToPieces(session, message, PlainDecorators()));
+}
+
+ServiceMessage::Decorators ServiceMessageHelper::PlainDecorators()
+{
+    const auto same = [](const QString& text) { return text; };
+    return { [](const ChatV2::User& user) { return user.displayName(); }, same,
+        [](qint64, const QString& shown) { return shown; }, same };
+}
+
+ServiceMessage::Pieces ServiceMessageLocalizerGeneric::ToPieces(
+    const ChatV2::ServiceOperation& operation, const ServiceMessage::Decorators& decorators, const ChatV2::User& author)
+{
+    const Piece by = user(decorators, author);
+    switch (operation.type()) {
+    case Type::GroupCreated:
+        return fill(tr("%1 created group %2"), { by, subject(operation, decorators) });
+    case Type::UserAdded:
+        return fill(tr("%1 added %2 to the group"), { by, user(decorators, target(operation)) });
+    case Type::UserJoined:
+        return fill(tr("%1 joined the group by link"), { user(decorators, target(operation)) });
+    case Type::UserLeft:
+        return fill(tr("%1 left the group"), { user(decorators, target(operation)) });
+    case Type::UserRemoved:
+        return fill(tr("%1 is removed from this group"), { user(decorators, target(operation)) });
+    case Type::PhotoChanged:
+        return fill(operation.attribute(Attribute::Deleted).toBool() ? tr("%1 removed group photo")
+                                                                     : tr("%1 changed group photo"),
+            { by });
+    case Type::SubjectChanged:
+        return fill(tr("%1 changed group name to %2"), { by, subject(operation, decorators) });
+    case Type::MessagePinned:
+        return fill(tr("%1 Pinned %2"), { by, messageReference(operation, decorators, tr("the file")) });
+    case Type::MessageUnpinned:
+        return fill(tr("%1 Unpinned %2"), { by, messageReference(operation, decorators, tr("the file")) });
+    case Type::ConfCreated:
+        return fill(tr("%1 created the conference %2"), { by, subject(operation, decorators) });
+    case Type::ConfRemoved:
+        return fill(tr("%1 removed the conference %2"), { by, subject(operation, decorators) });
+    case Type::Unknown:
+        break;
+    }
+    return words(Unhandled);
 }
 
 QString ServiceMessageLocalizerGeneric::ToString(const ChatV2::ServiceOperation& operation,
     const ServiceMessage::UserDecorator& user, const ServiceMessage::MessageLinkDecorator& link,
     const ChatV2::User& author)
 {
-    const QString by = user(author);
+    return ServiceMessage::joined(ToPieces(operation, rich(user, {}, link), author));
+}
+
+ServiceMessage::Pieces ServiceMessageLocalizerSelf::ToPieces(
+    const ChatV2::ServiceOperation& operation, const ServiceMessage::Decorators& decorators, bool targetIsMe)
+{
+    const Piece you { decorators.self(tr("You")), Origin::Self };
     switch (operation.type()) {
     case Type::GroupCreated:
-        return tr("%1 created group %2").arg(by, subject(operation));
+        return fill(tr("%1 created group %2"), { you, subject(operation, decorators) });
     case Type::UserAdded:
-        return tr("%1 added %2 to the group").arg(by, user(target(operation)));
+        return targetIsMe ? fill(tr("%1 joined the group"), { you })
+                          : fill(tr("%1 added %2 to the group"), { you, user(decorators, target(operation)) });
     case Type::UserJoined:
-        return tr("%1 joined the group by link").arg(user(target(operation)));
+        return fill(tr("%1 joined the group by link"), { you });
     case Type::UserLeft:
-        return tr("%1 left the group").arg(user(target(operation)));
+        return fill(tr("%1 left the group"), { you });
     case Type::UserRemoved:
-        return tr("%1 is removed from this group").arg(user(target(operation)));
+        return fill(tr("%1 were removed from the group"), { you });
     case Type::PhotoChanged:
-        return operation.attribute(Attribute::Deleted).toBool() ? tr("%1 removed group photo").arg(by)
-                                                                : tr("%1 changed group photo").arg(by);
+        return fill(operation.attribute(Attribute::Deleted).toBool() ? tr("%1 removed group photo")
+                                                                     : tr("%1 changed group photo"),
+            { you });
     case Type::SubjectChanged:
-        return tr("%1 changed group name to %2").arg(by, subject(operation));
+        return fill(tr("%1 changed group name to %2"), { you, subject(operation, decorators) });
     case Type::MessagePinned:
-        return tr("%1 Pinned %2").arg(by, messageReference(operation, link, tr("the file")));
+        return fill(tr("%1 Pinned %2"), { you, messageReference(operation, decorators, tr("the file")) });
     case Type::MessageUnpinned:
-        return tr("%1 Unpinned %2").arg(by, messageReference(operation, link, tr("the file")));
+        return fill(tr("%1 Unpinned %2"), { you, messageReference(operation, decorators, tr("the file")) });
     case Type::ConfCreated:
-        return tr("%1 created the conference %2").arg(by, subject(operation));
+        return fill(tr("%1 created the conference %2"), { you, subject(operation, decorators) });
     case Type::ConfRemoved:
-        return tr("%1 removed the conference %2").arg(by, subject(operation));
+        return fill(tr("%1 removed the conference %2"), { you, subject(operation, decorators) });
     case Type::Unknown:
         break;
     }
-    return QString::fromLatin1(Unhandled);
+    return words(Unhandled);
 }
 
 QString ServiceMessageLocalizerSelf::ToString(const ChatV2::ServiceOperation& operation,
     const ServiceMessage::SelfDecorator& self, const ServiceMessage::MessageLinkDecorator& link,
     const ServiceMessage::UserDecorator& user, bool targetIsMe)
 {
-    const QString you = self(tr("You"));
-    switch (operation.type()) {
-    case Type::GroupCreated:
-        return tr("%1 created group %2").arg(you, subject(operation));
-    case Type::UserAdded:
-        return targetIsMe ? tr("%1 joined the group").arg(you)
-                          : tr("%1 added %2 to the group").arg(you, user(target(operation)));
-    case Type::UserJoined:
-        return tr("%1 joined the group by link").arg(you);
-    case Type::UserLeft:
-        return tr("%1 left the group").arg(you);
-    case Type::UserRemoved:
-        return tr("%1 were removed from the group").arg(you);
-    case Type::PhotoChanged:
-        return operation.attribute(Attribute::Deleted).toBool() ? tr("%1 removed group photo").arg(you)
-                                                                : tr("%1 changed group photo").arg(you);
-    case Type::SubjectChanged:
-        return tr("%1 changed group name to %2").arg(you, subject(operation));
-    case Type::MessagePinned:
-        return tr("%1 Pinned %2").arg(you, messageReference(operation, link, tr("the file")));
-    case Type::MessageUnpinned:
-        return tr("%1 Unpinned %2").arg(you, messageReference(operation, link, tr("the file")));
-    case Type::ConfCreated:
-        return tr("%1 created the conference %2").arg(you, subject(operation));
-    case Type::ConfRemoved:
-        return tr("%1 removed the conference %2").arg(you, subject(operation));
-    case Type::Unknown:
-        break;
-    }
-    return QString::fromLatin1(Unhandled);
+    return ServiceMessage::joined(ToPieces(operation, rich(user, self, link), targetIsMe));
 }

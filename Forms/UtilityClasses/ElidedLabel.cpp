@@ -15,6 +15,8 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAction>
 
+#include <algorithm>
+
 namespace {
 
 const QString ellipsis = QStringLiteral("...");
@@ -479,9 +481,25 @@ void HtmlElidedLabel::setRuns(const TextRuns& runs)
 {
     if (runs == m_runs && !m_runs.isEmpty())
         return;
+    // A row form sets its preview at every refill: the runs are written as HTML only when a
+    // document has to draw them (or text() asks).
     m_runs = runs;
-    m_html = htmlOf(runs);
+    m_html.clear();
     update();
+}
+
+QString HtmlElidedLabel::text() const
+{
+    return m_runs.isEmpty() ? m_html : htmlOf(m_runs);
+}
+
+bool HtmlElidedLabel::isBlank() const
+{
+    if (!m_html.isEmpty())
+        return false;
+    // As the runs' HTML would be empty.
+    return std::all_of(m_runs.cbegin(), m_runs.cend(),
+        [](const TextRun& run) { return run.text.isEmpty() && !run.colour.isValid() && !run.italic; });
 }
 
 void HtmlElidedLabel::setWrapMode(QTextOption::WrapMode mode)
@@ -656,11 +674,11 @@ QString HtmlElidedLabel::elideRichText(const QString& html) const
 
 void HtmlElidedLabel::paintEvent(QPaintEvent* event)
 {
-    if (m_html.isEmpty()) {
+    if (isBlank()) {
         QLabel::paintEvent(event);
         return;
     }
-    const QString key = cutKey();
+    CutKey key = cutKey();
     Cut* painted = m_cuts.object(key);
     if (!painted) {
         painted = new Cut;
@@ -670,10 +688,10 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
         // again it cost a second parse and layout at every paint.
         if (m_documentOnly || m_runs.isEmpty() || !layOutRuns(painted->layout)) {
             painted->document = std::make_unique<QTextDocument>();
-            elideInto(*painted->document, m_html);
+            elideInto(*painted->document, text());
             painted->document->setUndoRedoEnabled(false); // the cut's steps are not kept
         }
-        m_cuts.insert(key, painted);
+        m_cuts.insert(std::move(key), painted);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -693,15 +711,11 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
     painted->document->documentLayout()->draw(&painter, context);
 }
 
-QString HtmlElidedLabel::cutKey() const
+HtmlElidedLabel::CutKey HtmlElidedLabel::cutKey() const
 {
-    // Runs and HTML of the same text are drawn alike, but only runs may take the label's own layout.
-    return QStringLiteral("%1x%2 %3 %4\n")
-               .arg(width())
-               .arg(height())
-               .arg(font().key())
-               .arg(m_runs.isEmpty() ? QLatin1Char('h') : QLatin1Char('r'))
-        + m_html;
+    // Runs and HTML of the same text are drawn alike, but only runs may take the label's own
+    // layout: a key holds one or the other (setText() and setRuns() each clear the other's).
+    return { size(), font(), m_html, m_runs };
 }
 
 bool HtmlElidedLabel::lastDrawnOnItsOwnLayout() const

@@ -3,8 +3,11 @@
 #include "Forms/UtilityClasses/TextRun.h"
 
 #include <QtCore/QCache>
+#include <QtCore/QHashFunctions>
+#include <QtCore/QSize>
 #include <QtCore/QVector>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
@@ -117,8 +120,8 @@ public:
     /// Shows @p runs as plain text: on the label's own layout when they are left to right with
     /// single spaces between words, through a document of the same text otherwise.
     void setRuns(const TextRuns& runs);
-    /// The HTML shown (for runs, the runs written as escaped HTML).
-    QString text() const { return m_html; }
+    /// The HTML shown (for runs, the runs written as escaped HTML, made on each call).
+    QString text() const;
     /// The runs last set; empty after setText().
     const TextRuns& runs() const { return m_runs; }
     void setWrapMode(QTextOption::WrapMode mode);
@@ -147,7 +150,38 @@ private:
     /// Lays the runs out and cuts them as elideInto() cuts their document, on a layout of the
     /// label's own; false when they are not left to right with single spaces, or do not fit.
     bool layOutRuns(std::unique_ptr<QTextLayout>& shown) const;
-    QString cutKey() const;
+    /// Whether there is nothing to draw (no HTML, and runs that would write none).
+    bool isBlank() const;
+
+    /// What a cut was made of: the runs themselves (their text, colours and italics) or the HTML,
+    /// at one size and font.
+    struct CutKey
+    {
+        QSize size;
+        QFont font;
+        QString html;
+        TextRuns runs;
+
+        bool operator==(const CutKey& other) const
+        {
+            return size == other.size && html == other.html && runs == other.runs && font == other.font;
+        }
+        friend uint qHash(const CutKey& key, uint seed = 0) noexcept
+        {
+            const auto combine = [&seed](uint hash) { seed ^= hash + 0x9e3779b9 + (seed << 6) + (seed >> 2); };
+            combine(qHash(key.size.width()));
+            combine(qHash(key.size.height()));
+            combine(qHash(key.font));
+            combine(qHash(key.html));
+            for (const TextRun& run : key.runs) {
+                combine(qHash(run.text));
+                combine(run.colour.rgba());
+                combine(run.italic ? 1u : 0u);
+            }
+            return seed;
+        }
+    };
+    CutKey cutKey() const;
 
     /// A text as painted at one size and font: its own layout, or a document.
     struct Cut
@@ -162,6 +196,6 @@ private:
     /// The texts painted, cut (a layout of the label's own or a document), by text, size and
     /// font (a list of rows paints each label often; laying it out and cutting it again cost
     /// most of a row's paint).
-    QCache<QString, Cut> m_cuts { 1 };
+    QCache<CutKey, Cut> m_cuts { 1 };
     bool m_documentOnly = false;
 };

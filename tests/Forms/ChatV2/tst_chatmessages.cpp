@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace ChatModelsTest;
@@ -55,6 +56,27 @@ ChatV2::Message service(const QString& from, const QMap<QString, QVariant>& attr
     }
     return m;
 }
+
+/// A service message written by @p from, whose real name is @p realName.
+ChatV2::Message by(const QString& from, const QString& realName, const QMap<QString, QVariant>& attributes)
+{
+    ChatV2::Message m = service(from, attributes);
+    m.sender.setRealName(realName);
+    return m;
+}
+
+/// Translations of chosen sentences, by "context|source".
+class Sentences : public QTranslator
+{
+public:
+    QHash<QByteArray, QString> texts;
+
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return texts.value(QByteArray(context) + '|' + source);
+    }
+    bool isEmpty() const override { return false; }
+};
 
 /// The anchors of rich text as "href|text" in order, read back through Qt's rich-text engine.
 QStringList anchors(const QString& html)
@@ -616,17 +638,17 @@ private Q_SLOTS:
                                        << QStringLiteral("Bob Pinned the file");
         QTest::newRow("an unpinned text")
             << service(Me, { { "type", "messageUnpinned" }, { "msgID", 12 }, { "text", "a <b>" } })
-            << QStringLiteral("You Unpinned a &lt;b&gt;");
+            << QStringLiteral("You Unpinned a <b>");
         QTest::newRow("photo removed") << service(Bob, { { "type", "photoChanged" }, { "deleted", true } })
                                        << QStringLiteral("Bob removed group photo");
         QTest::newRow("photo changed") << service(Bob, { { "type", "photoChanged" } })
                                        << QStringLiteral("Bob changed group photo");
-        QTest::newRow("a subject with markup is escaped")
+        QTest::newRow("a subject with markup stays text")
             << service(Bob, { { "type", "subjectChanged" }, { "subject", "<img src=x>" } })
-            << QStringLiteral("Bob changed group name to &lt;img src=x&gt;");
-        QTest::newRow("a name with markup is escaped")
+            << QStringLiteral("Bob changed group name to <img src=x>");
+        QTest::newRow("a name with markup stays text")
             << service(Bob, { { "type", "userJoined" }, { "userName", "e@x" }, { "realName", "<i>Eve</i>" } })
-            << QStringLiteral("&lt;i&gt;Eve&lt;/i&gt; joined the group by link");
+            << QStringLiteral("<i>Eve</i> joined the group by link");
         QTest::newRow("I created a group") << service(Me, { { "type", "groupCreated" }, { "subject", "Team" } })
                                            << QStringLiteral("You created group Team");
         QTest::newRow("a conference") << service(Bob, { { "type", "confCreated" }, { "subject", "Daily" } })
@@ -638,6 +660,99 @@ private Q_SLOTS:
         QFETCH(ChatV2::Message, message);
         QFETCH(QString, plain);
         QCOMPARE(ServiceMessageHelper::ToString(aliceSession(), message), plain);
+    }
+
+    // Names, subjects and pinned texts from others holding markup, entities, the private-use
+    // characters U+E000/U+E001 or right-to-left text: the plain variant writes them as they are,
+    // the rich one (the feed's) so that the rich-text engine reads back the same sentence.
+    void othersTextsEnterBothVariantsAsGiven_data()
+    {
+        QTest::addColumn<ChatV2::Message>("message");
+        QTest::addColumn<QString>("plain");
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+        const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627");
+        QTest::newRow("a name holding markup")
+            << service(Bob, { { "type", "userLeft" }, { "userName", "e@x" }, { "realName", "<b>Eve</b>" } })
+            << QStringLiteral("<b>Eve</b> left the group");
+        QTest::newRow("a name holding an entity and quotes")
+            << by(QStringLiteral("t@x"), QStringLiteral("Tom &amp; \"Jerry\""), { { "type", "photoChanged" } })
+            << QStringLiteral("Tom &amp; \"Jerry\" changed group photo");
+        QTest::newRow("a name holding the private-use characters")
+            << by(QStringLiteral("b@x"), QStringLiteral("\uE001Bo\uE000b"),
+                   { { "type", "userAdded" }, { "userName", "c@x" }, { "realName", "\uE000Carol" } })
+            << QStringLiteral("\uE001Bo\uE000b added \uE000Carol to the group");
+        QTest::newRow("a subject holding markup, an entity and the private-use characters")
+            << service(Bob, { { "type", "subjectChanged" }, { "subject", "\uE000<b>R&amp;D</b>\uE001 & co" } })
+            << QStringLiteral("Bob changed group name to \uE000<b>R&amp;D</b>\uE001 & co");
+        QTest::newRow("a right-to-left name and subject")
+            << by(QStringLiteral("h@x"), hebrew, { { "type", "groupCreated" }, { "subject", arabic } })
+            << hebrew + QStringLiteral(" created group ") + arabic;
+        QTest::newRow("the own user adds a right-to-left name")
+            << service(Me, { { "type", "userAdded" }, { "userName", "h@x" }, { "realName", hebrew } })
+            << QStringLiteral("You added ") + hebrew + QStringLiteral(" to the group");
+        QTest::newRow("a pinned text holding markup and the private-use characters")
+            << service(Me, { { "type", "messagePinned" }, { "msgID", 5 }, { "text", "\uE000<i>x</i> &lt;\uE001" } })
+            << QStringLiteral("You Pinned \uE000<i>x</i> &lt;\uE001");
+        QTest::newRow("a conference's subject holding markup")
+            << service(Bob, { { "type", "confRemoved" }, { "subject", "<a href='x'>Daily</a>" } })
+            << QStringLiteral("Bob removed the conference <a href='x'>Daily</a>");
+    }
+    void othersTextsEnterBothVariantsAsGiven()
+    {
+        QFETCH(ChatV2::Message, message);
+        QFETCH(QString, plain);
+        QCOMPARE(ServiceMessageHelper::ToString(aliceSession(), message), plain);
+        Account account;
+        ChatItem& group = account.add(chat(QStringLiteral("g"), ChatV2::ChatType::Group));
+        const QString rich
+            = MessageItemHelper(account.context()).content(MessageItem(group, message), MessageItemHelper::Html);
+        QTextDocument document;
+        document.setHtml(rich);
+        QCOMPARE(document.toPlainText(), plain);
+    }
+
+    // A translation may put the arguments in another order, repeat one, or hold percent signs
+    // and markers of its own: each argument lands where QString::arg puts it, with its decorator's
+    // output as given.
+    void translatedSentencesPlaceTheArgumentsAsArgDoes()
+    {
+        Sentences translation;
+        translation.texts.insert(
+            "ServiceMessageLocalizerGeneric|%1 added %2 to the group", QStringLiteral("%2 was added by %1 (%1)"));
+        translation.texts.insert(
+            "ServiceMessageLocalizerGeneric|%1 Pinned %2", QStringLiteral("100% sure: %L2 pinned by %1, not %3"));
+        translation.texts.insert("ServiceMessageLocalizerSelf|%1 left the group", QStringLiteral("%%1 left 50%"));
+        translation.texts.insert("ServiceMessageLocalizerSelf|You", QStringLiteral("&You"));
+        QVERIFY(QCoreApplication::installTranslator(&translation));
+        const auto user = [](const ChatV2::User& user) -> QString {
+            return QLatin1Char('[') + user.displayName() + QLatin1Char(']');
+        };
+        const auto self = [](const QString& word) -> QString { return QLatin1Char('{') + word + QLatin1Char('}'); };
+        const auto link = [](qint64 id, const QString& text) { return QStringLiteral("(%1:%2)").arg(id).arg(text); };
+        const ChatV2::Message added
+            = service(Bob, { { "type", "userAdded" }, { "userName", "c@x" }, { "realName", "Carol %1" } });
+        const ChatV2::Message pinned = service(Bob, { { "type", "messagePinned" }, { "msgID", 7 }, { "text", "a<b" } });
+        const ChatV2::Message left = service(Bob, { { "type", "userLeft" }, { "userName", Me } });
+        const QString rich[] = {
+            ServiceMessageHelper::ToString(aliceSession(), added, user, self, link),
+            ServiceMessageHelper::ToString(aliceSession(), pinned, user, self, link),
+            ServiceMessageHelper::ToString(aliceSession(), left, user, self, link),
+        };
+        const QString plain[] = {
+            ServiceMessageHelper::ToString(aliceSession(), added),
+            ServiceMessageHelper::ToString(aliceSession(), pinned),
+            ServiceMessageHelper::ToString(aliceSession(), left),
+        };
+        QCoreApplication::removeTranslator(&translation);
+        QCOMPARE(rich[0],
+            QStringLiteral("%2 was added by %1 (%1)").arg(QStringLiteral("[Bob]"), QStringLiteral("[Carol %1]")));
+        QCOMPARE(rich[1],
+            QStringLiteral("100% sure: %L2 pinned by %1, not %3")
+                .arg(QStringLiteral("[Bob]"), QStringLiteral("(7:a&lt;b)")));
+        QCOMPARE(rich[2], QStringLiteral("%%1 left 50%").arg(QStringLiteral("{&You}")));
+        QCOMPARE(plain[0], QStringLiteral("Carol %1 was added by Bob (Bob)"));
+        QCOMPARE(plain[1], QStringLiteral("100% sure: a<b pinned by Bob, not %3"));
+        QCOMPARE(plain[2], QStringLiteral("%&You left 50%"));
     }
 
     void serviceSentencesInRichTextLinkUsersAndMessages()

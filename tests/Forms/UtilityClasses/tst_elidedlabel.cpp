@@ -496,6 +496,49 @@ private Q_SLOTS:
             }
         }
     }
+
+    // Runs are kept cut by what they are: runs of one text that differ in a colour, in italics
+    // or in where a run ends (a row selected and not, a deleted note, a name set off) are each
+    // drawn as a fresh label draws them, whichever was drawn before and kept.
+    void keptCutsOfRunsFollowTheirColoursAndStyles()
+    {
+        const QString name = QStringLiteral("Ann Lee");
+        const QString rest = QStringLiteral(" pinned the long meeting notes of Tuesday and Wednesday");
+        const QColor main(QStringLiteral("#1e1e1e"));
+        const QColor alt(QStringLiteral("#8a8a8a"));
+        const QColor selected(QStringLiteral("#ffffff"));
+        const QList<TextRuns> texts {
+            { { name, main, false }, { rest, alt, false } },
+            { { name, selected, false }, { rest, selected, false } },
+            { { name + rest, alt, false } },
+            { { name + rest, alt, true } },
+            { { name + rest, {}, false } },
+            { { name, alt, false }, { rest, main, false } },
+        };
+        HtmlElidedLabel probe;
+        const int line = probe.fontMetrics().height();
+        const QSize size(150, 2 * line + 2);
+        const auto freshImage = [size](const TextRuns& runs) {
+            HtmlElidedLabel fresh;
+            fresh.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            fresh.resize(size);
+            fresh.setRuns(runs);
+            return fresh.grab().toImage();
+        };
+        QList<QImage> expected;
+        for (const TextRuns& runs : texts)
+            expected << freshImage(runs);
+        for (int i = 1; i < expected.size(); ++i)
+            QVERIFY2(expected.at(i) != expected.at(i - 1), qPrintable(QString::number(i)));
+        HtmlElidedLabel label;
+        label.setKeptCuts(16);
+        label.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        label.resize(size);
+        for (const int i : { 0, 1, 0, 2, 3, 2, 4, 5, 0, 5, 1 }) {
+            label.setRuns(texts.at(i));
+            QVERIFY2(label.grab().toImage() == expected.at(i), qPrintable(QString::number(i)));
+        }
+    }
 };
 
 QTEST_MAIN(ElidedLabelTest)

@@ -7,33 +7,6 @@
 #include "Forms/ChatV2/ServiceMessageHelper.h"
 #include "Utils/Gui/ThemeManager.h"
 
-namespace {
-
-/// Where a name begins and ends in the sentence the service message helper writes.
-const QChar NameStart(0xE000);
-const QChar NameEnd(0xE001);
-
-/// A name set off for the sentence: escaped as the helper escapes the sentence's other texts,
-/// without the characters that set names off.
-QString setOff(QString text)
-{
-    text.remove(NameStart);
-    text.remove(NameEnd);
-    return NameStart + text.toHtmlEscaped() + NameEnd;
-}
-
-/// The text toHtmlEscaped() was given.
-QString unescaped(QString text)
-{
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
-}
-
-} // namespace
-
 MessagePreviewGenerator::MessagePreviewGenerator(const ChatGlobalContext& context)
     : m_context(context)
 {
@@ -49,32 +22,24 @@ TextRuns MessagePreviewGenerator::generate(const MessageItem& item) const
 
 TextRuns MessagePreviewGenerator::serviceMessage(const ChatV2::Message& message) const
 {
-    // An operation this client does not know comes back as the message's raw text: it is
-    // shown as text.
-    if (message.serviceOperation.isValid()
-        && message.serviceOperation.type() == ChatV2::ServiceOperation::Type::Unknown) {
-        return { { ServiceMessageHelper::ToString(m_context.session(), message), {}, false } };
-    }
-    // The helper writes the sentence escaped, the names as the decorators give them: here set off
-    // by two private characters, then the sentence is cut into runs and each run read back as
-    // the plain text it was.
-    const QString sentence = ServiceMessageHelper::ToString(
-        m_context.session(), message, [](const ChatV2::User& user) { return setOff(user.displayName()); },
-        [](const QString& self) { return setOff(self); },
-        [](qint64, const QString& shown) { return setOff(unescaped(shown)); });
+    // The sentence's pieces are plain text, each known for what it is: the names, "You" and the
+    // message reference are set off in the main text colour, the rest (words, subjects, the raw
+    // text of an operation this client does not know) takes the row's.
+    const ServiceMessage::Pieces pieces
+        = ServiceMessageHelper::ToPieces(m_context.session(), message, ServiceMessageHelper::PlainDecorators());
     const QColor name = ThemeManager::instance()->color(ColorName::TxtMain);
     TextRuns runs;
-    bool inName = false;
-    int from = 0;
-    for (int i = 0; i <= sentence.size(); ++i) {
-        const bool end = i == sentence.size();
-        if (!end && sentence.at(i) != NameStart && sentence.at(i) != NameEnd)
+    for (const ServiceMessage::Piece& piece : pieces) {
+        if (piece.text.isEmpty())
             continue;
-        if (i > from)
-            runs.append({ unescaped(sentence.mid(from, i - from)), inName ? name : QColor(), false });
-        if (!end)
-            inName = sentence.at(i) == NameStart;
-        from = i + 1;
+        using ServiceMessage::Origin;
+        const bool setOff
+            = piece.origin == Origin::User || piece.origin == Origin::Self || piece.origin == Origin::MessageLink;
+        const QColor colour = setOff ? name : QColor();
+        if (!runs.isEmpty() && runs.last().colour == colour)
+            runs.last().text += piece.text;
+        else
+            runs.append({ piece.text, colour, false });
     }
     return runs;
 }

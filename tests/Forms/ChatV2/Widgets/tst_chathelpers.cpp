@@ -9,6 +9,7 @@
 
 #include "ChatV2/ServiceOperation.h"
 #include "Forms/ChatV2/MessageDescription.h"
+#include "Forms/ChatV2/ServiceMessageHelper.h"
 #include "Forms/ChatV2/Widgets/Utils/ImageHelpers.h"
 #include "Forms/ChatV2/Widgets/Utils/MessagePreviewGenerator.h"
 #include "Forms/ChatV2/Widgets/Utils/PlaceholderDelegates.h"
@@ -541,8 +542,9 @@ private Q_SLOTS:
     }
 
     // A service sentence's names are runs of their own in the main text colour; names, subjects
-    // and pinned texts from others stay the text they were (markup and the characters HTML
-    // escapes included); an operation the client does not know shows its raw text.
+    // and pinned texts from others stay the text they were (markup, the characters HTML escapes
+    // and private-use characters included); an operation the client does not know shows its raw
+    // text.
     void serviceSentencesSetNamesOffAndKeepThemText()
     {
         Account account;
@@ -554,7 +556,7 @@ private Q_SLOTS:
         left.sender = ChatV2::User(QStringLiteral("eve@example.test"), eve);
         left.serviceOperation = serviceOperation(QStringLiteral("userLeft"), QStringLiteral("eve@example.test"), eve);
         QCOMPARE(preview.generate(MessageItem(group, left)),
-            TextRuns({ { QStringLiteral("<b>Eve</b> & \"co\" x"), main, false },
+            TextRuns({ { QStringLiteral("<b>Eve</b> & \"co\" \uE000x"), main, false },
                 { QStringLiteral(" left the group"), {}, false } }));
 
         ChatV2::Message named = message(group.chatName(), 2, QStringLiteral("eve@example.test"));
@@ -578,6 +580,72 @@ private Q_SLOTS:
         unknown.serviceOperation = serviceOperation(QStringLiteral("somethingNew"), QString(), QString());
         QCOMPARE(
             preview.generate(MessageItem(group, unknown)), TextRuns({ { QStringLiteral("<img src=x>"), {}, false } }));
+    }
+
+    // The preview's runs are the plain sentence, cut where the names, "You" and the message
+    // reference begin and end, whatever those and the subjects hold: markup, entities, the
+    // private-use characters, right-to-left text; an empty name leaves the words alone.
+    void servicePreviewsSetOffExactlyTheNames_data()
+    {
+        QTest::addColumn<ChatV2::Message>("message");
+        QTest::addColumn<QStringList>("runs");
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+        const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627");
+        const QString eve = QStringLiteral("eve@example.test");
+        const auto sent = [](const QString& from, const QString& realName, const QString& type,
+                              const QMap<QString, QVariant>& attributes) {
+            ChatV2::Message m = message(QStringLiteral("team"), 1, from);
+            m.sender = ChatV2::User(from, realName);
+            m.serviceOperation.setRawAttribute(QStringLiteral("type"), type);
+            for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+                m.serviceOperation.setRawAttribute(it.key(), it.value());
+            return m;
+        };
+        // Runs as "N:" (a name, in the main text colour) or "-:" (the row's colour), then the text.
+        QTest::newRow("a name holding markup and an entity")
+            << sent(eve, QStringLiteral("Eve"), QStringLiteral("userLeft"),
+                   { { "userName", "x@x" }, { "realName", "<b>Eve</b> &amp; co" } })
+            << QStringList { "N:<b>Eve</b> &amp; co", "-: left the group" };
+        QTest::newRow("a name holding the private-use characters")
+            << sent(eve, QStringLiteral("Eve"), QStringLiteral("userJoined"),
+                   { { "userName", "x@x" }, { "realName", "\uE001Ann\uE000 Lee" } })
+            << QStringList { "N:\uE001Ann\uE000 Lee", "-: joined the group by link" };
+        QTest::newRow("a subject holding the private-use characters and markup")
+            << sent(eve, QStringLiteral("Eve"), QStringLiteral("subjectChanged"),
+                   { { "subject", "\uE000Team\uE001 <b>&lt;" } })
+            << QStringList { "N:Eve", "-: changed group name to \uE000Team\uE001 <b>&lt;" };
+        QTest::newRow("right-to-left names")
+            << sent(eve, hebrew, QStringLiteral("userAdded"), { { "userName", "x@x" }, { "realName", arabic } })
+            << QStringList { QStringLiteral("N:") + hebrew, "-: added ", QStringLiteral("N:") + arabic,
+                   "-: to the group" };
+        QTest::newRow("the own user pins a text holding entities")
+            << sent(QStringLiteral("alice@example.test"), QStringLiteral("Alice"), QStringLiteral("messagePinned"),
+                   { { "msgID", 4 }, { "text", "&lt;x&gt; \uE000" } })
+            << QStringList { "N:You", "-: Pinned ", "N:&lt;x&gt; \uE000" };
+        QTest::newRow("a pinned file") << sent(eve, QStringLiteral("Eve"), QStringLiteral("messagePinned"),
+            { { "msgID", 4 }, { "hasFiles", true }, { "text", "words" } })
+                                       << QStringList { "N:Eve", "-: Pinned ", "N:the file" };
+        QTest::newRow("a member without a name")
+            << sent(eve, QStringLiteral("Eve"), QStringLiteral("userLeft"), {}) << QStringList { "-: left the group" };
+    }
+    void servicePreviewsSetOffExactlyTheNames()
+    {
+        QFETCH(ChatV2::Message, message);
+        QFETCH(QStringList, runs);
+        Account account;
+        ChatItem& group = account.add(chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team")));
+        const QColor main = ThemeManager::instance()->color(ColorName::TxtMain);
+        const TextRuns preview = MessagePreviewGenerator(account.context()).generate(MessageItem(group, message));
+        QStringList written;
+        QString text;
+        for (const TextRun& run : preview) {
+            QVERIFY(!run.italic);
+            QVERIFY(!run.colour.isValid() || run.colour == main);
+            written << (run.colour.isValid() ? QStringLiteral("N:") : QStringLiteral("-:")) + run.text;
+            text += run.text;
+        }
+        QCOMPARE(written, runs);
+        QCOMPARE(text, ServiceMessageHelper::ToString(account.context().session(), message));
     }
 
 private:
