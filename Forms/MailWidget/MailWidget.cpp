@@ -32,6 +32,8 @@
 #include "MailsTableItemFlagsDelegate.h"
 #include "MailsTableItemSubjectDelegate.h"
 #include "MessageTagsFilterWidget.h"
+#include "ReaderStack.h"
+#include "ReadingRoom.h"
 #include "Ui_MailWidget.h"
 
 #include "Agent/AgentManager.h"
@@ -97,7 +99,8 @@ const QString kSortingOrderKey = QStringLiteral("MailWidget/tableViewEmails/sort
 constexpr int kToolbarFoldWidth = 1080;
 /// The distance of the page's hints from the corner of the reader pane.
 constexpr int kHintMargin = 8;
-/// The reading pane's least width inside the page (its form gives 400 as a window of its own).
+/// The reading pane's least width inside the page (its form gives 400 as a window of its own),
+/// while the page has the room; less only beside the side pane on a narrow screen (ReadingRoom).
 constexpr int kDockedReaderMinimumWidth = 360;
 
 LibFontAwesome::Glyph glyph(int codePoint)
@@ -145,7 +148,8 @@ MailWidget::MailWidget(QWidget* parent)
     ui->splitter->setHandleWidth(1);
     ui->splitter_2->setHandleWidth(1);
     // The reading pane is made when first needed; till then the stack keeps its least width.
-    ui->stackedWidget->setMinimumWidth(kDockedReaderMinimumWidth);
+    _readingRoom = new ReadingRoom(*ui->splitter_2, { ui->listViewEmails, ui->mailFilters },
+        *static_cast<ReaderStack*>(ui->stackedWidget), kDockedReaderMinimumWidth, this);
     ui->widgetEMailsLoadingAnimation->setSize(16);
     ui->widgetEMailsLoadingAnimation->hide();
 
@@ -275,14 +279,14 @@ void MailWidget::applyThemeStyle()
 MailViewForm* MailWidget::reader()
 {
     if (!ui->widgetEmailContent) {
-        // Beside the folders and the list the reading pane may be narrower than as a window of its own: the
-        // three panes' minimums then fit a 1024-pixel screen also when the program scales for 100 dpi.
         auto* pane = new MailViewForm(ui->stackedWidget);
         pane->setObjectName(QStringLiteral("widgetEmailContent"));
-        pane->setMinimumWidth(kDockedReaderMinimumWidth);
         pane->setAgent(_boundAgent);
         ui->stackedWidget->insertWidget(0, pane);
         ui->widgetEmailContent = pane;
+        // Beside the folders and the list the pane is narrower than as a window of its own: it takes
+        // the stack's least width of the moment, so that its making moves nothing.
+        _readingRoom->fit();
     }
     return ui->widgetEmailContent;
 }
@@ -826,6 +830,7 @@ void MailWidget::setMailLayoutMode(MailWidget::MailLayoutMode mode)
         break;
     }
     _layoutMode = mode;
+    _readingRoom->fit();
 }
 
 void MailWidget::onColumnView()
@@ -881,7 +886,7 @@ void MailWidget::fitSidePane(bool open)
     const QList<int> sizes = ui->splitter->sizes();
     if (openSidePaneWidth() == 0 || sizes.first() == 0)
         return;
-    if (sizes.at(1) >= ui->splitter_2->minimumSizeHint().width())
+    if (sizes.at(1) >= _readingRoom->comfortableWidth())
         return;
     ui->btnCollapseView->setChecked(true);
     _foldersYieldedToPane = ui->btnCollapseView->isChecked();
@@ -913,7 +918,7 @@ void MailWidget::fitFoldersToWidth()
     }
     if (width() <= from || !_foldersYieldedToPane || !ui->btnCollapseView->isChecked())
         return;
-    const int needed = ui->splitter->widget(0)->minimumWidth() + ui->splitter_2->minimumSizeHint().width() + pane
+    const int needed = ui->splitter->widget(0)->minimumWidth() + _readingRoom->comfortableWidth() + pane
         + 2 * ui->splitter->handleWidth();
     if (ui->splitter->width() >= needed)
         ui->btnCollapseView->setChecked(false);

@@ -34,6 +34,7 @@ class QActionGroup;
 class QShortcut;
 class QAction;
 class MailViewForm;
+class ReadingRoom;
 
 namespace LibUi {
 class PopupMenu;
@@ -197,6 +198,8 @@ private:
     MailboxItemDelegate* _mailboxDelegate = nullptr;
     MailboxOperations* _mailboxOperations = nullptr;
     MailListFilter* _listFilter = nullptr;
+    /// Keeps the list and the reader inside the width the mail side is given.
+    ReadingRoom* _readingRoom = nullptr;
     QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> _lastSelectedCache;
     HintFolderReader* _hintFolderReader = nullptr;
     HintDetailsSearch* _hintDetailsSearch = nullptr;

@@ -10,6 +10,7 @@
 #include "Forms/UtilityClasses/SearchWidgets.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MessageTagsFilterWidget.h"
+#include "ReaderStack.h"
 
 #include <LibUi/ToolbarButton.h>
 
@@ -35,17 +36,6 @@ T* named(QWidget* parent, const char* name)
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
-
-/// The reading pane's stack. The pane is made when the first message is shown; till then the
-/// stack asks the splitters for the room the pane asks (its web view 800 x 600 and the header
-/// above it), so the panes start as wide as they are once it is made.
-class ReaderStack : public QStackedWidget
-{
-public:
-    using QStackedWidget::QStackedWidget;
-
-    QSize sizeHint() const override { return QStackedWidget::sizeHint().expandedTo(QSize(800, 725)); }
-};
 
 QFrame* verticalLine(QWidget* parent, const char* name)
 {

@@ -59,6 +59,7 @@
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtWebKitWidgets/QWebPage>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
@@ -78,7 +79,40 @@ bool isSameMessage(const QSharedPointer<EMail>& a, const QSharedPointer<EMail>& 
 // and no wider than high, as the 20 × 20 label needs.
 constexpr auto SignedGlyph = static_cast<LibFontAwesome::Glyph>(0xF0A3);
 constexpr auto InvalidSignatureGlyph = static_cast<LibFontAwesome::Glyph>(0xF071);
+
+/// The header's parts as a new view shows them: what the form leaves to the view's own set-up,
+/// shared with measureEmpty(). Returns the tags' layout.
+FlowLayout* finishHeader(Ui_MailViewForm& ui)
+{
+    ui.lblSubject->setObjectName(QStringLiteral("title"));
+    // Subjects, dates and counts come from mail: never read them as rich text.
+    ui.lblSubject->setTextFormat(Qt::PlainText);
+    ui.lblDateTime->setTextFormat(Qt::PlainText);
+    ui.lblAttachmentsCount->setTextFormat(Qt::PlainText);
+    ui.frameLimitedParticipant->setLineLimit(2);
+    ui.frameFullParticipant->hide();
+    return new FlowLayout(ui.messageTagsWidget, 0, 2, 0);
+}
+
+/// What the body's web view asks whatever it holds (QWebView's own hint), more than the
+/// unlock form and the download placeholder that share its place.
+constexpr QSize BodySizeHint(800, 600);
 } // namespace
+
+MailViewForm::EmptySize MailViewForm::measureEmpty(QWidget* host)
+{
+    // A hidden child of the host, so that the host's font and style sheets reach the parts.
+    QWidget probe(host);
+    probe.setObjectName(QStringLiteral("MailViewForm"));
+    Ui_MailViewForm parts;
+    parts.setupHeader(&probe);
+    parts.retranslateHeader(&probe);
+    finishHeader(parts);
+    parts.verticalLayout_2->addItem(
+        new QSpacerItem(BodySizeHint.width(), BodySizeHint.height(), QSizePolicy::Preferred, QSizePolicy::Preferred));
+    probe.ensurePolished();
+    return { probe.sizeHint(), probe.minimumSizeHint() };
+}
 
 // The view's resources live in a static library; make sure they are registered.
 static void initMailViewResources()
@@ -96,14 +130,9 @@ MailViewForm::MailViewForm(QWidget* parent)
 {
     initMailViewResources();
     ui->setupUi(this);
-    ui->lblSubject->setObjectName(QStringLiteral("title"));
-    // Subjects, dates and counts come from mail: never read them as rich text.
-    ui->lblSubject->setTextFormat(Qt::PlainText);
-    ui->lblDateTime->setTextFormat(Qt::PlainText);
-    ui->lblAttachmentsCount->setTextFormat(Qt::PlainText);
+    _tagLayout = finishHeader(*ui);
 
     ui->animation->setSize(40);
-    _tagLayout = new FlowLayout(ui->messageTagsWidget, 0, 2, 0);
 
     // Mail bodies run no script and no plug-in, whatever the view's defaults are.
     QWebSettings* settings = ui->emailView->page()->settings();
@@ -123,7 +152,6 @@ MailViewForm::MailViewForm(QWidget* parent)
     connect(ui->frameLimitedParticipant, &LimitedParticipantFrame::addressClicked, this, &MailViewForm::showCard);
     connect(ui->frameFullParticipant, &FullParticipantFrame::addressClicked, this, &MailViewForm::showCard);
 
-    ui->frameLimitedParticipant->setLineLimit(2);
     connect(ui->frameLimitedParticipant, &LimitedParticipantFrame::showMoreClicked, this, [this]() {
         ui->frameLimitedParticipant->hide();
         ui->frameFullParticipant->show();
@@ -132,7 +160,6 @@ MailViewForm::MailViewForm(QWidget* parent)
         ui->frameFullParticipant->hide();
         ui->frameLimitedParticipant->show();
     });
-    ui->frameFullParticipant->hide();
 
     ui->errorWidget->hide();
     ui->warningWidget->hide();

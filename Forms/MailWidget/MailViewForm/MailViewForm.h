@@ -87,6 +87,19 @@ public:
 
     const Ui_MailViewForm* form() const { return ui; }
 
+    /// What a view made now as a child of @p host asks of its host's layout before it shows a
+    /// message, measured without making one (no web view): its header built alone in @p host's
+    /// font and style, the body's place as the web view asks it. @c minimum is what the header
+    /// needs at the least (the body wraps to any width); unlike the minimum of a view that shows
+    /// a message, it does not change with the message's names. Some widgets are made and
+    /// dropped: measure once and again after a change of font or style, not on every layout.
+    struct EmptySize
+    {
+        QSize hint;
+        QSize minimum;
+    };
+    static EmptySize measureEmpty(QWidget* host);
+
     /// Shows @p email's header at once while its stored details are still being read: the
     /// body's place holds the placeholder, and nothing is asked of the server for it until
     /// presentLoadedDetails() says that the read is over.

@@ -48,6 +48,16 @@ void Ui_MailViewForm::setupUi(QWidget* form)
     form->setMinimumSize(400, 400);
     form->setWindowIcon(QIcon(QStringLiteral(":/Resources/Images/Logos/maerlune.svg")));
 
+    setupHeader(form);
+    setupBody(form);
+
+    retranslateUi(form);
+    stackedWidget->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(form);
+}
+
+void Ui_MailViewForm::setupHeader(QWidget* form)
+{
     verticalLayout_2 = named(new QVBoxLayout(form), "verticalLayout_2");
     verticalLayout_2->setSpacing(0);
     verticalLayout_2->setContentsMargins(0, 4, 0, 4);
@@ -161,7 +171,10 @@ void Ui_MailViewForm::setupUi(QWidget* form)
     horizontalLayout_2->addWidget(frameParticipants);
     verticalLayout_3->addWidget(frameUserInfo);
     verticalLayout_2->addWidget(frameHeader);
+}
 
+void Ui_MailViewForm::setupBody(QWidget* form)
+{
     // Attachments strip and banners.
     attachmentsFrame = named(new QFrame(form), "attachmentsFrame");
     horizontalLayout_4 = named(new QHBoxLayout(attachmentsFrame), "horizontalLayout_4");
@@ -205,16 +218,17 @@ void Ui_MailViewForm::setupUi(QWidget* form)
     verticalLayout_6->addItem(verticalSpacer_2);
     stackedWidget->addWidget(emailPlaceholder);
     verticalLayout_2->addWidget(stackedWidget);
-
-    retranslateUi(form);
-    stackedWidget->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(form);
 }
 
 void Ui_MailViewForm::retranslateUi(QWidget* form)
 {
+    retranslateHeader(form);
+    lblPlaceholderText->setText(QCoreApplication::translate("MailViewForm", "E-mail is being downloaded..."));
+}
+
+void Ui_MailViewForm::retranslateHeader(QWidget* form)
+{
     Q_UNUSED(form)
     lblSignInfo->setText(QCoreApplication::translate("MailViewForm", "Signed"));
     lblEncInfo->setText(QCoreApplication::translate("MailViewForm", "Encrypted"));
-    lblPlaceholderText->setText(QCoreApplication::translate("MailViewForm", "E-mail is being downloaded..."));
 }

@@ -81,4 +81,14 @@ public:
 
     void setupUi(QWidget* form);
     void retranslateUi(QWidget* form);
+
+    /// The form's outer layout with the header in it (the members from verticalLayout_2 to
+    /// horizontalSpacer_2): a part of setupUi, also used alone to measure the header.
+    void setupHeader(QWidget* form);
+    /// The header's texts (part of retranslateUi).
+    void retranslateHeader(QWidget* form);
+
+private:
+    /// The rest of setupUi: banners, the attachments strip and the body's stack.
+    void setupBody(QWidget* form);
 };

@@ -46,6 +46,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtWebKitWidgets/QWebFrame>
 #include <QtWebKitWidgets/QWebView>
 
 using namespace MailTest;
@@ -794,6 +795,116 @@ private Q_SLOTS:
         QTRY_COMPARE(side.splitter->sizes().at(side.splitter->indexOf(side.pane)), 0);
         QVERIFY(!side.collapse->isChecked());
         QCOMPARE(side.folders->width(), 241);
+    }
+
+    // On a 1024 or 1280-pixel screen with the side pane open the folders yield their width, and the
+    // list (280) and the reader (360) still ask for more than the rest: the reader gives up its
+    // width, and its lines wrap to the room it has rather than run on under the side pane. With
+    // the folders opened again as well the list gives up width too; every part stays inside the
+    // mail side. Closing the side pane gives both their least widths back.
+    void theReaderWrapsToTheRoomBesideTheSidePane_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("1024 screen, light") << 942 << "Light";
+        QTest::newRow("1024 screen, dark") << 942 << "Space";
+        QTest::newRow("1280 screen, light") << 1198 << "Light";
+    }
+    void theReaderWrapsToTheRoomBesideTheSidePane()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, theme);
+        setTheme(theme);
+        const QString words = QStringLiteral("The figures for the second quarter are in the sheet. ").repeated(12);
+        m_fixture->stored({ QStringLiteral("Bob Builder"), QStringLiteral("bob@example.test"),
+            QStringLiteral("Second quarter"), words, { QStringLiteral("Seen") } });
+        SidePanePage side(width);
+        QVERIFY(side.ready());
+        MailWidget* page = side.page.get();
+        auto* mailSide = child<QSplitter>(*page, "splitter_2");
+        auto* list = child<QWidget>(*page, "listViewEmails");
+        auto* stack = child<QStackedWidget>(*page, "stackedWidget");
+        selectRow(*page, rowOf(page->emailModel(), QStringLiteral("Second quarter")));
+        MailViewForm* pane = page->reader();
+        auto* web = pane->findChild<QWebView*>();
+        QVERIFY(web);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            web->page()->mainFrame()->toPlainText().contains(QStringLiteral("second quarter")), 10000);
+
+        // Every part of the mail side inside it, the reader's text within the reader: empty, or
+        // what does not fit.
+        const auto misfit = [&](const char* step) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const int text = web->page()->mainFrame()->contentsSize().width();
+            if (mailSide->rect().contains(stack->geometry()) && list->width() <= stack->x()
+                && pane->width() <= stack->width() && text <= web->width())
+                return QString();
+            return QStringLiteral("%1: side %2 wide, list %3+%4, reader %5+%6, pane %7, text %8")
+                .arg(QLatin1String(step))
+                .arg(mailSide->width())
+                .arg(list->x())
+                .arg(list->width())
+                .arg(stack->x())
+                .arg(stack->width())
+                .arg(pane->width())
+                .arg(text);
+        };
+        QCOMPARE(misfit("side pane closed"), QString());
+        QVERIFY2(stack->width() >= 360, qPrintable(QString::number(stack->width())));
+
+        QTest::mouseClick(side.context, Qt::LeftButton);
+        QTRY_COMPARE(side.pane->width(), 320);
+        QVERIFY(side.collapse->isChecked());
+        QTRY_COMPARE(misfit("side pane open"), QString());
+        // The list keeps its least width and the reader has the rest.
+        QCOMPARE(list->width(), 280);
+        QCOMPARE(stack->x() + stack->width(), mailSide->width());
+
+        QTest::mouseClick(side.collapse, Qt::LeftButton); // the user opens the folders again
+        QTRY_COMPARE(side.folders->width(), 241);
+        QTRY_COMPARE(misfit("folders opened"), QString());
+        QVERIFY2(side.pane->geometry().right() < page->width(), "the side pane is cut at the page's edge");
+
+        QTest::mouseClick(side.context, Qt::LeftButton);
+        QTRY_COMPARE(side.splitter->sizes().at(side.splitter->indexOf(side.pane)), 0);
+        QTRY_COMPARE(misfit("side pane closed again"), QString());
+        QCOMPARE(stack->minimumWidth(), 360);
+        QCOMPARE(pane->minimumWidth(), 360);
+        QCOMPARE(list->minimumWidth(), 280);
+        setTheme(QStringLiteral("Light"));
+    }
+
+    // Till the reading pane is made, its stack asks for the room the pane will ask, measured
+    // without making it; a change of style (where the program's fonts come from) is measured
+    // again, so the number is never stale. Made, the pane asks just that.
+    void theReaderStackAsksThePanesRoomBeforeItIsMade_data()
+    {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("the style as it is") << QString();
+        QTest::newRow("larger labels") << "QLabel { font-size: 24px; }";
+        QTest::newRow("a larger subject") << "QLabel#title { font-size: 40px; }";
+    }
+    void theReaderStackAsksThePanesRoomBeforeItIsMade()
+    {
+        QFETCH(QString, styleSheet);
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* stack = child<QStackedWidget>(*page, "stackedWidget");
+        const QSize before = stack->sizeHint();
+        QVERIFY2(before.width() >= 800, qPrintable(QString::number(before.width())));
+        if (!styleSheet.isEmpty()) {
+            stack->setStyleSheet(styleSheet);
+            QCoreApplication::processEvents();
+            QVERIFY2(stack->sizeHint().height() > before.height(),
+                qPrintable(QStringLiteral("%1 before, %2 after").arg(before.height()).arg(stack->sizeHint().height())));
+        }
+        QVERIFY(page->findChildren<MailViewForm*>().isEmpty());
+        const QSize measured = stack->sizeHint();
+
+        page->reader();
+        QCOMPARE(page->findChildren<MailViewForm*>().size(), 1);
+        page->reader()->ensurePolished();
+        QCOMPARE(stack->sizeHint(), measured);
     }
 
     void narrowPagesFoldTheToolBarIntoMore()
