@@ -11,14 +11,16 @@ CallPortReservation::CallPortReservation() = default;
 CallPortReservation::CallPortReservation(const std::vector<quint16>& ports)
 {
     for (const quint16 port : ports) {
-        if (port == 0)
+        if (port == 0) {
             continue;
+        }
         // A socket object per port (a native socket engine, a read notifier in the event
         // loop's poll) and its binding's options cost the ring a quarter of a millisecond before
         // the incoming dialog showed; a held port needs only its descriptor.
         const int fd = CallSessionPorts::bindBothFamilies(port);
-        if (fd >= 0)
+        if (fd >= 0) {
             m_sockets.push_back(fd);
+        }
     }
 }
 
@@ -45,8 +47,9 @@ CallPortReservation::~CallPortReservation()
 
 void CallPortReservation::release()
 {
-    for (const int fd : m_sockets)
+    for (const int fd : m_sockets) {
         ::close(fd);
+    }
     m_sockets.clear();
 }
 

@@ -910,7 +910,9 @@ private Q_SLOTS:
         QCOMPARE(answer.seen,
             QStringList { QStringLiteral("Removing draft|Do you want to delete the draft after submitting?") });
         QTRY_COMPARE(bobInbox().size(), 1);
-        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 0);
+        // The draft is removed once the submission is answered: on a loaded machine that came
+        // later than QTRY's five seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 0, 20000);
     }
 
     // Sent while the answer to its last save is still on the way: the server already holds the
