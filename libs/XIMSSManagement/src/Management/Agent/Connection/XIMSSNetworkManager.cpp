@@ -14,6 +14,7 @@
 #include "Types/Agent/ArgumentGuard.h"
 #include "Utils/BackgroundWorker.h"
 
+#include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -363,8 +364,13 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     }
     // A worker that takes them is woken once for the lot.
     const BackgroundWorker::WakeBatch wakeOnce;
-    for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
-        Q_EMIT messageReceived(message);
+    // The transaction manager's transport has no receiver of single messages: a reply of many
+    // answers then costs no emission per message.
+    static const QMetaMethod singleMessage = QMetaMethod::fromSignal(&XIMSSNetworkManager::messageReceived);
+    if (isSignalConnected(singleMessage)) {
+        for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
+            Q_EMIT messageReceived(message);
+        }
     }
     if (!messages.isEmpty()) {
         Q_EMIT messagesReceived(messages);
