@@ -159,6 +159,8 @@ void TestInMessageStorage::idsAreReadAsWritten_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("id");
     QTest::newRow("request number") << QByteArray("<response id=\"4294967295\"/>") << QStringLiteral("4294967295");
+    QTest::newRow("one digit") << QByteArray("<response id=\"7\"/>") << QStringLiteral("7");
+    QTest::newRow("ASCII up to DEL") << QByteArray("<response id=\"~\x7f\"/>") << QStringLiteral("~\x7f");
     QTest::newRow("ASCII with signs") << QByteArray("<response id=\"a-1_b.2 c\"/>") << QStringLiteral("a-1_b.2 c");
     QTest::newRow("entity") << QByteArray("<response id=\"1&amp;2\"/>") << QStringLiteral("1&2");
     QTest::newRow("UTF-8") << QByteArray("<response id=\"\xc3\xa9\xe2\x82\xac"

@@ -69,10 +69,27 @@ const QString& noId()
     return none;
 }
 
-/// The id attribute's text as a string ("none" when it has none).
+/// The id attribute's text as a string ("none" when it has none). An id is ASCII as a rule
+/// (the decimal numbers of our requests): then its bytes are widened as they are, without the
+/// UTF-8 decoder's pass; any other text is decoded as UTF-8.
 QString idOf(const char* id)
 {
-    return id == nullptr || *id == '\0' ? noId() : QString::fromUtf8(id);
+    if (id == nullptr || *id == '\0') {
+        return noId();
+    }
+    int size = 0;
+    while (id[size] != '\0' && static_cast<unsigned char>(id[size]) < 0x80) {
+        ++size;
+    }
+    if (id[size] != '\0') {
+        return QString::fromUtf8(id);
+    }
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < size; ++i) {
+        out[i] = QLatin1Char(id[i]);
+    }
+    return text;
 }
 
 } // namespace
