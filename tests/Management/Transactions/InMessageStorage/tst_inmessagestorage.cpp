@@ -44,6 +44,8 @@ private Q_SLOTS:
     void buildsAndFillsByTag();
     void idsAreReadAsWritten_data();
     void idsAreReadAsWritten();
+    void answersShareTheIdsTheyWereExpectedWith_data();
+    void answersShareTheIdsTheyWereExpectedWith();
     void missingOrEmptyIdBecomesNone_data();
     void missingOrEmptyIdBecomesNone();
     void unknownTagGivesNull();
@@ -159,6 +161,8 @@ void TestInMessageStorage::idsAreReadAsWritten_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("id");
     QTest::newRow("request number") << QByteArray("<response id=\"4294967295\"/>") << QStringLiteral("4294967295");
+    QTest::newRow("one digit") << QByteArray("<response id=\"7\"/>") << QStringLiteral("7");
+    QTest::newRow("ASCII up to DEL") << QByteArray("<response id=\"~\x7f\"/>") << QStringLiteral("~\x7f");
     QTest::newRow("ASCII with signs") << QByteArray("<response id=\"a-1_b.2 c\"/>") << QStringLiteral("a-1_b.2 c");
     QTest::newRow("entity") << QByteArray("<response id=\"1&amp;2\"/>") << QStringLiteral("1&2");
     QTest::newRow("UTF-8") << QByteArray("<response id=\"\xc3\xa9\xe2\x82\xac"
@@ -177,6 +181,49 @@ void TestInMessageStorage::idsAreReadAsWritten()
     const auto message = build(storage, xml.constData());
     QVERIFY(message);
     QCOMPARE(message->id(), id);
+}
+
+void TestInMessageStorage::answersShareTheIdsTheyWereExpectedWith_data()
+{
+    // The ids of a package as sent, the ids of its answers as they come, and for each answer the
+    // index of the expected id it must share (-1: a string of its own, with the same text).
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("answered");
+    QTest::addColumn<QList<int>>("shared");
+    const QStringList three { QStringLiteral("41"), QStringLiteral("42"), QStringLiteral("43") };
+    QTest::newRow("in order") << three << three << QList<int> { 0, 1, 2 };
+    QTest::newRow("out of order") << three << QStringList { "43", "41", "42" } << QList<int> { 2, 0, 1 };
+    QTest::newRow("same id twice") << three << QStringList { "42", "42" } << QList<int> { 1, 1 };
+    QTest::newRow("unknown and prefix ids")
+        << three << QStringList { "4", "420", "7", "43" } << QList<int> { -1, -1, -1, 2 };
+    QTest::newRow("none expected") << QStringList() << QStringList { "41" } << QList<int> { -1 };
+    QTest::newRow("text ids") << QStringList { "a-1", "b.2" } << QStringList { "b.2", "a-1" } << QList<int> { 1, 0 };
+    QTest::newRow("non-ASCII id decoded") << QStringList { QString::fromUtf8("\xc3\xa9") }
+                                          << QStringList { QString::fromUtf8("\xc3\xa9") } << QList<int> { -1 };
+}
+
+void TestInMessageStorage::answersShareTheIdsTheyWereExpectedWith()
+{
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, answered);
+    QFETCH(QList<int>, shared);
+    // Strings of their own, as a request's id is: a shared literal would hide a copy.
+    QVector<QString> ids;
+    for (const QString& id : qAsConst(sent)) {
+        ids.append(QString(id.constData(), id.size()));
+    }
+    const QVector<QString> kept = ids;
+    ExpectedIds expected(ids);
+    const InMessageStorage storage;
+    for (int i = 0; i < answered.size(); ++i) {
+        const QByteArray xml = "<response id=\"" + answered[i].toUtf8() + "\"/>";
+        const auto message = storage.createFrom(XMLNode::parseString(xml.constData()), &expected);
+        QVERIFY(message);
+        QCOMPARE(message->id(), answered[i]);
+        for (int k = 0; k < kept.size(); ++k) {
+            QCOMPARE(message->id().isSharedWith(kept[k]), k == shared[i]);
+        }
+    }
 }
 
 void TestInMessageStorage::missingOrEmptyIdBecomesNone_data()

@@ -24,8 +24,9 @@ void registerCommonInMessages(InMessageStorage& storage);
 /// stops at the first non-digit). A response is a failure when its code is
 /// not 0, when it carries a non-empty "errorText", or when "errorNum" is
 /// present but holds no digits; a failure without a usable non-zero number
-/// gets the code 500, so it can never pass for a success.
-class InMsg_Response : public InMessageBase
+/// gets the code 500, so it can never pass for a success. Final: a transaction tells a response
+/// by its exact type.
+class InMsg_Response final : public InMessageBase
 {
 public:
     explicit InMsg_Response(const QString& id);

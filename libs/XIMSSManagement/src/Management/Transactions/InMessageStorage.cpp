@@ -69,15 +69,72 @@ const QString& noId()
     return none;
 }
 
-/// The id attribute's text as a string ("none" when it has none).
-QString idOf(const char* id)
+/// Whether @p text (@p size bytes of ASCII) is @p id.
+bool sameAscii(const char* text, int size, const QString& id)
 {
-    return id == nullptr || *id == '\0' ? noId() : QString::fromUtf8(id);
+    if (id.size() != size) {
+        return false;
+    }
+    const QChar* units = id.constData();
+    for (int i = 0; i < size; ++i) {
+        if (units[i].unicode() != static_cast<unsigned char>(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The id attribute's text as a string ("none" when it has none): the expected id of that text
+/// when there is one. An id is ASCII as a rule (the decimal numbers of our requests): then its
+/// bytes are widened as they are, without the UTF-8 decoder's pass; any other text is decoded as
+/// UTF-8.
+QString idOf(const char* id, ExpectedIds* expected)
+{
+    if (id == nullptr || *id == '\0') {
+        return noId();
+    }
+    int size = 0;
+    while (id[size] != '\0' && static_cast<unsigned char>(id[size]) < 0x80) {
+        ++size;
+    }
+    if (id[size] != '\0') {
+        return QString::fromUtf8(id);
+    }
+    if (expected != nullptr) {
+        if (const QString* known = expected->find(id, size)) {
+            return *known;
+        }
+    }
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < size; ++i) {
+        out[i] = QLatin1Char(id[i]);
+    }
+    return text;
 }
 
 } // namespace
 
+const QString* ExpectedIds::find(const char* text, int size)
+{
+    // Answers come in the order of their requests as a rule: the next one first, then all.
+    const int count = m_ids.size();
+    for (int tried = 0; tried < count; ++tried) {
+        const int at = (m_next + tried) % count;
+        if (sameAscii(text, size, m_ids.at(at))) {
+            m_next = at + 1 < count ? at + 1 : 0;
+            return &m_ids.at(at);
+        }
+    }
+    return nullptr;
+}
+
 QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element) const
+{
+    return createFrom(element, nullptr);
+}
+
+QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element, ExpectedIds* expected) const
 {
     const char* tag = element.getName();
     const auto found = tag ? m_byTag.find(std::string_view(tag)) : m_byTag.end();
@@ -85,7 +142,7 @@ QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element) cons
         // Reported as for a name.
         return createFrom(tag ? QString::fromUtf8(tag) : QString(), QString());
     }
-    QSharedPointer<InMessageBase> message = found->second->create(idOf(element.getAttribute("id")));
+    QSharedPointer<InMessageBase> message = found->second->create(idOf(element.getAttribute("id"), expected));
     if (message) {
         message->fillFrom(element);
     }

@@ -8,12 +8,37 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+
+/// The ids of the requests of one package, in the order they were sent. The answers to them
+/// carry the same ids, as a rule in the same order: a message built for such an answer shares
+/// its request's id string instead of making one of its own (the text is the same either way).
+/// Used on one thread at a time.
+class ExpectedIds
+{
+public:
+    ExpectedIds() = default;
+    explicit ExpectedIds(QVector<QString> ids)
+        : m_ids(std::move(ids))
+    {
+    }
+
+    /// The expected id whose text is @p text (@p size bytes), or null. The one after the last
+    /// match is tried first.
+    const QString* find(const char* text, int size);
+    bool isEmpty() const { return m_ids.isEmpty(); }
+
+private:
+    QVector<QString> m_ids;
+    int m_next = 0;
+};
 
 /// The registry that turns a received element into a typed message by its tag.
 ///
@@ -50,6 +75,8 @@ public:
     /// id is the element's "id" attribute ("none" when it is absent or empty).
     /// Returns a new message, or null for an unknown tag.
     QSharedPointer<InMessageBase> createFrom(XMLNode element) const;
+    /// The same; an id found among @p expected (may be null) is that string, shared.
+    QSharedPointer<InMessageBase> createFrom(XMLNode element, ExpectedIds* expected) const;
     /// Builds an empty (unfilled) message of the class registered for @p name
     /// with @p id ("none" when empty); null for an unknown name.
     QSharedPointer<InMessageBase> createFrom(const QString& name, const QString& id) const;

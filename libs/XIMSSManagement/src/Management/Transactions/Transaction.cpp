@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <typeinfo>
+
 namespace {
 constexpr qint64 kTransactionLifetimeMs = 60000;
 }
@@ -141,7 +143,10 @@ void Transaction::processInMessage(QSharedPointer<InMessageBase> message)
         LibAssertion::warnInputArgument(QStringLiteral("message"), "' is null!");
         return;
     }
-    if (const auto* response = dynamic_cast<const InMsg_Response*>(message.data())) {
+    // The response class is final: its exact type is what a dynamic_cast would look for, and
+    // comparing the type costs less than walking the class hierarchy for every answer.
+    if (typeid(*message) == typeid(InMsg_Response)) {
+        const auto* response = static_cast<const InMsg_Response*>(message.data());
         m_responseCode = response->getResponseCode();
         m_responseText = response->getResponseText();
         completeTransaction();

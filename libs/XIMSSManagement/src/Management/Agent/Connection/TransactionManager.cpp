@@ -18,6 +18,7 @@
 #include <QMutexLocker>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QVector>
 
 #include <fmt/compile.h>
 
@@ -244,16 +245,20 @@ void TransactionManager::sendMessages()
 
 QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
 {
-    // The requests' elements are written as UTF-8 straight into the body.
+    // The requests' elements are written as UTF-8 straight into the body. Their ids go with the
+    // package: the answers' messages share them instead of making strings of their own.
     QByteArray body;
     body.reserve(64 * transactions.size());
+    QVector<QString> ids;
+    ids.reserve(transactions.size());
     for (Transaction* transaction : qAsConst(transactions)) {
         if (const OutMessageBase* request = transaction->outMessage()) {
             request->appendUtf8(body);
+            ids.append(request->id());
         }
     }
     m_package = transactions;
-    QNetworkReply* reply = m_transport->putTransaction(body);
+    QNetworkReply* reply = m_transport->putTransaction(body, std::move(ids));
     m_packageReply = reply;
     m_packageTimer->start();
     // Logged once the package is on its way (its answer is handled on this thread, after this

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -236,8 +237,12 @@ bool XIMSSHttpConnection::parseResponse()
 
 bool XIMSSHttpConnection::parseHead()
 {
-    // The blank line that ends the head, looked for behind what was searched before.
-    const int end = m_buffer.indexOf("\r\n\r\n", std::min(m_headSearched, m_buffer.size()));
+    // The blank line that ends the head, looked for behind what was searched before (memmem:
+    // QByteArray's search hashes its way through a short needle).
+    const int from = std::min(m_headSearched, m_buffer.size());
+    const char* const searched = m_buffer.constData();
+    const void* const found = memmem(searched + from, std::size_t(m_buffer.size() - from), "\r\n\r\n", 4);
+    const int end = found != nullptr ? int(static_cast<const char*>(found) - searched) : -1;
     if (end < 0) {
         m_headSearched = std::max(0, m_buffer.size() - 3);
         return false;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Transactions/InMessageStorage.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPair>
 #include <QPointer>
+
+#include <utility>
 
 class XIMSSHttpConnection;
 
@@ -57,6 +61,9 @@ public:
     /// (XIMSSNetworkManager::isXimssDocument()).
     bool isXimssDocument() const { return m_ximssDocument; }
     void setXimssDocument(bool document) { m_ximssDocument = document; }
+    /// The ids of the requests this reply answers, when its sender told them (see ExpectedIds).
+    ExpectedIds& expectedIds() { return m_expectedIds; }
+    void setExpectedIds(ExpectedIds ids) { m_expectedIds = std::move(ids); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -71,4 +78,5 @@ private:
     /// The manager that owns the reply (its parent), when it is told of the end.
     QNetworkAccessManager* m_manager = nullptr;
     bool m_ximssDocument = false;
+    ExpectedIds m_expectedIds;
 };

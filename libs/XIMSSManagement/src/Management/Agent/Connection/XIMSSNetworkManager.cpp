@@ -14,6 +14,7 @@
 #include "Types/Agent/ArgumentGuard.h"
 #include "Utils/BackgroundWorker.h"
 
+#include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -211,6 +212,15 @@ QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
     return put(transactionSessionUrl(), body, QStringLiteral("application/xml"));
 }
 
+QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body, QVector<QString> ids)
+{
+    QNetworkReply* reply = putTransaction(body);
+    if (auto* own = qobject_cast<XIMSSHttpReply*>(reply)) {
+        own->setExpectedIds(ExpectedIds(std::move(ids)));
+    }
+    return reply;
+}
+
 QUrl XIMSSNetworkManager::transactionSessionUrl() const
 {
     // Built again only when what it is made of has changed.
@@ -255,7 +265,8 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
             Q_EMIT replyFinished(reply);
             Q_EMIT receivedData(body);
             if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
-                processReceiveData(body);
+                auto* own = qobject_cast<XIMSSHttpReply*>(reply);
+                processReceiveData(body, own ? &own->expectedIds() : nullptr);
                 document = m_lastParseSucceeded;
             } else {
                 Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
@@ -295,6 +306,11 @@ void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCo
 }
 
 void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
+{
+    processReceiveData(data, nullptr);
+}
+
+void XIMSSNetworkManager::processReceiveData(const QByteArray& data, ExpectedIds* expected)
 {
     m_lastParseSucceeded = false;
     if (data.isEmpty()) {
@@ -347,7 +363,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     messages.reserve(count);
     for (int i = 0; i < count; ++i) {
         const XMLNode element = root.getChildNode(i);
-        QSharedPointer<InMessageBase> message = m_storage.createFrom(element);
+        QSharedPointer<InMessageBase> message = m_storage.createFrom(element, expected);
         if (!message) {
             KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(element.getName()));
             continue;
@@ -363,8 +379,13 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     }
     // A worker that takes them is woken once for the lot.
     const BackgroundWorker::WakeBatch wakeOnce;
-    for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
-        Q_EMIT messageReceived(message);
+    // The transaction manager's transport has no receiver of single messages: a reply of many
+    // answers then costs no emission per message.
+    static const QMetaMethod singleMessage = QMetaMethod::fromSignal(&XIMSSNetworkManager::messageReceived);
+    if (isSignalConnected(singleMessage)) {
+        for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
+            Q_EMIT messageReceived(message);
+        }
     }
     if (!messages.isEmpty()) {
         Q_EMIT messagesReceived(messages);

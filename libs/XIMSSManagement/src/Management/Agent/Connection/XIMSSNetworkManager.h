@@ -56,6 +56,8 @@ public:
     QNetworkReply* put(const QUrl& url, const QByteArray& body, const QString& contentType);
     /// A POST of request elements to the session's sync address.
     QNetworkReply* putTransaction(const QByteArray& body);
+    /// The same for requests of the ids @p ids, in order: their answers share those strings.
+    QNetworkReply* putTransaction(const QByteArray& body, QVector<QString> ids);
     QUrl transactionSessionUrl() const;
 
     /// Parses an XIMSS reply document: stores its "respSeq" and emits one message per element.
@@ -83,6 +85,8 @@ Q_SIGNALS:
     void replyFinished(QNetworkReply* reply);
 
 private:
+    /// The same as the public one; answers whose ids are among @p expected (may be null) share them.
+    void processReceiveData(const QByteArray& data, ExpectedIds* expected);
     /// Posts @p body wrapped in the root element with @p request.
     QNetworkReply* post(const QNetworkRequest& request, const QByteArray& body);
     void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
