@@ -681,13 +681,77 @@ std::vector<std::ptrdiff_t> copyNotingSuspects(XMLCSTR text, std::size_t length,
 /// the text: below it, starting the thread costs more than the reading.
 constexpr std::size_t ReadMarkupAsideFrom = 256 * 1024;
 
-/// One pass over the markup of a text, from "<" to "<": text between tags is skipped sixteen
-/// characters at a time, and a start tag is read only as far as its attributes' names, its
-/// quotes and its end. It counts the depth of elements and compares the names of one
-/// element's attributes. It reads well-formed markup right; what is not well-formed, the
-/// parser refuses first. Of the suspect references (copyNotingSuspects()) it also says which
-/// lie outside comments, CDATA sections, processing instructions and the document type: the
-/// first of those is the bad reference.
+/// The first element of the tree below and including @p root (the root at depth 1) that is
+/// nested deeper than XMLNode::MaxDepth or names one attribute twice, in document order, for
+/// a text that parsed. Positions are those of the element's name in @p buffer, the parser's
+/// copy of the text (names stay where they are in it). A text without suspect references is
+/// checked this way once it has parsed: its tree holds all that these checks need, in fewer
+/// nodes than the text has characters.
+TextCheck checkTree(pugi::xml_node root, const char* buffer)
+{
+    // pugixml's own walk: it steps through the tree inside the library and calls back once per
+    // node, where following the links by hand costs a call into the library for each link.
+    class Walker : public pugi::xml_tree_walker
+    {
+    public:
+        explicit Walker(const char* buffer)
+            : m_buffer(buffer)
+        {
+        }
+
+        /// Checks @p element at @p depth; false when it is refused (then noted).
+        bool check(const pugi::xml_node& element, int depth)
+        {
+            XMLError error = eXMLErrorNone;
+            if (depth > XMLNode::MaxDepth) {
+                error = eXMLErrorTooDeep;
+            } else if (pugi::xml_attribute first = element.first_attribute()) {
+                for (pugi::xml_attribute attribute = first, other; (other = attribute.next_attribute());
+                     attribute = other) {
+                    for (pugi::xml_attribute before = first; before != other; before = before.next_attribute()) {
+                        if (std::strcmp(before.name(), other.name()) == 0) {
+                            error = eXMLErrorDuplicateAttribute;
+                            break;
+                        }
+                    }
+                    if (error != eXMLErrorNone) {
+                        break;
+                    }
+                }
+            }
+            if (error == eXMLErrorNone) {
+                return true;
+            }
+            m_check.treeError = error;
+            m_check.treeErrorOffset = element.name() - m_buffer;
+            return false;
+        }
+
+        bool for_each(pugi::xml_node& node) override
+        {
+            // The walk's depth of the root's children is 0, and the root is at depth 1.
+            return node.type() != pugi::node_element || check(node, depth() + 2);
+        }
+
+        TextCheck m_check;
+
+    private:
+        const char* m_buffer;
+    };
+    Walker walker(buffer);
+    if (walker.check(root, 1)) {
+        root.traverse(walker);
+    }
+    return walker.m_check;
+}
+
+/// One pass over the markup of a text with suspect references, from "<" to "<": text between
+/// tags is skipped sixteen characters at a time, and a start tag is read only as far as its
+/// attributes' names, its quotes and its end. It counts the depth of elements and compares
+/// the names of one element's attributes. It reads well-formed markup right; what is not
+/// well-formed, the parser refuses first. Of the suspect references (copyNotingSuspects()) it
+/// says which lie outside comments, CDATA sections, processing instructions and the document
+/// type: the first of those is the bad reference.
 class MarkupScanner
 {
 public:
@@ -700,9 +764,6 @@ public:
 
     TextCheck run()
     {
-        if (m_suspects.empty()) {
-            return runWithoutSuspects();
-        }
         const char* p = m_text;
         while (p && m_check.badReference < 0) {
             // Most markup follows markup at once ("><"), and texts between are short.
@@ -721,122 +782,6 @@ public:
     }
 
 private:
-    /// Characters per block of the pass without suspects.
-    static constexpr std::size_t BlockSize = 64;
-
-    /// The "<" and the characters that end a tag's name part (">", "=") of one block, one bit
-    /// each (bit i: the block's i-th character).
-    struct BlockMasks
-    {
-        std::uint64_t less = 0;
-        std::uint64_t stop = 0;
-    };
-
-    BlockMasks masksAt(std::size_t start) const
-    {
-        const std::size_t length = static_cast<std::size_t>(m_end - m_text);
-        const char* from = m_text + start;
-        char tail[BlockSize];
-        if (length - start < BlockSize) {
-            // The last block: what lies past the text reads as NUL, which is neither.
-            std::memset(tail, 0, sizeof tail);
-            std::memcpy(tail, from, length - start);
-            from = tail;
-        }
-        BlockMasks masks;
-#ifdef __SSE2__
-        const __m128i less = _mm_set1_epi8('<');
-        const __m128i greater = _mm_set1_epi8('>');
-        const __m128i equals = _mm_set1_epi8('=');
-        const auto part = [&](int i, std::uint64_t& lessBits, std::uint64_t& stopBits) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-            lessBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, less)));
-            stopBits = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chars, greater), _mm_cmpeq_epi8(chars, equals))));
-        };
-        std::uint64_t less0, less1, less2, less3, stop0, stop1, stop2, stop3;
-        part(0, less0, stop0);
-        part(1, less1, stop1);
-        part(2, less2, stop2);
-        part(3, less3, stop3);
-        masks.less = less0 | less1 << 16 | less2 << 32 | less3 << 48;
-        masks.stop = stop0 | stop1 << 16 | stop2 << 32 | stop3 << 48;
-#else
-        for (unsigned i = 0; i < BlockSize; ++i) {
-            masks.less |= static_cast<std::uint64_t>(from[i] == '<') << i;
-            masks.stop |= static_cast<std::uint64_t>(from[i] == '>' || from[i] == '=') << i;
-        }
-#endif
-        return masks;
-    }
-
-    // The first ">" or "=" at or after @p p, or the end of the text.
-    const char* findGreaterOrEquals(const char* p) const
-    {
-        while (*p != '>' && *p != '=' && *p != '\0') {
-            ++p;
-        }
-        return p;
-    }
-
-    /// The pass for a text without suspect references, where only the depth of elements and
-    /// their attributes' names count, and only for a text that the parser accepts (its own
-    /// error comes first otherwise). In such a text an end tag holds nothing the pass needs,
-    /// and a start tag without attributes has no "=" before its ">": both are read from the
-    /// block's bit masks alone. Start tags with attributes, comments, CDATA sections,
-    /// processing instructions and the document type are read as by the full pass.
-    TextCheck runWithoutSuspects()
-    {
-        const std::size_t length = static_cast<std::size_t>(m_end - m_text);
-        const char* p = m_text; // the markup before it has been read
-        std::size_t start = 0;
-        while (start < length) {
-            const BlockMasks masks = masksAt(start);
-            const char* const block = m_text + start;
-            std::uint64_t less = masks.less;
-            if (p > block) {
-                less &= ~std::uint64_t(0) << static_cast<unsigned>(p - block);
-            }
-            while (less != 0) {
-                const char* const at = block + __builtin_ctzll(less);
-                less &= less - 1;
-                const char next = at[1];
-                if (next == '/') {
-                    --m_depth;
-                    continue;
-                }
-                if (next == '!' || next == '?') {
-                    p = markup(at);
-                } else {
-                    if (m_depth + 1 > XMLNode::MaxDepth) {
-                        noteTreeError(eXMLErrorTooDeep, at + 1);
-                        return m_check;
-                    }
-                    const std::size_t nameAt = static_cast<std::size_t>(at + 1 - block);
-                    const std::uint64_t stops = nameAt < BlockSize ? masks.stop >> nameAt : 0;
-                    const char* stop = stops != 0 ? at + 1 + __builtin_ctzll(stops)
-                                                  : findGreaterOrEquals(block + std::min(BlockSize, length - start));
-                    if (*stop == '>') {
-                        // No "<" lies inside such a tag: the next one in the masks comes after it.
-                        m_depth += stop[-1] != '/';
-                        continue;
-                    }
-                    p = *stop == '=' ? startTag(at + 1) : nullptr;
-                }
-                if (p == nullptr || m_check.treeError != eXMLErrorNone) {
-                    return m_check;
-                }
-                if (p >= block + BlockSize) {
-                    break;
-                }
-                less &= ~std::uint64_t(0) << static_cast<unsigned>(p - block);
-            }
-            start
-                = p >= block + BlockSize ? static_cast<std::size_t>(p - m_text) & ~(BlockSize - 1) : start + BlockSize;
-        }
-        return m_check;
-    }
-
     void noteTreeError(XMLError error, const char* where)
     {
         if (m_check.treeError == eXMLErrorNone) {
@@ -1094,8 +1039,9 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
 
     const std::size_t length = std::strlen(text);
     // The parser reads a copy of the text in place; the references are looked at while the
-    // copy is made. The markup of a large text is read on a second thread while the parser
-    // reads the copy (both only read), a small one's before.
+    // copy is made. Where one of them is suspect, the markup is read too: that of a large text
+    // on a second thread while the parser reads the copy (both only read), a small one's
+    // before. Without suspects, the tree is checked once it has parsed.
     struct FreeBuffer
     {
         void operator()(char* buffer) const { pugi::get_memory_deallocation_function()(buffer); }
@@ -1106,9 +1052,11 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         return XMLNode();
     }
     const std::vector<std::ptrdiff_t> suspects = copyNotingSuspects(text, length, buffer.get());
+    const char* const parsedText = buffer.get();
     const auto readMarkup = [text, length, &suspects]() { return MarkupScanner(text, length, suspects).run(); };
     std::future<TextCheck> markupAside;
-    if (length >= ReadMarkupAsideFrom) {
+    const bool scanMarkup = !suspects.empty();
+    if (scanMarkup && length >= ReadMarkupAsideFrom) {
         try {
             markupAside = std::async(std::launch::async, readMarkup);
         } catch (const std::system_error&) {
@@ -1116,7 +1064,7 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         }
     }
     TextCheck check;
-    if (!markupAside.valid()) {
+    if (scanMarkup && !markupAside.valid()) {
         check = readMarkup();
         if (check.badReference >= 0) {
             out->error = eXMLErrorBadCharacterReference;
@@ -1169,6 +1117,9 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         }
     }
 
+    if (!scanMarkup) {
+        check = checkTree(root, parsedText);
+    }
     if (check.treeError != eXMLErrorNone) {
         out->error = check.treeError;
         setPosition(out, text, check.treeErrorOffset);

@@ -264,6 +264,15 @@ void TestXmlParser::parseErrors_data()
     QTest::newRow("duplicate attribute on the second of two elements")
         << QByteArray("<r><a b=\"1\" c=\"1\"/><a c=\"1\" c=\"2\"/></r>") << QByteArray()
         << int(eXMLErrorDuplicateAttribute) << 1 << 21;
+    QTest::newRow("duplicate attribute after a closed branch")
+        << QByteArray("<r><a><b><c/>t</b></a>\n<d e=\"1\" f=\"2\" e=\"3\"/></r>") << QByteArray()
+        << int(eXMLErrorDuplicateAttribute) << 2 << 2;
+    QTest::newRow("duplicate attribute beside a reference in a comment")
+        << QByteArray("<r><!-- &#0; --><a b=\"&#65;\" b=\"2\"/></r>") << QByteArray()
+        << int(eXMLErrorDuplicateAttribute) << 1 << 18;
+    QTest::newRow("the first of two findings in document order")
+        << QByteArray("<r><a><b x=\"1\" x=\"2\"/></a><c y=\"1\" y=\"2\"/></r>") << QByteArray()
+        << int(eXMLErrorDuplicateAttribute) << 1 << 8;
     QTest::newRow("the text's own error comes before a duplicate attribute")
         << QByteArray("<r><a b=\"1\" b=\"2\"/></s>") << QByteArray() << int(eXMLErrorMismatchedEndTag) << 1 << 22;
 }
