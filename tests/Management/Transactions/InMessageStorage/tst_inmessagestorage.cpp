@@ -11,6 +11,7 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void buildByNameLeavesMessageUnfilled();
     void secondRegistrationKeepsTheFirst();
     void messagesOutliveTheRegistry();
+    void eachStorageFindsItsOwnTags();
 };
 
 void TestInMessageStorage::registryHoldsTheWholeTable()
@@ -304,6 +306,37 @@ void TestInMessageStorage::messagesOutliveTheRegistry()
     auto* time = dynamic_cast<InMsg_CurrentTime*>(message.get());
     QVERIFY(time);
     QCOMPARE(time->gmtTime(), QStringLiteral("20240131T120000Z"));
+}
+
+// A thread remembers the last tag it found: that is never taken for another storage's, one
+// made later in the same place included, nor kept for a tag it did not know.
+void TestInMessageStorage::eachStorageFindsItsOwnTags()
+{
+    const auto isProbe = [](const QSharedPointer<InMessageBase>& message) {
+        return dynamic_cast<InMsg_Probe*>(message.get()) != nullptr;
+    };
+    InMessageStorage withProbe;
+    withProbe.registerMessage<InMsg_Probe>(QStringLiteral("probe"));
+    const InMessageStorage without;
+    QVERIFY(isProbe(build(withProbe, "<probe v=\"1\"/>")));
+    QTest::ignoreMessage(QtInfoMsg, "Unknown incoming message with name ' \"probe\" '!");
+    QVERIFY(!build(without, "<probe v=\"2\"/>"));
+    QVERIFY(dynamic_cast<InMsg_Alert*>(build(withProbe, "<alert/>").get()));
+    QVERIFY(isProbe(build(withProbe, "<probe v=\"3\"/>")));
+
+    // A storage made where one was before.
+    std::optional<InMessageStorage> place;
+    place.emplace();
+    place->registerMessage<InMsg_Probe>(QStringLiteral("probe"));
+    QVERIFY(isProbe(build(*place, "<probe/>")));
+    place.reset();
+    place.emplace();
+    QTest::ignoreMessage(QtInfoMsg, "Unknown incoming message with name ' \"probe\" '!");
+    QVERIFY(!build(*place, "<probe/>"));
+
+    // A tag registered after it was met unknown.
+    place->registerMessage<InMsg_Probe>(QStringLiteral("probe"));
+    QVERIFY(isProbe(build(*place, "<probe/>")));
 }
 
 QTEST_GUILESS_MAIN(TestInMessageStorage)

@@ -23,9 +23,22 @@
 
 #include <QDebug>
 
+#include <atomic>
+#include <cstring>
 #include <string_view>
 
+namespace {
+
+std::uint64_t nextStorageSerial()
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
 InMessageStorage::InMessageStorage()
+    : m_serial(nextStorageSerial())
 {
     // One line per catalogue file; each registers its own classes (see the header).
     registerCommonInMessages(*this);
@@ -129,6 +142,30 @@ const QString* ExpectedIds::find(const char* text, int size)
     return nullptr;
 }
 
+const InMessageFactoryBase* InMessageStorage::factoryForTag(const char* tag) const
+{
+    // The answers of a package mostly share one tag: each thread remembers the last tag it
+    // found and its factory. That stays true while the storage lives, as a tag keeps its first
+    // class (registrations only add tags); unknown tags are not remembered, they may be
+    // registered later.
+    struct LastFound
+    {
+        std::uint64_t storage = 0;
+        const char* tag = nullptr; // the table's own text of the tag
+        const InMessageFactoryBase* factory = nullptr;
+    };
+    thread_local LastFound last;
+    if (last.storage == m_serial && std::strcmp(last.tag, tag) == 0) {
+        return last.factory;
+    }
+    const auto found = m_byTag.find(std::string_view(tag));
+    if (found == m_byTag.end()) {
+        return nullptr;
+    }
+    last = { m_serial, found->first.data(), found->second };
+    return found->second;
+}
+
 QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element) const
 {
     return createFrom(element, nullptr);
@@ -137,12 +174,12 @@ QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element) cons
 QSharedPointer<InMessageBase> InMessageStorage::createFrom(XMLNode element, ExpectedIds* expected) const
 {
     const char* tag = element.getName();
-    const auto found = tag ? m_byTag.find(std::string_view(tag)) : m_byTag.end();
-    if (found == m_byTag.end()) {
+    const InMessageFactoryBase* factory = tag ? factoryForTag(tag) : nullptr;
+    if (factory == nullptr) {
         // Reported as for a name.
         return createFrom(tag ? QString::fromUtf8(tag) : QString(), QString());
     }
-    QSharedPointer<InMessageBase> message = found->second->create(idOf(element.getAttribute("id"), expected));
+    QSharedPointer<InMessageBase> message = factory->create(idOf(element.getAttribute("id"), expected));
     if (message) {
         message->fillFrom(element);
     }

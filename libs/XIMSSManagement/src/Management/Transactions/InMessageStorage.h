@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,12 @@ public:
     QList<QString> names() const;
 
 private:
+    /// The factory of the received element tag @p tag; null for an unknown tag.
+    const InMessageFactoryBase* factoryForTag(const char* tag) const;
+
+    /// Unique for the life of the process: what a thread remembers of a storage since gone is
+    /// never taken for one of a new storage at the same address.
+    const std::uint64_t m_serial;
     /// The factories by the tag's UTF-8 bytes, in the tags' order.
     std::map<std::string, std::unique_ptr<InMessageFactoryBase>, std::less<>> m_factories;
     /// The same factories hashed by views of the table's own tags: a received element is looked
