@@ -19,6 +19,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QSslError>
@@ -275,6 +276,20 @@ void WebView::wheelEvent(QWheelEvent* event)
         setZoomFactor(zoomFactor() - ZoomStep);
     }
     event->accept();
+}
+
+void WebView::paintEvent(QPaintEvent* event)
+{
+    // The view tells Qt that it covers all of itself (QWebView sets WA_OpaquePaintEvent), so
+    // nothing is painted beneath it. At a fractional scale (a 100 dpi screen) the engine
+    // draws the page's edges antialiased, blending them with whatever those pixels held:
+    // the row beside a neighbour such as the reader's banner kept the colours of a former
+    // layout. The page's base colour beneath makes the view cover its rectangle itself.
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), page()->palette().brush(QPalette::Base));
+    }
+    QWebView::paintEvent(event);
 }
 
 void WebView::changeEvent(QEvent* event)

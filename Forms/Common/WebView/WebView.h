@@ -86,6 +86,7 @@ public Q_SLOTS:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onRemoteContentBlocked();

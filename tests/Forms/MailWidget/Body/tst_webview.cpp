@@ -7,6 +7,7 @@
 #include <LibUi/PopupMenu.h>
 
 #include <QtCore/QSettings>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtNetwork/QNetworkRequest>
 #include <QtTest/QSignalSpy>
@@ -348,6 +349,38 @@ private Q_SLOTS:
         QCOMPARE(view.page()->settings()->userStyleSheetUrl(), QUrl(sheet));
         QVERIFY(QFile::exists(QUrl(sheet).path().prepend(QLatin1Char(':'))));
         GuiApplicationSettings::instance()->setValue(QStringLiteral("SettingsWidget/Style"), 0);
+    }
+
+    // Qt paints nothing beneath the view (QWebView marks it opaque), so every pixel of its
+    // rectangle must be its own. At a fractional scale (1.0417, a 100 dpi screen) the page's
+    // edges fall between pixels and the engine draws them antialiased: there the pixels
+    // kept part of what they held before, such as a former layout's lines and text.
+    void coversItsWholeRectangleAtAFractionalScale()
+    {
+        WebView view;
+        const QColor page(0x21, 0x2e, 0x37);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Base, page);
+        view.setPalette(palette);
+        view.resize(200, 100);
+        QSignalSpy loaded(&view, &QWebView::loadFinished);
+        view.setHtml(QStringLiteral("<html style=\"background-color: %1\"><body></body></html>").arg(page.name()));
+        QVERIFY(!loaded.isEmpty() || loaded.wait(5000));
+
+        // Magenta stands for what the window held before; the view's edges start at 5.21.
+        QImage image(220, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        {
+            QPainter painter(&image);
+            painter.scale(1.0417, 1.0417);
+            view.render(&painter, QPoint(5, 5), QRegion(), QWidget::DrawChildren);
+        }
+        for (const QPoint& at : { QPoint(100, 5), QPoint(5, 60), QPoint(5, 5), QPoint(100, 60) }) {
+            const QColor shown = image.pixelColor(at);
+            QVERIFY2(qAbs(shown.red() - page.red()) <= 2 && qAbs(shown.green() - page.green()) <= 2
+                    && qAbs(shown.blue() - page.blue()) <= 2,
+                qPrintable(QStringLiteral("%1 at %2,%3").arg(shown.name()).arg(at.x()).arg(at.y())));
+        }
     }
 
     void imageNames_data()
