@@ -13,11 +13,13 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -167,13 +169,15 @@ void IncomingCallDialog::prepare()
     m_title->setFixedWidth(m_title->width());
     create();
     // Placed now where the show places a dialog without a parent, the window as well (a
-    // hidden widget's move reaches its window only at the show). The show still works the
-    // place out (the dialog is not marked as moved) and only moves it when the screens or the
-    // other windows changed meanwhile. Moved at the show, under X the window's configure came
-    // back from the server during the ring, and its handling (a first resize, a move, the
-    // frame's margins) asked the server four more questions before the ring's paint.
+    // hidden widget's move reaches its window only at the show). The dialog is not marked as
+    // moved: the show works the place out again, and moves it, when the screen, the other
+    // windows shown or the size changed meanwhile (showEvent()). Moved at the show, under X
+    // the window's configure came back from the server during the ring, and its handling (a
+    // first resize, a move, the frame's margins) asked the server four more questions before
+    // the ring's paint.
     adjustPosition(parentWidget());
     setAttribute(Qt::WA_Moved, false);
+    m_placement = parentWidget() ? std::nullopt : placementNow();
     if (QWindow* window = windowHandle())
         window->setGeometry(geometry());
     // One paint into an image ahead warms what the first paint on screen would make first
@@ -508,6 +512,42 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
         style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     }
     return pixmap;
+}
+
+std::optional<IncomingCallDialog::Placement> IncomingCallDialog::placementNow() const
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || primary->virtualSiblings().size() != 1)
+        return std::nullopt;
+    Placement placement;
+    const QWindow* own = windowHandle();
+    QScreen* screen = own && own->screen() ? own->screen() : primary;
+    placement.area = screen->availableGeometry();
+    placement.size = size();
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows) {
+        if (window != own && window->isVisible())
+            placement.frames.append(window->frameMargins());
+    }
+    return placement;
+}
+
+void IncomingCallDialog::showEvent(QShowEvent* event)
+{
+    // QDialog works out the place of a dialog that was not moved at every show, and doing so
+    // walks every widget of the application (QApplication::topLevelWidgets()): a part of the
+    // ring's show that grows with the main window. The dialog made ahead was placed as it was
+    // made; while the screen, the other windows shown and its size are as they were then, it
+    // stands where that would place it, and the next show works its place out again.
+    const std::optional<Placement> prepared = std::move(m_placement);
+    m_placement.reset();
+    const bool placed
+        = !event->spontaneous() && !testAttribute(Qt::WA_Moved) && prepared && *prepared == placementNow();
+    if (placed)
+        setAttribute(Qt::WA_Moved, true);
+    QDialog::showEvent(event);
+    if (placed)
+        setAttribute(Qt::WA_Moved, false);
 }
 
 void IncomingCallDialog::changeEvent(QEvent* event)

@@ -5,10 +5,13 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QStyle>
 #include <QVector>
+
+#include <optional>
 
 class ElidedLabel;
 class QFontIconButton;
@@ -74,6 +77,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -107,6 +111,21 @@ private:
     /// or a render elsewhere).
     bool paintsIntoStore() const;
 
+    /// What QDialog's place for a dialog without a parent depends on: the screen's free area,
+    /// the frames of the other windows shown and the dialog's size. None with several screens
+    /// side by side (the dialog goes to the mouse's).
+    struct Placement
+    {
+        QRect area;
+        QVector<QMargins> frames;
+        QSize size;
+        bool operator==(const Placement& other) const
+        {
+            return area == other.area && size == other.size && frames == other.frames;
+        }
+    };
+    std::optional<Placement> placementNow() const;
+
     struct Still
     {
         StillKey key;
@@ -138,6 +157,8 @@ private:
     bool m_storeEitherState = false;
     QHash<QWidget*, StillKey> m_storeKeys;
     QVector<QWidget*> m_keptInStore;
+    /// What the place worked out by prepare() depended on, until the next show.
+    std::optional<Placement> m_placement;
     QSize m_backgroundSize;
     qreal m_backgroundRatio = 0;
 };

@@ -498,6 +498,25 @@ private Q_SLOTS:
         IncomingCallDialog* dialog = ringFromBob();
         QCOMPARE(dialog, ahead.data());
         QCOMPARE(dialog->pos(), placed);
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+
+        // Another window shown since the dialog was made (its frame counts in the place): the
+        // show works the place out again, as for a dialog made on the ring.
+        m_window->ring()->prepareRing();
+        ahead = m_window->ring()->preparedDialog();
+        QVERIFY(ahead);
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        dialog = ringFromBob();
+        QCOMPARE(dialog, ahead.data());
+        const QPoint shownAt = dialog->pos();
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+        IncomingCallDialog* madeNow = ringFromBob();
+        QVERIFY(madeNow);
+        QVERIFY(madeNow != ahead.data());
+        QCOMPARE(madeNow->pos(), shownAt);
     }
 
     void theCallersNameFitsTheDialogMadeAheadInEitherLook_data() { themeRows(); }
