@@ -60,22 +60,31 @@ Codec::Type determineAudioCodec(const SDPObject& local)
 
 } // namespace
 
+HeldCallPorts HeldCallPorts::choose()
+{
+    HeldCallPorts held;
+    held.ports = CallSessionPorts::generatePorts();
+    const quint16 audio = held.ports.audioPort();
+    const quint16 video = held.ports.videoPort();
+    held.reservation
+        = AV::CallPortReservation({ audio, quint16(audio ? audio + 1 : 0), video, quint16(video ? video + 1 : 0) });
+    return held;
+}
+
 CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
-    const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, const SDPObject& sdp, QObject* parent)
+    const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, const SDPObject& sdp,
+    HeldCallPorts&& ports, QObject* parent)
     : QObject(parent)
     , m_callLeg(callLeg)
     , m_peer(peer)
     , m_manager(manager)
     , m_managerGuard(manager)
     , m_localAddress(manager ? manager->address() : QHostAddress())
-    , m_ports(CallSessionPorts::generatePorts())
+    , m_ports(ports.ports)
+    , m_reservation(std::move(ports.reservation))
     , m_inputDevice(inputDevice)
     , m_outputDevice(outputDevice)
 {
-    const quint16 audio = m_ports.audioPort();
-    const quint16 video = m_ports.videoPort();
-    m_reservation
-        = AV::CallPortReservation({ audio, quint16(audio ? audio + 1 : 0), video, quint16(video ? video + 1 : 0) });
     m_sdp = std::make_unique<SdpHandler>(m_localAddress, m_ports, m_remoteAudio, m_remoteVideo, sdp);
     registerTypes();
     m_activityClock.start();
@@ -125,16 +134,31 @@ QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callL
     CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
     const SDPObject& sdp, QObject* parent)
 {
+    return createAudioSession(callLeg, peer, manager, inputDevice, outputDevice, sdp, HeldCallPorts::choose(), parent);
+}
+
+QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+    CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+    const SDPObject& sdp, HeldCallPorts&& ports, QObject* parent)
+{
     // The session's constructor is private; the shared pointer owns it from the start.
     return QSharedPointer<CallSession>(
-        new CallSession(callLeg, peer, manager, inputDevice, outputDevice, sdp, parent), &QObject::deleteLater);
+        new CallSession(callLeg, peer, manager, inputDevice, outputDevice, sdp, std::move(ports), parent),
+        &QObject::deleteLater);
 }
 
 QSharedPointer<CallSession> CallSession::createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
     CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, QObject* parent)
 {
+    return createVideoSession(callLeg, peer, manager, inputDevice, outputDevice, HeldCallPorts::choose(), parent);
+}
+
+QSharedPointer<CallSession> CallSession::createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+    CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+    HeldCallPorts&& ports, QObject* parent)
+{
     QSharedPointer<CallSession> session
-        = createAudioSession(callLeg, peer, manager, inputDevice, outputDevice, SDPObject(), parent);
+        = createAudioSession(callLeg, peer, manager, inputDevice, outputDevice, SDPObject(), std::move(ports), parent);
     session->m_videoSource = CameraVideo;
     session->m_sdp->setVideoEnabled(true);
     session->initCamera();

@@ -45,6 +45,18 @@ Q_ENUM_NS(CallSessionState)
 
 } // namespace Calls
 
+/// A call's four ports (audio and video RTP and RTCP) chosen free and bound here: a session
+/// made on them holds them until its media bind them, so that nothing else on the host takes
+/// them meanwhile. Move-only.
+struct HeldCallPorts
+{
+    CallSessionPorts ports;
+    AV::CallPortReservation reservation;
+
+    /// Chooses four free ports (CallSessionPorts::generatePorts()) and binds them.
+    static HeldCallPorts choose();
+};
+
 /// One audio or video call, outgoing or incoming: its signalling through the account's calls
 /// plug-in, its negotiation (one SdpHandler) and its media (an audio and a video media object,
 /// each on a thread of its own, reached only by queued invocations).
@@ -71,6 +83,13 @@ public:
     static QSharedPointer<CallSession> createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
         CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
         QObject* parent = nullptr);
+    /// The same on ports chosen ahead (the store holds the next call's).
+    static QSharedPointer<CallSession> createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+        CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+        const SDPObject& sdp, HeldCallPorts&& ports, QObject* parent = nullptr);
+    static QSharedPointer<CallSession> createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+        CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+        HeldCallPorts&& ports, QObject* parent = nullptr);
 
     ~CallSession() override;
 
@@ -146,7 +165,7 @@ Q_SIGNALS:
 private:
     CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
         const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, const SDPObject& sdp,
-        QObject* parent);
+        HeldCallPorts&& ports, QObject* parent);
 
     void initManager();
     /// Makes the media objects and starts their threads, once.

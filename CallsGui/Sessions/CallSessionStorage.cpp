@@ -46,6 +46,13 @@ CallSessionStorage::CallSessionStorage()
     m_callTimer = new QTimer(this);
     ClientCodecs::registerOnce();
     connect(m_callTimer, &QTimer::timeout, this, &CallSessionStorage::onCallTimerUpdated);
+    // A call's ports, probed free and bound, cost a tenth of a millisecond or more before the
+    // request of an outgoing call and before the ring of an incoming one: the next call's are
+    // chosen and held ahead instead.
+    m_portsTimer = new QTimer(this);
+    m_portsTimer->setSingleShot(true);
+    connect(m_portsTimer, &QTimer::timeout, this, &CallSessionStorage::choosePortsAhead);
+    m_portsTimer->start(PortsAfterStartMs);
     AgentManager* agents = AgentManager::instance();
     connect(agents, &AgentManager::agentAdded, this, &CallSessionStorage::wireAgent);
     // Agents that exist already (the store made after the registry, as tests do).
@@ -114,8 +121,8 @@ QSharedPointer<CallSession> CallSessionStorage::createCall(const QSharedPointer<
     const QString leg = NextCallLeg();
     CallManager* plugin = AgentManager::instance()->getCallManager();
     QSharedPointer<CallSession> session = video
-        ? CallSession::createVideoSession(leg, peer, plugin, m_inputDevice, m_outputDevice)
-        : CallSession::createAudioSession(leg, peer, plugin, m_inputDevice, m_outputDevice, SDPObject());
+        ? CallSession::createVideoSession(leg, peer, plugin, m_inputDevice, m_outputDevice, takePorts())
+        : CallSession::createAudioSession(leg, peer, plugin, m_inputDevice, m_outputDevice, SDPObject(), takePorts());
     addSession(session);
     session->callStart();
     return session;
@@ -127,6 +134,22 @@ void CallSessionStorage::addSession(const QSharedPointer<CallSession>& session)
     m_model->add(session);
     if (!m_callTimer->isActive())
         m_callTimer->start(1000);
+}
+
+HeldCallPorts CallSessionStorage::takePorts()
+{
+    m_portsTimer->start(PortsAfterCallMs);
+    if (!m_portsAhead)
+        return HeldCallPorts::choose();
+    HeldCallPorts held = std::move(*m_portsAhead);
+    m_portsAhead.reset();
+    return held;
+}
+
+void CallSessionStorage::choosePortsAhead()
+{
+    if (!m_portsAhead)
+        m_portsAhead = std::make_unique<HeldCallPorts>(HeldCallPorts::choose());
 }
 
 void CallSessionStorage::removeSession(const QSharedPointer<CallSession>& session, SDP::SIPCode code)
@@ -318,8 +341,8 @@ void CallSessionStorage::onCallIncoming(
     }
     auto* plugin = qobject_cast<CallManager*>(sender());
     auto caller = QSharedPointer<Peer>::create(peer, displayName.isEmpty() ? peer : displayName);
-    const QSharedPointer<CallSession> created
-        = CallSession::createAudioSession(callLeg, caller, plugin, m_inputDevice, m_outputDevice, incomingSdp);
+    const QSharedPointer<CallSession> created = CallSession::createAudioSession(
+        callLeg, caller, plugin, m_inputDevice, m_outputDevice, incomingSdp, takePorts());
     addSession(created);
     Q_EMIT callIncoming(created);
 }

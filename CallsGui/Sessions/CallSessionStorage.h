@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <memory>
+
 class CallItemModel;
 class CallManager;
 class QTimer;
@@ -32,6 +34,10 @@ class CallSessionStorage : public QObject
 public:
     /// How long a call the other side ended waits for the completion of its kill.
     static constexpr int KillGraceMs = 2000;
+    /// When the next call's ports are chosen and held ahead: a while after the store is made
+    /// (not on the way to the main window's first frame) and a while after a call took them.
+    static constexpr int PortsAfterStartMs = 2000;
+    static constexpr int PortsAfterCallMs = 500;
 
     static CallSessionStorage* instance();
 
@@ -61,6 +67,9 @@ public:
     static QAudioDeviceInfo audioDeviceInfoByName(const QString& name, QAudio::Mode mode);
     /// "Call_" and seven lower-case hexadecimal digits of a fresh random UUID.
     static QString NextCallLeg();
+    /// The ports the next call takes, chosen and held ahead; null while there are none (the
+    /// next call then chooses its own).
+    const HeldCallPorts* portsAhead() const { return m_portsAhead.get(); }
 
 Q_SIGNALS:
     void callTimeUpdated();
@@ -86,6 +95,10 @@ private:
 
     QSharedPointer<CallSession> createCall(const QSharedPointer<Peer>& peer, bool video);
     void addSession(const QSharedPointer<CallSession>& session);
+    /// The ports held ahead, or ports chosen now when there are none; the next call's are
+    /// chosen a while later.
+    HeldCallPorts takePorts();
+    void choosePortsAhead();
     void removeSession(const QSharedPointer<CallSession>& session, SDP::SIPCode code);
     /// Drops the sessions of a plug-in that goes away.
     void dropSessionsOf(QObject* manager);
@@ -95,4 +108,6 @@ private:
     QAudioDeviceInfo m_outputDevice;
     CallItemModel* m_model = nullptr;
     QTimer* m_callTimer = nullptr;
+    std::unique_ptr<HeldCallPorts> m_portsAhead;
+    QTimer* m_portsTimer = nullptr;
 };

@@ -13,11 +13,13 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -167,13 +169,15 @@ void IncomingCallDialog::prepare()
     m_title->setFixedWidth(m_title->width());
     create();
     // Placed now where the show places a dialog without a parent, the window as well (a
-    // hidden widget's move reaches its window only at the show). The show still works the
-    // place out (the dialog is not marked as moved) and only moves it when the screens or the
-    // other windows changed meanwhile. Moved at the show, under X the window's configure came
-    // back from the server during the ring, and its handling (a first resize, a move, the
-    // frame's margins) asked the server four more questions before the ring's paint.
+    // hidden widget's move reaches its window only at the show). The dialog is not marked as
+    // moved: the show works the place out again, and moves it, when the screen, the other
+    // windows shown or the size changed meanwhile (showEvent()). Moved at the show, under X
+    // the window's configure came back from the server during the ring, and its handling (a
+    // first resize, a move, the frame's margins) asked the server four more questions before
+    // the ring's paint.
     adjustPosition(parentWidget());
     setAttribute(Qt::WA_Moved, false);
+    m_placement = parentWidget() ? std::nullopt : placementNow();
     if (QWindow* window = windowHandle())
         window->setGeometry(geometry());
     // One paint into an image ahead warms what the first paint on screen would make first
@@ -187,26 +191,117 @@ void IncomingCallDialog::prepare()
     background(option.state | QStyle::State_Active);
     background(option.state & ~QStyle::State_Active);
     makeStills();
+    prepareStore();
+}
+
+void IncomingCallDialog::prepareStore()
+{
     // The window's backing store is made at the first paint, and that paint touched each of
     // its fresh pages first: under X a shared memory image whose page faults were most of the
-    // ring's paint. Sized and drawn into now, its pages are in place when the ring paints.
-    if (QBackingStore* store = backingStore()) {
-        store->resize(size());
-        const QRegion all(rect());
-        store->beginPaint(all);
-        if (QPaintDevice* device = store->paintDevice()) {
-            QPainter painter(device);
-            painter.drawPixmap(0, 0, background(option.state));
-        }
-        store->endPaint();
+    // ring's paint. Sized and drawn into now, its pages are in place when the ring paints, and
+    // they hold the dialog at rest without a caller: the ring's paint draws only the avatar and
+    // the name over them (the background's copy and the stills were a third of that paint).
+    m_storePrepared = false;
+    m_storeKeys.clear();
+    m_keptInStore.clear();
+    QBackingStore* store = backingStore();
+    if (!store)
+        return;
+    // What paints at the ring over what is drawn now must have drawn nothing now: the avatar
+    // and the name are empty, and the frame around them draws nothing of its own.
+    bool overPaintsEmpty
+        = m_title->text().isEmpty() && m_avatar->text().isEmpty() && m_avatar->pixmap(Qt::ReturnByValue).isNull();
+    if (auto* content = findChild<QFrame*>(QStringLiteral("frameContent")); content && overPaintsEmpty) {
+        QImage own(content->size(), QImage::Format_ARGB32_Premultiplied);
+        own.fill(Qt::transparent);
+        content->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+        QImage empty(own.size(), own.format());
+        empty.fill(Qt::transparent);
+        overPaintsEmpty = own == empty;
     }
+    store->resize(size());
+    const QRegion all(rect());
+    store->beginPaint(all);
+    QPaintDevice* device = store->paintDevice();
+    if (device)
+        render(device, QPoint(), all, QWidget::DrawChildren);
+    store->endPaint();
+    if (!device || !overPaintsEmpty || !m_paintsStills || m_stills.isEmpty())
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    const int drawn = backgroundKey(option.state);
+    const int other = backgroundKey(option.state ^ QStyle::State_Active);
+    // The avatar and the name were empty: what stands under them is the background.
+    bool eitherState = background(QStyle::State(drawn)).toImage() == background(QStyle::State(other)).toImage();
+    for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
+             static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+        if (!child->isVisibleTo(this))
+            continue;
+        const StillKey key = stillKey(child, drawn);
+        if (key.state < 0)
+            return;
+        // A child that is not a copy of its still drew what no key describes.
+        const QImage* still = stillOf(child);
+        if (!still)
+            return;
+        m_storeKeys.insert(child, key);
+        const StillKey otherKey = stillKey(child, other);
+        const QVector<Still> others = m_stills.value({ child, other });
+        const auto found = std::find_if(
+            others.cbegin(), others.cend(), [&otherKey](const Still& still) { return still.key == otherKey; });
+        eitherState = eitherState && found != others.cend() && found->image == *still;
+    }
+    m_storeSize = size();
+    m_storeDevice = device;
+    m_storeBackground = drawn;
+    m_storeEitherState = eitherState;
+    m_storePrepared = true;
+}
+
+bool IncomingCallDialog::paintsIntoStore() const
+{
+    // A paint of the window's own goes to its backing store; a grab or render elsewhere. A
+    // store made anew since prepare() (the window made again) holds nothing drawn.
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && device == m_storeDevice && redirected(nullptr) == device;
+}
+
+bool IncomingCallDialog::keepsPreparedStore() const
+{
+    if (!m_storePrepared || size() != m_storeSize || devicePixelRatioF() != m_backgroundRatio)
+        return false;
+    QStyleOption option;
+    option.initFrom(this);
+    const int now = backgroundKey(option.state);
+    if (now != m_storeBackground && !m_storeEitherState)
+        return false;
+    // Every child drawn from its still stands, reads and rests as it was drawn, and no other
+    // one shows (the row of buttons with "Accept with video" is laid out anew).
+    int shown = 0;
+    for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
+             static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+        if (!child->isVisibleTo(this))
+            continue;
+        ++shown;
+        const auto found = m_storeKeys.constFind(child);
+        if (found == m_storeKeys.constEnd())
+            return false;
+        StillKey key = stillKey(child, m_storeBackground);
+        if (!(key == *found))
+            return false;
+    }
+    return shown == m_storeKeys.size();
 }
 
 void IncomingCallDialog::setPaintsStills(bool stills)
 {
     m_paintsStills = stills;
-    if (!stills)
+    if (!stills) {
         m_stills.clear();
+        m_storePrepared = false;
+    }
     update();
 }
 
@@ -306,6 +401,10 @@ bool IncomingCallDialog::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Paint: {
         auto* child = static_cast<QWidget*>(watched);
+        // The first paint on screen leaves the child as prepare() drew it there (the dialog's
+        // own paint of the same pass, into the backing store, said so).
+        if (m_keptInStore.removeOne(child))
+            return true;
         if (const QImage* still = stillOf(child)) {
             QPainter painter(child);
             painter.drawImage(0, 0, *still);
@@ -316,7 +415,8 @@ bool IncomingCallDialog::eventFilter(QObject* watched, QEvent* event)
     case QEvent::StyleChange:
     case QEvent::PaletteChange:
     case QEvent::FontChange: {
-        // Another look: the child's stills no longer show it.
+        // Another look: the child's stills no longer show it, nor does the backing store.
+        m_storePrepared = false;
         auto* child = static_cast<QWidget*>(watched);
         for (auto it = m_stills.begin(); it != m_stills.end();) {
             if (it.key().first == child)
@@ -366,6 +466,18 @@ void IncomingCallDialog::keyPressEvent(QKeyEvent* event)
 
 void IncomingCallDialog::paintEvent(QPaintEvent*)
 {
+    // The dialog paints ahead of its children (none is opaque): a paint left as prepared keeps
+    // its children as well, any later one draws them.
+    m_keptInStore.clear();
+    if (m_storePrepared && paintsIntoStore()) {
+        const bool keep = keepsPreparedStore();
+        m_storePrepared = false;
+        if (keep) {
+            for (auto it = m_storeKeys.cbegin(); it != m_storeKeys.cend(); ++it)
+                m_keptInStore.append(it.key());
+            return;
+        }
+    }
     QStyleOption option;
     option.initFrom(this);
     QPainter painter(this);
@@ -379,6 +491,7 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
         // The stills were drawn for the old size or pixel ratio too.
         m_backgrounds.clear();
         m_stills.clear();
+        m_storePrepared = false;
         m_backgroundSize = size();
         m_backgroundRatio = ratio;
     }
@@ -401,12 +514,49 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
     return pixmap;
 }
 
+std::optional<IncomingCallDialog::Placement> IncomingCallDialog::placementNow() const
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || primary->virtualSiblings().size() != 1)
+        return std::nullopt;
+    Placement placement;
+    const QWindow* own = windowHandle();
+    QScreen* screen = own && own->screen() ? own->screen() : primary;
+    placement.area = screen->availableGeometry();
+    placement.size = size();
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows) {
+        if (window != own && window->isVisible())
+            placement.frames.append(window->frameMargins());
+    }
+    return placement;
+}
+
+void IncomingCallDialog::showEvent(QShowEvent* event)
+{
+    // QDialog works out the place of a dialog that was not moved at every show, and doing so
+    // walks every widget of the application (QApplication::topLevelWidgets()): a part of the
+    // ring's show that grows with the main window. The dialog made ahead was placed as it was
+    // made; while the screen, the other windows shown and its size are as they were then, it
+    // stands where that would place it, and the next show works its place out again.
+    const std::optional<Placement> prepared = std::move(m_placement);
+    m_placement.reset();
+    const bool placed
+        = !event->spontaneous() && !testAttribute(Qt::WA_Moved) && prepared && *prepared == placementNow();
+    if (placed)
+        setAttribute(Qt::WA_Moved, true);
+    QDialog::showEvent(event);
+    if (placed)
+        setAttribute(Qt::WA_Moved, false);
+}
+
 void IncomingCallDialog::changeEvent(QEvent* event)
 {
     // A new style sheet, style or palette draws another background.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
         m_backgrounds.clear();
         m_stills.clear();
+        m_storePrepared = false;
     }
     QDialog::changeEvent(event);
 }

@@ -5,10 +5,13 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QStyle>
 #include <QVector>
+
+#include <optional>
 
 class ElidedLabel;
 class QFontIconButton;
@@ -44,6 +47,11 @@ public:
     void setPaintsStills(bool stills);
     /// Whether @p child's next paint would be a copy of its still (it is at rest, unchanged).
     bool paintsFromStill(QWidget* child) const;
+    /// Whether the next paint into the window's backing store leaves what prepare() drew there
+    /// in place (the background, the subtitle and the buttons at rest): true from prepare()
+    /// until the first paint on screen, as long as none of them changed and the dialog's state
+    /// (active or not) looks as the one it was drawn in.
+    bool keepsPreparedStore() const;
     void setVisible(bool visible) override;
 
     QSharedPointer<CallSession> session() const { return m_session; }
@@ -69,6 +77,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -96,6 +105,26 @@ private:
     void layOutNow();
     /// The still to paint @p child with now; null when it has none for its look of the moment.
     const QImage* stillOf(QWidget* child) const;
+    /// Draws the dialog at rest into the window's backing store and notes what it drew.
+    void prepareStore();
+    /// Whether the dialog's paint in progress goes into the window's backing store (not a grab
+    /// or a render elsewhere).
+    bool paintsIntoStore() const;
+
+    /// What QDialog's place for a dialog without a parent depends on: the screen's free area,
+    /// the frames of the other windows shown and the dialog's size. None with several screens
+    /// side by side (the dialog goes to the mouse's).
+    struct Placement
+    {
+        QRect area;
+        QVector<QMargins> frames;
+        QSize size;
+        bool operator==(const Placement& other) const
+        {
+            return area == other.area && size == other.size && frames == other.frames;
+        }
+    };
+    std::optional<Placement> placementNow() const;
 
     struct Still
     {
@@ -118,6 +147,18 @@ private:
     /// each place it may stand in (the buttons' row with and without "Accept with video").
     QHash<QPair<QWidget*, int>, QVector<Still>> m_stills;
     bool m_paintsStills = true;
+    /// What prepare() drew into the backing store, until the first paint on screen: the keys of
+    /// the children drawn from their stills, the background's key and whether the other state
+    /// looks the same. m_keptInStore: the children the paint in progress leaves as drawn.
+    bool m_storePrepared = false;
+    QSize m_storeSize;
+    QPaintDevice* m_storeDevice = nullptr;
+    int m_storeBackground = -1;
+    bool m_storeEitherState = false;
+    QHash<QWidget*, StillKey> m_storeKeys;
+    QVector<QWidget*> m_keptInStore;
+    /// What the place worked out by prepare() depended on, until the next show.
+    std::optional<Placement> m_placement;
     QSize m_backgroundSize;
     qreal m_backgroundRatio = 0;
 };

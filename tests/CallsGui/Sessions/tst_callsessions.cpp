@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUdpSocket>
 
 using CallsGuiTest::peer;
 using State = Calls::CallSessionState;
@@ -34,6 +35,13 @@ int threadsNamed(const QString& name)
             ++count;
     }
     return count;
+}
+
+/// The port of the first audio medium of @p sdp; -1 without one.
+int audioPort(const SDPObject& sdp)
+{
+    const QList<SDPMedia> audio = sdp.getMediaBy(SDP::SDPMediaType::audio);
+    return audio.isEmpty() ? -1 : audio.first().mediaPort();
 }
 
 /// The states a session passes through, in order.
@@ -360,6 +368,39 @@ private Q_SLOTS:
         QVERIFY(CallsGuiTest::Environment::endAllCalls());
         QVERIFY(!store()->isMuted());
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    void theNextCallsPortsAreHeldAheadAndTakenByTheNextOutgoingOrIncomingCall()
+    {
+        // Chosen a while after the store is made and held: nothing else on the host binds
+        // them, and the next call offers them.
+        QTRY_VERIFY_WITH_TIMEOUT(store()->portsAhead(), CallSessionStorage::PortsAfterStartMs + 5000);
+        const CallSessionPorts held = store()->portsAhead()->ports;
+        QCOMPARE(store()->portsAhead()->reservation.heldCount(), 4);
+        for (const quint16 port :
+            { held.audioPort(), quint16(held.audioPort() + 1), held.videoPort(), quint16(held.videoPort() + 1) }) {
+            QUdpSocket other;
+            QVERIFY2(!other.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress),
+                qPrintable(QString::number(port)));
+        }
+        const QSharedPointer<CallSession> outgoing = store()->createAudioCall(peer(QStringLiteral("echo")));
+        QVERIFY(outgoing);
+        QCOMPARE(audioPort(outgoing->localSdp()), int(held.audioPort()));
+        QVERIFY(!store()->portsAhead());
+
+        // A while after a call took them, other ones are held; a call that rings takes those,
+        // and one more call meanwhile chooses its own.
+        QTRY_VERIFY_WITH_TIMEOUT(store()->portsAhead(), CallSessionStorage::PortsAfterCallMs + 5000);
+        const CallSessionPorts next = store()->portsAhead()->ports;
+        QVERIFY(next.audioPort() != held.audioPort());
+        const QSharedPointer<CallSession> incoming = ringFromBob();
+        QVERIFY(incoming);
+        QCOMPARE(audioPort(incoming->localSdp()), int(next.audioPort()));
+        QVERIFY(!store()->portsAhead());
+        const QSharedPointer<CallSession> another = store()->createAudioCall(peer(QStringLiteral("another")));
+        QVERIFY(another);
+        const int own = audioPort(another->localSdp());
+        QVERIFY(own > 0 && own != int(held.audioPort()) && own != int(next.audioPort()));
     }
 
     void sessionsAreDestroyedWithTheirMediaThreadsJoined()

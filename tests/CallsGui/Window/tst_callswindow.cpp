@@ -426,6 +426,52 @@ private Q_SLOTS:
         QCOMPARE(differingPixels(fromStills, drawn), 0);
     }
 
+    void aRingsFirstPaintKeepsWhatWasDrawnAheadAndLooksAsDrawnInFull_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("light, audio") << 0 << false;
+        QTest::newRow("dark, audio") << 1 << false;
+        // The row of buttons is laid out anew: everything is drawn.
+        QTest::newRow("light, video") << 0 << true;
+    }
+    void aRingsFirstPaintKeepsWhatWasDrawnAheadAndLooksAsDrawnInFull()
+    {
+        // The dialog made ahead draws itself at rest into its window's backing store: the
+        // ring's first paint on screen draws only the caller over it. What the screen shows
+        // must be the dialog drawn in full, and a later paint must draw a child's new state.
+        QFETCH(int, theme);
+        QFETCH(bool, video);
+        auto restore = restoringTheme();
+        ThemeManager::instance()->setCurrentTheme(theme);
+        m_window->ring()->prepareRing();
+        IncomingCallDialog* prepared = m_window->ring()->preparedDialog();
+        QVERIFY(prepared);
+        QVERIFY(prepared->keepsPreparedStore());
+        IncomingCallDialog* dialog = ringFromBob(video);
+        QCOMPARE(dialog, prepared);
+        QCOMPARE(dialog->acceptVideoButton()->isVisibleTo(dialog), video);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // Painted on screen once: from then on every paint draws.
+        QTRY_VERIFY(!dialog->keepsPreparedStore());
+        auto onScreen = [dialog]() { return dialog->screen()->grabWindow(dialog->winId()).toImage(); };
+        const QImage shown = onScreen();
+        dialog->setPaintsStills(false);
+        const QImage drawn = dialog->grab().toImage();
+        QCOMPARE(shown.size(), drawn.size());
+        QCOMPARE(differingPixels(shown, drawn), 0);
+        dialog->setPaintsStills(true);
+        QFontIconButton* reject = dialog->rejectButton();
+        const QPoint inReject = reject->mapTo(dialog, QPoint(4, reject->height() / 2));
+        const QColor atRest = shown.pixelColor(inReject);
+        reject->setAttribute(Qt::WA_UnderMouse, true);
+        reject->update();
+        QTRY_VERIFY(onScreen().pixelColor(inReject) != atRest);
+        reject->setAttribute(Qt::WA_UnderMouse, false);
+        reject->update();
+        QTRY_COMPARE(onScreen().pixelColor(inReject), atRest);
+    }
+
     void theDialogMadeAheadStandsWhereTheShowPlacesADialog()
     {
         // The dialog made ahead is placed as it is made, where the show places a dialog
@@ -452,6 +498,25 @@ private Q_SLOTS:
         IncomingCallDialog* dialog = ringFromBob();
         QCOMPARE(dialog, ahead.data());
         QCOMPARE(dialog->pos(), placed);
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+
+        // Another window shown since the dialog was made (its frame counts in the place): the
+        // show works the place out again, as for a dialog made on the ring.
+        m_window->ring()->prepareRing();
+        ahead = m_window->ring()->preparedDialog();
+        QVERIFY(ahead);
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        dialog = ringFromBob();
+        QCOMPARE(dialog, ahead.data());
+        const QPoint shownAt = dialog->pos();
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+        IncomingCallDialog* madeNow = ringFromBob();
+        QVERIFY(madeNow);
+        QVERIFY(madeNow != ahead.data());
+        QCOMPARE(madeNow->pos(), shownAt);
     }
 
     void theCallersNameFitsTheDialogMadeAheadInEitherLook_data() { themeRows(); }
