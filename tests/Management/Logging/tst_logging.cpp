@@ -277,7 +277,7 @@ private Q_SLOTS:
         const int line = __LINE__ + 1;
         KLOG_INFO(logger, "Completed: {} (id: {})", "noop", 18);
         KLOG_WARNING(logger, "between");
-        KLOG_INFO(logger, "shared http://h/pwd/s3cret/f.pdf");
+        KLOG_INFO(logger, "shared http://127.0.0.1/pwd/s3cret/f.pdf");
         KLOG_DEBUG(logger, "hidden");
         registry->flush();
 
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
         QVERIFY(text.indexOf(QStringLiteral("Completed: noop")) < text.indexOf(QStringLiteral("] between (")));
         QVERIFY(text.indexOf(QStringLiteral("] between ("))
-            < text.indexOf(QStringLiteral("] shared http://h/pwd/***/f.pdf (")));
+            < text.indexOf(QStringLiteral("] shared http://127.0.0.1/pwd/***/f.pdf (")));
         QVERIFY(!text.contains(QStringLiteral("s3cret")));
         QVERIFY(!text.contains(QStringLiteral("hidden")));
     }
