@@ -234,8 +234,7 @@ void IncomingCallDialog::prepareStore()
     const int other = backgroundKey(option.state ^ QStyle::State_Active);
     // The avatar and the name were empty: what stands under them is the background.
     bool eitherState = background(QStyle::State(drawn)).toImage() == background(QStyle::State(other)).toImage();
-    for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
-             static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+    for (QWidget* child : stillChildren()) {
         if (!child->isVisibleTo(this))
             continue;
         const StillKey key = stillKey(child, drawn);
@@ -280,8 +279,7 @@ bool IncomingCallDialog::keepsPreparedStore() const
     // Every child drawn from its still stands, reads and rests as it was drawn, and no other
     // one shows (the row of buttons with "Accept with video" is laid out anew).
     int shown = 0;
-    for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
-             static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+    for (QWidget* child : stillChildren()) {
         if (!child->isVisibleTo(this))
             continue;
         ++shown;
@@ -347,8 +345,7 @@ void IncomingCallDialog::makeStills()
     for (const bool video : { !videoShown, videoShown }) {
         m_acceptVideo->setVisible(video);
         layOutNow();
-        for (QWidget* child : { static_cast<QWidget*>(m_state), static_cast<QWidget*>(m_reject),
-                 static_cast<QWidget*>(m_acceptVideo), static_cast<QWidget*>(m_acceptAudio) }) {
+        for (QWidget* child : stillChildren()) {
             if (!child->isVisibleTo(this))
                 continue;
             child->installEventFilter(this);
@@ -371,6 +368,11 @@ void IncomingCallDialog::makeStills()
         }
     }
     m_stills = std::move(made);
+}
+
+std::array<QWidget*, 4> IncomingCallDialog::stillChildren() const
+{
+    return { m_state, m_reject, m_acceptVideo, m_acceptAudio };
 }
 
 const QImage* IncomingCallDialog::stillOf(QWidget* child) const

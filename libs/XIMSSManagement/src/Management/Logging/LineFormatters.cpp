@@ -93,25 +93,21 @@ void ConsoleLineFormatter::formatParts(spdlog::level::level_enum level, spdlog::
 {
     // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it. The
     // line's size is known beforehand: it is written in one go into the room made for it.
-    const spdlog::string_view_t levelName = spdlog::level::to_string_view(level);
+    const spdlog::string_view_t head = levelHead(level);
     const bool hasSource = !source.empty();
     const spdlog::string_view_t file(hasSource ? baseName(source.filename) : "");
     const spdlog::string_view_t function(hasSource && source.funcname ? source.funcname : "");
     const fmt::format_int line(hasSource ? source.line : 0);
     const std::size_t lineSize = hasSource ? line.size() : 0;
-    const std::size_t padding = levelName.size() < LevelWidth ? LevelWidth - levelName.size() : 0;
-    const std::size_t size = prefix.size() + 1 + levelName.size() + padding + 2 + payload.size() + 2 + file.size() + 1
-        + lineSize + 2 + function.size() + 1 + LineEnd.size();
+    const std::size_t size = prefix.size() + head.size() + payload.size() + 2 + file.size() + 1 + lineSize + 2
+        + function.size() + 1 + LineEnd.size();
 
     const std::size_t start = dest.size();
     dest.resize(start + size);
     char* out = dest.data() + start;
     const auto put = [&out](spdlog::string_view_t text) { out = std::copy_n(text.data(), text.size(), out); };
     put(prefix);
-    *out++ = '[';
-    put(levelName);
-    out = std::fill_n(out, padding, ' ');
-    put("] ");
+    put(head);
     put(payload);
     put(" (");
     put(file);

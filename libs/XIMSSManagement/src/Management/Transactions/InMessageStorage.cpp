@@ -118,12 +118,8 @@ QString idOf(const char* id, ExpectedIds* expected)
             return *known;
         }
     }
-    QString text(size, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (int i = 0; i < size; ++i) {
-        out[i] = QLatin1Char(id[i]);
-    }
-    return text;
+    // ASCII is Latin-1: Qt's own widening.
+    return QString::fromLatin1(id, size);
 }
 
 } // namespace
