@@ -4,9 +4,11 @@
 
 #include "Calls/CallHistoryModel.h"
 #include "Calls/CallHistoryProxyModel.h"
+#include "Utils/Gui/AvatarGeneration.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -111,6 +113,13 @@ void tst_CallHistoryModels::rowsShowTheCallsColumns()
     QCOMPARE(f.model.getCallHistoryItem(QStringLiteral("dave@example.test30")), f.model.callHistoryList().at(2));
     QVERIFY(f.model.getCallHistoryItem(QStringLiteral("nobody")).isNull());
     QCOMPARE(f.model.missedCalls(), 2);
+
+    // The picture beside the name shows the name's initials ("DS"), not the address's letter.
+    const QPixmap picture = f.model.index(2, 0).data(Qt::DecorationRole).value<QPixmap>();
+    QCOMPARE(picture.toImage(),
+        AvatarGeneration::GenerateAvatar(
+            QStringLiteral("dave@example.test"), QStringLiteral("Dave Smith"), true, QSize(32, 32))
+            .toImage());
 }
 
 void tst_CallHistoryModels::durationTexts_data()

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void lruMapKeepsTheMostRecentlyUsed();
     void the251stAddressDropsTheLeastRecentlyUsed();
     void generatedAndRealPictures();
+    void aNameLearntLaterReplacesTheAddressLetter();
     void aDrawnPictureOutlivesItsEntry();
     void photosAreLimitedAndRounded();
     void requestAtTheBaseSizeIsNotScaled();
@@ -163,6 +164,41 @@ void TestAvatarStorage::generatedAndRealPictures()
     const QPixmap group = storage()->groupAvatar(QStringLiteral("team@example.test"), QStringLiteral("Team"));
     QCOMPARE(
         storage()->userAvatar(QStringLiteral("team@example.test"), QStringLiteral("Team")).toImage(), group.toImage());
+}
+
+// A call log or a chat read before the contacts asks for a peer's picture by its address
+// alone; the peer's name, known later, draws its own initials from then on, and no nameless
+// or other request draws them back.
+void TestAvatarStorage::aNameLearntLaterReplacesTheAddressLetter()
+{
+    const QSize row(40, 40);
+    const auto drawn = [&](const QString& id, const QString& name) {
+        return AvatarGeneration::GenerateAvatar(id, name, true, row).toImage();
+    };
+    const QString bob = QStringLiteral("bob@example.test");
+    const QString full = QStringLiteral("Bob Example");
+    const QString nameless[] = { QString(), bob, QStringLiteral("bob") };
+    for (const QString& first : nameless) {
+        storage()->clear();
+        QCOMPARE(storage()->userAvatar(bob, first, row).toImage(), drawn(bob, QString()));
+        QCOMPARE(storage()->userAvatar(bob, full, row).toImage(), drawn(bob, full));
+        for (const QString& later : nameless) {
+            QCOMPARE(storage()->userAvatar(bob, later, row).toImage(), drawn(bob, full));
+        }
+        // A name is not swapped for another one.
+        QCOMPARE(storage()->userAvatar(bob, QStringLiteral("Robert Other"), row).toImage(), drawn(bob, full));
+    }
+
+    // A first name alone drawing the same letter as the address gives way to the full name;
+    // a photo is never replaced by a drawing.
+    storage()->clear();
+    storage()->userAvatar(bob, QStringLiteral("Bob"), row);
+    QCOMPARE(storage()->userAvatar(bob, full, row).toImage(), drawn(bob, full));
+    const QString ann = QStringLiteral("ann@example.test");
+    storage()->setUserAvatar(ann, photo(64, 64));
+    storage()->userAvatar(ann, QStringLiteral("Ann Lee"), row);
+    QVERIFY(storage()->hasAvatar(ann));
+    storage()->clear();
 }
 
 void TestAvatarStorage::photosAreLimitedAndRounded()

@@ -125,6 +125,7 @@ QVariant CallHistoryModel::data(const QModelIndex& index, int role) const
         if (index.column() == 0) {
             Peer peer;
             peer.setPeer(entry.to());
+            peer.setDisplayName(entry.realName());
             return AvatarStorage::instance()->avatarOf(&peer, QSize(32, 32));
         }
         if (index.column() == 1 && isUnseenMissed(entry)) {

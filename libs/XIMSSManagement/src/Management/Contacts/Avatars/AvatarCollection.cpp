@@ -109,3 +109,13 @@ void AvatarCollection::resetAvatar(const QString& id, const QString& name)
     m_prepared = QPixmap();
     m_scaled.clear();
 }
+
+bool AvatarCollection::lacksName(const QString& name) const
+{
+    if (!m_generated || m_id.isEmpty() || name.isEmpty() || name == m_name) {
+        return false;
+    }
+    const QString shown = AvatarGeneration::internal::Initials(m_id, m_name);
+    return shown == AvatarGeneration::internal::Initials(m_id, QString())
+        && AvatarGeneration::internal::Initials(m_id, name) != shown;
+}

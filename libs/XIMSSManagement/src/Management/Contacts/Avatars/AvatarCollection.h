@@ -45,6 +45,9 @@ public:
     void setBaseAvatar(const QPixmap& picture);
     /// Back to a generated picture.
     void resetAvatar(const QString& id, const QString& name);
+    /// Whether this generated picture shows only its address's initial while @p name would show
+    /// other initials: an entry first made before the peer's name was known.
+    bool lacksName(const QString& name) const;
 
 private:
     /// The base picture, generated on first use for a generated entry.

@@ -72,7 +72,13 @@ QPixmap AvatarStorage::readPeerAvatar(const QSharedPointer<Peer>& record)
 AvatarCollection& AvatarStorage::entryFor(const QString& id, const QString& name, AvatarCollection::Type type)
 {
     if (m_cache.contains(id)) {
-        return m_cache[id];
+        AvatarCollection& entry = m_cache[id];
+        // Asked for first by the address alone (a call log or a chat read before the contacts),
+        // the entry would keep drawing the address's letter beside the name everywhere.
+        if (entry.lacksName(name)) {
+            entry.resetAvatar(id, name);
+        }
+        return entry;
     }
     const QString key = id.isEmpty() ? name : id;
     if (m_cache.contains(key)) {
