@@ -623,7 +623,9 @@ private Q_SLOTS:
         QVERIFY(active);
         IncomingCallDialog* second = ringFromBob();
         QVERIFY(second);
-        QVERIFY(second != first);
+        // The first dialog may be gone and the second made at its address: the calls tell them apart.
+        QVERIFY(second->session());
+        QVERIFY(second->session() != active);
         QCOMPARE(m_window->ring()->incomingDialogs().size(), 1);
         QTest::mouseClick(second->acceptAudioButton(), Qt::LeftButton);
         QVERIFY(form()->session() != active);
