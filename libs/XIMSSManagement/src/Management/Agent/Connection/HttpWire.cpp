@@ -31,6 +31,22 @@ QByteArray requestTarget(const QUrl& url)
     return target;
 }
 
+void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const QByteArray& body)
+{
+    // Appended as bytes: += of a whole array into an empty one would share it and drop the
+    // reserved block, and the next append would grow it again.
+    wire->resize(0);
+    wire->reserve(head.size() + 32 + body.size());
+    wire->append(head.constData(), head.size());
+    if (withLength) {
+        *wire += "Content-Length: ";
+        *wire += QByteArray::number(body.size());
+        *wire += "\r\n";
+    }
+    *wire += "\r\n";
+    wire->append(body.constData(), body.size());
+}
+
 QNetworkReply::NetworkError errorOfStatus(int status)
 {
     switch (status) {

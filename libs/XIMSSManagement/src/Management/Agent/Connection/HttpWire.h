@@ -17,6 +17,10 @@ namespace XIMSS::HttpWire {
 QByteArray hostHeader(const QUrl& url);
 /// The request target of @p url: its encoded path (at least "/") and query.
 QByteArray requestTarget(const QUrl& url);
+/// Puts the request of @p head (request line and headers, see XIMSSHttpReply::wireHead()) and
+/// @p body into @p wire, after a "Content-Length" header for a POST (@p withLength). @p wire
+/// keeps its block when it is large enough (a reserved one is reused from request to request).
+void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const QByteArray& body);
 /// The error of an answer with @p status (400 or above), as Qt's HTTP stack reports it.
 QNetworkReply::NetworkError errorOfStatus(int status);
 /// The error of a request whose socket failed with @p error.

@@ -1,7 +1,7 @@
 #include "Agent/Connection/XIMSSHttpConnection.h"
 
 #include "Agent/Connection/HttpWire.h"
-#include "Agent/Connection/XIMSSHttpReply.h"
+#include "Agent/Connection/XIMSSHttpExchange.h"
 
 #include <QSignalBlocker>
 #include <QSslSocket>
@@ -48,7 +48,7 @@ bool XIMSSHttpConnection::serves(const QString& scheme, const QString& host, int
     return m_scheme == scheme && m_port == port && m_host.compare(host, Qt::CaseInsensitive) == 0;
 }
 
-void XIMSSHttpConnection::send(XIMSSHttpReply* reply)
+void XIMSSHttpConnection::send(XIMSSHttpExchange* reply)
 {
     m_reply = reply;
     m_retried = false;
@@ -67,7 +67,7 @@ void XIMSSHttpConnection::openSocket()
     if (m_scheme == QLatin1String("https")) {
         auto* socket = new QSslSocket(this);
         if (m_reply) {
-            socket->setSslConfiguration(m_reply->request().sslConfiguration());
+            socket->setSslConfiguration(m_reply->sslConfiguration());
         }
         socket->setPeerVerifyName(m_host);
         m_socket = socket;
@@ -79,7 +79,7 @@ void XIMSSHttpConnection::openSocket()
         connect(socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this,
             [this](const QList<QSslError>& errors) {
                 if (m_reply) {
-                    Q_EMIT m_reply->sslErrors(errors);
+                    m_reply->reportSslErrors(errors);
                 }
             });
     } else {
@@ -351,8 +351,7 @@ bool XIMSSHttpConnection::parseChunks()
 
 void XIMSSHttpConnection::completeResponse()
 {
-    QPointer<XIMSSHttpReply> reply = m_reply;
-    m_reply.clear();
+    XIMSSHttpExchange* const reply = std::exchange(m_reply, nullptr);
     ++m_answered;
     const int status = m_status;
     const QByteArray reason = m_reason;
@@ -434,19 +433,18 @@ bool XIMSSHttpConnection::retryOnNewConnection() const
 
 void XIMSSHttpConnection::failRequest(QNetworkReply::NetworkError code, const QString& text)
 {
-    if (XIMSSHttpReply* reply = m_reply.data()) {
-        m_reply.clear();
+    if (XIMSSHttpExchange* reply = std::exchange(m_reply, nullptr)) {
         reply->setConnection(nullptr);
         reply->finishWithError(code, text);
     }
 }
 
-void XIMSSHttpConnection::forget(XIMSSHttpReply* reply)
+void XIMSSHttpConnection::forget(XIMSSHttpExchange* reply)
 {
-    if (m_reply.data() != reply) {
+    if (m_reply != reply) {
         return;
     }
-    m_reply.clear();
+    m_reply = nullptr;
     close();
 }
 
