@@ -596,6 +596,18 @@ private Q_SLOTS:
         QTest::newRow("length that is not a number")
             << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\n" + body } << failed << QByteArray()
             << QByteArray() << 2;
+        // Read as QByteArray::toLongLong() reads it.
+        QTest::newRow("length with a sign") << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: +"
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body }
+                                            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("negative length") << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n" + body }
+                                         << failed << QByteArray() << QByteArray() << 2;
+        QTest::newRow("length past 64 bits")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n" + body } << failed
+            << QByteArray() << QByteArray() << 2;
+        QTest::newRow("a second length that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\n" + length + "Content-Length: x\r\n\r\n" + body } << failed
+            << QByteArray() << QByteArray() << 2;
         QTest::newRow("chunk size that is not a number")
             << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + body + "\r\n" }
             << failed << QByteArray() << QByteArray() << 2;
@@ -785,6 +797,12 @@ private Q_SLOTS:
         };
         QTest::newRow("answer") << whole("HTTP/1.1 200 OK", "<XIMSS><response id=\"1\"/></XIMSS>")
                                 << QStringList { "finished", "data", "message response 1" };
+        // The fields a package's connection reads in place, without keeping them.
+        QTest::newRow("chunked answer, then the close")
+            << ScriptedPeer::Answer { { "HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                        "21\r\n<XIMSS><response id=\"1\"/></XIMSS>\r\n0\r\n\r\n" },
+                   false }
+            << QStringList { "finished", "data", "message response 1" };
         QTest::newRow("empty document") << whole("HTTP/1.1 200 OK", "<XIMSS/>") << QStringList { "finished" };
         QTest::newRow("empty body") << whole("HTTP/1.1 200 OK", "") << failed;
         QTest::newRow("server error with a body") << whole("HTTP/1.1 503 Service Unavailable", "busy") << failed;

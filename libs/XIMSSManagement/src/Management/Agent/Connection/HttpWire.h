@@ -38,12 +38,32 @@ struct ResponseHead
     QByteArray header(const char* name) const;
 };
 
+/// Receives the fields of a head as parseResponseHead() reads them, in place.
+class FieldReader
+{
+public:
+    /// One field, in order: its name and value without white space at either end, pointing
+    /// into the head.
+    virtual void field(const char* name, int nameSize, const char* value, int valueSize) = 0;
+
+protected:
+    ~FieldReader() = default;
+};
+
 /// Reads @p head, the text of an answer before its blank line: false when its status line is
 /// not "HTTP/1.x" followed by a number. Lines without a name before a colon are skipped.
 bool parseResponseHead(const QByteArray& head, ResponseHead* out);
 /// The same for the @p size bytes at @p data (a head read in place, in front of its body).
 bool parseResponseHead(const char* data, int size, ResponseHead* out);
+/// The same, telling each field to @p fields instead of listing it: the head's headers stay
+/// empty, and no field is copied.
+bool parseResponseHead(const char* data, int size, ResponseHead* out, FieldReader& fields);
 /// Whether @p value, a list of tokens separated by commas, holds @p token (in any case).
 bool containsToken(const QByteArray& value, const char* token);
+/// The same for the @p size bytes at @p value.
+bool containsToken(const char* value, int size, const char* token);
+/// The decimal number of the @p size bytes at @p value, as QByteArray::toLongLong() reads it
+/// (a sign and white space around it allowed); false when there is none or it does not fit.
+bool readNumber(const char* value, int size, qint64* out);
 
 } // namespace XIMSS::HttpWire

@@ -22,6 +22,9 @@ class XIMSSHttpExchange
 public:
     /// The whole request as it goes on the wire: request line, headers and body.
     virtual const QByteArray& wireRequest() const = 0;
+    /// Whether the answer's header fields are given to finishWithResponse(); when not, the list
+    /// it gets is empty (the connection reads the fields in place).
+    virtual bool keepsHeaders() const = 0;
     /// The TLS configuration the server is verified with (https only).
     virtual QSslConfiguration sslConfiguration() const = 0;
     /// The connection that carries the exchange now, or null.

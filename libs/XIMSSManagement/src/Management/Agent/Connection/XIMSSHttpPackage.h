@@ -56,6 +56,7 @@ public:
 
     // XIMSSHttpExchange
     const QByteArray& wireRequest() const override { return m_wire; }
+    bool keepsHeaders() const override { return false; }
     QSslConfiguration sslConfiguration() const override { return m_request.sslConfiguration(); }
     void setConnection(XIMSSHttpConnection* connection) override { m_connection = connection; }
     void finishWithResponse(int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& headers,

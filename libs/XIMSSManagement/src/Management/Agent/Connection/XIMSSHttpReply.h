@@ -36,6 +36,7 @@ public:
     ~XIMSSHttpReply() override;
 
     const QByteArray& wireRequest() const override { return m_wireRequest; }
+    bool keepsHeaders() const override { return true; }
     QSslConfiguration sslConfiguration() const override { return request().sslConfiguration(); }
 
     void abort() override;
