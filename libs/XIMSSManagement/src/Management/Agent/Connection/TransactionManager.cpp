@@ -260,7 +260,11 @@ void TransactionManager::doSendMessages(QList<Transaction*> transactions)
     }
     m_package = transactions;
     m_packageReply = m_transport->sendPackage(body, std::move(ids));
-    m_packageTimer->start();
+    // A timer still running for an earlier package waits on for this one when it fires.
+    m_packageDeadline = QDeadlineTimer(m_packageTimeout);
+    if (!m_packageTimer->isActive()) {
+        m_packageTimer->start(m_packageTimeout);
+    }
     // Logged once the package is on its way (its answer is handled on this thread, after this
     // line): the line costs no time between a request's start and its post. One record for the
     // package: a record of its own for each request cost a third of a request's processor time.
@@ -285,7 +289,6 @@ void TransactionManager::onReplyFinished(XIMSSHttpPackage* reply)
         return;
     }
     m_packageReply = nullptr;
-    m_packageTimer->stop();
 
     if (reply->error() != QNetworkReply::NoError) {
         if (reply->statusCode() == 400) {
@@ -324,7 +327,7 @@ void TransactionManager::onReplyFinished(XIMSSHttpPackage* reply)
 
 void TransactionManager::setPackageTimeout(std::chrono::milliseconds timeout)
 {
-    m_packageTimer->setInterval(timeout);
+    m_packageTimeout = timeout;
 }
 
 void TransactionManager::onPackageTimeout()
@@ -333,6 +336,11 @@ void TransactionManager::onPackageTimeout()
     // reply through onReplyFinished() at once, which takes the queue lock itself.
     XIMSSHttpPackage* const package = m_packageReply;
     if (!package || !package->isRunning()) {
+        return;
+    }
+    if (!m_packageDeadline.hasExpired()) {
+        // Sent after the one the timer was started for.
+        m_packageTimer->start(std::chrono::milliseconds(std::max<qint64>(m_packageDeadline.remainingTime(), 0)));
         return;
     }
     ReplyTimeout::logExpiry(m_logger, QNetworkAccessManager::PostOperation, package->url());

@@ -144,7 +144,12 @@ private:
     QDeadlineTimer m_resumeAt;
     QTimer* m_retryTimer = nullptr;
     /// The time-out of the package in flight: one package at a time, so one timer for all.
+    /// It is not stopped when a package is settled, nor started again for the next one while it
+    /// runs: it fires for the oldest deadline and waits on for the package then in flight.
     QTimer* m_packageTimer = nullptr;
+    /// When the package in flight has waited its time.
+    QDeadlineTimer m_packageDeadline;
+    std::chrono::milliseconds m_packageTimeout = PackageTimeout;
     QMetaObject::Connection m_disconnectContinuation;
     /// A sendScheduled() call is on its way to the manager's thread.
     std::atomic_bool m_sendScheduled { false };
