@@ -416,6 +416,20 @@ private Q_SLOTS:
         QCOMPARE(sent[2].header("Content-Type"), QByteArrayLiteral("application/xml"));
         QCOMPARE(sent[3].header("Content-Type"), QByteArrayLiteral("text/xml"));
         QCOMPARE(sent[3].request.body, QByteArrayLiteral("<XIMSS><noop id=\"4\"/></XIMSS>"));
+
+        // Packages keep their request the same way, whatever put() sent between them.
+        QSignalSpy ended(&transport, &XIMSSNetworkManager::packageFinished);
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"5\"/>"), { QStringLiteral("5") });
+        QVERIFY(ended.wait(10000));
+        info->setSessionId(first);
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"6\"/>"), { QStringLiteral("6") });
+        QVERIFY(ended.wait(10000));
+        const auto packages = m_server.server.requests(Endpoint::Sync).mid(4);
+        QCOMPARE(packages.size(), 2);
+        QCOMPARE(packages[0].sessionId, QStringLiteral("other"));
+        QCOMPARE(packages[1].sessionId, first);
+        QCOMPARE(packages[1].header("Content-Type"), QByteArrayLiteral("application/xml"));
+        QCOMPARE(packages[1].request.body, QByteArrayLiteral("<XIMSS><noop id=\"6\"/></XIMSS>"));
     }
 
     void bodiesOfEverySizeFollowOneAnotherOnOneConnection()

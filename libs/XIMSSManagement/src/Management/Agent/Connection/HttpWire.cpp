@@ -33,18 +33,26 @@ QByteArray requestTarget(const QUrl& url)
 
 void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const QByteArray& body)
 {
+    writeRequest(wire, head, withLength, Body { {}, body, {} });
+}
+
+void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const Body& body)
+{
     // Appended as bytes: += of a whole array into an empty one would share it and drop the
     // reserved block, and the next append would grow it again.
+    const int size = body.before.size() + body.body.size() + body.after.size();
     wire->resize(0);
-    wire->reserve(head.size() + 32 + body.size());
+    wire->reserve(head.size() + 32 + size);
     wire->append(head.constData(), head.size());
     if (withLength) {
         *wire += "Content-Length: ";
-        *wire += QByteArray::number(body.size());
+        *wire += QByteArray::number(size);
         *wire += "\r\n";
     }
     *wire += "\r\n";
-    wire->append(body.constData(), body.size());
+    wire->append(body.before.constData(), body.before.size());
+    wire->append(body.body.constData(), body.body.size());
+    wire->append(body.after.constData(), body.after.size());
 }
 
 QNetworkReply::NetworkError errorOfStatus(int status)

@@ -21,6 +21,15 @@ QByteArray requestTarget(const QUrl& url);
 /// @p body into @p wire, after a "Content-Length" header for a POST (@p withLength). @p wire
 /// keeps its block when it is large enough (a reserved one is reused from request to request).
 void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const QByteArray& body);
+/// A body in three pieces, one after the other.
+struct Body
+{
+    QByteArray before;
+    QByteArray body;
+    QByteArray after;
+};
+/// The same for a body in pieces, each written straight into @p wire.
+void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const Body& body);
 /// The error of an answer with @p status (400 or above), as Qt's HTTP stack reports it.
 QNetworkReply::NetworkError errorOfStatus(int status);
 /// The error of a request whose socket failed with @p error.

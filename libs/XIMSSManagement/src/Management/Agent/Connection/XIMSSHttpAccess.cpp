@@ -107,7 +107,7 @@ QNetworkReply* XIMSSHttpAccess::send(Operation operation, const QNetworkRequest&
     return reply;
 }
 
-XIMSSHttpPackage* XIMSSHttpAccess::sendPackage(const QNetworkRequest& request, const QByteArray& body, ExpectedIds ids)
+XIMSSHttpPackage* XIMSSHttpAccess::sendPackage(const QNetworkRequest& request, const Body& body, ExpectedIds ids)
 {
     XIMSSHttpPackage* package = nullptr;
     if (!m_spare.isEmpty()) {
@@ -118,8 +118,8 @@ XIMSSHttpPackage* XIMSSHttpAccess::sendPackage(const QNetworkRequest& request, c
     }
     m_running.append(package);
     if (!sendsDirectly(PostOperation, request)) {
-        package->start(request, QByteArray(), QByteArray(), std::move(ids));
-        QNetworkReply* carrier = post(request, body);
+        package->start(request, QByteArray(), {}, std::move(ids));
+        QNetworkReply* carrier = post(request, body.before + body.body + body.after);
         carrier->setProperty(PackageCarrierProperty, true);
         package->carryBy(carrier);
         return package;

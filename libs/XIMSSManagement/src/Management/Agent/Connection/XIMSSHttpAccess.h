@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Agent/Connection/HttpWire.h"
 #include "Transactions/InMessageStorage.h"
 
 #include <QList>
@@ -52,9 +53,10 @@ public:
     /// post() (a buffer for the body, connections made by signature); otherwise it goes through
     /// them. Its end is reported by finished() either way.
     QNetworkReply* send(Operation operation, const QNetworkRequest& request, const QByteArray& body);
+    using Body = XIMSS::HttpWire::Body;
     /// A POST of @p request (marked with DirectAttribute) as a package of the requests @p ids:
     /// sent as send() would send it, with the same bytes. Its end is reported by packageFinished().
-    XIMSSHttpPackage* sendPackage(const QNetworkRequest& request, const QByteArray& body, ExpectedIds ids);
+    XIMSSHttpPackage* sendPackage(const QNetworkRequest& request, const Body& body, ExpectedIds ids);
     /// Aborts every package still running, in the order they were sent.
     void abortPackages();
     /// Whether @p reply is Qt's reply that carries a package (the package reports its end).

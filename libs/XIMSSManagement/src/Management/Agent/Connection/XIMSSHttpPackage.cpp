@@ -21,7 +21,7 @@ XIMSSHttpPackage::~XIMSSHttpPackage()
 }
 
 void XIMSSHttpPackage::start(
-    const QNetworkRequest& request, const QByteArray& head, const QByteArray& body, ExpectedIds ids)
+    const QNetworkRequest& request, const QByteArray& head, const XIMSS::HttpWire::Body& body, ExpectedIds ids)
 {
     m_request = request;
     m_url = request.url();

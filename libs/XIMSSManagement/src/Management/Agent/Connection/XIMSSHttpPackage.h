@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSHttpExchange.h"
 #include "Transactions/InMessageStorage.h"
 
@@ -47,7 +48,8 @@ public:
     // Used by the access.
     /// Makes the package the request @p request with @p head (XIMSSHttpReply::wireHead()) and
     /// @p body, for requests of the ids @p ids, running. What it held before goes, except for its buffer's block.
-    void start(const QNetworkRequest& request, const QByteArray& head, const QByteArray& body, ExpectedIds ids);
+    void start(
+        const QNetworkRequest& request, const QByteArray& head, const XIMSS::HttpWire::Body& body, ExpectedIds ids);
     /// The package goes by Qt's stack in @p carrier (through a proxy): its end is the carrier's.
     void carryBy(QNetworkReply* carrier);
     bool isCarriedBy(const QNetworkReply* carrier) const { return m_carrier.data() == carrier; }

@@ -205,17 +205,22 @@ QByteArray XIMSSNetworkManager::postBody(const QByteArray& body) const
     data.append(ximssOpen().constData(), ximssOpen().size());
     data.append(body.constData(), body.size());
     data.append(ximssClose().constData(), ximssClose().size());
-
-    if (isVerbose()) {
-        if (data.size() <= MaxLoggedBody) {
-            KLOG_INFO(m_logger, "Sending: {}", maskedForLog(latin1(data)));
-        } else {
-            // The cut may fall inside a secret or a message part: the masking takes an
-            // unterminated value or part whole.
-            KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
-        }
-    }
+    logSending(data);
     return data;
+}
+
+void XIMSSNetworkManager::logSending(const QByteArray& data) const
+{
+    if (!isVerbose()) {
+        return;
+    }
+    if (data.size() <= MaxLoggedBody) {
+        KLOG_INFO(m_logger, "Sending: {}", maskedForLog(latin1(data)));
+    } else {
+        // The cut may fall inside a secret or a message part: the masking takes an
+        // unterminated value or part whole.
+        KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
+    }
 }
 
 QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
@@ -225,7 +230,22 @@ QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
 
 XIMSSHttpPackage* XIMSSNetworkManager::sendPackage(const QByteArray& body, QVector<QString> ids)
 {
-    return m_http->sendPackage(postRequest(transactionSessionUrl(), QStringLiteral("application/xml")), postBody(body),
+    // The request is made again only for another sync address (and over TLS, as every post).
+    const QUrl url = transactionSessionUrl();
+    if (!m_packageRequest || m_packageRequest->syncUrlSerial != m_syncUrlSerial) {
+        QNetworkRequest request = postRequest(url, QStringLiteral("application/xml"));
+        if (url.scheme() != QLatin1String("http")) {
+            m_packageRequest.reset();
+            return m_http->sendPackage(
+                request, XIMSSHttpAccess::Body { {}, postBody(body), {} }, ExpectedIds(std::move(ids)));
+        }
+        m_packageRequest = PackageRequest { m_syncUrlSerial, std::move(request) };
+    }
+    // The root element's tags are written around the body straight into the request.
+    if (isVerbose()) {
+        logSending(ximssOpen() + body + ximssClose());
+    }
+    return m_http->sendPackage(m_packageRequest->request, XIMSSHttpAccess::Body { ximssOpen(), body, ximssClose() },
         ExpectedIds(std::move(ids)));
 }
 
@@ -237,6 +257,7 @@ QUrl XIMSSNetworkManager::transactionSessionUrl() const
         || m_syncUrl->server != current.server || m_syncUrl->sessionId != current.sessionId) {
         current.url = XIMSS::Urls::sessionUrl(m_info);
         m_syncUrl = std::move(current);
+        ++m_syncUrlSerial;
     }
     return m_syncUrl->url;
 }

@@ -107,6 +107,8 @@ private:
     QNetworkRequest postRequest(const QUrl& url, const QString& contentType);
     /// @p body wrapped in the root element, as a post sends it (and logs it when verbose).
     QByteArray postBody(const QByteArray& body) const;
+    /// Logs the body @p data of a post when the log is verbose.
+    void logSending(const QByteArray& data) const;
     template <class End>
     void reportFailure(const End& end, TransactionErrorCode code, const QString& text);
     void storeResponseSequence(int sequence);
@@ -139,6 +141,15 @@ private:
         QUrl url;
     };
     mutable std::optional<SyncUrl> m_syncUrl;
+    /// Counts the sync addresses made, so that what was made for one is known to be current.
+    mutable int m_syncUrlSerial = 0;
+    /// The request of the last package, and the sync address it was made for (m_syncUrlSerial).
+    struct PackageRequest
+    {
+        int syncUrlSerial = 0;
+        QNetworkRequest request;
+    };
+    std::optional<PackageRequest> m_packageRequest;
     /// The request of the last plain-HTTP post.
     struct LastPost
     {
