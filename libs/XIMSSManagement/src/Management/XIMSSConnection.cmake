@@ -15,7 +15,9 @@ maerlune_core_library(XIMSSConnection
         Agent/Connection/AccountsDbWriter.h Agent/Connection/AccountsDbWriter.cpp
         Agent/Connection/DesktopSecrets.h Agent/Connection/DesktopSecrets.cpp
         Agent/Connection/HttpWire.h Agent/Connection/HttpWire.cpp
+        Agent/Connection/XIMSSHttpExchange.h
         Agent/Connection/XIMSSHttpReply.h Agent/Connection/XIMSSHttpReply.cpp
+        Agent/Connection/XIMSSHttpPackage.h Agent/Connection/XIMSSHttpPackage.cpp
         Agent/Connection/XIMSSHttpConnection.h Agent/Connection/XIMSSHttpConnection.cpp
         Agent/Connection/XIMSSHttpAccess.h Agent/Connection/XIMSSHttpAccess.cpp
         Agent/Connection/XIMSSNetworkManager.h Agent/Connection/XIMSSNetworkManager.cpp

@@ -521,8 +521,9 @@ private Q_SLOTS:
                 qPrintable(QString::number(expired[i] - posts[i])));
         }
 
-        // A package answered within its time is not aborted: the timer of the one before was
-        // stopped, and it starts again for this one.
+        // A package sent while the timer still runs for the one before gets its whole time: the
+        // timer waits on for it. Answered within it, it is not aborted; the next one, never
+        // answered, is aborted when its own time is up.
         m_server.server.injectFault(Fault::delay(int(Timeout.count() * 3 / 4)).on(Endpoint::Sync).times(1));
         Transaction* second = recorder.make(QStringLiteral("noop"));
         const QString secondId = second->outMessageId();
@@ -531,6 +532,15 @@ private Q_SLOTS:
         QCOMPARE(recorder.byId(secondId).code, 0);
         QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 4);
         QCOMPARE(log.count(timedOut), 2);
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync).times(1));
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 15000);
+        const QVector<qint64> laterPosts = log.times(QStringLiteral("Preparing package"));
+        const QVector<qint64> laterExpired = log.times(timedOut);
+        QCOMPARE(laterPosts.size(), 6);
+        QCOMPARE(laterExpired.size(), 3);
+        QVERIFY2(laterExpired[2] - laterPosts[4] >= Timeout.count() * 95 / 100,
+            qPrintable(QString::number(laterExpired[2] - laterPosts[4])));
         QCOMPARE(TransactionManager::PackageTimeout, std::chrono::milliseconds(60000));
     }
 

@@ -1,6 +1,7 @@
 #include "../Support/AgentTestSupport.h"
 
 #include "Agent/Connection/HttpWire.h"
+#include "Agent/Connection/XIMSSHttpPackage.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Transactions/FolderMessages.h"
@@ -26,8 +27,11 @@ struct SignalTrace
 {
     explicit SignalTrace(XIMSSNetworkManager* transport)
     {
+        // A package's end stands where a reply's would.
         QObject::connect(transport, &XIMSSNetworkManager::replyFinished, transport,
             [this](QNetworkReply*) { events << QStringLiteral("finished"); });
+        QObject::connect(transport, &XIMSSNetworkManager::packageFinished, transport,
+            [this](XIMSSHttpPackage*) { events << QStringLiteral("finished"); });
         QObject::connect(transport, &XIMSSNetworkManager::receivedData, transport,
             [this](const QByteArray&) { events << QStringLiteral("data"); });
         QObject::connect(transport, &XIMSSNetworkManager::transactionErrorCode, transport,
@@ -93,6 +97,8 @@ public:
     QList<Answer> answers;
     int connections = 0;
     int requests = 0;
+    /// Every request as it came, head and body.
+    QList<QByteArray> received;
 
 private:
     void onRead(QTcpSocket* socket)
@@ -109,6 +115,7 @@ private:
             if (m_buffer.size() < end + 4 + length) {
                 return;
             }
+            received << m_buffer.left(end + 4 + length);
             m_buffer.remove(0, end + 4 + length);
             ++requests;
             if (!answers.isEmpty()) {
@@ -147,6 +154,8 @@ QByteArray answerOf(const QByteArray& id)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ScriptedPeer::Answer)
+
 class XimssNetworkManagerTest : public QObject
 {
     Q_OBJECT
@@ -166,6 +175,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("4.7.14"));
+        qRegisterMetaType<XIMSSHttpPackage*>();
         QVERIFY(startWithAccountsDb(m_server, m_db));
     }
 
@@ -250,6 +260,23 @@ private Q_SLOTS:
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response x1" }));
         QVERIFY(XIMSSNetworkManager::isXimssDocument(reply));
         QCOMPARE(proxy.requests, 1);
+
+        // A package goes the same way, carried by a reply of Qt's stack that tells nothing itself.
+        proxy.answers << ScriptedPeer::Answer { { answerOf("x2") }, false };
+        trace.events.clear();
+        QSignalSpy ended(&transport, &XIMSSNetworkManager::packageFinished);
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"x2\"/>"), { QStringLiteral("x2") });
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response x2" }));
+        QCOMPARE(proxy.requests, 2);
+
+        // Stopped in flight, it ends as canceled, once.
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"x3\"/>"), { QStringLiteral("x3") });
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.requests, 3, 10000);
+        trace.events.clear();
+        transport.stop();
+        QCOMPARE(trace.events, (QStringList { "error 10005", "finished" }));
+        QCOMPARE(ended.size(), 2);
         QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 0);
     }
 
@@ -389,6 +416,20 @@ private Q_SLOTS:
         QCOMPARE(sent[2].header("Content-Type"), QByteArrayLiteral("application/xml"));
         QCOMPARE(sent[3].header("Content-Type"), QByteArrayLiteral("text/xml"));
         QCOMPARE(sent[3].request.body, QByteArrayLiteral("<XIMSS><noop id=\"4\"/></XIMSS>"));
+
+        // Packages keep their request the same way, whatever put() sent between them.
+        QSignalSpy ended(&transport, &XIMSSNetworkManager::packageFinished);
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"5\"/>"), { QStringLiteral("5") });
+        QVERIFY(ended.wait(10000));
+        info->setSessionId(first);
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"6\"/>"), { QStringLiteral("6") });
+        QVERIFY(ended.wait(10000));
+        const auto packages = m_server.server.requests(Endpoint::Sync).mid(4);
+        QCOMPARE(packages.size(), 2);
+        QCOMPARE(packages[0].sessionId, QStringLiteral("other"));
+        QCOMPARE(packages[1].sessionId, first);
+        QCOMPARE(packages[1].header("Content-Type"), QByteArrayLiteral("application/xml"));
+        QCOMPARE(packages[1].request.body, QByteArrayLiteral("<XIMSS><noop id=\"6\"/></XIMSS>"));
     }
 
     void bodiesOfEverySizeFollowOneAnotherOnOneConnection()
@@ -569,6 +610,18 @@ private Q_SLOTS:
         QTest::newRow("length that is not a number")
             << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\n" + body } << failed << QByteArray()
             << QByteArray() << 2;
+        // Read as QByteArray::toLongLong() reads it.
+        QTest::newRow("length with a sign") << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: +"
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body }
+                                            << answered << QByteArray() << QByteArray() << 1;
+        QTest::newRow("negative length") << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n" + body }
+                                         << failed << QByteArray() << QByteArray() << 2;
+        QTest::newRow("length past 64 bits")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n" + body } << failed
+            << QByteArray() << QByteArray() << 2;
+        QTest::newRow("a second length that is not a number")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\n" + length + "Content-Length: x\r\n\r\n" + body } << failed
+            << QByteArray() << QByteArray() << 2;
         QTest::newRow("chunk size that is not a number")
             << QList<QByteArray> { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + body + "\r\n" }
             << failed << QByteArray() << QByteArray() << 2;
@@ -744,6 +797,166 @@ private Q_SLOTS:
         // The program's own cancel is no failure of the connection.
         QVERIFY(!log.contains(QStringLiteral("HTTP request failed!")));
         QVERIFY(log.containsAt(QStringLiteral("info"), QStringLiteral("HTTP request cancelled")));
+    }
+
+    void aPackageEndsAsAReplyOfTheSameRequestWould_data()
+    {
+        QTest::addColumn<ScriptedPeer::Answer>("answer");
+        QTest::addColumn<QStringList>("events");
+        const QStringList failed { "error 10001", "finished" };
+        const auto whole = [](const QByteArray& head, const QByteArray& body) {
+            return ScriptedPeer::Answer {
+                { head + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body }, false
+            };
+        };
+        QTest::newRow("answer") << whole("HTTP/1.1 200 OK", "<XIMSS><response id=\"1\"/></XIMSS>")
+                                << QStringList { "finished", "data", "message response 1" };
+        // The fields a package's connection reads in place, without keeping them.
+        QTest::newRow("chunked answer, then the close")
+            << ScriptedPeer::Answer { { "HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                        "21\r\n<XIMSS><response id=\"1\"/></XIMSS>\r\n0\r\n\r\n" },
+                   false }
+            << QStringList { "finished", "data", "message response 1" };
+        QTest::newRow("empty document") << whole("HTTP/1.1 200 OK", "<XIMSS/>") << QStringList { "finished" };
+        QTest::newRow("empty body") << whole("HTTP/1.1 200 OK", "") << failed;
+        QTest::newRow("server error with a body") << whole("HTTP/1.1 503 Service Unavailable", "busy") << failed;
+        QTest::newRow("bad request") << whole("HTTP/1.1 400 Bad Request", "") << failed;
+        QTest::newRow("a page of another protocol")
+            << whole("HTTP/1.1 200 OK", "<html></html>") << QStringList { "finished", "data", "error 10002" };
+        QTest::newRow("unparsable document")
+            << whole("HTTP/1.1 200 OK", "<XIMSS><response</XIMSS>") << QStringList { "finished", "data" };
+        QTest::newRow("answer cut by the close") << ScriptedPeer::Answer {
+            { "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n<XIMSS><response id=\"1\"/>" }, true
+        } << failed;
+        QTest::newRow("close before any answer") << ScriptedPeer::Answer { {}, true } << failed;
+    }
+
+    void aPackageEndsAsAReplyOfTheSameRequestWould()
+    {
+        // A request sent once as a reply and once as a package, each by a transport of its own to
+        // the same peer: the same bytes reach the peer, the transports tell the same signals, and
+        // the package reads as the reply (error, its text, status, reason). A package after it
+        // is answered, on a new connection when the peer closed the first.
+        QFETCH(ScriptedPeer::Answer, answer);
+        QFETCH(QStringList, events);
+        ScriptedPeer peer;
+        auto info = m_server.session();
+        info->setRemotePort(peer.port());
+        const QByteArray request = QByteArrayLiteral("<noop id=\"1\"/>");
+
+        struct Outcome
+        {
+            QStringList events;
+            QString errorText;
+            int error = 0;
+            QString errorString;
+            int status = 0;
+            QString reason;
+        };
+        Outcome asReply;
+        {
+            peer.answers << answer;
+            XIMSSNetworkManager transport(info, m_db->db, nullptr);
+            SignalTrace trace(&transport);
+            connect(&transport, &XIMSSNetworkManager::replyFinished, this, [&asReply](QNetworkReply* reply) {
+                asReply.error = int(reply->error());
+                asReply.errorString = reply->error() != QNetworkReply::NoError ? reply->errorString() : QString();
+                asReply.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                asReply.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            });
+            QVERIFY(waitFor(transport.putTransaction(request)));
+            asReply.events = trace.events;
+            asReply.errorText = trace.errorText;
+        }
+        QCOMPARE(asReply.events, events);
+
+        Outcome asPackage;
+        peer.answers << answer << ScriptedPeer::Answer { { answerOf("9") }, false };
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        QSignalSpy ended(&transport, &XIMSSNetworkManager::packageFinished);
+        connect(&transport, &XIMSSNetworkManager::packageFinished, this, [&asPackage](XIMSSHttpPackage* package) {
+            QVERIFY(!package->isRunning());
+            asPackage.error = int(package->error());
+            asPackage.errorString = package->error() != QNetworkReply::NoError ? package->errorString() : QString();
+            asPackage.status = package->statusCode();
+            asPackage.reason = package->reasonPhrase();
+        });
+        XIMSSHttpPackage* package = transport.sendPackage(request, { QStringLiteral("1") });
+        QVERIFY(package->isRunning());
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.size(), 1);
+        asPackage.events = trace.events;
+        asPackage.errorText = trace.errorText;
+        QCOMPARE(asPackage.events, asReply.events);
+        QCOMPARE(asPackage.errorText, asReply.errorText);
+        QCOMPARE(asPackage.error, asReply.error);
+        QCOMPARE(asPackage.errorString, asReply.errorString);
+        QCOMPARE(asPackage.status, asReply.status);
+        QCOMPARE(asPackage.reason, asReply.reason);
+        QCOMPARE(peer.received.size(), 2);
+        QCOMPARE(peer.received[1], peer.received[0]);
+
+        trace.events.clear();
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"9\"/>"), { QStringLiteral("9") });
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
+        QCOMPARE(peer.received.size(), 3);
+    }
+
+    void stopAbortsEveryPackageInFlight()
+    {
+        // Packages whose answers the server holds back end as canceled at the stop, each told
+        // once and no longer running; the transport's next package is sent and answered.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync).times(2));
+        QList<XIMSSHttpPackage*> ended;
+        QStringList ends;
+        connect(&transport, &XIMSSNetworkManager::packageFinished, this, [&](XIMSSHttpPackage* package) {
+            ended << package;
+            ends << QStringLiteral("%1 %2 %3")
+                        .arg(package->isRunning() ? "running" : "ended")
+                        .arg(int(package->error()))
+                        .arg(package->errorString());
+        });
+
+        XIMSSHttpPackage* first = transport.sendPackage(QByteArrayLiteral("<noop id=\"1\"/>"), { QStringLiteral("1") });
+        XIMSSHttpPackage* second
+            = transport.sendPackage(QByteArrayLiteral("<noop id=\"2\"/>"), { QStringLiteral("2") });
+        QVERIFY(first != second);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 2, 10000);
+        transport.stop();
+        QCOMPARE(ended, (QList<XIMSSHttpPackage*> { first, second }));
+        const QString canceled
+            = QStringLiteral("ended %1 Operation canceled").arg(int(QNetworkReply::OperationCanceledError));
+        QCOMPARE(ends, (QStringList { canceled, canceled }));
+        QCOMPARE(trace.events, (QStringList { "error 10005", "finished", "error 10005", "finished" }));
+        QCOMPARE(trace.errorText, QStringLiteral("Network reply was canceled!"));
+        transport.stop();
+        QCOMPARE(ended.size(), 2);
+
+        trace.events.clear();
+        QSignalSpy finished(&transport, &XIMSSNetworkManager::packageFinished);
+        transport.sendPackage(QByteArrayLiteral("<noop id=\"3\"/>"), { QStringLiteral("3") });
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 3" }));
+    }
+
+    void aTransportDestroyedWithAPackageInFlightTellsItsEnd()
+    {
+        // Whoever keeps the package in flight hears of its end when the transport goes.
+        auto info = m_server.session();
+        auto* transport = new XIMSSNetworkManager(info, m_db->db, nullptr);
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync));
+        QStringList events;
+        connect(transport, &XIMSSNetworkManager::packageFinished, this,
+            [&events](XIMSSHttpPackage* package) { events << QString::number(int(package->error())); });
+        transport->sendPackage(QByteArrayLiteral("<noop id=\"1\"/>"), { QStringLiteral("1") });
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
+        delete transport;
+        QCOMPARE(events, QStringList { QString::number(int(QNetworkReply::OperationCanceledError)) });
     }
 
     void verboseLogsNeverShowSecrets()

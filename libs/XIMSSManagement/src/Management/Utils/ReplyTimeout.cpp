@@ -69,7 +69,13 @@ void ReplyTimeout::expire(const Kestrune::Logger& logger, QNetworkReply* reply)
     if (!reply || !reply->isRunning()) {
         return;
     }
-    const QString session = AppUtils::SessionId::shortened(AppUtils::SessionId::fromUrl(reply->request().url()));
-    KLOG_WARNING(logger, "Request {} to session '{}' has timed out!", operationName(reply->operation()), session);
+    logExpiry(logger, reply->operation(), reply->request().url());
     reply->abort();
+}
+
+void ReplyTimeout::logExpiry(
+    const Kestrune::Logger& logger, QNetworkAccessManager::Operation operation, const QUrl& url)
+{
+    const QString session = AppUtils::SessionId::shortened(AppUtils::SessionId::fromUrl(url));
+    KLOG_WARNING(logger, "Request {} to session '{}' has timed out!", operationName(operation), session);
 }

@@ -2,10 +2,12 @@
 
 #include "Logging/Logger.h"
 
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <chrono>
 
 class QNetworkReply;
+class QUrl;
 
 /// A watchdog for one HTTP reply. It makes itself a child of the reply (so it
 /// dies with it) and, when the reply is still running after the time-out, logs
@@ -28,6 +30,9 @@ public:
     /// session timed out and aborts it; otherwise nothing. For an owner that keeps one timer
     /// for its replies one after the other.
     static void expire(const Kestrune::Logger& logger, QNetworkReply* reply);
+    /// The line expire() logs for a request of @p operation to @p url (for requests that are
+    /// not QNetworkReply objects; their owner aborts them).
+    static void logExpiry(const Kestrune::Logger& logger, QNetworkAccessManager::Operation operation, const QUrl& url);
 
 public Q_SLOTS:
     /// Logs and aborts the parent reply if it is still running; otherwise does nothing.

@@ -31,6 +31,30 @@ QByteArray requestTarget(const QUrl& url)
     return target;
 }
 
+void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const QByteArray& body)
+{
+    writeRequest(wire, head, withLength, Body { {}, body, {} });
+}
+
+void writeRequest(QByteArray* wire, const QByteArray& head, bool withLength, const Body& body)
+{
+    // Appended as bytes: += of a whole array into an empty one would share it and drop the
+    // reserved block, and the next append would grow it again.
+    const int size = body.before.size() + body.body.size() + body.after.size();
+    wire->resize(0);
+    wire->reserve(head.size() + 32 + size);
+    wire->append(head.constData(), head.size());
+    if (withLength) {
+        *wire += "Content-Length: ";
+        *wire += QByteArray::number(size);
+        *wire += "\r\n";
+    }
+    *wire += "\r\n";
+    wire->append(body.before.constData(), body.before.size());
+    wire->append(body.body.constData(), body.body.size());
+    wire->append(body.after.constData(), body.after.size());
+}
+
 QNetworkReply::NetworkError errorOfStatus(int status)
 {
     switch (status) {
@@ -108,13 +132,6 @@ void trim(const char*& begin, const char*& end)
     }
 }
 
-/// The bytes from @p begin to @p end without white space at either end, as a copy.
-QByteArray trimmedCopy(const char* begin, const char* end)
-{
-    trim(begin, end);
-    return QByteArray(begin, int(end - begin));
-}
-
 /// The decimal number in @p begin to @p end, white space around it allowed (as
 /// QByteArray::toInt() reads it); false when there is none or it does not fit an int.
 bool readNumber(const char* begin, const char* end, int* out)
@@ -155,6 +172,28 @@ bool parseResponseHead(const QByteArray& head, ResponseHead* out)
 
 bool parseResponseHead(const char* data, int size, ResponseHead* out)
 {
+    // Every field listed, as copies.
+    struct Lister final : FieldReader
+    {
+        explicit Lister(QList<QPair<QByteArray, QByteArray>>* list)
+            : list(list)
+        {
+        }
+        void field(const char* name, int nameSize, const char* value, int valueSize) override
+        {
+            list->append({ QByteArray(name, nameSize), QByteArray(value, valueSize) });
+        }
+        QList<QPair<QByteArray, QByteArray>>* list;
+    };
+    QList<QPair<QByteArray, QByteArray>> headers;
+    Lister lister(&headers);
+    const bool parsed = parseResponseHead(data, size, out, lister);
+    out->headers = std::move(headers);
+    return parsed;
+}
+
+bool parseResponseHead(const char* data, int size, ResponseHead* out, FieldReader& fields)
+{
     // Read in place, line by line: a head arrives with every answer.
     const char* const begin = data;
     const char* const end = begin + size;
@@ -184,7 +223,13 @@ bool parseResponseHead(const char* data, int size, ResponseHead* out)
         }
         const char* const colon = std::find(first, lineEnd, ':');
         if (colon != lineEnd && colon != first) {
-            out->headers.append({ trimmedCopy(first, colon), trimmedCopy(colon + 1, lineEnd) });
+            const char* nameBegin = first;
+            const char* nameEnd = colon;
+            trim(nameBegin, nameEnd);
+            const char* valueBegin = colon + 1;
+            const char* valueEnd = lineEnd;
+            trim(valueBegin, valueEnd);
+            fields.field(nameBegin, int(nameEnd - nameBegin), valueBegin, int(valueEnd - valueBegin));
         }
     }
     return true;
@@ -192,10 +237,15 @@ bool parseResponseHead(const char* data, int size, ResponseHead* out)
 
 bool containsToken(const QByteArray& value, const char* token)
 {
+    return containsToken(value.constData(), value.size(), token);
+}
+
+bool containsToken(const char* value, int size, const char* token)
+{
     // The parts between commas, compared in place.
     const int tokenSize = int(qstrlen(token));
-    const char* part = value.constData();
-    const char* const end = part + value.size();
+    const char* part = value;
+    const char* const end = part + size;
     for (;;) {
         const char* const comma = std::find(part, end, ',');
         const char* first = part;
@@ -209,6 +259,38 @@ bool containsToken(const QByteArray& value, const char* token)
         }
         part = comma + 1;
     }
+}
+
+bool readNumber(const char* value, int size, qint64* out)
+{
+    const char* begin = value;
+    const char* end = value + size;
+    trim(begin, end);
+    bool negative = false;
+    if (begin < end && (*begin == '+' || *begin == '-')) {
+        negative = *begin == '-';
+        ++begin;
+    }
+    if (begin == end) {
+        return false;
+    }
+    // Counted towards the negative side, which holds one more.
+    qint64 number = 0;
+    for (; begin < end; ++begin) {
+        if (*begin < '0' || *begin > '9') {
+            return false;
+        }
+        const int digit = *begin - '0';
+        if (number < (std::numeric_limits<qint64>::min() + digit) / 10) {
+            return false;
+        }
+        number = number * 10 - digit;
+    }
+    if (!negative && number == std::numeric_limits<qint64>::min()) {
+        return false;
+    }
+    *out = negative ? number : -number;
+    return true;
 }
 
 } // namespace XIMSS::HttpWire

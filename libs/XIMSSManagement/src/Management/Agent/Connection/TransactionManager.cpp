@@ -1,6 +1,7 @@
 #include "Agent/Connection/TransactionManager.h"
 
 #include "Agent/Connection/LogMasking.h"
+#include "Agent/Connection/XIMSSHttpPackage.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
@@ -60,7 +61,7 @@ QString displayName(const Transaction* transaction)
     return transaction->outMessage() ? transaction->outMessage()->printableName() : QString();
 }
 
-QString networkErrorText(QNetworkReply* reply)
+QString networkErrorText(const XIMSSHttpPackage* reply)
 {
     // The error string of a reply names its URL, and with it the session id.
     return QStringLiteral("Network error(%1): %2")
@@ -243,7 +244,7 @@ void TransactionManager::sendMessages()
     doSendMessages(package);
 }
 
-QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
+void TransactionManager::doSendMessages(QList<Transaction*> transactions)
 {
     // The requests' elements are written as UTF-8 straight into the body. Their ids go with the
     // package: the answers' messages share them instead of making strings of their own.
@@ -258,9 +259,12 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
         }
     }
     m_package = transactions;
-    QNetworkReply* reply = m_transport->putTransaction(body, std::move(ids));
-    m_packageReply = reply;
-    m_packageTimer->start();
+    m_packageReply = m_transport->sendPackage(body, std::move(ids));
+    // A timer still running for an earlier package waits on for this one when it fires.
+    m_packageDeadline = QDeadlineTimer(m_packageTimeout);
+    if (!m_packageTimer->isActive()) {
+        m_packageTimer->start(m_packageTimeout);
+    }
     // Logged once the package is on its way (its answer is handled on this thread, after this
     // line): the line costs no time between a request's start and its post. One record for the
     // package: a record of its own for each request cost a third of a request's processor time.
@@ -276,21 +280,18 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
         }
         m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
     }
-    return reply;
 }
 
-void TransactionManager::onReplyFinished(QNetworkReply* reply)
+void TransactionManager::onReplyFinished(XIMSSHttpPackage* reply)
 {
     QueueLocker locker(this);
     if (reply != m_packageReply) {
         return;
     }
     m_packageReply = nullptr;
-    m_packageTimer->stop();
 
     if (reply->error() != QNetworkReply::NoError) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 400) {
+        if (reply->statusCode() == 400) {
             breakAllSentTransactions(reply);
         } else {
             requeueFailedPackage(reply);
@@ -326,17 +327,27 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
 
 void TransactionManager::setPackageTimeout(std::chrono::milliseconds timeout)
 {
-    m_packageTimer->setInterval(timeout);
+    m_packageTimeout = timeout;
 }
 
 void TransactionManager::onPackageTimeout()
 {
     // The package's reply and the logger change on this thread only. The abort settles the
     // reply through onReplyFinished() at once, which takes the queue lock itself.
-    ReplyTimeout::expire(m_logger, m_packageReply.data());
+    XIMSSHttpPackage* const package = m_packageReply;
+    if (!package || !package->isRunning()) {
+        return;
+    }
+    if (!m_packageDeadline.hasExpired()) {
+        // Sent after the one the timer was started for.
+        m_packageTimer->start(std::chrono::milliseconds(std::max<qint64>(m_packageDeadline.remainingTime(), 0)));
+        return;
+    }
+    ReplyTimeout::logExpiry(m_logger, QNetworkAccessManager::PostOperation, package->url());
+    package->abort();
 }
 
-void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
+void TransactionManager::requeueFailedPackage(XIMSSHttpPackage* reply)
 {
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         KLOG_DEBUG(m_logger, "Requests timed out!");
@@ -355,7 +366,7 @@ void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
     }
 }
 
-void TransactionManager::breakAllSentTransactions(QNetworkReply* reply)
+void TransactionManager::breakAllSentTransactions(XIMSSHttpPackage* reply)
 {
     const QList<Transaction*> package = std::exchange(m_package, {});
     const QString text = networkErrorText(reply);
@@ -474,7 +485,7 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
 
     m_transport = new XIMSSNetworkManager(connection, dbEngine, this);
     KLOG_INFO(m_logger, "Connected to session '{}'!", XimssUtils::shortSessionId(sessionId));
-    connect(m_transport, &XIMSSNetworkManager::replyFinished, this, &TransactionManager::onReplyFinished,
+    connect(m_transport, &XIMSSNetworkManager::packageFinished, this, &TransactionManager::onReplyFinished,
         Qt::DirectConnection);
     connect(m_transport, &XIMSSNetworkManager::messagesReceived, this, &TransactionManager::messagesReceived,
         Qt::DirectConnection);
@@ -512,7 +523,7 @@ void TransactionManager::onDisconnect()
     noteQueueChanged();
     KLOG_INFO(m_logger, "Sending {} high priority transactions", high.size());
     m_disconnectContinuation = connect(
-        m_transport, &XIMSSNetworkManager::replyFinished, this,
+        m_transport, &XIMSSNetworkManager::packageFinished, this,
         [this]() {
             QueueLocker locker(this);
             if (!m_package.isEmpty()) {

@@ -21,9 +21,9 @@
 #include <chrono>
 
 class BackgroundWorker;
-class QNetworkReply;
 class QTimer;
 class Transaction;
+class XIMSSHttpPackage;
 class XIMSSNetworkManager;
 
 /// The account's queue of XIMSS requests. It accepts transactions from any thread, sends them
@@ -84,15 +84,15 @@ public Q_SLOTS:
     void onConnect(QSharedPointer<XIMSSConnectionInfo> connection, const QSqlDatabase& dbEngine);
     void onDisconnect();
     void sendMessages();
-    void onReplyFinished(QNetworkReply* reply);
+    void onReplyFinished(XIMSSHttpPackage* reply);
 
 private:
     void startOneTransaction(Transaction* transaction);
-    QNetworkReply* doSendMessages(QList<Transaction*> transactions);
-    void breakAllSentTransactions(QNetworkReply* reply);
+    void doSendMessages(QList<Transaction*> transactions);
+    void breakAllSentTransactions(XIMSSHttpPackage* reply);
     void breakAllQueuedTransactions();
     void breakAwaitedTransactions();
-    void requeueFailedPackage(QNetworkReply* reply);
+    void requeueFailedPackage(XIMSSHttpPackage* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
     /// Takes @p transaction out of the awaited ones (when it is registered under its id) and
@@ -134,8 +134,9 @@ private:
     /// worker's completions copy it under that lock.
     Kestrune::Logger m_logger;
 
-    /// Guarded: the time-out reads it, and a reply is only ever compared with it otherwise.
-    QPointer<QNetworkReply> m_packageReply;
+    /// The package in flight, or null. The transport tells the end of every package it sent
+    /// (its stop and its destruction abort them), and the end clears it; the time-out reads it.
+    XIMSSHttpPackage* m_packageReply = nullptr;
     /// The session the awaited requests were sent on.
     QString m_sessionId;
     int m_consecutiveFailures = 0;
@@ -143,7 +144,12 @@ private:
     QDeadlineTimer m_resumeAt;
     QTimer* m_retryTimer = nullptr;
     /// The time-out of the package in flight: one package at a time, so one timer for all.
+    /// It is not stopped when a package is settled, nor started again for the next one while it
+    /// runs: it fires for the oldest deadline and waits on for the package then in flight.
     QTimer* m_packageTimer = nullptr;
+    /// When the package in flight has waited its time.
+    QDeadlineTimer m_packageDeadline;
+    std::chrono::milliseconds m_packageTimeout = PackageTimeout;
     QMetaObject::Connection m_disconnectContinuation;
     /// A sendScheduled() call is on its way to the manager's thread.
     std::atomic_bool m_sendScheduled { false };

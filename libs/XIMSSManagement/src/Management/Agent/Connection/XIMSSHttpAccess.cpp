@@ -1,11 +1,13 @@
 #include "Agent/Connection/XIMSSHttpAccess.h"
 
 #include "Agent/Connection/XIMSSHttpConnection.h"
+#include "Agent/Connection/XIMSSHttpPackage.h"
 #include "Agent/Connection/XIMSSHttpReply.h"
 
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
+#include <QPointer>
 
 namespace {
 
@@ -14,11 +16,16 @@ int portOf(const QUrl& url)
     return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+/// Marks Qt's replies that carry a package.
+const char* const PackageCarrierProperty = "ximssPackageCarrier";
+
 } // namespace
 
 XIMSSHttpAccess::XIMSSHttpAccess(QObject* parent)
     : QNetworkAccessManager(parent)
 {
+    // Before any receiver of the users: a carrier's package has ended when they hear of it.
+    connect(this, &QNetworkAccessManager::finished, this, &XIMSSHttpAccess::onCarrierFinished);
 }
 
 XIMSSHttpAccess::~XIMSSHttpAccess()
@@ -29,6 +36,7 @@ XIMSSHttpAccess::~XIMSSHttpAccess()
     for (XIMSSHttpReply* reply : replies) {
         reply->abort();
     }
+    abortPackages();
     for (XIMSSHttpConnection* connection : qAsConst(m_connections)) {
         connection->disconnect(this);
     }
@@ -74,26 +82,89 @@ bool XIMSSHttpAccess::sendsDirectly(Operation operation, const QNetworkRequest& 
     return direct;
 }
 
+QByteArray XIMSSHttpAccess::headOf(Operation operation, const QNetworkRequest& request)
+{
+    // Not over TLS, whose requests are made anew for each post. Requests that share their
+    // data (the same request object) compare at once.
+    if (request.url().scheme() != QLatin1String("http")) {
+        return XIMSSHttpReply::wireHead(operation, request);
+    }
+    if (m_lastHead.operation != operation || !(m_lastHead.request == request)) {
+        m_lastHead = LastHead { operation, request, XIMSSHttpReply::wireHead(operation, request) };
+    }
+    return m_lastHead.head;
+}
+
 QNetworkReply* XIMSSHttpAccess::send(Operation operation, const QNetworkRequest& request, const QByteArray& body)
 {
     if (!sendsDirectly(operation, request)) {
         return operation == GetOperation ? get(request) : post(request, body);
     }
-    // Not over TLS, whose requests are made anew for each post. Requests that share their
-    // data (the same request object) compare at once.
-    QByteArray head;
-    if (request.url().scheme() == QLatin1String("http")) {
-        if (m_lastHead.operation != operation || !(m_lastHead.request == request)) {
-            m_lastHead = LastHead { operation, request, XIMSSHttpReply::wireHead(operation, request) };
-        }
-        head = m_lastHead.head;
-    } else {
-        head = XIMSSHttpReply::wireHead(operation, request);
-    }
-    auto* reply = new XIMSSHttpReply(operation, request, head, operation == PostOperation ? body : QByteArray(), this);
+    auto* reply = new XIMSSHttpReply(
+        operation, request, headOf(operation, request), operation == PostOperation ? body : QByteArray(), this);
     reply->reportTo(this);
     dispatch(reply);
     return reply;
+}
+
+XIMSSHttpPackage* XIMSSHttpAccess::sendPackage(const QNetworkRequest& request, const Body& body, ExpectedIds ids)
+{
+    XIMSSHttpPackage* package = nullptr;
+    if (!m_spare.isEmpty()) {
+        package = m_spare.takeLast();
+    } else {
+        m_packages.push_back(std::make_unique<XIMSSHttpPackage>(this));
+        package = m_packages.back().get();
+    }
+    m_running.append(package);
+    if (!sendsDirectly(PostOperation, request)) {
+        package->start(request, QByteArray(), {}, std::move(ids));
+        QNetworkReply* carrier = post(request, body.before + body.body + body.after);
+        carrier->setProperty(PackageCarrierProperty, true);
+        package->carryBy(carrier);
+        return package;
+    }
+    package->start(request, headOf(PostOperation, request), body, std::move(ids));
+    dispatch(package, request.url());
+    return package;
+}
+
+void XIMSSHttpAccess::packageEnded(XIMSSHttpPackage* package)
+{
+    m_running.removeOne(package);
+    // A receiver may delete the manager (a transport deleted at the end of its last package).
+    const QPointer<XIMSSHttpAccess> self(this);
+    Q_EMIT packageFinished(package);
+    if (self) {
+        m_spare.append(package);
+    }
+}
+
+void XIMSSHttpAccess::abortPackages()
+{
+    const QVector<XIMSSHttpPackage*> running = m_running;
+    for (XIMSSHttpPackage* package : running) {
+        package->abort();
+    }
+}
+
+bool XIMSSHttpAccess::isPackageCarrier(const QNetworkReply* reply)
+{
+    return !qobject_cast<const XIMSSHttpReply*>(reply) && reply->property(PackageCarrierProperty).toBool();
+}
+
+void XIMSSHttpAccess::onCarrierFinished(QNetworkReply* reply)
+{
+    if (!isPackageCarrier(reply)) {
+        return;
+    }
+    reply->deleteLater();
+    for (XIMSSHttpPackage* package : qAsConst(m_running)) {
+        if (package->isCarriedBy(reply)) {
+            package->finishFromCarrier(reply);
+            return;
+        }
+    }
 }
 
 QNetworkReply* XIMSSHttpAccess::createRequest(
@@ -113,7 +184,11 @@ QNetworkReply* XIMSSHttpAccess::createRequest(
 
 void XIMSSHttpAccess::dispatch(XIMSSHttpReply* reply)
 {
-    const QUrl url = reply->url();
+    dispatch(reply, reply->url());
+}
+
+void XIMSSHttpAccess::dispatch(XIMSSHttpExchange* reply, const QUrl& url)
+{
     const QString scheme = url.scheme();
     const QString host = url.host();
     const int port = portOf(url);

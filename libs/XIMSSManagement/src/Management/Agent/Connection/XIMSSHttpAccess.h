@@ -1,11 +1,20 @@
 #pragma once
 
+#include "Agent/Connection/HttpWire.h"
+#include "Transactions/InMessageStorage.h"
+
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
+#include <QVector>
+
+#include <memory>
+#include <vector>
 
 class XIMSSHttpConnection;
+class XIMSSHttpExchange;
+class XIMSSHttpPackage;
 class XIMSSHttpReply;
 
 /// The HTTP client of the XIMSS transport: Qt's access manager, except for the requests
@@ -22,6 +31,11 @@ class XIMSSHttpReply;
 /// Marked requests still go through Qt's own stack when a proxy applies to them, and so do
 /// all others (logins, whose authentication Qt's stack negotiates). Replies of both kinds are
 /// children of the manager and are reported through finished() alike.
+///
+/// Packages of transaction requests (sendPackage()) are no replies: plain objects that the
+/// manager keeps and uses again, reported through packageFinished(). One that goes through a
+/// proxy is carried by a reply of Qt's stack, which finished() reports as well; such a
+/// carrier is told by isPackageCarrier().
 class XIMSSHttpAccess : public QNetworkAccessManager
 {
     Q_OBJECT
@@ -39,6 +53,21 @@ public:
     /// post() (a buffer for the body, connections made by signature); otherwise it goes through
     /// them. Its end is reported by finished() either way.
     QNetworkReply* send(Operation operation, const QNetworkRequest& request, const QByteArray& body);
+    using Body = XIMSS::HttpWire::Body;
+    /// A POST of @p request (marked with DirectAttribute) as a package of the requests @p ids:
+    /// sent as send() would send it, with the same bytes. Its end is reported by packageFinished().
+    XIMSSHttpPackage* sendPackage(const QNetworkRequest& request, const Body& body, ExpectedIds ids);
+    /// Aborts every package still running, in the order they were sent.
+    void abortPackages();
+    /// Whether @p reply is Qt's reply that carries a package (the package reports its end).
+    static bool isPackageCarrier(const QNetworkReply* reply);
+
+    // Used by the packages.
+    void packageEnded(XIMSSHttpPackage* package);
+
+Q_SIGNALS:
+    /// @p package has ended: it is valid until the receivers return (see XIMSSHttpPackage).
+    void packageFinished(XIMSSHttpPackage* package);
 
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override;
@@ -48,8 +77,18 @@ private:
     void dispatch(XIMSSHttpReply* reply);
     void onConnectionIdle(XIMSSHttpConnection* connection);
     void onConnectionClosed(XIMSSHttpConnection* connection);
+    /// The head of @p request for @p operation, kept from one request to the next over plain HTTP.
+    QByteArray headOf(Operation operation, const QNetworkRequest& request);
+    void dispatch(XIMSSHttpExchange* exchange, const QUrl& url);
+    void onCarrierFinished(QNetworkReply* reply);
 
     QList<XIMSSHttpConnection*> m_connections;
+    /// Packages sent and not ended, in the order they were sent.
+    QVector<XIMSSHttpPackage*> m_running;
+    /// Packages ended and handled, for the next ones.
+    QVector<XIMSSHttpPackage*> m_spare;
+    /// Every package the manager made: as many as have run at the same time.
+    std::vector<std::unique_ptr<XIMSSHttpPackage>> m_packages;
 
     /// The head of the last plain-HTTP request sent directly, kept while the requests stay the
     /// same (the packages of a session share theirs).

@@ -1,7 +1,7 @@
 #include "Agent/Connection/XIMSSHttpConnection.h"
 
 #include "Agent/Connection/HttpWire.h"
-#include "Agent/Connection/XIMSSHttpReply.h"
+#include "Agent/Connection/XIMSSHttpExchange.h"
 
 #include <QSignalBlocker>
 #include <QSslSocket>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -19,12 +20,44 @@ constexpr int KeptBufferSize = 64 * 1024;
 /// What a plain connection reads from the kernel at a time.
 constexpr int ReadBlockSize = 16 * 1024;
 
-/// Whether the header field @p name is @p expected (in any case).
+/// Whether the header field @p name (@p size bytes) is @p expected (in any case).
 template <int Size>
-bool isField(const QByteArray& name, const char (&expected)[Size])
+bool isField(const char* name, int size, const char (&expected)[Size])
 {
-    return name.size() == Size - 1 && qstrnicmp(name.constData(), expected, uint(Size - 1)) == 0;
+    return size == Size - 1 && qstrnicmp(name, expected, uint(Size - 1)) == 0;
 }
+
+/// What the framing of an answer depends on, read from its fields in place as they come, and
+/// the fields themselves when they are kept.
+struct FramingFields final : XIMSS::HttpWire::FieldReader
+{
+    void field(const char* name, int nameSize, const char* value, int valueSize) override
+    {
+        if (kept) {
+            kept->append({ QByteArray(name, nameSize), QByteArray(value, valueSize) });
+        }
+        if (isField(name, nameSize, "Connection")) {
+            if (XIMSS::HttpWire::containsToken(value, valueSize, "close")) {
+                keepAlive = false;
+            } else if (XIMSS::HttpWire::containsToken(value, valueSize, "keep-alive")) {
+                keepAlive = true;
+            }
+        } else if (isField(name, nameSize, "Transfer-Encoding")) {
+            chunked = XIMSS::HttpWire::containsToken(value, valueSize, "chunked");
+        } else if (isField(name, nameSize, "Content-Length") && !badLength) {
+            badLength = !XIMSS::HttpWire::readNumber(value, valueSize, &length) || length < 0;
+        }
+    }
+
+    /// Where the fields are listed, or null.
+    QList<QPair<QByteArray, QByteArray>>* kept = nullptr;
+    /// What the last "Connection" field said of the connection, if any said something.
+    std::optional<bool> keepAlive;
+    bool chunked = false;
+    qint64 length = -1;
+    /// A "Content-Length" that is not a number of zero or more came.
+    bool badLength = false;
+};
 
 } // namespace
 
@@ -48,7 +81,7 @@ bool XIMSSHttpConnection::serves(const QString& scheme, const QString& host, int
     return m_scheme == scheme && m_port == port && m_host.compare(host, Qt::CaseInsensitive) == 0;
 }
 
-void XIMSSHttpConnection::send(XIMSSHttpReply* reply)
+void XIMSSHttpConnection::send(XIMSSHttpExchange* reply)
 {
     m_reply = reply;
     m_retried = false;
@@ -67,7 +100,7 @@ void XIMSSHttpConnection::openSocket()
     if (m_scheme == QLatin1String("https")) {
         auto* socket = new QSslSocket(this);
         if (m_reply) {
-            socket->setSslConfiguration(m_reply->request().sslConfiguration());
+            socket->setSslConfiguration(m_reply->sslConfiguration());
         }
         socket->setPeerVerifyName(m_host);
         m_socket = socket;
@@ -79,7 +112,7 @@ void XIMSSHttpConnection::openSocket()
         connect(socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this,
             [this](const QList<QSslError>& errors) {
                 if (m_reply) {
-                    Q_EMIT m_reply->sslErrors(errors);
+                    m_reply->reportSslErrors(errors);
                 }
             });
     } else {
@@ -249,9 +282,15 @@ bool XIMSSHttpConnection::parseHead()
     }
     const char* const data = m_buffer.constData();
     m_headSearched = 0;
-    // Read in place; the head leaves the buffer afterwards.
+    // Read in place; the head leaves the buffer afterwards. The fields are listed only for an
+    // exchange that keeps them.
     XIMSS::HttpWire::ResponseHead head;
-    const bool parsed = XIMSS::HttpWire::parseResponseHead(data, end, &head);
+    FramingFields fields;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (m_reply && m_reply->keepsHeaders()) {
+        fields.kept = &headers;
+    }
+    const bool parsed = XIMSS::HttpWire::parseResponseHead(data, end, &head, fields);
     m_buffer.remove(0, end + 4);
     m_status = head.status;
     if (!parsed) {
@@ -260,34 +299,20 @@ bool XIMSSHttpConnection::parseHead()
         return false;
     }
     m_reason = std::move(head.reason);
-    m_headers = std::move(head.headers);
-    bool ok = false;
+    m_headers = std::move(headers);
     if (m_status >= 100 && m_status < 200) {
         // An interim answer ("100 Continue"): the real one follows.
         return true;
     }
 
-    m_keepAlive = head.version != "HTTP/1.0";
-    bool chunked = false;
-    qint64 length = -1;
-    for (const auto& header : qAsConst(m_headers)) {
-        if (isField(header.first, "Connection")) {
-            if (XIMSS::HttpWire::containsToken(header.second, "close")) {
-                m_keepAlive = false;
-            } else if (XIMSS::HttpWire::containsToken(header.second, "keep-alive")) {
-                m_keepAlive = true;
-            }
-        } else if (isField(header.first, "Transfer-Encoding")) {
-            chunked = XIMSS::HttpWire::containsToken(header.second, "chunked");
-        } else if (isField(header.first, "Content-Length")) {
-            length = header.second.toLongLong(&ok);
-            if (!ok || length < 0) {
-                failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
-                close();
-                return false;
-            }
-        }
+    m_keepAlive = fields.keepAlive.value_or(head.version != "HTTP/1.0");
+    if (fields.badLength) {
+        failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
+        close();
+        return false;
     }
+    const bool chunked = fields.chunked;
+    const qint64 length = fields.length;
     const bool noBody = m_status == 204 || m_status == 304;
     if (noBody) {
         m_framing = Framing::Length;
@@ -351,8 +376,7 @@ bool XIMSSHttpConnection::parseChunks()
 
 void XIMSSHttpConnection::completeResponse()
 {
-    QPointer<XIMSSHttpReply> reply = m_reply;
-    m_reply.clear();
+    XIMSSHttpExchange* const reply = std::exchange(m_reply, nullptr);
     ++m_answered;
     const int status = m_status;
     const QByteArray reason = m_reason;
@@ -434,19 +458,18 @@ bool XIMSSHttpConnection::retryOnNewConnection() const
 
 void XIMSSHttpConnection::failRequest(QNetworkReply::NetworkError code, const QString& text)
 {
-    if (XIMSSHttpReply* reply = m_reply.data()) {
-        m_reply.clear();
+    if (XIMSSHttpExchange* reply = std::exchange(m_reply, nullptr)) {
         reply->setConnection(nullptr);
         reply->finishWithError(code, text);
     }
 }
 
-void XIMSSHttpConnection::forget(XIMSSHttpReply* reply)
+void XIMSSHttpConnection::forget(XIMSSHttpExchange* reply)
 {
-    if (m_reply.data() != reply) {
+    if (m_reply != reply) {
         return;
     }
-    m_reply.clear();
+    m_reply = nullptr;
     close();
 }
 

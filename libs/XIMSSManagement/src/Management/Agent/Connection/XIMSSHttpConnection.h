@@ -10,7 +10,7 @@
 #include <QString>
 
 class QTcpSocket;
-class XIMSSHttpReply;
+class XIMSSHttpExchange;
 
 /// One kept-alive HTTP/1.1 connection of XIMSSHttpAccess, carrying one request at a time.
 ///
@@ -31,11 +31,11 @@ public:
     bool isIdle() const { return !m_reply && !m_closed; }
     bool isClosed() const { return m_closed; }
 
-    /// Sends @p reply's request. The connection must be idle.
-    void send(XIMSSHttpReply* reply);
-    /// The reply goes (aborted or destroyed): nothing more is reported to it, and the
+    /// Sends @p exchange's request. The connection must be idle.
+    void send(XIMSSHttpExchange* exchange);
+    /// The exchange goes (aborted or destroyed): nothing more is reported to it, and the
     /// connection, whose answer can no longer be matched, is closed.
-    void forget(XIMSSHttpReply* reply);
+    void forget(XIMSSHttpExchange* exchange);
 
 Q_SIGNALS:
     /// The connection can take the next request.
@@ -74,7 +74,8 @@ private:
     /// Requests answered on this connection so far.
     int m_answered = 0;
     bool m_retried = false;
-    QPointer<XIMSSHttpReply> m_reply;
+    /// The exchange carried now; it tells its end to the connection (see XIMSSHttpExchange).
+    XIMSSHttpExchange* m_reply = nullptr;
 
     // The answer being read.
     QByteArray m_buffer;

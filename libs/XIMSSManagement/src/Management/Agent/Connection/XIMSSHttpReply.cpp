@@ -40,18 +40,7 @@ XIMSSHttpReply::XIMSSHttpReply(QNetworkAccessManager::Operation operation, const
     setUrl(request.url());
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
-    QByteArray& wire = m_wireRequest;
-    // Appended as bytes: += of a whole array into an empty one would share it and drop the
-    // reserved block, and the next append would grow it again.
-    wire.reserve(head.size() + 32 + body.size());
-    wire.append(head.constData(), head.size());
-    if (operation == QNetworkAccessManager::PostOperation) {
-        wire += "Content-Length: ";
-        wire += QByteArray::number(body.size());
-        wire += "\r\n";
-    }
-    wire += "\r\n";
-    wire += body;
+    XIMSS::HttpWire::writeRequest(&m_wireRequest, head, operation == QNetworkAccessManager::PostOperation, body);
 }
 
 QByteArray XIMSSHttpReply::wireHead(QNetworkAccessManager::Operation operation, const QNetworkRequest& request)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Agent/Connection/XIMSSHttpExchange.h"
 #include "Transactions/InMessageStorage.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ class XIMSSHttpConnection;
 /// error with Qt's code and text ("Error transferring %1 - server replied: %2"); the status
 /// code, reason phrase and headers are the reply's attributes and raw headers; the body is
 /// read once it has been received whole.
-class XIMSSHttpReply : public QNetworkReply
+class XIMSSHttpReply : public QNetworkReply, public XIMSSHttpExchange
 {
     Q_OBJECT
 
@@ -34,8 +35,9 @@ public:
     static QByteArray wireHead(QNetworkAccessManager::Operation operation, const QNetworkRequest& request);
     ~XIMSSHttpReply() override;
 
-    /// The whole request as it goes on the wire: request line, headers and body.
-    const QByteArray& wireRequest() const { return m_wireRequest; }
+    const QByteArray& wireRequest() const override { return m_wireRequest; }
+    bool keepsHeaders() const override { return true; }
+    QSslConfiguration sslConfiguration() const override { return request().sslConfiguration(); }
 
     void abort() override;
     void close() override;
@@ -50,12 +52,11 @@ public:
     void reportTo(QNetworkAccessManager* manager) { m_manager = manager; }
 
     // Used by the connection that carries the request.
-    void setConnection(XIMSSHttpConnection* connection);
-    /// The server's answer, received whole.
+    void setConnection(XIMSSHttpConnection* connection) override;
     void finishWithResponse(int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& headers,
-        const QByteArray& body);
-    /// The exchange failed before a whole answer arrived.
-    void finishWithError(QNetworkReply::NetworkError code, const QString& text);
+        const QByteArray& body) override;
+    void finishWithError(QNetworkReply::NetworkError code, const QString& text) override;
+    void reportSslErrors(const QList<QSslError>& errors) override { Q_EMIT sslErrors(errors); }
 
     /// Whether the body was an XIMSS document, as the transport found when it handled the reply
     /// (XIMSSNetworkManager::isXimssDocument()).

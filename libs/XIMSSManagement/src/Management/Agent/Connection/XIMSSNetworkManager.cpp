@@ -4,6 +4,7 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/XIMSSHttpAccess.h"
+#include "Agent/Connection/XIMSSHttpPackage.h"
 #include "Agent/Connection/XIMSSHttpReply.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "LibAssertion/ArgumentWarning.h"
@@ -136,6 +137,7 @@ XIMSSNetworkManager::XIMSSNetworkManager(
     };
 
     connect(m_http, &QNetworkAccessManager::finished, this, &XIMSSNetworkManager::onReplyFinished);
+    connect(m_http, &XIMSSHttpAccess::packageFinished, this, &XIMSSNetworkManager::onPackageFinished);
 
     m_sequenceWriteTimer = new QTimer(this);
     m_sequenceWriteTimer->setSingleShot(true);
@@ -168,6 +170,11 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
 
 QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
 {
+    return post(postRequest(url, contentType), body);
+}
+
+QNetworkRequest XIMSSNetworkManager::postRequest(const QUrl& url, const QString& contentType)
+{
     // Every package of a session goes to the same address with the same headers: the request
     // of the last post is kept while they stay. Not over TLS, whose settings are read anew for
     // every request (the trusted authorities may change).
@@ -177,16 +184,20 @@ QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body,
         request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
         if (url.scheme() != QLatin1String("http")) {
             m_lastPost.reset();
-            return post(request, body);
+            return request;
         }
         m_lastPost = LastPost { url, contentType, request };
     }
-    return post(m_lastPost->request, body);
+    return m_lastPost->request;
 }
 
 QNetworkReply* XIMSSNetworkManager::post(const QNetworkRequest& request, const QByteArray& body)
 {
+    return m_http->send(QNetworkAccessManager::PostOperation, request, postBody(body));
+}
 
+QByteArray XIMSSNetworkManager::postBody(const QByteArray& body) const
+{
     QByteArray data;
     // Appended as bytes: += of a whole array into an empty one would share it and drop the
     // reserved block.
@@ -194,17 +205,22 @@ QNetworkReply* XIMSSNetworkManager::post(const QNetworkRequest& request, const Q
     data.append(ximssOpen().constData(), ximssOpen().size());
     data.append(body.constData(), body.size());
     data.append(ximssClose().constData(), ximssClose().size());
+    logSending(data);
+    return data;
+}
 
-    if (isVerbose()) {
-        if (data.size() <= MaxLoggedBody) {
-            KLOG_INFO(m_logger, "Sending: {}", maskedForLog(latin1(data)));
-        } else {
-            // The cut may fall inside a secret or a message part: the masking takes an
-            // unterminated value or part whole.
-            KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
-        }
+void XIMSSNetworkManager::logSending(const QByteArray& data) const
+{
+    if (!isVerbose()) {
+        return;
     }
-    return m_http->send(QNetworkAccessManager::PostOperation, request, data);
+    if (data.size() <= MaxLoggedBody) {
+        KLOG_INFO(m_logger, "Sending: {}", maskedForLog(latin1(data)));
+    } else {
+        // The cut may fall inside a secret or a message part: the masking takes an
+        // unterminated value or part whole.
+        KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
+    }
 }
 
 QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
@@ -212,13 +228,25 @@ QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
     return put(transactionSessionUrl(), body, QStringLiteral("application/xml"));
 }
 
-QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body, QVector<QString> ids)
+XIMSSHttpPackage* XIMSSNetworkManager::sendPackage(const QByteArray& body, QVector<QString> ids)
 {
-    QNetworkReply* reply = putTransaction(body);
-    if (auto* own = qobject_cast<XIMSSHttpReply*>(reply)) {
-        own->setExpectedIds(ExpectedIds(std::move(ids)));
+    // The request is made again only for another sync address (and over TLS, as every post).
+    const QUrl url = transactionSessionUrl();
+    if (!m_packageRequest || m_packageRequest->syncUrlSerial != m_syncUrlSerial) {
+        QNetworkRequest request = postRequest(url, QStringLiteral("application/xml"));
+        if (url.scheme() != QLatin1String("http")) {
+            m_packageRequest.reset();
+            return m_http->sendPackage(
+                request, XIMSSHttpAccess::Body { {}, postBody(body), {} }, ExpectedIds(std::move(ids)));
+        }
+        m_packageRequest = PackageRequest { m_syncUrlSerial, std::move(request) };
     }
-    return reply;
+    // The root element's tags are written around the body straight into the request.
+    if (isVerbose()) {
+        logSending(ximssOpen() + body + ximssClose());
+    }
+    return m_http->sendPackage(m_packageRequest->request, XIMSSHttpAccess::Body { ximssOpen(), body, ximssClose() },
+        ExpectedIds(std::move(ids)));
 }
 
 QUrl XIMSSNetworkManager::transactionSessionUrl() const
@@ -229,6 +257,7 @@ QUrl XIMSSNetworkManager::transactionSessionUrl() const
         || m_syncUrl->server != current.server || m_syncUrl->sessionId != current.sessionId) {
         current.url = XIMSS::Urls::sessionUrl(m_info);
         m_syncUrl = std::move(current);
+        ++m_syncUrlSerial;
     }
     return m_syncUrl->url;
 }
@@ -242,43 +271,103 @@ QString XIMSSNetworkManager::maskedForLog(const QString& text) const
     return LogMasking::maskSecrets(masked);
 }
 
-void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
+/// A reply's end, as settle() reads it.
+class XIMSSNetworkManager::ReplyEnd
 {
-    // Set once, when the reply has been handled: its readers are told of the reply's end after
-    // this (QNetworkReply::finished, connected after the access manager's own handler).
-    bool document = false;
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
-        reportFailure(reply, ReplyCanceled, tr("Network reply was canceled!"));
-    } else if (reply->error() != QNetworkReply::NoError) {
+public:
+    explicit ReplyEnd(QNetworkReply* reply)
+        : m_reply(reply)
+        , m_own(qobject_cast<XIMSSHttpReply*>(reply))
+    {
+    }
+    QNetworkReply::NetworkError error() const { return m_reply->error(); }
+    QString errorString() const { return m_reply->errorString(); }
+    int status() const { return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+    QString reason() const { return m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(); }
+    QByteArray body() const { return readBody(m_reply); }
+    ExpectedIds* expectedIds() const { return m_own ? &m_own->expectedIds() : nullptr; }
+    void tellFinished(XIMSSNetworkManager* transport) const { Q_EMIT transport->replyFinished(m_reply); }
+    XIMSSHttpReply* own() const { return m_own; }
+
+private:
+    QNetworkReply* const m_reply;
+    XIMSSHttpReply* const m_own;
+};
+
+/// A package's end, as settle() reads it.
+class XIMSSNetworkManager::PackageEnd
+{
+public:
+    explicit PackageEnd(XIMSSHttpPackage* package)
+        : m_package(package)
+    {
+    }
+    QNetworkReply::NetworkError error() const { return m_package->error(); }
+    QString errorString() const { return m_package->errorString(); }
+    int status() const { return m_package->statusCode(); }
+    QString reason() const { return m_package->reasonPhrase(); }
+    const QByteArray& body() const { return m_package->body(); }
+    ExpectedIds* expectedIds() const { return &m_package->expectedIds(); }
+    void tellFinished(XIMSSNetworkManager* transport) const { Q_EMIT transport->packageFinished(m_package); }
+
+private:
+    XIMSSHttpPackage* const m_package;
+};
+
+template <class End>
+bool XIMSSNetworkManager::settle(const End& end)
+{
+    if (end.error() == QNetworkReply::OperationCanceledError) {
+        reportFailure(end, ReplyCanceled, tr("Network reply was canceled!"));
+        return false;
+    }
+    if (end.error() != QNetworkReply::NoError) {
         // The error text names the URL, and a session URL names the session id: the text
         // becomes a transaction's response text, which is logged and shown.
         reportFailure(
-            reply, NetworkFailure, tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
-    } else {
-        const QByteArray body = readBody(reply).trimmed();
-        if (body.isEmpty()) {
-            reportFailure(reply, NetworkFailure, tr("Empty data received!"));
-        } else if (body == "<XIMSS/>") {
-            document = true;
-            Q_EMIT replyFinished(reply);
-        } else {
-            Q_EMIT replyFinished(reply);
-            Q_EMIT receivedData(body);
-            if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
-                auto* own = qobject_cast<XIMSSHttpReply*>(reply);
-                processReceiveData(body, own ? &own->expectedIds() : nullptr);
-                document = m_lastParseSucceeded;
-            } else {
-                Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
-            }
-        }
+            end, NetworkFailure, tr("Network failed: %1.").arg(LogMasking::maskSessionIds(end.errorString())));
+        return false;
     }
-    if (auto* own = qobject_cast<XIMSSHttpReply*>(reply)) {
+    const QByteArray body = end.body().trimmed();
+    if (body.isEmpty()) {
+        reportFailure(end, NetworkFailure, tr("Empty data received!"));
+        return false;
+    }
+    if (body == "<XIMSS/>") {
+        end.tellFinished(this);
+        return true;
+    }
+    end.tellFinished(this);
+    Q_EMIT receivedData(body);
+    if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
+        processReceiveData(body, end.expectedIds());
+        return m_lastParseSucceeded;
+    }
+    Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
+    return false;
+}
+
+void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
+{
+    if (XIMSSHttpAccess::isPackageCarrier(reply)) {
+        // Its package tells the end (onPackageFinished()).
+        return;
+    }
+    // Set once, when the reply has been handled: its readers are told of the reply's end after
+    // this (QNetworkReply::finished, connected after the access manager's own handler).
+    const ReplyEnd end(reply);
+    const bool document = settle(end);
+    if (XIMSSHttpReply* own = end.own()) {
         own->setXimssDocument(document);
     } else {
         reply->setProperty(XimssDocumentProperty, document);
     }
     reply->deleteLater();
+}
+
+void XIMSSNetworkManager::onPackageFinished(XIMSSHttpPackage* package)
+{
+    settle(PackageEnd(package));
 }
 
 bool XIMSSNetworkManager::isXimssDocument(const QNetworkReply* reply)
@@ -289,20 +378,20 @@ bool XIMSSNetworkManager::isXimssDocument(const QNetworkReply* reply)
     return reply->property(XimssDocumentProperty).toBool();
 }
 
-void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text)
+template <class End>
+void XIMSSNetworkManager::reportFailure(const End& end, TransactionErrorCode code, const QString& text)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const int status = end.status();
+    const QString reason = end.reason();
     if (code == ReplyCanceled) {
         // Only the program cancels a reply (its stop, a request's time-out, which warns itself).
         KLOG_INFO(m_logger, "HTTP request cancelled");
     } else {
         KLOG_CRITICAL(m_logger, "HTTP request failed!");
-        KLOG_CRITICAL(
-            m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(reply->error()), status, reason);
+        KLOG_CRITICAL(m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(end.error()), status, reason);
     }
     Q_EMIT transactionErrorCode(code, text);
-    Q_EMIT replyFinished(reply);
+    end.tellFinished(this);
 }
 
 void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
@@ -433,10 +522,11 @@ void XIMSSNetworkManager::stop()
     }
     const auto replies = m_http->findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies) {
-        if (reply->isRunning()) {
+        if (reply->isRunning() && !XIMSSHttpAccess::isPackageCarrier(reply)) {
             reply->abort();
         }
     }
+    m_http->abortPackages();
 }
 
 void XIMSSNetworkManager::setVerbose(bool verbose)

@@ -22,6 +22,7 @@
 class InMessageBase;
 class QNetworkAccessManager;
 class XIMSSHttpAccess;
+class XIMSSHttpPackage;
 class QNetworkReply;
 class QTimer;
 
@@ -56,8 +57,12 @@ public:
     QNetworkReply* put(const QUrl& url, const QByteArray& body, const QString& contentType);
     /// A POST of request elements to the session's sync address.
     QNetworkReply* putTransaction(const QByteArray& body);
-    /// The same for requests of the ids @p ids, in order: their answers share those strings.
-    QNetworkReply* putTransaction(const QByteArray& body, QVector<QString> ids);
+    /// The same as a package of requests of the ids @p ids, in order (their answers share those
+    /// strings): the same bytes on the wire, the same handling of the answer and the same signals,
+    /// with packageFinished() where a reply tells replyFinished(). The package is valid until
+    /// packageFinished() for it has been handled; it is told for every package, also when stop()
+    /// or the transport's end aborts it.
+    XIMSSHttpPackage* sendPackage(const QByteArray& body, QVector<QString> ids);
     QUrl transactionSessionUrl() const;
 
     /// Parses an XIMSS reply document: stores its "respSeq" and emits one message per element.
@@ -71,7 +76,7 @@ public:
     QString maskedForLog(const QString& text) const;
 
 public Q_SLOTS:
-    /// Aborts every pending reply; each is reported as ReplyCanceled.
+    /// Aborts every pending reply and package; each is reported as ReplyCanceled.
     void stop();
     /// Handles the end of every reply of this transport.
     void onReplyFinished(QNetworkReply* reply);
@@ -83,13 +88,29 @@ Q_SIGNALS:
     void receivedData(const QByteArray& data);
     void transactionErrorCode(TransactionErrorCode code, const QString& errorText);
     void replyFinished(QNetworkReply* reply);
+    /// A package of sendPackage() has ended (where a reply tells replyFinished()).
+    void packageFinished(XIMSSHttpPackage* package);
 
 private:
+    class ReplyEnd;
+    class PackageEnd;
+    /// Handles the end of a reply or a package, told by @p end; returns whether its body was
+    /// an XIMSS document.
+    template <class End>
+    bool settle(const End& end);
+    void onPackageFinished(XIMSSHttpPackage* package);
     /// The same as the public one; answers whose ids are among @p expected (may be null) share them.
     void processReceiveData(const QByteArray& data, ExpectedIds* expected);
     /// Posts @p body wrapped in the root element with @p request.
     QNetworkReply* post(const QNetworkRequest& request, const QByteArray& body);
-    void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
+    /// The request of a post of @p contentType to @p url.
+    QNetworkRequest postRequest(const QUrl& url, const QString& contentType);
+    /// @p body wrapped in the root element, as a post sends it (and logs it when verbose).
+    QByteArray postBody(const QByteArray& body) const;
+    /// Logs the body @p data of a post when the log is verbose.
+    void logSending(const QByteArray& data) const;
+    template <class End>
+    void reportFailure(const End& end, TransactionErrorCode code, const QString& text);
     void storeResponseSequence(int sequence);
     /// Posts the write of the record's response sequence to the accounts database's thread.
     void writeResponseSequence();
@@ -120,6 +141,15 @@ private:
         QUrl url;
     };
     mutable std::optional<SyncUrl> m_syncUrl;
+    /// Counts the sync addresses made, so that what was made for one is known to be current.
+    mutable int m_syncUrlSerial = 0;
+    /// The request of the last package, and the sync address it was made for (m_syncUrlSerial).
+    struct PackageRequest
+    {
+        int syncUrlSerial = 0;
+        QNetworkRequest request;
+    };
+    std::optional<PackageRequest> m_packageRequest;
     /// The request of the last plain-HTTP post.
     struct LastPost
     {
