@@ -107,7 +107,9 @@ void Transaction::cancel()
 void Transaction::clearError()
 {
     m_responseCode = 0;
-    m_responseText = QLatin1String("");
+    // Empty but not null, as before; shared, so that a start makes no string.
+    static const QString empty = QLatin1String("");
+    m_responseText = empty;
 }
 
 void Transaction::breakTransaction(int code, const QString& text)
