@@ -80,12 +80,14 @@ public:
     }
     ~QueueLocker()
     {
-        QList<Transaction*> cancelled;
-        if (--m_manager->m_lockDepth == 0) {
-            cancelled = std::exchange(m_manager->m_cancelled, {});
+        // Nearly always none was cancelled: then no list changes hands.
+        if (--m_manager->m_lockDepth != 0 || m_manager->m_cancelled.isEmpty()) {
+            m_manager->m_lock.unlock();
+            return;
         }
+        const QList<Transaction*> cancelled = std::exchange(m_manager->m_cancelled, {});
         m_manager->m_lock.unlock();
-        for (Transaction* transaction : qAsConst(cancelled)) {
+        for (Transaction* transaction : cancelled) {
             transaction->breakCanceled();
         }
     }
