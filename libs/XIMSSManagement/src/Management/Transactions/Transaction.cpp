@@ -168,8 +168,9 @@ void Transaction::completeTransaction()
         m_finish(this);
     }
     if (m_final) {
-        // The final callback deletes this transaction: run a copy, touch nothing afterwards.
-        const FinishCallback finalCallback = m_final;
+        // The final callback deletes this transaction: it is taken out to run (a transaction
+        // completes once), and nothing is touched afterwards.
+        const FinishCallback finalCallback = std::move(m_final);
         finalCallback(this);
     }
 }
