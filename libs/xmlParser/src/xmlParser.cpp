@@ -1266,6 +1266,30 @@ XMLCSTR XMLNode::getAttribute(XMLCSTR name) const
     return attribute ? attribute.value() : nullptr;
 }
 
+void XMLNode::getAttributes(const XMLCSTR* names, XMLCSTR* values, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        values[i] = nullptr;
+    }
+    if (!m_node) {
+        return;
+    }
+    // The parser refuses an attribute given twice, but a tree built by hand may hold one: the
+    // first of a name counts, as for getAttribute().
+    int left = count;
+    for (pugi::xml_attribute attribute = pugi::xml_node(m_node).first_attribute(); left > 0 && attribute;
+         attribute = attribute.next_attribute()) {
+        const char* const name = attribute.name();
+        for (int i = 0; i < count; ++i) {
+            const char* const wanted = names[i];
+            if (wanted != nullptr && wanted[0] == name[0] && values[i] == nullptr && std::strcmp(wanted, name) == 0) {
+                values[i] = attribute.value();
+                --left;
+            }
+        }
+    }
+}
+
 bool XMLNode::isAttributeSet(XMLCSTR name) const
 {
     return getAttribute(name) != nullptr;

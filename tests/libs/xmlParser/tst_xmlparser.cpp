@@ -4,8 +4,10 @@
 
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void parseReadsElementsTextsAndAttributes();
     void attributesKeepInsertionOrder();
     void absentAttributeDiffersFromEmpty();
+    void attributesReadInOneWalkAsOneByOne();
     void childrenByIndexAndByName();
     void childWalkStaysRightAcrossParentsAndChanges();
     void childrenByNameStayRightAcrossManyParentsAndAppends();
@@ -473,6 +476,37 @@ void TestXmlParser::absentAttributeDiffersFromEmpty()
     QVERIFY(!node.isAttributeSet("background")); // names are case-sensitive
     QVERIFY(node.getAttribute("background") == nullptr);
     QVERIFY(node.getAttribute(nullptr) == nullptr);
+}
+
+void TestXmlParser::attributesReadInOneWalkAsOneByOne()
+{
+    XMLNode built = XMLNode::createXMLTopNode("response");
+    QVERIFY(built.addAttribute("id", "7"));
+    QVERIFY(built.addAttribute("errorText", "first"));
+    QVERIFY(built.addAttribute("errorText", "second")); // only a tree built by hand holds this
+    const XMLNode parsed = XMLNode::parseString("<response id=\"8\" errorNum=\"\" errorText=\"No such\"/>");
+    const XMLCSTR names[] = { "errorNum", "errorText", "id", nullptr, "ErrorText", "id", "e" };
+    constexpr int count = int(std::size(names));
+    for (const XMLNode& node : { built, parsed, XMLNode() }) {
+        XMLCSTR values[count];
+        std::fill_n(values, count, "stale");
+        node.getAttributes(names, values, count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(str(values[i]), str(node.getAttribute(names[i])));
+        }
+    }
+    XMLCSTR values[count];
+    built.getAttributes(names, values, count);
+    QCOMPARE(str(values[1]), QByteArray("first"));
+    QCOMPARE(str(values[5]), QByteArray("7"));
+    QCOMPARE(str(values[0]), QByteArray("<null>"));
+    parsed.getAttributes(names, values, count);
+    QCOMPARE(str(values[0]), QByteArray(""));
+    QCOMPARE(str(values[3]), QByteArray("<null>"));
+    QCOMPARE(str(values[4]), QByteArray("<null>"));
+    XMLCSTR untouched = "stale";
+    parsed.getAttributes(names, &untouched, 0);
+    QCOMPARE(str(untouched), QByteArray("stale"));
 }
 
 void TestXmlParser::childrenByIndexAndByName()

@@ -133,6 +133,10 @@ public:
     /// The value of the attribute @p name; null when the element has no such
     /// attribute (an attribute present with an empty value gives "").
     XMLCSTR getAttribute(XMLCSTR name) const;
+    /// The values of the @p count attributes @p names, as getAttribute() gives each of them
+    /// (null for a name the element lacks or a null name), in one walk over the element's
+    /// attributes: for readers of a few attributes of many elements.
+    void getAttributes(const XMLCSTR* names, XMLCSTR* values, int count) const;
     /// True when the element has the attribute @p name, whatever its value.
     bool isAttributeSet(XMLCSTR name) const;
     /// The number of attributes.

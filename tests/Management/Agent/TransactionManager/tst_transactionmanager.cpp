@@ -452,6 +452,30 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QStringLiteral("Preparing package with 1 request(s): noop")));
     }
 
+    // A request whose id is no longer the number it was made as is recorded by that text, as it
+    // goes on the wire, beside one that keeps its own.
+    void requestsAreRecordedByTheIdsTheySendWithTheirOwnOrAnother()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+        rig.connectTo(info, m_db->db);
+        OutcomeRecorder recorder;
+        Transaction* own = recorder.make(QStringLiteral("noop"));
+        Transaction* renamed = recorder.make(QStringLiteral("noop"));
+        renamed->outMessage()->replaceID(QStringLiteral("0") + renamed->outMessageId());
+        const QString ownId = own->outMessageId();
+        const QString renamedId = renamed->outMessageId();
+        rig.startTogether({ own, renamed });
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+        for (const QString& id : { ownId, renamedId }) {
+            QCOMPARE(recorder.byId(id).code, 0);
+            QVERIFY(
+                log.containsAt(QStringLiteral("info"), QStringLiteral("noop (%1, Priority::Normal) added!").arg(id)));
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Completed: noop (id: %1)").arg(id)), 10000);
+        }
+    }
+
     void failedPackagesAreResentAfterGrowingPauses()
     {
         auto info = m_server.session();

@@ -171,7 +171,7 @@ void TestMessageBase::idsStayUniqueAcrossThreads()
 // number holds only until the id is replaced, whatever the new text.
 void TestMessageBase::idsAreMadeAsNumbersAndWrittenInDecimal()
 {
-    for (const quint32 first : { 0xFFFFFFFEU, 9U, 999999999U }) {
+    for (const quint32 first : { 0xFFFFFFFEU, 9U, 98U, 99999U, 999999999U }) {
         setNextTranId(first);
         for (quint32 expected : { first, first + 1, first + 2 }) {
             PlainRequest request(QStringLiteral("noop"));
@@ -191,6 +191,9 @@ void TestMessageBase::idsAreMadeAsNumbersAndWrittenInDecimal()
     request.replaceID(QStringLiteral("2"));
     QVERIFY(!request.idNumber(&number));
     QCOMPARE(request.id(), QStringLiteral("2"));
+    // A replaced id is written as its text, whatever number the request was made with.
+    request.replaceID(QStringLiteral("x-15"));
+    QCOMPARE(request.toString(), QStringLiteral("<noop id=\"x-15\"/>"));
 }
 
 void TestMessageBase::requestText_data()

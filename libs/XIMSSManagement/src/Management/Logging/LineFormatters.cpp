@@ -46,11 +46,13 @@ const char* baseName(const char* path)
 constexpr std::size_t LevelWidth = 8;
 constexpr spdlog::string_view_t LineEnd(spdlog::details::os::default_eol);
 
-/// "[%-8l] " of @p level, made once for every level.
-spdlog::string_view_t levelHead(spdlog::level::level_enum level)
+using LevelHeads = std::array<std::string, spdlog::level::n_levels>;
+
+/// "[%-8l] " of every level, made once.
+const LevelHeads& levelHeads()
 {
-    static const auto heads = []() {
-        std::array<std::string, spdlog::level::n_levels> made;
+    static const LevelHeads heads = []() {
+        LevelHeads made;
         for (int i = 0; i < spdlog::level::n_levels; ++i) {
             const spdlog::string_view_t name = spdlog::level::to_string_view(spdlog::level::level_enum(i));
             std::string& head = made[std::size_t(i)];
@@ -60,6 +62,14 @@ spdlog::string_view_t levelHead(spdlog::level::level_enum level)
         }
         return made;
     }();
+    return heads;
+}
+
+/// "[%-8l] " of @p level; small enough to go inline into the line writers, which call it for
+/// every record.
+inline spdlog::string_view_t levelHead(spdlog::level::level_enum level)
+{
+    const LevelHeads& heads = levelHeads();
     const auto index = std::size_t(level);
     return index < heads.size() ? spdlog::string_view_t(heads[index]) : spdlog::string_view_t();
 }
@@ -211,18 +221,15 @@ bool FileLineFormatter::formatParts(spdlog::log_clock::time_point time, spdlog::
     return true;
 }
 
-spdlog::string_view_t FileLineFormatter::timePrefix(spdlog::log_clock::time_point time)
+void FileLineFormatter::writePrefix(spdlog::log_clock::time_point time)
 {
-    if (time < m_prefixFrom || time >= m_prefixUntil) {
-        const std::time_t second = spdlog::log_clock::to_time_t(time);
-        const std::tm local = spdlog::details::os::localtime(second);
-        const int written = std::snprintf(m_prefix, sizeof m_prefix, "[%02d.%02d.%d %02d:%02d:%02d] ", local.tm_mday,
-            local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-        m_prefixSize = written > 0 ? std::min<std::size_t>(std::size_t(written), sizeof m_prefix - 1) : 0;
-        m_prefixFrom = spdlog::log_clock::from_time_t(second);
-        m_prefixUntil = m_prefixFrom + std::chrono::seconds(1);
-    }
-    return spdlog::string_view_t(m_prefix, m_prefixSize);
+    const std::time_t second = spdlog::log_clock::to_time_t(time);
+    const std::tm local = spdlog::details::os::localtime(second);
+    const int written = std::snprintf(m_prefix, sizeof m_prefix, "[%02d.%02d.%d %02d:%02d:%02d] ", local.tm_mday,
+        local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    m_prefixSize = written > 0 ? std::min<std::size_t>(std::size_t(written), sizeof m_prefix - 1) : 0;
+    m_prefixFrom = spdlog::log_clock::from_time_t(second);
+    m_prefixUntil = m_prefixFrom + std::chrono::seconds(1);
 }
 
 std::unique_ptr<spdlog::formatter> FileLineFormatter::clone() const

@@ -67,8 +67,15 @@ public:
     static const std::string TimePrefixPattern;
 
 private:
-    /// The time stamp prefix of @p time's second.
-    spdlog::string_view_t timePrefix(spdlog::log_clock::time_point time);
+    /// The time stamp prefix of @p time's second; written again only when the second changes.
+    spdlog::string_view_t timePrefix(spdlog::log_clock::time_point time)
+    {
+        if (time < m_prefixFrom || time >= m_prefixUntil) {
+            writePrefix(time);
+        }
+        return spdlog::string_view_t(m_prefix, m_prefixSize);
+    }
+    void writePrefix(spdlog::log_clock::time_point time);
 
     std::string m_filePattern;
     /// Set when the file pattern is the time prefix followed by the console pattern formatted by hand.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <typeinfo>
 
 namespace Kestrune {
@@ -80,22 +81,26 @@ bool appendedDirectly(const spdlog::logger& logger, spdlog::level::level_enum le
         spdlog::log_clock::now(), level, spdlog::string_view_t(text.data(), text.size()), source, literalSource);
 }
 
+/// spdlog's level of @p level, by a table in the order of LoggerLevel (an unknown value as info);
+/// inline for the records' path, which asks twice per record.
+inline spdlog::level::level_enum spdLevelOf(LoggerLevel level)
+{
+    static constexpr spdlog::level::level_enum levels[]
+        = { spdlog::level::debug, spdlog::level::info, spdlog::level::warn, spdlog::level::critical };
+    const auto index = static_cast<unsigned>(level);
+    return index < std::size(levels) ? levels[index] : spdlog::level::info;
+}
+
+static_assert(int(LoggerLevel::debug) == 0 && int(LoggerLevel::info) == 1 && int(LoggerLevel::warning) == 2
+        && int(LoggerLevel::critical) == 3,
+    "spdLevelOf() reads its table in the order of LoggerLevel");
+
 } // namespace
 
 namespace LoggerLevelHelpers {
 int toSpdLevel(LoggerLevel level)
 {
-    switch (level) {
-    case LoggerLevel::debug:
-        return spdlog::level::debug;
-    case LoggerLevel::info:
-        return spdlog::level::info;
-    case LoggerLevel::warning:
-        return spdlog::level::warn;
-    case LoggerLevel::critical:
-        return spdlog::level::critical;
-    }
-    return spdlog::level::info;
+    return spdLevelOf(level);
 }
 } // namespace LoggerLevelHelpers
 
@@ -119,7 +124,7 @@ Logger::Logger(std::shared_ptr<spdlog::logger> logger)
 
 bool Logger::shouldLog(LoggerLevel level) const
 {
-    return m_logger->should_log(static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level)));
+    return m_logger->should_log(spdLevelOf(level));
 }
 
 std::string Logger::name() const
@@ -155,7 +160,7 @@ std::string maskAccessPasswords(std::string_view text)
 
 void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_view text) const
 {
-    const auto spdLevel = static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
+    const spdlog::level::level_enum spdLevel = spdLevelOf(level);
     if (!m_logger->should_log(spdLevel)) {
         return;
     }

@@ -22,8 +22,12 @@ InMsg_Response::InMsg_Response(const QString& id)
 
 void InMsg_Response::fillFrom(XMLNode element)
 {
-    const char* number = element.getAttribute("errorNum");
-    m_responseText = XmlNodeUtils::attribute(element, "errorText");
+    // Both in one walk over the attributes: a response is read for every request.
+    static constexpr XMLCSTR names[] = { "errorNum", "errorText" };
+    XMLCSTR values[2];
+    element.getAttributes(names, values, 2);
+    const char* number = values[0];
+    m_responseText = values[1] ? QString::fromUtf8(values[1]) : QString();
     m_responseCode = number ? XmlNodeUtils::toInt(number) : 0;
     const bool unnumberedError = number != nullptr && !XmlNodeUtils::hasDigits(number);
     if (m_responseCode == 0 && (unnumberedError || !m_responseText.isEmpty())) {

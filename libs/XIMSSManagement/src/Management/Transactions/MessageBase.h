@@ -33,6 +33,9 @@ public:
 protected:
     /// With the id @p number, written in decimal.
     MessageBase(quint32 number, const QString& name);
+    /// The id and the name as stored, for the writers of a message's element: no copy.
+    const QString& storedId() const { return m_id; }
+    const QString& storedName() const { return m_name; }
 
 private:
     QString m_id;

@@ -107,7 +107,9 @@ void Transaction::cancel()
 void Transaction::clearError()
 {
     m_responseCode = 0;
-    m_responseText = QLatin1String("");
+    // Empty but not null, as before; shared, so that a start makes no string.
+    static const QString empty = QLatin1String("");
+    m_responseText = empty;
 }
 
 void Transaction::breakTransaction(int code, const QString& text)
@@ -166,8 +168,9 @@ void Transaction::completeTransaction()
         m_finish(this);
     }
     if (m_final) {
-        // The final callback deletes this transaction: run a copy, touch nothing afterwards.
-        const FinishCallback finalCallback = m_final;
+        // The final callback deletes this transaction: it is taken out to run (a transaction
+        // completes once), and nothing is touched afterwards.
+        const FinishCallback finalCallback = std::move(m_final);
         finalCallback(this);
     }
 }

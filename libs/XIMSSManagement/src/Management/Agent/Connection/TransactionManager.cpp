@@ -81,12 +81,14 @@ public:
     }
     ~QueueLocker()
     {
-        QList<Transaction*> cancelled;
-        if (--m_manager->m_lockDepth == 0) {
-            cancelled = std::exchange(m_manager->m_cancelled, {});
+        // Nearly always none was cancelled: then no list changes hands.
+        if (--m_manager->m_lockDepth != 0 || m_manager->m_cancelled.isEmpty()) {
+            m_manager->m_lock.unlock();
+            return;
         }
+        const QList<Transaction*> cancelled = std::exchange(m_manager->m_cancelled, {});
         m_manager->m_lock.unlock();
-        for (Transaction* transaction : qAsConst(cancelled)) {
+        for (Transaction* transaction : cancelled) {
             transaction->breakCanceled();
         }
     }
@@ -445,13 +447,23 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
     if (!transaction) {
         return;
     }
-    const QString id = transaction->outMessageId();
     const Kestrune::Logger logger = takeAwaited(transaction);
-    if (transaction->isSuccess()) {
-        KLOG_INFO_PARTS(logger, "Completed: ", displayName(transaction), " (id: ", id, ")");
+    quint32 number = 0;
+    const OutMessageBase* request = transaction->outMessage();
+    if (transaction->isSuccess() && request != nullptr && request->idNumber(&number)) {
+        // The id as the number it was made as: the same digits as its text, without a copy of it.
+        if (logger.shouldLog(Kestrune::LoggerLevel::info)) {
+            const fmt::format_int digits(number);
+            RecordText text;
+            Kestrune::Detail::appendParts(text, "Completed: ", request->printableName(),
+                " (id: ", QLatin1String(digits.data(), int(digits.size())), ")");
+            logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, textOf(text));
+        }
+    } else if (transaction->isSuccess()) {
+        KLOG_INFO_PARTS(logger, "Completed: ", displayName(transaction), " (id: ", transaction->outMessageId(), ")");
     } else {
-        KLOG_INFO(logger, FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"), displayName(transaction), id,
-            transaction->responseCode(), transaction->responseText());
+        KLOG_INFO(logger, FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"), displayName(transaction),
+            transaction->outMessageId(), transaction->responseCode(), transaction->responseText());
     }
     // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
     // callbacks' captures may start other requests when they go.
