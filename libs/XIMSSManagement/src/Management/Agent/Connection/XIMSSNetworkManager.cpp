@@ -317,20 +317,22 @@ private:
 template <class End>
 bool XIMSSNetworkManager::settle(const End& end)
 {
+    // The texts are named with their class: the tools that list them read this template's
+    // parameter as the class.
     if (end.error() == QNetworkReply::OperationCanceledError) {
-        reportFailure(end, ReplyCanceled, tr("Network reply was canceled!"));
+        reportFailure(end, ReplyCanceled, XIMSSNetworkManager::tr("Network reply was canceled!"));
         return false;
     }
     if (end.error() != QNetworkReply::NoError) {
         // The error text names the URL, and a session URL names the session id: the text
         // becomes a transaction's response text, which is logged and shown.
-        reportFailure(
-            end, NetworkFailure, tr("Network failed: %1.").arg(LogMasking::maskSessionIds(end.errorString())));
+        reportFailure(end, NetworkFailure,
+            XIMSSNetworkManager::tr("Network failed: %1.").arg(LogMasking::maskSessionIds(end.errorString())));
         return false;
     }
     const QByteArray body = end.body().trimmed();
     if (body.isEmpty()) {
-        reportFailure(end, NetworkFailure, tr("Empty data received!"));
+        reportFailure(end, NetworkFailure, XIMSSNetworkManager::tr("Empty data received!"));
         return false;
     }
     if (body == "<XIMSS/>") {
@@ -343,7 +345,8 @@ bool XIMSSNetworkManager::settle(const End& end)
         processReceiveData(body, end.expectedIds());
         return m_lastParseSucceeded;
     }
-    Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
+    Q_EMIT transactionErrorCode(
+        ProtocolNotSupported, XIMSSNetworkManager::tr("XIMSS protocol is not supported by server!"));
     return false;
 }
 
