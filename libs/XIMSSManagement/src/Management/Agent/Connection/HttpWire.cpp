@@ -136,27 +136,9 @@ void trim(const char*& begin, const char*& end)
 /// QByteArray::toInt() reads it); false when there is none or it does not fit an int.
 bool readNumber(const char* begin, const char* end, int* out)
 {
-    trim(begin, end);
-    bool negative = false;
-    if (begin < end && (*begin == '+' || *begin == '-')) {
-        negative = *begin == '-';
-        ++begin;
-    }
-    if (begin == end) {
-        return false;
-    }
-    long long number = 0;
-    for (; begin < end; ++begin) {
-        if (*begin < '0' || *begin > '9') {
-            return false;
-        }
-        number = number * 10 + (*begin - '0');
-        if (number > std::numeric_limits<int>::max() + 1LL) {
-            return false;
-        }
-    }
-    number = negative ? -number : number;
-    if (number > std::numeric_limits<int>::max()) {
+    qint64 number = 0;
+    if (!XIMSS::HttpWire::readNumber(begin, int(end - begin), &number) || number < std::numeric_limits<int>::min()
+        || number > std::numeric_limits<int>::max()) {
         return false;
     }
     *out = int(number);
