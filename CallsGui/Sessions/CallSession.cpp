@@ -132,25 +132,12 @@ CallSession::~CallSession()
 
 QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
     CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
-    const SDPObject& sdp, QObject* parent)
-{
-    return createAudioSession(callLeg, peer, manager, inputDevice, outputDevice, sdp, HeldCallPorts::choose(), parent);
-}
-
-QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
-    CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
     const SDPObject& sdp, HeldCallPorts&& ports, QObject* parent)
 {
     // The session's constructor is private; the shared pointer owns it from the start.
     return QSharedPointer<CallSession>(
         new CallSession(callLeg, peer, manager, inputDevice, outputDevice, sdp, std::move(ports), parent),
         &QObject::deleteLater);
-}
-
-QSharedPointer<CallSession> CallSession::createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
-    CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, QObject* parent)
-{
-    return createVideoSession(callLeg, peer, manager, inputDevice, outputDevice, HeldCallPorts::choose(), parent);
 }
 
 QSharedPointer<CallSession> CallSession::createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,

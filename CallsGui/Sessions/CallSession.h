@@ -77,13 +77,7 @@ class CallSession : public QObject
 public:
     enum VideoSource { NoVideo = 0, CameraVideo = 1, ScreenVideo = 2 };
 
-    static QSharedPointer<CallSession> createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
-        CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
-        const SDPObject& sdp, QObject* parent = nullptr);
-    static QSharedPointer<CallSession> createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
-        CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
-        QObject* parent = nullptr);
-    /// The same on ports chosen ahead (the store holds the next call's).
+    /// A session on @p ports, chosen ahead (the store holds the next call's) or just now.
     static QSharedPointer<CallSession> createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
         CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
         const SDPObject& sdp, HeldCallPorts&& ports, QObject* parent = nullptr);

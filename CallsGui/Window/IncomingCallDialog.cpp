@@ -296,10 +296,8 @@ bool IncomingCallDialog::keepsPreparedStore() const
 void IncomingCallDialog::setPaintsStills(bool stills)
 {
     m_paintsStills = stills;
-    if (!stills) {
-        m_stills.clear();
-        m_storePrepared = false;
-    }
+    if (!stills)
+        dropStills();
     update();
 }
 
@@ -368,6 +366,13 @@ void IncomingCallDialog::makeStills()
         }
     }
     m_stills = std::move(made);
+}
+
+void IncomingCallDialog::dropStills()
+{
+    // What the backing store holds was drawn from them.
+    m_stills.clear();
+    m_storePrepared = false;
 }
 
 std::array<QWidget*, 4> IncomingCallDialog::stillChildren() const
@@ -492,8 +497,7 @@ QPixmap IncomingCallDialog::background(QStyle::State state)
     if (m_backgroundSize != size() || m_backgroundRatio != ratio) {
         // The stills were drawn for the old size or pixel ratio too.
         m_backgrounds.clear();
-        m_stills.clear();
-        m_storePrepared = false;
+        dropStills();
         m_backgroundSize = size();
         m_backgroundRatio = ratio;
     }
@@ -557,8 +561,7 @@ void IncomingCallDialog::changeEvent(QEvent* event)
     // A new style sheet, style or palette draws another background.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
         m_backgrounds.clear();
-        m_stills.clear();
-        m_storePrepared = false;
+        dropStills();
     }
     QDialog::changeEvent(event);
 }

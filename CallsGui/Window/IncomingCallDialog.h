@@ -106,6 +106,8 @@ private:
     void layOutNow();
     /// The still to paint @p child with now; null when it has none for its look of the moment.
     const QImage* stillOf(QWidget* child) const;
+    /// Forgets every still, and with them what prepare() drew into the backing store.
+    void dropStills();
     /// The children that may be painted from stills: the subtitle and the buttons.
     std::array<QWidget*, 4> stillChildren() const;
     /// Draws the dialog at rest into the window's backing store and notes what it drew.
