@@ -61,15 +61,11 @@ ReplyTimeout::ReplyTimeout(QNetworkReply* reply, std::chrono::milliseconds timeo
 
 void ReplyTimeout::timeout()
 {
-    expire(m_logger, qobject_cast<QNetworkReply*>(parent()));
-}
-
-void ReplyTimeout::expire(const Kestrune::Logger& logger, QNetworkReply* reply)
-{
+    auto* reply = qobject_cast<QNetworkReply*>(parent());
     if (!reply || !reply->isRunning()) {
         return;
     }
-    logExpiry(logger, reply->operation(), reply->request().url());
+    logExpiry(m_logger, reply->operation(), reply->request().url());
     reply->abort();
 }
 

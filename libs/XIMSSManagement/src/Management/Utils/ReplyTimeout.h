@@ -26,12 +26,8 @@ public:
     /// The same, logging to the process's default logger.
     ReplyTimeout(QNetworkReply* reply, std::chrono::milliseconds timeout);
 
-    /// What a time-out does to @p reply: if it is still running, logs which request to which
-    /// session timed out and aborts it; otherwise nothing. For an owner that keeps one timer
-    /// for its replies one after the other.
-    static void expire(const Kestrune::Logger& logger, QNetworkReply* reply);
-    /// The line expire() logs for a request of @p operation to @p url (for requests that are
-    /// not QNetworkReply objects; their owner aborts them).
+    /// The line a time-out logs for a request of @p operation to @p url, for an owner that
+    /// times its requests itself (and aborts them).
     static void logExpiry(const Kestrune::Logger& logger, QNetworkAccessManager::Operation operation, const QUrl& url);
 
 public Q_SLOTS:

@@ -111,7 +111,6 @@ TransactionManager::TransactionManager(
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &TransactionManager::sendMessages);
     m_packageTimer->setSingleShot(true);
-    m_packageTimer->setInterval(PackageTimeout);
     connect(m_packageTimer, &QTimer::timeout, this, &TransactionManager::onPackageTimeout);
 }
 

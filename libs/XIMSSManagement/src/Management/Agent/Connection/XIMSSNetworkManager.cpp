@@ -230,23 +230,13 @@ QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
 
 XIMSSHttpPackage* XIMSSNetworkManager::sendPackage(const QByteArray& body, QVector<QString> ids)
 {
-    // The request is made again only for another sync address (and over TLS, as every post).
-    const QUrl url = transactionSessionUrl();
-    if (!m_packageRequest || m_packageRequest->syncUrlSerial != m_syncUrlSerial) {
-        QNetworkRequest request = postRequest(url, QStringLiteral("application/xml"));
-        if (url.scheme() != QLatin1String("http")) {
-            m_packageRequest.reset();
-            return m_http->sendPackage(
-                request, XIMSSHttpAccess::Body { {}, postBody(body), {} }, ExpectedIds(std::move(ids)));
-        }
-        m_packageRequest = PackageRequest { m_syncUrlSerial, std::move(request) };
-    }
+    const QNetworkRequest request = postRequest(transactionSessionUrl(), QStringLiteral("application/xml"));
     // The root element's tags are written around the body straight into the request.
     if (isVerbose()) {
         logSending(ximssOpen() + body + ximssClose());
     }
-    return m_http->sendPackage(m_packageRequest->request, XIMSSHttpAccess::Body { ximssOpen(), body, ximssClose() },
-        ExpectedIds(std::move(ids)));
+    return m_http->sendPackage(
+        request, XIMSSHttpAccess::Body { ximssOpen(), body, ximssClose() }, ExpectedIds(std::move(ids)));
 }
 
 QUrl XIMSSNetworkManager::transactionSessionUrl() const
@@ -257,7 +247,6 @@ QUrl XIMSSNetworkManager::transactionSessionUrl() const
         || m_syncUrl->server != current.server || m_syncUrl->sessionId != current.sessionId) {
         current.url = XIMSS::Urls::sessionUrl(m_info);
         m_syncUrl = std::move(current);
-        ++m_syncUrlSerial;
     }
     return m_syncUrl->url;
 }

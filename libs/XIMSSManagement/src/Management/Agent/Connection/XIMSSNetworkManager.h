@@ -141,15 +141,6 @@ private:
         QUrl url;
     };
     mutable std::optional<SyncUrl> m_syncUrl;
-    /// Counts the sync addresses made, so that what was made for one is known to be current.
-    mutable int m_syncUrlSerial = 0;
-    /// The request of the last package, and the sync address it was made for (m_syncUrlSerial).
-    struct PackageRequest
-    {
-        int syncUrlSerial = 0;
-        QNetworkRequest request;
-    };
-    std::optional<PackageRequest> m_packageRequest;
     /// The request of the last plain-HTTP post.
     struct LastPost
     {
