@@ -24,7 +24,10 @@
 // and exposes it at once: on X the dialog is never activated (it takes no focus) and its
 // expose comes from the X server. With BENCH_RINGACCEPT_XCB=DISPLAY (an Xvfb of the run's
 // own) a third callee runs on that display with the xcb platform, as the program does, and
-// its figures are printed beside. With BENCH_RINGACCEPT_STILLS=compare every second round's
+// its figures are printed beside, against the drivers' ring and, since the drivers show no
+// window, against the drivers' ring with a bare window's show on that display in the same
+// round ("bare": a window of the dialog's kind and place, made ahead as the dialog is, shown;
+// it says "@@ BARE SHOWN us PAINTED us"). With BENCH_RINGACCEPT_STILLS=compare every second round's
 // callees draw their dialog's children in full instead of from the stills made ahead, and the
 // callee's part is printed for each half of the rounds.
 //
@@ -64,6 +67,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -76,6 +80,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -100,6 +105,31 @@ bool waitFor(const std::function<bool()>& done, int ms)
 }
 
 // ---- The calls window's client (a child process) ----
+
+/// A window of the incoming dialog's kind and place with nothing in it, made (native window
+/// and all) ahead of its show as the dialog is: what showing any window costs on the display.
+class BareWindow : public QWidget
+{
+public:
+    BareWindow(Qt::WindowFlags flags, const QRect& geometry)
+    {
+        setWindowFlags(flags);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+        setGeometry(geometry);
+        create();
+    }
+    /// Called once, after the first paint.
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), palette().window());
+        if (painted)
+            std::exchange(painted, nullptr)();
+    }
+};
 
 class WindowClient : public QObject
 {
@@ -200,6 +230,8 @@ private:
         const qint64 now = steadyNs();
         if (!m_dialogSaid && dialog->isVisible()) {
             m_dialogSaid = true;
+            m_dialogFlags = dialog->windowFlags();
+            m_dialogGeometry = dialog->geometry();
             say(QStringLiteral("DIALOG"));
         }
         QSoundEffect* effect = m_window->ring()->soundPlayer()->currentEffect();
@@ -256,6 +288,8 @@ private:
             if (dialog)
                 dialog->setPaintsStills(false);
             say(dialog ? QStringLiteral("STILLS off") : QStringLiteral("STILLS none"));
+        } else if (line == QLatin1String("bare")) {
+            showBare();
         } else if (line == QLatin1String("hangup")) {
             CallSessionStorage::instance()->shutdown();
         } else if (line == QLatin1String("quit")) {
@@ -264,9 +298,39 @@ private:
         }
     }
 
+    /// Shows the bare window made ahead and says "BARE SHOWN us PAINTED us": from the show to
+    /// the event loop's next turn, and to the turn after its first paint (as the ring's lines
+    /// are looked for on the loop's turns); then makes the next. The first time (none made yet)
+    /// makes one and says "BARE READY".
+    void showBare()
+    {
+        if (!m_bare) {
+            prepareBare();
+            say(QStringLiteral("BARE READY"));
+            return;
+        }
+        const qint64 start = steadyNs();
+        m_bareShown = -1;
+        m_bare->painted = [this, start]() {
+            QTimer::singleShot(0, this, [this, start]() {
+                const qint64 painted = steadyNs();
+                say(QStringLiteral("BARE SHOWN %1 PAINTED %2").arg(m_bareShown / 1000).arg((painted - start) / 1000));
+                m_bare.reset();
+                prepareBare();
+            });
+        };
+        QTimer::singleShot(0, this, [this, start]() { m_bareShown = steadyNs() - start; });
+        m_bare->show();
+    }
+    void prepareBare() { m_bare = std::make_unique<BareWindow>(m_dialogFlags, m_dialogGeometry); }
+
     QTemporaryDir m_home;
     QSharedPointer<QSettings> m_settings;
     std::unique_ptr<CallsWidget> m_window;
+    std::unique_ptr<BareWindow> m_bare;
+    Qt::WindowFlags m_dialogFlags;
+    QRect m_dialogGeometry;
+    qint64 m_bareShown = 0;
     std::unique_ptr<QSocketNotifier> m_input;
     QByteArray m_buffer;
     QSharedPointer<CallSession> m_ringing;
@@ -458,6 +522,26 @@ Round callOnce(Client& caller, Client& callee, const QString& calleeAddress, boo
     return round;
 }
 
+/// The bare window's show on @p client's display, made ahead: {until the show returns, until
+/// its first paint is done} in seconds, measured in the client's process; {-1, -1} on failure.
+std::pair<double, double> bareShow(Client& client)
+{
+    client.clear();
+    client.send(QStringLiteral("bare"));
+    if (client.waitFor(QStringLiteral("BARE SHOWN"), 5000) < 0)
+        return { -1, -1 };
+    const QStringList words = client.said(QStringLiteral("BARE SHOWN")).split(QLatin1Char(' '));
+    bool shownRead = false;
+    bool paintedRead = false;
+    const qint64 shown = words.value(0).toLongLong(&shownRead);
+    const qint64 painted = words.value(2).toLongLong(&paintedRead);
+    // The same quiet moment as after a call.
+    waitFor([] { return false; }, 500);
+    if (!shownRead || !paintedRead)
+        return { -1, -1 };
+    return { shown / 1e6, painted / 1e6 };
+}
+
 void report(const char* name, const std::vector<double>& ours, const std::vector<double>& floor, double goalMs)
 {
     const double a = median(ours);
@@ -546,12 +630,21 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
 
     std::vector<double> ring, dialog, painted, calleePart, calleePainted, audio, floorRing, floorAudio;
     std::vector<double> xcbRing, xcbPainted, xcbCalleePart, xcbCalleePainted;
+    // The floor on X: the drivers' ring of the same round and a bare window's show there.
+    std::vector<double> xcbFloorRing, xcbFloorPainted, bareShown, barePainted;
     int failed = 0;
     // One call of each, unmeasured: the first sound effect and codec loads are start-up.
     callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
     callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
-    if (erin)
+    if (erin) {
         callOnce(*alice, *erin, QStringLiteral("erin@example.test"), true);
+        // The bare window takes the kind and place of the dialog just shown.
+        erin->clear();
+        erin->send(QStringLiteral("bare"));
+        if (erin->waitFor(QStringLiteral("BARE READY"), 5000) < 0)
+            return 2;
+        bareShow(*erin);
+    }
     // BENCH_RINGACCEPT_STILLS=compare: every second round's callees draw their dialog's children
     // in full (no stills), and the callee's part is printed for both halves.
     const bool compareStills = qEnvironmentVariable("BENCH_RINGACCEPT_STILLS") == QLatin1String("compare");
@@ -571,8 +664,9 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         const Round ours = callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
         const Round floor = callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
         const Round onX = erin ? callOnce(*alice, *erin, QStringLiteral("erin@example.test"), true) : Round();
+        const auto bare = erin ? bareShow(*erin) : std::pair<double, double>();
         if (ours.ring < 0 || ours.audio < 0 || ours.painted < 0 || floor.ring < 0 || floor.audio < 0
-            || (erin && (onX.ring < 0 || onX.painted < 0))) {
+            || (erin && (onX.ring < 0 || onX.painted < 0 || bare.first < 0))) {
             ++failed;
             continue;
         }
@@ -598,8 +692,14 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
             xcbPainted.push_back(onX.painted);
             xcbCalleePart.push_back(onX.callee);
             xcbCalleePainted.push_back(onX.calleePainted);
-            std::printf("         xcb: ring %.1f ms (painted %.1f; callee %.2f, painted %.2f)\n", onX.ring * 1000,
-                onX.painted * 1000, onX.callee * 1000, onX.calleePainted * 1000);
+            bareShown.push_back(bare.first);
+            barePainted.push_back(bare.second);
+            xcbFloorRing.push_back(floor.ring + bare.first);
+            xcbFloorPainted.push_back(floor.ring + bare.second);
+            std::printf("         xcb: ring %.1f ms (painted %.1f; callee %.2f, painted %.2f); a bare window's show "
+                        "%.2f ms, painted %.2f\n",
+                onX.ring * 1000, onX.painted * 1000, onX.callee * 1000, onX.calleePainted * 1000, bare.first * 1000,
+                bare.second * 1000);
         }
     }
     std::printf("bench_ringaccept: %zu interleaved rounds (%d failed), %s microphones, load %s\n", ring.size(), failed,
@@ -621,6 +721,13 @@ int runParent(const QString& self, int rounds, bool liveMicrophones)
         report("  until the dialog's first paint is done", xcbPainted, floorRing, 300);
         std::printf("%-40s median %7.2f ms, to PAINTED %7.2f ms\n", "  the callee, its report to RING",
             median(xcbCalleePart) * 1000, median(xcbCalleePainted) * 1000);
+        // The drivers show no window: on X the same work as the ring's includes a window's show,
+        // round trips to the X server and all. The floor that does it: each round's drivers'
+        // ring and a bare window's show on the same display (made ahead, as the dialog is).
+        std::printf("%-40s median %7.2f ms, until painted %7.2f ms\n", "  a bare window's show there",
+            median(bareShown) * 1000, median(barePainted) * 1000);
+        report("  until it rings, floor with a window", xcbRing, xcbFloorRing, 300);
+        report("  until painted, floor with a window", xcbPainted, xcbFloorPainted, 300);
     }
     if (compareStills) {
         std::printf("%-40s stills %7.3f ms, in full %7.3f ms (offscreen)\n", "  the callee's part, alternate rounds",

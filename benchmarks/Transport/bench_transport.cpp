@@ -30,10 +30,12 @@
 // Build optimised for figures worth quoting.
 //
 // Usage: bench_transport [requests] [--rounds R] [--latency N] [--pause MS] [--quiet] [--switches]
+//   [--hand-off]
 //   --latency N: latency requests per side, mode and pass (200); --pause MS: the idle moment
 //   before each request of the second latency pass (40, 0 leaves that pass out); --quiet:
-//   network log at warning level; --switches: the context switches of each thread in each
-//   engine throughput run (to stderr)
+//   network log at warning level; --switches: each thread's context switches and time on a
+//   processor in each throughput run (to stderr); --hand-off: two more engine sides in each
+//   throughput round, for reference (see HandOff)
 
 #include "../PlainHttpClient.h"
 #include "Agent/Connection/ConnectionManager.h"
@@ -79,10 +81,17 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-/// Context switches of the named threads of this process (voluntary + forced), by thread name.
-std::map<QString, long> contextSwitches()
+/// Context switches (voluntary + forced) and time on a processor of the threads of this
+/// process, by thread name.
+struct ThreadTimes
 {
-    std::map<QString, long> result;
+    long switches = 0;
+    double cpuMs = 0;
+};
+
+std::map<QString, ThreadTimes> contextSwitches()
+{
+    std::map<QString, ThreadTimes> result;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(tid + QStringLiteral("/status")));
@@ -98,7 +107,12 @@ std::map<QString, long> contextSwitches()
                 switches += line.mid(line.indexOf(':') + 1).trimmed().toLong();
             }
         }
-        result[name] += switches;
+        ThreadTimes& times = result[name];
+        times.switches += switches;
+        QFile schedstat(tasks.filePath(tid + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly)) {
+            times.cpuMs += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+        }
     }
     return result;
 }
@@ -173,12 +187,24 @@ QUrl syncUrl(const QSharedPointer<XIMSSConnectionInfo>& info)
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(info->getRemotePort()) + QString::fromUtf8(syncPath(info)));
 }
 
-/// The account's engine as the agent wires it.
+/// Where a package's answers are handed to their transactions. The agent hands them to the
+/// account's worker thread; the other two, for reference only (--hand-off), tell the cost of
+/// that hand-off apart from the rest of the engine's: the answers handled on the manager's own
+/// thread, and handled there with an empty job handed to the worker per package (the hand-off's
+/// wake and sleep without its work).
+enum class HandOff {
+    Worker,
+    OwnThread,
+    OwnThreadAndEmptyJob,
+};
+
+/// The account's engine as the agent wires it (with HandOff::Worker).
 class Engine
 {
 public:
     /// With @p longPoll the account's listener keeps its poll pending on a connection of its own.
-    explicit Engine(const QSharedPointer<XIMSSConnectionInfo>& info, bool longPoll = false)
+    explicit Engine(
+        const QSharedPointer<XIMSSConnectionInfo>& info, bool longPoll = false, HandOff handOff = HandOff::Worker)
         : worker(BackgroundWorker::create())
         , manager(new TransactionManager(info, worker, nullptr))
     {
@@ -196,14 +222,22 @@ public:
         BackgroundWorker* w = worker;
         QObject::connect(
             manager, &TransactionManager::messagesReceived, manager,
-            [w, m](const InMessages& messages) {
-                w->run([m, messages]() {
+            [w, m, handOff](const InMessages& messages) {
+                const auto hand = [m, messages]() {
                     for (const QSharedPointer<InMessageBase>& message : messages) {
                         if (Transaction* transaction = m->get(message->id())) {
                             transaction->processInMessage(message);
                         }
                     }
-                });
+                };
+                if (handOff == HandOff::Worker) {
+                    w->run(hand);
+                    return;
+                }
+                hand();
+                if (handOff == HandOff::OwnThreadAndEmptyJob) {
+                    w->run([]() {});
+                }
             },
             Qt::DirectConnection);
         thread.start();
@@ -386,9 +420,22 @@ struct Measure
 
 bool g_printSwitches = false;
 
-Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests)
+/// Each thread's context switches and time on a processor since @p before (to stderr).
+void printThreads(const char* side, const std::map<QString, ThreadTimes>& before)
 {
-    Engine engine(info);
+    for (const auto& [name, times] : contextSwitches()) {
+        const auto earlier = before.find(name);
+        const ThreadTimes then = earlier != before.end() ? earlier->second : ThreadTimes();
+        if (times.switches > then.switches) {
+            std::fprintf(stderr, "    %-6s %-20s switches %6ld   on a processor %7.2f ms\n", side, qPrintable(name),
+                times.switches - then.switches, times.cpuMs - then.cpuMs);
+        }
+    }
+}
+
+Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, HandOff handOff)
+{
+    Engine engine(info, false, handOff);
     QObject receiver;
     QEventLoop loop;
     std::atomic_int done { 0 };
@@ -414,11 +461,7 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
     loop.exec();
     const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
     if (g_printSwitches) {
-        for (const auto& [name, count] : contextSwitches()) {
-            const auto before = switchesBefore.find(name);
-            std::fprintf(stderr, "    switches %-20s %ld\n", qPrintable(name),
-                count - (before != switchesBefore.end() ? before->second : 0));
-        }
+        printThreads("engine", switchesBefore);
     }
     if (failed > 0) {
         std::fprintf(stderr, "%d request(s) failed\n", failed.load());
@@ -438,6 +481,7 @@ Measure plainThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int req
             body.clear();
         }
     }
+    const auto switchesBefore = g_printSwitches ? contextSwitches() : std::map<QString, ThreadTimes>();
     QElapsedTimer wall;
     const double cpu = cpuSeconds();
     wall.start();
@@ -454,6 +498,9 @@ Measure plainThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int req
         }
     }
     const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
+    if (g_printSwitches) {
+        printThreads("floor", switchesBefore);
+    }
     if (failed > 0) {
         std::fprintf(stderr, "%d plain post(s) failed\n", failed);
     }
@@ -463,18 +510,29 @@ Measure plainThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int req
     return measure;
 }
 
+bool g_handOffReference = false;
+
 void runThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, int rounds)
 {
-    std::vector<double> engineWall, engineCpu, plainWall, plainCpu;
+    std::vector<double> engineWall, engineCpu, plainWall, plainCpu, ownThreadCpu, emptyJobCpu;
     for (int round = 0; round < rounds; ++round) {
-        const Measure e = engineThroughput(info, requests);
+        const Measure e = engineThroughput(info, requests, HandOff::Worker);
         const Measure p = plainThroughput(info, requests);
         engineWall.push_back(e.wall);
         engineCpu.push_back(e.cpu);
         plainWall.push_back(p.wall);
         plainCpu.push_back(p.cpu);
+        if (g_handOffReference) {
+            ownThreadCpu.push_back(engineThroughput(info, requests, HandOff::OwnThread).cpu);
+            emptyJobCpu.push_back(engineThroughput(info, requests, HandOff::OwnThreadAndEmptyJob).cpu);
+        }
     }
     const auto perRequest = [requests](double seconds) { return seconds * 1e6 / requests; };
+    const auto reference = [&](const char* name, const std::vector<double>& cpu) {
+        std::printf("  %-52s CPU median %6.1f us/request, %.2f times the floor\n", name, perRequest(median(cpu)),
+            median(cpu) / std::max(median(plainCpu), 1e-9));
+    };
+
     std::printf("  %-28s wall median %6.3f s (best %6.3f)   CPU median %6.1f us/request (best %6.1f)\n",
         "engine (transaction manager)", median(engineWall), *std::min_element(engineWall.begin(), engineWall.end()),
         perRequest(median(engineCpu)), perRequest(*std::min_element(engineCpu.begin(), engineCpu.end())));
@@ -483,6 +541,11 @@ void runThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests
         perRequest(median(plainCpu)), perRequest(*std::min_element(plainCpu.begin(), plainCpu.end())));
     std::printf("  ratios engine/floor of the medians: wall %.2f (goal <= 2), CPU %.2f (goal <= 2)\n",
         median(engineWall) / std::max(median(plainWall), 1e-9), median(engineCpu) / std::max(median(plainCpu), 1e-9));
+    if (g_handOffReference) {
+        std::printf("  for reference, the engine with a package's answers handled:\n");
+        reference("  on the manager's thread (no hand-off)", ownThreadCpu);
+        reference("  there, and an empty job handed to the worker", emptyJobCpu);
+    }
 }
 
 } // namespace
@@ -502,6 +565,8 @@ int main(int argc, char* argv[])
             quiet = true;
         } else if (argument == QLatin1String("--switches")) {
             g_printSwitches = true;
+        } else if (argument == QLatin1String("--hand-off")) {
+            g_handOffReference = true;
         } else if (argument == QLatin1String("--rounds") && i + 1 < arguments.size()) {
             rounds = std::max(1, arguments[++i].toInt());
         } else if (argument == QLatin1String("--latency") && i + 1 < arguments.size()) {
