@@ -27,9 +27,9 @@
 // its figures are printed beside, against the drivers' ring and, since the drivers show no
 // window, against the drivers' ring with a bare window's show on that display in the same
 // round ("bare": a window of the dialog's kind and place, made ahead as the dialog is, shown;
-// it says "@@ BARE SHOWN us PAINTED us"). With BENCH_RINGACCEPT_STILLS=compare every second round's
-// callees draw their dialog's children in full instead of from the stills made ahead, and the
-// callee's part is printed for each half of the rounds.
+// it says "@@ BARE SHOWN us PAINTED us"). With BENCH_RINGACCEPT_STILLS=compare every second
+// round's callees draw their dialog's children in full instead of from the stills made ahead,
+// and the callee's part is printed for each half of the rounds.
 //
 // The microphones are live: each microphone's null sink is fed silence at 20 ms, so that a
 // capture that starts gives sound within its period, as a device does. A null sink that
@@ -522,8 +522,9 @@ Round callOnce(Client& caller, Client& callee, const QString& calleeAddress, boo
     return round;
 }
 
-/// The bare window's show on @p client's display, made ahead: {until the show returns, until
-/// its first paint is done} in seconds, measured in the client's process; {-1, -1} on failure.
+/// The bare window's show on @p client's display, made ahead: {until the event loop's next turn
+/// after the show, until the turn after its first paint} in seconds, measured in the client's
+/// process; {-1, -1} on failure.
 std::pair<double, double> bareShow(Client& client)
 {
     client.clear();
