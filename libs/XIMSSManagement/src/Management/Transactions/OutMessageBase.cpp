@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QVarLengthArray>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -78,29 +80,6 @@ bool copyPlainWord(const QString& text, char* out)
     return true;
 }
 
-/// Writes @p number in decimal so that its last digit is the byte before @p end; two digits a
-/// step.
-void writeDigitsBefore(quint32 number, char* end)
-{
-    static constexpr char pairs[] = "0001020304050607080910111213141516171819"
-                                    "2021222324252627282930313233343536373839"
-                                    "4041424344454647484950515253545556575859"
-                                    "6061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    while (number >= 100) {
-        const quint32 pair = number % 100 * 2;
-        number /= 100;
-        *--end = pairs[pair + 1];
-        *--end = pairs[pair];
-    }
-    if (number >= 10) {
-        *--end = pairs[number * 2 + 1];
-        *--end = pairs[number * 2];
-    } else {
-        *--end = char('0' + number);
-    }
-}
-
 } // namespace
 
 void OutMessageBase::appendUtf8(QByteArray& out) const
@@ -130,7 +109,8 @@ void OutMessageBase::appendUtf8(QByteArray& out) const
         // made from it): written from the number, without reading the text.
         quint32 number = 0;
         if (idNumber(&number)) {
-            writeDigitsBefore(number, text.data() + idAt + idSize);
+            const fmt::format_int digits(number);
+            std::copy_n(digits.data(), digits.size(), text.data() + idAt + idSize - digits.size());
         } else {
             plain = plain && copyPlainWord(requestId, text.data() + idAt);
         }

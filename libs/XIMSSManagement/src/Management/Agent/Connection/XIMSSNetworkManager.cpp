@@ -324,11 +324,10 @@ bool XIMSSNetworkManager::settle(const End& end)
         reportFailure(end, NetworkFailure, XIMSSNetworkManager::tr("Empty data received!"));
         return false;
     }
+    end.tellFinished(this);
     if (body == "<XIMSS/>") {
-        end.tellFinished(this);
         return true;
     }
-    end.tellFinished(this);
     Q_EMIT receivedData(body);
     if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
         processReceiveData(body, end.expectedIds());
