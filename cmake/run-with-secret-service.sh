@@ -25,7 +25,22 @@ exec dbus-run-session -- bash -c '
         sleep 0.02
     done
     export MAERLUNE_PRIVATE_SECRET_SERVICE=1
-    "$@"
+    # The command runs as a child that this shell waits for, so that a signal ending the shell
+    # is handed on to the command first and the keyring daemon is still ended after it (a
+    # signal that ended the shell at once left the daemon and the bus behind). The command
+    # keeps this standard input. MAERLUNE_CLIENT_PID_FILE, when set, names a file that gets
+    # the command'"'"'s process id (the walk ends a client by it).
+    "$@" <&0 &
+    child=$!
+    [ -n "${MAERLUNE_CLIENT_PID_FILE:-}" ] && echo "$child" >"$MAERLUNE_CLIENT_PID_FILE"
+    for signal in TERM INT HUP; do
+        trap "kill -$signal $child 2>/dev/null" "$signal"
+    done
+    wait "$child"
     status=$?
+    while kill -0 "$child" 2>/dev/null; do
+        wait "$child"
+        status=$?
+    done
     [ -n "$daemon" ] && kill "$daemon" 2>/dev/null
     exit $status' run-with-secret-service "$@"

@@ -3,21 +3,29 @@
 # client known to the desktop, starts the loopback test server with a demo mailbox for alice
 # and bob, and starts the client signed in to it as alice.
 #
-# Usage: scripts/run.sh [--no-demo] [client arguments...]
+# Usage: scripts/run.sh [--no-demo | --fresh] [client arguments...]
 #   --no-demo   the client with your own profile and the ordinary sign-in, no test server
+#   --fresh     the demo from the start: its profile and its server's mailboxes made anew
 #   arguments   go to the client; while a demo runs, "scripts/run.sh mailto:bob@example.test"
 #               hands the link to the running demo client.
 #
-# The demo keeps its own profile (a separate home folder under <build>/demo/, new at every
-# start) so that it never touches your accounts. The client trusts the test server's throwaway
-# certificate authority for that server's address and port only. Ending the client (Exit in
-# the profile panel, or Ctrl+C here) ends the server too.
+# The demo keeps its own profile (a separate home folder under <build>/demo/) so that it never
+# touches your accounts. The profile and the demo server's state (its mailboxes, chats and
+# files, its port and its certificate authority) stay from one run to the next, so settings,
+# the theme, the language and the modules chosen in one run are there in the next; --fresh
+# throws them away. The client trusts the test server's own certificate authority for that
+# server's address and port only. Ending the client (Exit in the profile panel, or Ctrl+C
+# here) ends the server too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 demo=true
+fresh=false
 if [ "${1:-}" = "--no-demo" ]; then
   demo=false
+  shift
+elif [ "${1:-}" = "--fresh" ]; then
+  fresh=true
   shift
 fi
 build_dir="${MAERLUNE_BUILD_DIR:-build}"
@@ -50,11 +58,25 @@ if ! $demo; then
   exec "$client" "$@"
 fi
 
-rm -rf "$demo_dir"
+# A profile of an older layout (made new at every start, without a server of its own) is made
+# anew once.
+if $fresh || [ ! -f "$demo_dir/kept-profile" ]; then
+  rm -rf "$demo_dir"
+fi
 mkdir -p "$demo_dir/home"
 chmod 700 "$demo_dir" "$demo_dir/home"
+touch "$demo_dir/kept-profile"
+server_dir="$demo_dir/server"
+bash scripts/server-certificates.sh "$server_dir" 3650
+# The server keeps its port, so the account stored in the profile finds it again.
+if [ ! -f "$server_dir/port" ]; then
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' >"$server_dir/port"
+fi
+port="$(cat "$server_dir/port")"
 
-"$build_dir/bin/XimssTestServer" --tls --data tools/XimssTestServer/demo-fixture.json \
+: >"$demo_dir/server.out"
+"$build_dir/bin/XimssTestServer" --tls --cert "$server_dir/server.pem" --key "$server_dir/server.key" \
+  --port "$port" --data tools/XimssTestServer/demo-fixture.json --state "$server_dir/state.json" \
   >"$demo_dir/server.out" 2>"$demo_dir/server.log" &
 server=$!
 echo "$server" >"$demo_dir/server.pid"
@@ -65,21 +87,21 @@ stop_server() {
 }
 trap stop_server EXIT
 
-# The server prints its address, then the authority to trust.
+# The server prints its address once it listens.
 url=""
-ca=""
+ca="$server_dir/ca.pem"
 for _ in $(seq 1 300); do
   url="$(sed -n 's/^XimssTestServer listening on //p' "$demo_dir/server.out")"
-  ca="$(sed -n 's/^Trust this CA certificate: //p' "$demo_dir/server.out")"
-  if [ -n "$url" ] && [ -n "$ca" ]; then break; fi
+  if [ -n "$url" ]; then break; fi
   if ! kill -0 "$server" 2>/dev/null; then
     echo "The test server did not start:" >&2
     cat "$demo_dir/server.log" >&2
+    echo "(Port $port may be taken by another program: scripts/run.sh --fresh starts a new demo.)" >&2
     exit 1
   fi
   sleep 0.1
 done
-if [ -z "$url" ] || [ -z "$ca" ]; then
+if [ -z "$url" ]; then
   echo "The test server did not say where it listens." >&2
   exit 1
 fi

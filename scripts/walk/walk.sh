@@ -60,18 +60,7 @@ wait_for() { # wait_for SECONDS COMMAND...: until the command succeeds
   return 1
 }
 
-make_certificates() {
-  local s="$dir/server"
-  [ -f "$s/server.pem" ] && return 0
-  mkdir -p -m 700 "$s"
-  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 \
-    -subj "/CN=Maerlune walk CA" -keyout "$s/ca.key" -out "$s/ca.pem" >/dev/null 2>&1
-  openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=127.0.0.1" \
-    -keyout "$s/server.key" -out "$s/server.csr" >/dev/null 2>&1
-  printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >"$s/ext.cnf"
-  openssl x509 -req -in "$s/server.csr" -CA "$s/ca.pem" -CAkey "$s/ca.key" -CAcreateserial -days 30 \
-    -extfile "$s/ext.cnf" -out "$s/server.pem" >/dev/null 2>&1
-}
+make_certificates() { bash "$root/scripts/server-certificates.sh" "$dir/server"; }
 
 server_start() {
   local s="$dir/server"
@@ -121,6 +110,7 @@ client_env() { # the environment of client $1, one assignment a line
   echo "XDG_DATA_HOME=$c/home/.local/share"
   echo "XDG_CACHE_HOME=$c/home/.cache"
   echo "XDG_RUNTIME_DIR=$c/runtime"
+  echo "TMPDIR=$c/tmp"
   echo "MAERLUNE_TEST_CAMERA=1"
   echo "LD_PRELOAD=$build_dir/tools/NetworkWatch/libmaerlune_netwatch.so"
   echo "MAERLUNE_NETWORK_WATCH_LOG=$c/network-watch.log"
@@ -175,7 +165,7 @@ client_start() {
   local name="$1"
   shift
   local c="$dir/clients/$name"
-  mkdir -p -m 700 "$c" "$c/home" "$c/runtime"
+  mkdir -p -m 700 "$c" "$c/home" "$c/runtime" "$c/tmp"
   alive "$c/pid" && return 0
   xvfb_start "$name"
   pulse_start "$name"
@@ -192,6 +182,7 @@ client_start() {
   (
     while IFS= read -r line; do export "${line?}"; done < <(client_env "$name")
     cd "$c"
+    export MAERLUNE_CLIENT_PID_FILE="$c/client.pid"
     exec bash "$root/cmake/run-with-secret-service.sh" "$dir/program/Maerlune" --demo "$c/demo.json" "$@" \
       >>"$c/client.out" 2>&1
   ) &
@@ -200,16 +191,17 @@ client_start() {
 
 client_stop() {
   local c="$dir/clients/$1"
-  if alive "$c/pid"; then
-    pkill -TERM -P "$(cat "$c/pid")" 2>/dev/null || true
-    kill -TERM "$(cat "$c/pid")" 2>/dev/null || true
-    wait_for 20 bash -c "! kill -0 $(cat "$c/pid") 2>/dev/null" || true
+  # The client by the process id its wrapper wrote; the wrapper then ends the client's keyring
+  # daemon and session bus and goes itself.
+  if alive "$c/client.pid"; then
+    kill -TERM "$(cat "$c/client.pid")" 2>/dev/null || true
+    wait_for 20 bash -c "! kill -0 $(cat "$c/client.pid") 2>/dev/null" \
+      || kill -KILL "$(cat "$c/client.pid")" 2>/dev/null || true
   fi
-  # The client itself (under the session bus wrapper) by its profile.
-  pkill -TERM -f "$dir/program/Maerlune --demo $c/demo.json" 2>/dev/null || true
-  wait_for 20 bash -c "! pgrep -f '$dir/program/Maerlune --demo $c/demo.json' >/dev/null" \
-    || pkill -KILL -f "$dir/program/Maerlune --demo $c/demo.json" 2>/dev/null || true
-  rm -f "$c/pid"
+  if alive "$c/pid"; then
+    wait_for 10 bash -c "! kill -0 $(cat "$c/pid") 2>/dev/null" || kill -TERM "$(cat "$c/pid")" 2>/dev/null || true
+  fi
+  rm -f "$c/pid" "$c/client.pid"
 }
 
 stop_all() {
