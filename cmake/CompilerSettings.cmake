@@ -138,7 +138,9 @@ function(maerlune_gui_pch target)
     _maerlune_shared_pch(MaerluneGuiPch ${target} Qt5::Widgets)
 endfunction()
 
-set(MAERLUNE_TEST_PCH_HEADERS <QtTest/qtestcase.h> <QtTest/qsignalspy.h> <QtCore/QTemporaryDir>)
+# The tests' waits scaled by the machine's load (tests/Support/ScaledTimeouts.h) come with it.
+set(MAERLUNE_TEST_PCH_HEADERS <QtTest/qtestcase.h> <QtTest/qsignalspy.h> <QtCore/QTemporaryDir>
+    "${PROJECT_SOURCE_DIR}/tests/Support/ScaledTimeouts.h")
 function(maerlune_test_pch target)
     _maerlune_shared_pch(MaerluneTestPch ${target} Qt5::Test)
 endfunction()

@@ -11,6 +11,9 @@
 # passwords and sessions there, so any test that restores an account needs one. SECRET_SERVICE
 # is that default, said where a test is about the store; NO_SECRET_SERVICE runs a test without
 # any bus.
+# A test's TIMEOUT is what it needs on a quiet machine; CTest allows it this many times as long,
+# so a machine busy with other work (a parallel build, the other tests) does not end it.
+set(MAERLUNE_TEST_TIMEOUT_SCALE 3 CACHE STRING "How many times its TIMEOUT a test may run")
 set(MAERLUNE_TEST_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 set(MAERLUNE_SECRET_SERVICE_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-with-secret-service.sh")
 
@@ -22,6 +25,7 @@ function(maerlune_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${MAERLUNE_TEST_TIMEOUT_SCALE}")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     # Tests fill fixture structs partly and leave the rest to the members' defaults.

@@ -20,6 +20,16 @@ start=$(date +%s)
 bash scripts/build.sh "${build_args[@]}"
 echo "Build took $(( $(date +%s) - start )) s"
 
+# On a busy machine every test's waits grow (tests/Support/ScaledTimeouts.h): one more time for
+# each process waiting per core at the start of the run, up to six times.
+if [ -z "${MAERLUNE_TEST_TIME_FACTOR:-}" ]; then
+  load="$(cut -d' ' -f1 /proc/loadavg)"
+  MAERLUNE_TEST_TIME_FACTOR="$(awk -v load="$load" -v cores="$(nproc)" \
+    'BEGIN { f = 2 + int(load / cores); if (f > 6) f = 6; print f }')"
+fi
+export MAERLUNE_TEST_TIME_FACTOR
+echo "Test waits scaled by $MAERLUNE_TEST_TIME_FACTOR (load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Every report of a test is printed and the test then fails (exit code 66); the

@@ -5,6 +5,7 @@
 // messenger task).
 
 #include "../Management/Agent/Support/AgentTestSupport.h"
+#include "ScaledTimeouts.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -128,8 +129,9 @@ public:
         manager = agent->getPlugin<ChatV2::ChatManager>();
         if (manager) {
             ChatV2::ChatManager::RetryPolicy policy;
-            policy.requestTimeout = std::chrono::milliseconds(3000);
-            policy.sessionDataTimeout = std::chrono::milliseconds(3000);
+            // Short for tests of the retries, yet long enough for a busy machine's answers.
+            policy.requestTimeout = std::chrono::milliseconds(MaerluneTest::scaledTimeout(3000));
+            policy.sessionDataTimeout = std::chrono::milliseconds(MaerluneTest::scaledTimeout(3000));
             policy.firstBackoff = std::chrono::milliseconds(50);
             policy.maxBackoff = std::chrono::milliseconds(400);
             manager->setRetryPolicy(policy);

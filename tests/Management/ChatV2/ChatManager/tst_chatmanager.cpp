@@ -291,7 +291,9 @@ private Q_SLOTS:
     {
         ChatClientRun alice(m_server, *m_accounts);
         auto policy = alice.manager->retryPolicy();
-        policy.requestTimeout = std::chrono::milliseconds(700);
+        // The time-out holds for the meeting's requests too, which are answered: on a busy
+        // machine they need more than a quiet one's 700 ms.
+        policy.requestTimeout = std::chrono::milliseconds(MaerluneTest::scaledTimeout(700));
         alice.manager->setRetryPolicy(policy);
         m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("sendIM")));
         QVERIFY(alice.signInToChat());

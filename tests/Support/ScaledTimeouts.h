@@ -1,0 +1,49 @@
+#pragma once
+
+// Every test's waits grow with the machine's load: the QTRY_* macros wait up to their time-out
+// times one factor, read once from MAERLUNE_TEST_TIME_FACTOR (a number of at least 1; 1 when
+// unset). scripts/test.sh raises it when the machine is busy, so a test that waits for an event
+// still sees it on a loaded machine, while one that passes waits no longer than before: the
+// macros return as soon as their condition holds. This header is part of every test's
+// precompiled header, ahead of any include of the test's own.
+
+#include <QtTest/qtestcase.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace MaerluneTest {
+
+/// The factor the waits of this run are scaled by.
+inline double timeFactor()
+{
+    static const double factor = [] {
+        const char* text = std::getenv("MAERLUNE_TEST_TIME_FACTOR");
+        if (!text || !*text)
+            return 1.0;
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end == text || !std::isfinite(value) || value < 1.0)
+            return 1.0;
+        return value > 20.0 ? 20.0 : value;
+    }();
+    return factor;
+}
+
+/// @p milliseconds scaled by the run's factor (for a wait that QTRY_* does not do).
+inline int scaledTimeout(int milliseconds)
+{
+    return static_cast<int>(std::lround(milliseconds * timeFactor()));
+}
+
+} // namespace MaerluneTest
+
+// Qt's own definition with the time-out scaled (its step stays that of the time-out asked for).
+#undef QTRY_IMPL
+#define QTRY_IMPL(expr, timeout)                                                                                       \
+    const int qt_test_step = (timeout) < 350 ? (timeout) / 7 + 1 : 50;                                                 \
+    const int qt_test_timeoutValue = ::MaerluneTest::scaledTimeout(timeout);                                           \
+    {                                                                                                                  \
+        QTRY_LOOP_IMPL((expr), qt_test_timeoutValue, qt_test_step);                                                    \
+    }                                                                                                                  \
+    QTRY_TIMEOUT_DEBUG_IMPL((expr), qt_test_timeoutValue, qt_test_step)
