@@ -5,6 +5,9 @@
 # No source locations are written, so the files change only when texts do. The include
 # paths let lupdate see the class declarations, so a class in a namespace gets its full
 # name as context, as tr() looks it up.
+# Every folder of the tree is read but those that hold no program text (the build folders, the
+# tests, the benchmarks, the build's and the scripts' own files, the third-party sources), so a
+# new folder's texts are never left out.
 # With --check nothing is written: the extraction runs on copies, and the script fails
 # (naming the texts) when the .ts files in the tree lack a text of the sources or keep one
 # the sources no longer have.
@@ -19,9 +22,17 @@ if [[ "${1:-}" == "--check" ]]; then
     cp "${files[@]}" "$copies/"
     targets=("$copies/maerlune_de.ts" "$copies/maerlune_ru.ts" "$copies/maerlune_en.ts")
 fi
+folders=()
+for folder in */; do
+    folder="${folder%/}"
+    case "$folder" in
+    build | build-* | tests | benchmarks | cmake | scripts | third_party) ;;
+    *) folders+=("$folder") ;;
+    esac
+done
 lupdate -silent -recursive -locations none -no-obsolete -source-language en_US -extensions cpp,h,ui,qml,js \
     -I . -I libs/XIMSSManagement/src/Management -I libs/LibUi/include -I libs \
-    Forms Application libs SDK Spellcheck CustomPluginSystem \
+    "${folders[@]}" \
     -ts "${targets[@]}" 2>&1 |
     grep -v -e "Qualifying with unknown" -e "Ignoring definition of undeclared" -e "lacks Q_OBJECT" >&2 || true
 if [[ "${1:-}" == "--check" ]]; then

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
@@ -153,6 +154,13 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     contentsLayout->setObjectName(QStringLiteral("verticalLayout_3"));
     contentsLayout->setSpacing(4);
     contentsLayout->setContentsMargins(0, 0, 0, 0);
+    m_empty = new QLabel(contents);
+    m_empty->setObjectName(QStringLiteral("lblEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setContentsMargins(0, 32, 0, 0);
+    m_empty->hide();
+    contentsLayout->addWidget(m_empty);
     m_rows = new QVBoxLayout;
     m_rows->setObjectName(QStringLiteral("transferWidgetsLayout"));
     m_rows->setSpacing(0);
@@ -229,7 +237,7 @@ void FileTransferHistoryWidget::applyLook()
                        "FileTransferWidget { background: %1; border: none; border-bottom: 1px solid %3; }\n"
                        "FileTransferWidget QLabel { color: %2; }\n"
                        "QWidget#actionLink QLabel { color: %2; font-weight: 500; }\n"
-                       "QLabel#lblInfo { color: %4; }\n"
+                       "QLabel#lblInfo, QLabel#lblEmpty { color: %4; }\n"
                        "QToolButton#button, QToolButton#btnClear { background: transparent; border: none; }")
             .arg(colour(ColorName::BgLight), colour(ColorName::TxtMain), colour(ColorName::FgLine),
                 colour(ColorName::TxtAltSecondary)));
@@ -243,6 +251,7 @@ void FileTransferHistoryWidget::retranslate()
     else if (auto* label = findChild<QLabel*>(QStringLiteral("label")))
         label->setText(tr("File History"));
     m_clear->setToolTip(tr("Hide Completed"));
+    m_empty->setText(tr("No files have been sent or received yet."));
     for (int i = 0; i < m_filters.size(); ++i)
         m_filters.at(i)->setText(tr(Filters[i].text));
 }
@@ -278,6 +287,7 @@ FileTransferWidget* FileTransferHistoryWidget::createRow(const QSharedPointer<Fi
     // Made in the list's own widget: a row made elsewhere is moved there and restyled again.
     auto* row = new FileTransferWidget(info, m_rows->parentWidget());
     m_rows->insertWidget(0, row);
+    updateEmptyNote();
     return row;
 }
 
@@ -342,6 +352,7 @@ void FileTransferHistoryWidget::makeStoredRows(int count)
     m_rows->insertWidget(m_rows->count() - 1, block);
     if (!m_pending.isEmpty())
         QTimer::singleShot(0, this, [this]() { makeStoredRows(StoredRowsPerTurn); });
+    updateEmptyNote();
 }
 
 void FileTransferHistoryWidget::connectFileHistoryInfo(const QSharedPointer<FileHistoryInfo>& info)
@@ -468,6 +479,15 @@ void FileTransferHistoryWidget::applyFilter(const std::function<bool(FileTransfe
         if (row->isHidden() == test(row))
             row->setVisible(row->isHidden());
     }
+    updateEmptyNote();
+}
+
+void FileTransferHistoryWidget::updateEmptyNote()
+{
+    const QList<FileTransferWidget*> all = rows();
+    const bool empty = m_pending.isEmpty()
+        && std::none_of(all.begin(), all.end(), [](FileTransferWidget* row) { return !row->isHidden(); });
+    m_empty->setVisible(empty);
 }
 
 std::function<bool(FileTransferWidget*)> FileTransferHistoryWidget::currentFilter() const
@@ -520,6 +540,7 @@ void FileTransferHistoryWidget::onClearClicked()
         m_pending.end());
     if (!FileHistoryInfoStorage().clear())
         qCritical() << "Clear file history storage failed!";
+    updateEmptyNote();
 }
 
 FileTransferWidget* FileTransferHistoryWidget::senderRow() const
@@ -551,6 +572,7 @@ void FileTransferHistoryWidget::removeWidget(FileTransferWidget* row)
     takeOut(row);
     row->hide();
     row->deleteLater();
+    updateEmptyNote();
 }
 
 void FileTransferHistoryWidget::onDownloadRetry()
@@ -654,6 +676,15 @@ void FileTransferHistoryWidget::paintEvent(QPaintEvent*)
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void FileTransferHistoryWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FileTransferHistoryWidget::changeEvent(QEvent* event)

@@ -15,6 +15,7 @@ class FileUploadManager;
 class HttpFileDownloader;
 class QButtonGroup;
 class QFontIconButton;
+class QLabel;
 class QVBoxLayout;
 class UnderlinedButton;
 class UploadManager;
@@ -68,6 +69,8 @@ public:
     bool isLoading() const { return !m_pending.isEmpty(); }
     UnderlinedButton* filterButton(const char* name) const;
     QFontIconButton* clearButton() const { return m_clear; }
+    /// The note an empty list shows.
+    QLabel* emptyNote() const { return m_empty; }
 
     /// Opens a file with the desktop, replaceable by tests: true when it opened.
     static std::function<bool(const QString& path)>& opener();
@@ -88,6 +91,8 @@ public Q_SLOTS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    /// Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     /// The row whose signal runs the current slot (asserted).
@@ -111,6 +116,8 @@ private:
     std::function<bool(FileTransferWidget*)> currentFilter() const;
     void applyFilter(const std::function<bool(FileTransferWidget*)>& test);
     void removeWidget(FileTransferWidget* row);
+    /// Shows the note of an empty list while no row is shown and none is still to come.
+    void updateEmptyNote();
     void shellOpenFile(const QString& path);
     void shellOpenFolder(const QString& path);
 
@@ -122,5 +129,6 @@ private:
     QVector<QSharedPointer<FileHistoryInfo>> m_pending;
     QButtonGroup* m_group = nullptr;
     QFontIconButton* m_clear = nullptr;
+    QLabel* m_empty = nullptr;
     QList<UnderlinedButton*> m_filters;
 };

@@ -262,7 +262,7 @@ void HistoryWidget::retranslate()
     m_btnUndock->setText(tr("Undock"));
     m_btnAll->setText(tr("All calls"));
     m_btnMissed->setText(tr("Missed calls"));
-    m_btnOutcoming->setText(tr("Outcoming"));
+    m_btnOutcoming->setText(tr("Outgoing"));
     m_btnIncoming->setText(tr("Incoming"));
     m_notFound->setText(tr("No results found"));
     m_search->setPlaceholderText(tr("Search Call History"));

@@ -298,9 +298,10 @@ void GeneralSettingsTab::saveSettings()
     LanguageManager& languages = LanguageManager::instance();
     const QString language = m_language->currentText();
     if (!language.isEmpty() && language != languages.currentLanguage()) {
+        // The switch applies at once (every window gets its texts anew), so no restart is
+        // announced for it: the window's own confirmation is the only box the user sees.
         settings->setValue(LanguageKey, language);
         languages.setCurrentLanguage(language);
-        changed << tr("language");
     }
     const QString zone = m_timeZone->currentText();
     if (!zone.isEmpty() && zone != QString::fromUtf8(settings->getTimeZone())) {

@@ -311,6 +311,31 @@ private Q_SLOTS:
         QVERIFY(FileHistoryInfoStorage().loadAll().isEmpty());
     }
 
+    void anEmptyListSaysSoAndEscapeClosesTheWindow()
+    {
+        // Nothing stored yet: the window says so instead of showing six empty tabs.
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(window()->emptyNote()->isVisible());
+        QVERIFY(!window()->emptyNote()->text().isEmpty());
+
+        HttpFileDownloader* done = downloader(QStringLiteral("done.bin"));
+        window()->addDownload(done);
+        QVERIFY(!window()->emptyNote()->isVisible());
+        // A filter that shows none of the rows says it too.
+        window()->filterButton("btnStatusFailed")->click();
+        QVERIFY(window()->emptyNote()->isVisible());
+        window()->filterButton("btnAllFiles")->click();
+        QVERIFY(!window()->emptyNote()->isVisible());
+        // Clearing the finished rows leaves the list empty again.
+        Q_EMIT done->complete();
+        window()->clearButton()->click();
+        QVERIFY(window()->emptyNote()->isVisible());
+
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!window()->isVisible());
+    }
+
     void filesOpenOnlyOnAClickAndFailuresSayWhatFailed()
     {
         const QString path = m_dir.filePath(QStringLiteral("opened.txt"));

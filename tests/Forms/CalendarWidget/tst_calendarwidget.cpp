@@ -1509,8 +1509,8 @@ private Q_SLOTS:
         QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
         QQuickItem* title = qmlItem(page, QStringLiteral("navigationTitle"));
         QVERIFY(title);
-        const QString expected = QLocale().toString(QDate(2024, 5, 15), QStringLiteral("MMMM yyyy"));
-        QVERIFY(!expected.contains(QLatin1String("May")));
+        // The month stands alone: its nominative, not the genitive of a date ("мая").
+        const QString expected = QStringLiteral("май 2024");
         QTRY_COMPARE(title->property("text").toString(), expected);
     }
 

@@ -179,7 +179,8 @@ private Q_SLOTS:
         tab.saveSettings();
         QCOMPARE(languages.currentLanguage(), all.at(other));
         QCOMPARE(stored(), QStringList { QStringLiteral("Language=") + all.at(other) });
-        QCOMPARE(boxes.seen.size(), 1);
+        // The switch is done: no box claims that a restart is needed for it.
+        QCOMPARE(boxes.seen, QStringList());
         languages.setCurrentLanguage(before);
     }
 

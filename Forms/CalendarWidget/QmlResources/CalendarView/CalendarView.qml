@@ -59,7 +59,9 @@ Rectangle {
             var last = DateHelpers.addDays(first, 6)
             return first.toLocaleDateString(Qt.locale(), "d MMM") + " – " + last.toLocaleDateString(Qt.locale(), "d MMM yyyy")
         }
-        return currentDate.toLocaleDateString(Qt.locale(), "MMMM yyyy")
+        // A month on its own is named in its standalone form ("Январь 2027", not the genitive
+        // "января 2027" that a date's "MMMM" gives).
+        return Qt.locale().standaloneMonthName(currentDate.getMonth(), Locale.LongFormat) + " " + currentDate.getFullYear()
     }
 
     // A host that steps through the days itself (the side pane's calendar) shows no header.

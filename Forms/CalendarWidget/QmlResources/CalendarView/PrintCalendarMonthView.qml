@@ -32,7 +32,7 @@ Rectangle {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: "black"
-            text: root.currentDate.toLocaleDateString(Qt.locale(), "MMMM yyyy")
+            text: Qt.locale().standaloneMonthName(root.currentDate.getMonth(), Locale.LongFormat) + " " + root.currentDate.getFullYear()
         }
         Row {
             height: 24

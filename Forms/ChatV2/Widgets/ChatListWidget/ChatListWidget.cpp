@@ -112,7 +112,6 @@ void Ui_ChatListWidget::setupUi(QWidget* widget)
     searchWidget = make<SearchWidgetBase>(toolbar, "searchWidget");
     horizontalLayout->addWidget(searchWidget);
     btnStartChat = make<LibUi::ToolbarButton>(toolbar, "btnStartChat");
-    btnStartChat->setText(QCoreApplication::translate("ChatListWidget", "Chat"));
     horizontalLayout->addWidget(btnStartChat);
     verticalLayout->addWidget(toolbar);
 
@@ -124,18 +123,17 @@ void Ui_ChatListWidget::setupUi(QWidget* widget)
     buttonGroup = new QButtonGroup(widget);
     buttonGroup->setObjectName(QStringLiteral("buttonGroup"));
     buttonGroup->setExclusive(true);
-    const auto tab = [&](const char* name, const char* text) {
+    const auto tab = [&](const char* name) {
         auto* button = make<UnderlinedCounterButton>(frame, name);
         button->setCheckable(true);
-        button->setText(QCoreApplication::translate("ChatListWidget", text));
         buttonGroup->addButton(button);
         horizontalLayout_2->addWidget(button);
         return button;
     };
-    btnShowActive = tab("btnShowActive", "Active");
-    btnShowGroups = tab("btnShowGroups", "Groups");
-    btnShowHidden = tab("btnShowHidden", "Hidden");
-    btnShowInvitations = tab("btnShowInvitations", "Invitations");
+    btnShowActive = tab("btnShowActive");
+    btnShowGroups = tab("btnShowGroups");
+    btnShowHidden = tab("btnShowHidden");
+    btnShowInvitations = tab("btnShowInvitations");
     btnShowActive->setChecked(true);
     horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout->addWidget(frame);
@@ -144,6 +142,16 @@ void Ui_ChatListWidget::setupUi(QWidget* widget)
     listViewChats->setMinimumWidth(262);
     listViewChats->setFrameShape(QFrame::NoFrame);
     verticalLayout->addWidget(listViewChats);
+    retranslateUi();
+}
+
+void Ui_ChatListWidget::retranslateUi()
+{
+    btnStartChat->setText(QCoreApplication::translate("ChatListWidget", "Chat"));
+    btnShowActive->setText(QCoreApplication::translate("ChatListWidget", "Active"));
+    btnShowGroups->setText(QCoreApplication::translate("ChatListWidget", "Groups"));
+    btnShowHidden->setText(QCoreApplication::translate("ChatListWidget", "Hidden"));
+    btnShowInvitations->setText(QCoreApplication::translate("ChatListWidget", "Invitations"));
 }
 
 ChatListWidget::ChatListWidget(QWidget* parent)
@@ -388,6 +396,15 @@ void ChatListWidget::onSelectionChanged(const QItemSelection& selected, const QI
     }
     m_currentChatName = item ? item->chatName() : QString();
     Q_EMIT currentChatChanged(item);
+}
+
+void ChatListWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui->retranslateUi();
+        m_ui->searchWidget->setPlaceholderText(tr("Search in Chats"));
+    }
+    QWidget::changeEvent(event);
 }
 
 void ChatListWidget::paintEvent(QPaintEvent* event)

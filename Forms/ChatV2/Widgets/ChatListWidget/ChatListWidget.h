@@ -75,6 +75,7 @@ Q_SIGNALS:
     void toggleMute(std::optional<int> duration = std::nullopt);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     /// Asks a Yes/No question in a message box titled "Maerlune"; true for Yes.

@@ -15,6 +15,8 @@ class Ui_ChatListWidget
 {
 public:
     void setupUi(QWidget* widget);
+    /// Sets the texts in the current interface language (again after a language change).
+    void retranslateUi();
 
     QFrame* toolbar = nullptr;
     SearchWidgetBase* searchWidget = nullptr;

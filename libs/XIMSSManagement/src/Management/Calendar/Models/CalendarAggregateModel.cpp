@@ -188,9 +188,13 @@ void CalendarAggregateModel::updateViewRange(bool appendLeft)
 
 QString CalendarAggregateModel::viewRange() const
 {
+    // Months on their own take the standalone form ("Январь 2027", not the genitive "января").
     const QLocale locale = QLocale::system();
-    return QStringLiteral("%1 - %2").arg(locale.toString(viewRangeBegin(), QStringLiteral("MMMM yyyy")),
-        locale.toString(viewRangeEnd(), QStringLiteral("MMMM yyyy")));
+    const auto title = [&locale](const QDate& date) {
+        return QStringLiteral("%1 %2").arg(
+            locale.standaloneMonthName(date.month(), QLocale::LongFormat), QString::number(date.year()));
+    };
+    return QStringLiteral("%1 - %2").arg(title(viewRangeBegin()), title(viewRangeEnd()));
 }
 
 QDate CalendarAggregateModel::viewRangeBegin() const

@@ -642,6 +642,13 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>AudioConferenceProviderFactory</name>
+    <message>
+        <source>Audio Conference</source>
+        <translation>Audiokonferenz</translation>
+    </message>
+</context>
+<context>
     <name>AudioRecorder</name>
     <message>
         <source>Get default input device failed!</source>
@@ -939,6 +946,13 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>CLI</name>
+    <message>
+        <source>Locale</source>
+        <translation>Sprache</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1445,105 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>call kill</source>
         <translation>Anruf beenden</translation>
+    </message>
+</context>
+<context>
+    <name>CallProcessForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>On Hold</source>
+        <translation>Gehalten</translation>
+    </message>
+    <message>
+        <source>Caller is holding</source>
+        <translation>Der Gesprächspartner hat Sie gehalten</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>Auflegen</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Abdocken</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Screen demo</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Call...</source>
+        <translation>Anruf …</translation>
+    </message>
+    <message>
+        <source>Call finished. Call duration was %1</source>
+        <translation>Anruf beendet. Dauer des Anrufs: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallSession</name>
+    <message>
+        <source>Invalid codecs</source>
+        <translation>Ungültige Codecs</translation>
+    </message>
+    <message>
+        <source>Unable to negotiate common codecs</source>
+        <translation>Es konnten keine gemeinsamen Codecs vereinbart werden</translation>
+    </message>
+</context>
+<context>
+    <name>CallsWidget</name>
+    <message>
+        <source>Calls</source>
+        <translation>Anrufe</translation>
+    </message>
+    <message>
+        <source>Call confirmation</source>
+        <translation>Anruf bestätigen</translation>
+    </message>
+    <message>
+        <source>%1
+Call this number?</source>
+        <translation>%1
+Diese Nummer anrufen?</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>There is no connection to the server</source>
+        <translation>Es besteht keine Verbindung zum Server</translation>
+    </message>
+    <message>
+        <source>Restore the connection or try again later</source>
+        <translation>Stellen Sie die Verbindung wieder her oder versuchen Sie es später erneut</translation>
     </message>
 </context>
 <context>
@@ -2161,6 +2274,22 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Group</source>
         <translation>Gruppe</translation>
     </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Invitations</source>
+        <translation>Einladungen</translation>
+    </message>
 </context>
 <context>
     <name>ChatParticipantDelegate</name>
@@ -2468,6 +2597,59 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>ConferenceChat</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceGrid</name>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Show only one</source>
+        <translation>Nur diese Person zeigen</translation>
+    </message>
+    <message>
+        <source>Previous view</source>
+        <translation>Vorherige Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceMemberView</name>
+    <message>
+        <source>Participants</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Einladen</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>There are no results for your search</source>
+        <translation>Ihre Suche ergab keine Treffer</translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation>Link kopiert</translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation>Einladungslinks</translation>
+    </message>
+</context>
+<context>
     <name>ConferencePickerWidget</name>
     <message>
         <source>Create Conference</source>
@@ -2476,6 +2658,61 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Failed to fetch conference information</source>
         <translation>Die Konferenzdaten konnten nicht abgerufen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceWidget</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>Hauptfenster</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Erweitern</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Abdocken</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>Main and horizontal</source>
+        <translation>Hauptbild und waagerecht</translation>
+    </message>
+    <message>
+        <source>Main and vertical</source>
+        <translation>Hauptbild und senkrecht</translation>
+    </message>
+    <message>
+        <source>The conference could not be set up: the server&apos;s answer was not understood.</source>
+        <translation>Die Konferenz konnte nicht eingerichtet werden: Die Antwort des Servers war unverständlich.</translation>
+    </message>
+    <message>
+        <source>The conference&apos;s media could not be started.</source>
+        <translation>Ton und Bild der Konferenz konnten nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Maerlune | Conference: %1</source>
+        <translation>Maerlune | Konferenz: %1</translation>
+    </message>
+    <message>
+        <source>The conference could not be set up.</source>
+        <translation>Die Konferenz konnte nicht eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Konferenz</translation>
+    </message>
+    <message>
+        <source>The connection to the conference was lost.</source>
+        <translation>Die Verbindung zur Konferenz ist abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -3334,6 +3571,29 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Dialer</source>
         <translation>Telefon</translation>
+    </message>
+</context>
+<context>
+    <name>DialerWidget</name>
+    <message>
+        <source>DialerWidget</source>
+        <translation>Wähltastatur</translation>
+    </message>
+    <message>
+        <source>Peer or phone number...</source>
+        <translation>Kontakt oder Telefonnummer …</translation>
+    </message>
+    <message>
+        <source>Audio call</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -4382,6 +4642,76 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>FileTransferHistoryWidget</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>Hochgeladen</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Heruntergeladen</translation>
+    </message>
+    <message>
+        <source>In&#xa0;Progress</source>
+        <translation>In&#xa0;Arbeit</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>File History</source>
+        <translation>Dateiverlauf</translation>
+    </message>
+    <message>
+        <source>Hide Completed</source>
+        <translation>Abgeschlossene ausblenden</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>File &apos;%1&apos; doesn&apos;t exist!</source>
+        <translation>Die Datei „%1“ existiert nicht!</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open file &apos;%1&apos; in folder &apos;%2&apos;.</source>
+        <translation>Die Datei „%1“ im Ordner „%2“ konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open folder &apos;%1&apos;.</source>
+        <translation>Der Ordner „%1“ konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>No files have been sent or received yet.</source>
+        <translation>Es wurden noch keine Dateien gesendet oder empfangen.</translation>
+    </message>
+</context>
+<context>
+    <name>FileTransferWidget</name>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
@@ -4537,10 +4867,6 @@ Sie wird bei allen Empfängern gelöscht.</translation>
         <translation>Design</translation>
     </message>
     <message>
-        <source>language</source>
-        <translation>Sprache</translation>
-    </message>
-    <message>
         <source>time zone</source>
         <translation>Zeitzone</translation>
     </message>
@@ -4550,7 +4876,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>Changing the %1 requires a restart of the application.</source>
-        <translation>Die Änderung von %1 erfordert einen Neustart der Anwendung.</translation>
+        <translation>Die Änderung (%1) wird erst nach einem Neustart der Anwendung wirksam.</translation>
     </message>
     <message>
         <source>Sign in to an account to send feedback with the log files.</source>
@@ -5003,6 +5329,69 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>HistoryWidget</name>
+    <message>
+        <source>History of calls</source>
+        <translation>Anrufverlauf</translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Abdocken</translation>
+    </message>
+    <message>
+        <source>All calls</source>
+        <translation>Alle Anrufe</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Verpasste Anrufe</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Ausgehend</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Eingehend</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Search Call History</source>
+        <translation>Anrufverlauf durchsuchen</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Kontakt anlegen</translation>
+    </message>
+    <message>
+        <source>Add contact</source>
+        <translation>Zu Kontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Audio call</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation>Videoanruf</translation>
+    </message>
+</context>
+<context>
     <name>HomeSettingsTab</name>
     <message>
         <source>Use your own address instead of the server&apos;s</source>
@@ -5137,6 +5526,21 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>IcsFileReader</name>
+    <message>
+        <source>The file cannot be opened: %1</source>
+        <translation>Die Datei kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation>Die Datei ist größer als %1 MB.</translation>
+    </message>
+    <message>
+        <source>The file holds no calendar.</source>
+        <translation>Die Datei enthält keinen Kalender.</translation>
+    </message>
+</context>
+<context>
     <name>IdentitiesModel</name>
     <message>
         <source>Invalid identity. Try another name or email.</source>
@@ -5181,6 +5585,29 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>No Photos</source>
         <translation>Keine Fotos</translation>
+    </message>
+</context>
+<context>
+    <name>IncomingCallDialog</name>
+    <message>
+        <source>Incoming Call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>invites to talk...</source>
+        <translation>lädt zum Gespräch ein …</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Accept with video</source>
+        <translation>Mit Video annehmen</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
     </message>
 </context>
 <context>
@@ -5408,6 +5835,25 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Delete completely</source>
         <translation>Endgültig löschen</translation>
+    </message>
+</context>
+<context>
+    <name>LeaveConferenceWidget</name>
+    <message>
+        <source>Leave the conference?</source>
+        <translation>Die Konferenz verlassen?</translation>
+    </message>
+    <message>
+        <source>Finish the conference</source>
+        <translation>Die Konferenz beenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
     </message>
 </context>
 <context>
@@ -6728,6 +7174,37 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>MediaDeviceSelector</name>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation>Der Konferenz beitreten</translation>
+    </message>
+    <message>
+        <source>Participants: %1</source>
+        <translation>Teilnehmer: %1</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Thema</translation>
+    </message>
+    <message>
+        <source>Devices loading ...</source>
+        <translation>Geräte werden geladen …</translation>
+    </message>
+    <message>
+        <source>The conference is over</source>
+        <translation>Die Konferenz ist beendet</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>MediaViewerWidget</name>
     <message>
         <source>This Image</source>
@@ -7657,6 +8134,41 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>PstConverterWorker</name>
+    <message>
+        <source>Something went wrong...</source>
+        <translation>Etwas ist schiefgegangen …</translation>
+    </message>
+    <message>
+        <source>PST archive with name &apos;%1&apos; has already been imported.</source>
+        <translation>Das PST-Archiv „%1“ wurde bereits importiert.</translation>
+    </message>
+    <message>
+        <source>Converting data...</source>
+        <translation>Daten werden umgewandelt …</translation>
+    </message>
+    <message>
+        <source>The PST reader could not be started. Please reinstall the program and try again.</source>
+        <translation>Das PST-Lesemodul konnte nicht gestartet werden. Bitte installieren Sie das Programm neu und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>An error has occured during reading Outlook PST file. Please check if file is correct and try again.</source>
+        <translation>Beim Lesen der Outlook-PST-Datei ist ein Fehler aufgetreten. Bitte prüfen Sie die Datei und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The Outlook PST file is damaged: reading it stopped part of the way through. The folders and messages read before the damaged part have been imported.</source>
+        <translation>Die Outlook-PST-Datei ist beschädigt: Das Lesen brach mittendrin ab. Die Ordner und Nachrichten vor der beschädigten Stelle wurden importiert.</translation>
+    </message>
+    <message>
+        <source>Importing data...</source>
+        <translation>Daten werden importiert …</translation>
+    </message>
+    <message>
+        <source>Data has been added!</source>
+        <translation>Die Daten wurden hinzugefügt!</translation>
+    </message>
+</context>
+<context>
     <name>PstImportWidget</name>
     <message>
         <source>Form</source>
@@ -8075,6 +8587,18 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
         <source>There is no chats</source>
         <translation>Keine Chats vorhanden</translation>
     </message>
+    <message>
+        <source>Display</source>
+        <translation>Bildschirm</translation>
+    </message>
+    <message>
+        <source>Default microphone</source>
+        <translation>Standardmikrofon</translation>
+    </message>
+    <message>
+        <source>Default speaker</source>
+        <translation>Standardlautsprecher</translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -8242,6 +8766,33 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>Fourth Week</source>
         <translation>Vierte Woche</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSenterDialog</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>We will be happy to hear your improvement ideas and comments.</source>
+        <translation>Wir freuen uns über Ihre Verbesserungsvorschläge und Anmerkungen.</translation>
+    </message>
+    <message>
+        <source>Please share your thoughts!</source>
+        <translation>Teilen Sie uns Ihre Gedanken mit!</translation>
+    </message>
+    <message>
+        <source>Send Logs</source>
+        <translation>Protokolle senden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
     </message>
 </context>
 <context>
@@ -8437,6 +8988,45 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>The server can delay delivery until %1 at the latest. Choose an earlier time.</source>
         <translation>Der Server kann die Zustellung höchstens bis %1 verzögern. Wählen Sie einen früheren Zeitpunkt.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShareSelector</name>
+    <message>
+        <source>Share screen</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Anwendungen</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Videoqualität</translation>
+    </message>
+    <message>
+        <source>Show my cursor</source>
+        <translation>Meinen Mauszeiger zeigen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>For images</source>
+        <translation>Für Bilder</translation>
+    </message>
+    <message>
+        <source>For text</source>
+        <translation>Für Text</translation>
     </message>
 </context>
 <context>
@@ -9930,7 +10520,7 @@ Fehlertext: %2</translation>
     <name>TasksUi::RequestBannerWidget</name>
     <message>
         <source>Scheduling request</source>
-        <translation>Terminanfrage</translation>
+        <translation>Aufgabenanfrage</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -10129,6 +10719,25 @@ Fehlertext: %2</translation>
     <message>
         <source>Send</source>
         <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>TolvaneRunner</name>
+    <message>
+        <source>Maerlune report</source>
+        <translation>Maerlune-Bericht</translation>
+    </message>
+    <message>
+        <source>File %1 don`t exists</source>
+        <translation>Die Datei %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>The report was not sent: %1</source>
+        <translation>Der Bericht wurde nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>Der Server war nicht erreichbar.</translation>
     </message>
 </context>
 <context>

@@ -640,6 +640,13 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AudioConferenceProviderFactory</name>
+    <message>
+        <source>Audio Conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AudioRecorder</name>
     <message>
         <source>Get default input device failed!</source>
@@ -936,6 +943,13 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CLI</name>
+    <message>
+        <source>Locale</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1428,6 +1442,104 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>call kill</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallProcessForm</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On Hold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caller is holding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen demo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call finished. Call duration was %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallSession</name>
+    <message>
+        <source>Invalid codecs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to negotiate common codecs</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallsWidget</name>
+    <message>
+        <source>Calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call confirmation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Call this number?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no connection to the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore the connection or try again later</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2157,6 +2269,22 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Group</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitations</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatParticipantDelegate</name>
@@ -2464,6 +2592,59 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ConferenceChat</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceGrid</name>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show only one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous view</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceMemberView</name>
+    <message>
+        <source>Participants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no results for your search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ConferencePickerWidget</name>
     <message>
         <source>Create Conference</source>
@@ -2471,6 +2652,61 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Failed to fetch conference information</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceWidget</name>
+    <message>
+        <source>MainWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main and horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main and vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conference could not be set up: the server&apos;s answer was not understood.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conference&apos;s media could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maerlune | Conference: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conference could not be set up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the conference was lost.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3327,6 +3563,29 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Dialer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialerWidget</name>
+    <message>
+        <source>DialerWidget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peer or phone number...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4374,6 +4633,76 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>FileTransferHistoryWidget</name>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In&#xa0;Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide Completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &apos;%1&apos; doesn&apos;t exist!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open file &apos;%1&apos; in folder &apos;%2&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open folder &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No files have been sent or received yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileTransferWidget</name>
+    <message>
+        <source>Open Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
@@ -4526,10 +4855,6 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>theme</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>language</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4994,6 +5319,69 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>HistoryWidget</name>
+    <message>
+        <source>History of calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search Call History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HomeSettingsTab</name>
     <message>
         <source>Use your own address instead of the server&apos;s</source>
@@ -5128,6 +5516,21 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>IcsFileReader</name>
+    <message>
+        <source>The file cannot be opened: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file holds no calendar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IdentitiesModel</name>
     <message>
         <source>Invalid identity. Try another name or email.</source>
@@ -5171,6 +5574,29 @@ You can change this behaviour in the Settings.</source>
     <name>ImageView</name>
     <message>
         <source>No Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IncomingCallDialog</name>
+    <message>
+        <source>Incoming Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invites to talk...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accept with video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accept</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5398,6 +5824,25 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Delete completely</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LeaveConferenceWidget</name>
+    <message>
+        <source>Leave the conference?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6712,6 +7157,37 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MediaDeviceSelector</name>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Participants: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices loading ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conference is over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MediaViewerWidget</name>
     <message>
         <source>This Image</source>
@@ -7639,6 +8115,41 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>PstConverterWorker</name>
+    <message>
+        <source>Something went wrong...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PST archive with name &apos;%1&apos; has already been imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converting data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The PST reader could not be started. Please reinstall the program and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured during reading Outlook PST file. Please check if file is correct and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Outlook PST file is damaged: reading it stopped part of the way through. The folders and messages read before the damaged part have been imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data has been added!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PstImportWidget</name>
     <message>
         <source>Form</source>
@@ -8057,6 +8568,18 @@ Correct or remove them before sending.</source>
         <source>There is no chats</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -8222,6 +8745,33 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Fourth Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportSenterDialog</name>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We will be happy to hear your improvement ideas and comments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please share your thoughts!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8417,6 +8967,45 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>The server can delay delivery until %1 at the latest. Choose an earlier time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShareSelector</name>
+    <message>
+        <source>Share screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show my cursor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For text</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10108,6 +10697,25 @@ Error text: %2</source>
     </message>
     <message>
         <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TolvaneRunner</name>
+    <message>
+        <source>Maerlune report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File %1 don`t exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report was not sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -645,6 +645,13 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AudioConferenceProviderFactory</name>
+    <message>
+        <source>Audio Conference</source>
+        <translation>Аудиоконференция</translation>
+    </message>
+</context>
+<context>
     <name>AudioRecorder</name>
     <message>
         <source>Get default input device failed!</source>
@@ -942,6 +949,13 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>CLI</name>
+    <message>
+        <source>Locale</source>
+        <translation>Язык</translation>
     </message>
 </context>
 <context>
@@ -1434,6 +1448,105 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>call kill</source>
         <translation>завершить звонок</translation>
+    </message>
+</context>
+<context>
+    <name>CallProcessForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>On Hold</source>
+        <translation>На удержании</translation>
+    </message>
+    <message>
+        <source>Caller is holding</source>
+        <translation>Собеседник поставил вызов на удержание</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>Завершить</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Камера</translation>
+    </message>
+    <message>
+        <source>Screen demo</source>
+        <translation>Демонстрация экрана</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Набрать</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Call...</source>
+        <translation>Вызов...</translation>
+    </message>
+    <message>
+        <source>Call finished. Call duration was %1</source>
+        <translation>Вызов завершён. Длительность вызова: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallSession</name>
+    <message>
+        <source>Invalid codecs</source>
+        <translation>Недопустимые кодеки</translation>
+    </message>
+    <message>
+        <source>Unable to negotiate common codecs</source>
+        <translation>Не удалось согласовать общие кодеки</translation>
+    </message>
+</context>
+<context>
+    <name>CallsWidget</name>
+    <message>
+        <source>Calls</source>
+        <translation>Звонки</translation>
+    </message>
+    <message>
+        <source>Call confirmation</source>
+        <translation>Подтверждение вызова</translation>
+    </message>
+    <message>
+        <source>%1
+Call this number?</source>
+        <translation>%1
+Позвонить на этот номер?</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>There is no connection to the server</source>
+        <translation>Нет соединения с сервером</translation>
+    </message>
+    <message>
+        <source>Restore the connection or try again later</source>
+        <translation>Восстановите соединение или повторите попытку позже</translation>
     </message>
 </context>
 <context>
@@ -2166,6 +2279,22 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Group</source>
         <translation>Группа</translation>
     </message>
+    <message>
+        <source>Active</source>
+        <translation>Активные</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Скрытые</translation>
+    </message>
+    <message>
+        <source>Invitations</source>
+        <translation>Приглашения</translation>
+    </message>
 </context>
 <context>
     <name>ChatParticipantDelegate</name>
@@ -2473,6 +2602,59 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ConferenceChat</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceGrid</name>
+    <message>
+        <source>Full screen</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>Show only one</source>
+        <translation>Показать только одного</translation>
+    </message>
+    <message>
+        <source>Previous view</source>
+        <translation>Предыдущий вид</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceMemberView</name>
+    <message>
+        <source>Participants</source>
+        <translation>Участники</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Пригласить</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>There are no results for your search</source>
+        <translation>По вашему запросу ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation>Ссылка скопирована</translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation>Ссылки-приглашения</translation>
+    </message>
+</context>
+<context>
     <name>ConferencePickerWidget</name>
     <message>
         <source>Create Conference</source>
@@ -2481,6 +2663,61 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Failed to fetch conference information</source>
         <translation>Не удалось получить сведения о конференции</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceWidget</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>Главное окно</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Сетка</translation>
+    </message>
+    <message>
+        <source>Main and horizontal</source>
+        <translation>Главный и горизонтально</translation>
+    </message>
+    <message>
+        <source>Main and vertical</source>
+        <translation>Главный и вертикально</translation>
+    </message>
+    <message>
+        <source>The conference could not be set up: the server&apos;s answer was not understood.</source>
+        <translation>Не удалось подготовить конференцию: ответ сервера не распознан.</translation>
+    </message>
+    <message>
+        <source>The conference&apos;s media could not be started.</source>
+        <translation>Не удалось запустить звук и видео конференции.</translation>
+    </message>
+    <message>
+        <source>Maerlune | Conference: %1</source>
+        <translation>Maerlune | Конференция: %1</translation>
+    </message>
+    <message>
+        <source>The conference could not be set up.</source>
+        <translation>Не удалось подготовить конференцию.</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Конференция</translation>
+    </message>
+    <message>
+        <source>The connection to the conference was lost.</source>
+        <translation>Соединение с конференцией потеряно.</translation>
     </message>
 </context>
 <context>
@@ -3343,6 +3580,29 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Dialer</source>
         <translation>Телефон</translation>
+    </message>
+</context>
+<context>
+    <name>DialerWidget</name>
+    <message>
+        <source>DialerWidget</source>
+        <translation>Набор номера</translation>
+    </message>
+    <message>
+        <source>Peer or phone number...</source>
+        <translation>Контакт или номер телефона...</translation>
+    </message>
+    <message>
+        <source>Audio call</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation>Видеозвонок</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -4407,6 +4667,76 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>FileTransferHistoryWidget</name>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>Отправленные</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Загруженные</translation>
+    </message>
+    <message>
+        <source>In&#xa0;Progress</source>
+        <translation>В&#xa0;процессе</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановленные</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>С ошибкой</translation>
+    </message>
+    <message>
+        <source>File History</source>
+        <translation>История файлов</translation>
+    </message>
+    <message>
+        <source>Hide Completed</source>
+        <translation>Скрыть завершённые</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>File &apos;%1&apos; doesn&apos;t exist!</source>
+        <translation>Файл «%1» не существует!</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open file &apos;%1&apos; in folder &apos;%2&apos;.</source>
+        <translation>Не удалось открыть файл «%1» в папке «%2».</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open folder &apos;%1&apos;.</source>
+        <translation>Не удалось открыть папку «%1».</translation>
+    </message>
+    <message>
+        <source>No files have been sent or received yet.</source>
+        <translation>Файлы ещё не отправлялись и не загружались.</translation>
+    </message>
+</context>
+<context>
+    <name>FileTransferWidget</name>
+    <message>
+        <source>Open Folder</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Возобновить</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+</context>
+<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
@@ -4560,10 +4890,6 @@ All recipients will have this email deleted.</source>
     <message>
         <source>theme</source>
         <translation>тема</translation>
-    </message>
-    <message>
-        <source>language</source>
-        <translation>язык</translation>
     </message>
     <message>
         <source>time zone</source>
@@ -5030,6 +5356,69 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>HistoryWidget</name>
+    <message>
+        <source>History of calls</source>
+        <translation>История звонков</translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation>Видеозвонок</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Набрать</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>All calls</source>
+        <translation>Все звонки</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Пропущенные</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Исходящие</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Search Call History</source>
+        <translation>Поиск по истории звонков</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Создать контакт</translation>
+    </message>
+    <message>
+        <source>Add contact</source>
+        <translation>Добавить в контакт</translation>
+    </message>
+    <message>
+        <source>Audio call</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation>Видеозвонок</translation>
+    </message>
+</context>
+<context>
     <name>HomeSettingsTab</name>
     <message>
         <source>Use your own address instead of the server&apos;s</source>
@@ -5164,6 +5553,21 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>IcsFileReader</name>
+    <message>
+        <source>The file cannot be opened: %1</source>
+        <translation>Не удаётся открыть файл: %1</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation>Файл больше %1 МБ.</translation>
+    </message>
+    <message>
+        <source>The file holds no calendar.</source>
+        <translation>В файле нет календаря.</translation>
+    </message>
+</context>
+<context>
     <name>IdentitiesModel</name>
     <message>
         <source>Invalid identity. Try another name or email.</source>
@@ -5208,6 +5612,29 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>No Photos</source>
         <translation>Фото нет</translation>
+    </message>
+</context>
+<context>
+    <name>IncomingCallDialog</name>
+    <message>
+        <source>Incoming Call</source>
+        <translation>Входящий вызов</translation>
+    </message>
+    <message>
+        <source>invites to talk...</source>
+        <translation>приглашает к разговору...</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Отклонить</translation>
+    </message>
+    <message>
+        <source>Accept with video</source>
+        <translation>Принять с видео</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Принять</translation>
     </message>
 </context>
 <context>
@@ -5436,6 +5863,25 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Delete completely</source>
         <translation>Удалять полностью</translation>
+    </message>
+</context>
+<context>
+    <name>LeaveConferenceWidget</name>
+    <message>
+        <source>Leave the conference?</source>
+        <translation>Покинуть конференцию?</translation>
+    </message>
+    <message>
+        <source>Finish the conference</source>
+        <translation>Завершить конференцию</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Покинуть</translation>
     </message>
 </context>
 <context>
@@ -6766,6 +7212,37 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MediaDeviceSelector</name>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation>Присоединиться к конференции</translation>
+    </message>
+    <message>
+        <source>Participants: %1</source>
+        <translation>Участники: %1</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Devices loading ...</source>
+        <translation>Загрузка устройств...</translation>
+    </message>
+    <message>
+        <source>The conference is over</source>
+        <translation>Конференция завершена</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>MediaViewerWidget</name>
     <message>
         <source>This Image</source>
@@ -7704,6 +8181,41 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>PstConverterWorker</name>
+    <message>
+        <source>Something went wrong...</source>
+        <translation>Что-то пошло не так...</translation>
+    </message>
+    <message>
+        <source>PST archive with name &apos;%1&apos; has already been imported.</source>
+        <translation>PST-архив «%1» уже импортирован.</translation>
+    </message>
+    <message>
+        <source>Converting data...</source>
+        <translation>Преобразование данных...</translation>
+    </message>
+    <message>
+        <source>The PST reader could not be started. Please reinstall the program and try again.</source>
+        <translation>Не удалось запустить модуль чтения PST. Переустановите программу и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>An error has occured during reading Outlook PST file. Please check if file is correct and try again.</source>
+        <translation>При чтении PST-файла Outlook произошла ошибка. Проверьте файл и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The Outlook PST file is damaged: reading it stopped part of the way through. The folders and messages read before the damaged part have been imported.</source>
+        <translation>PST-файл Outlook повреждён: чтение прервалось на середине. Папки и сообщения, прочитанные до повреждённого места, импортированы.</translation>
+    </message>
+    <message>
+        <source>Importing data...</source>
+        <translation>Импорт данных...</translation>
+    </message>
+    <message>
+        <source>Data has been added!</source>
+        <translation>Данные добавлены!</translation>
+    </message>
+</context>
+<context>
     <name>PstImportWidget</name>
     <message>
         <source>Form</source>
@@ -8126,6 +8638,18 @@ Correct or remove them before sending.</source>
         <source>There is no chats</source>
         <translation>Чатов нет</translation>
     </message>
+    <message>
+        <source>Display</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>Default microphone</source>
+        <translation>Микрофон по умолчанию</translation>
+    </message>
+    <message>
+        <source>Default speaker</source>
+        <translation>Динамик по умолчанию</translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -8293,6 +8817,33 @@ It was sent by mistake.</source>
     <message>
         <source>Fourth Week</source>
         <translation>Четвёртая неделя</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSenterDialog</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Обратная связь</translation>
+    </message>
+    <message>
+        <source>We will be happy to hear your improvement ideas and comments.</source>
+        <translation>Мы будем рады вашим идеям и замечаниям.</translation>
+    </message>
+    <message>
+        <source>Please share your thoughts!</source>
+        <translation>Поделитесь своими мыслями!</translation>
+    </message>
+    <message>
+        <source>Send Logs</source>
+        <translation>Отправить журналы</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
     </message>
 </context>
 <context>
@@ -8488,6 +9039,45 @@ It was sent by mistake.</source>
     <message>
         <source>The server can delay delivery until %1 at the latest. Choose an earlier time.</source>
         <translation>Сервер может отложить доставку не позднее чем до %1. Выберите более раннее время.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShareSelector</name>
+    <message>
+        <source>Share screen</source>
+        <translation>Демонстрация экрана</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Приложения</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Экраны</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Качество видео</translation>
+    </message>
+    <message>
+        <source>Show my cursor</source>
+        <translation>Показывать мой курсор</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>For images</source>
+        <translation>Для изображений</translation>
+    </message>
+    <message>
+        <source>For text</source>
+        <translation>Для текста</translation>
     </message>
 </context>
 <context>
@@ -9984,7 +10574,7 @@ Error text: %2</source>
     <name>TasksUi::RequestBannerWidget</name>
     <message>
         <source>Scheduling request</source>
-        <translation>Приглашение на встречу</translation>
+        <translation>Запрос на назначение задачи</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -10183,6 +10773,25 @@ Error text: %2</source>
     <message>
         <source>Send</source>
         <translation>Отправить</translation>
+    </message>
+</context>
+<context>
+    <name>TolvaneRunner</name>
+    <message>
+        <source>Maerlune report</source>
+        <translation>Отчёт Maerlune</translation>
+    </message>
+    <message>
+        <source>File %1 don`t exists</source>
+        <translation>Файл %1 не существует</translation>
+    </message>
+    <message>
+        <source>The report was not sent: %1</source>
+        <translation>Отчёт не отправлен: %1</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>Сервер недоступен.</translation>
     </message>
 </context>
 <context>
