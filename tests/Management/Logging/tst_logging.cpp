@@ -312,6 +312,28 @@ private Q_SLOTS:
         QVERIFY(!database.contains(QStringLiteral("a debug message")));
     }
 
+    void theSoundServersRepeatedFailureIsLoggedOnceAndAgainWhenItChanges()
+    {
+        const auto count = [this](const QString& text) {
+            Kestrune::LoggerRegistry::instance()->flush();
+            return readFile(path(QStringLiteral("default"))).count(text);
+        };
+        const QString failed = QStringLiteral("PulseAudioService: pa_context_connect() failed");
+        const QString other = QStringLiteral("PulseAudioService: another notice");
+        for (int i = 0; i < 5; ++i)
+            qWarning("%s", qPrintable(failed));
+        QCOMPARE(count(failed), 1);
+        qWarning("%s", qPrintable(other));
+        qWarning("%s", qPrintable(other));
+        qWarning("%s", qPrintable(failed));
+        QCOMPARE(count(other), 1);
+        QCOMPARE(count(failed), 2);
+        // Other repeated lines are not held back by it.
+        qWarning("an ordinary repeated warning");
+        qWarning("an ordinary repeated warning");
+        QCOMPARE(count(QStringLiteral("an ordinary repeated warning")), 2);
+    }
+
     void failedAssertionReachesTheDefaultLog()
     {
         LIB_ASSERT(false, "logged report");

@@ -5,8 +5,31 @@
 #include <QString>
 
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace QDebugMessageHandler {
+
+namespace {
+
+/// Qt's sound back end tells its failure to reach the sound server again at every device
+/// query (every few seconds on a machine without one): its line is logged once, and again
+/// only when its text changes.
+bool isRepeatedSoundServerNotice(const QString& message)
+{
+    static const QString prefix = QStringLiteral("PulseAudioService:");
+    if (!message.startsWith(prefix))
+        return false;
+    static std::mutex mutex;
+    static QString last;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (message == last)
+        return true;
+    last = message;
+    return false;
+}
+
+} // namespace
 
 void QtMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -25,6 +48,8 @@ void QtMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     default:
         return;
     }
+    if (isRepeatedSoundServerNotice(message))
+        return;
 
     const auto logger = Kestrune::LoggerRegistry::instance()->namedOrDefault(
         std::string_view(context.category ? context.category : ""));
