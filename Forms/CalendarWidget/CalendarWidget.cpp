@@ -40,6 +40,7 @@
 #include <LibUi/ToolbarButton.h>
 
 #include <QDebug>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -303,7 +304,7 @@ void CalendarWidget::buildUi()
     calendarsFrame->setMinimumHeight(32);
     auto* calendarsLayout = new QVBoxLayout(calendarsFrame);
     calendarsLayout->setContentsMargins(10, 0, 12, 0);
-    m_calendarsLabel = new QLabel(tr("Calendars"), calendarsFrame);
+    m_calendarsLabel = new QLabel(calendarsFrame);
     m_calendarsLabel->setObjectName(QStringLiteral("lblCalendars"));
     QFont labelFont = m_calendarsLabel->font();
     labelFont.setPixelSize(14);
@@ -328,25 +329,23 @@ void CalendarWidget::buildUi()
     folderLayout->setSpacing(8);
     folderLayout->setContentsMargins(16, 8, 16, 8);
     folderLayout->addStretch(1);
-    const auto makeFolderButton
-        = [folderToolbar, folderLayout](const QString& name, const QString& text, const QString& tip, int codePoint) {
-              auto* button = new QFontIconButton(folderToolbar);
-              button->setObjectName(name);
-              button->setText(text);
-              button->setToolTip(tip);
-              button->setIconSize(QSize(24, 24));
-              button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-              button->setIcon(glyph(codePoint));
-              button->setAutoRaise(true);
-              folderLayout->addWidget(button);
-              return button;
-          };
-    auto* createCalendar = makeFolderButton(
-        QStringLiteral("toolButtonCreateCalendar"), tr("Create calendar"), tr("Create calendar"), 0xF65E);
+    const auto makeFolderButton = [folderToolbar, folderLayout](const QString& name, int codePoint) {
+        auto* button = new QFontIconButton(folderToolbar);
+        button->setObjectName(name);
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIcon(glyph(codePoint));
+        button->setAutoRaise(true);
+        folderLayout->addWidget(button);
+        return button;
+    };
+    auto* createCalendar = makeFolderButton(QStringLiteral("toolButtonCreateCalendar"), 0xF65E);
+    m_createCalendarButton = createCalendar;
     connect(createCalendar, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::actionCreateCalendar);
-    auto* subscribe
-        = makeFolderButton(QStringLiteral("toolButtonSubscribe"), tr("Subscribe"), tr("Subscribe to calendar"), 0xF509);
+    auto* subscribe = makeFolderButton(QStringLiteral("toolButtonSubscribe"), 0xF509);
+    m_subscribeButton = subscribe;
     connect(subscribe, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::subscribeCalendar);
+    retranslateUi();
     leftLayout->addWidget(folderToolbar);
     body->addWidget(left);
     connect(
@@ -669,4 +668,20 @@ void CalendarWidget::printCurrentView()
     CalendarViewPrinterDialog dialog(CalendarView(m_currentView), m_aggregate, nullptr);
     dialog.setCurrentDate(m_picker->selectedDate());
     dialog.exec();
+}
+
+void CalendarWidget::retranslateUi()
+{
+    m_calendarsLabel->setText(tr("Calendars"));
+    m_createCalendarButton->setText(tr("Create calendar"));
+    m_createCalendarButton->setToolTip(tr("Create calendar"));
+    m_subscribeButton->setText(tr("Subscribe"));
+    m_subscribeButton->setToolTip(tr("Subscribe to calendar"));
+}
+
+void CalendarWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_calendarsLabel)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }

@@ -25,6 +25,7 @@ class EmbeddedModuleMainWidget;
 class EventModel;
 class QAction;
 class QCalendarWidgetExt;
+class QAbstractButton;
 class QLabel;
 class QQuickItem;
 class QQuickWidget;
@@ -112,8 +113,13 @@ public Q_SLOTS:
     /// The print preview of the current view ("Nothing to print" for an empty list).
     void printCurrentView();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildUi();
+    /// The texts the page sets itself, in the current interface language.
+    void retranslateUi();
     void onAgentChanged();
     void updateVisibleCalendars();
     /// Shows the side pane with the first other module while "Context" is on, else hides it.
@@ -126,6 +132,8 @@ private:
     QTreeView* m_tree = nullptr;
     QQuickWidget* m_quick = nullptr;
     QLabel* m_calendarsLabel = nullptr;
+    QAbstractButton* m_createCalendarButton = nullptr;
+    QAbstractButton* m_subscribeButton = nullptr;
     LibUi::ButtonGroup* m_viewGroup = nullptr;
     LibUi::ToolbarButton* m_collapseButton = nullptr;
     LibUi::ToolbarButton* m_createButton = nullptr;

@@ -84,21 +84,25 @@ CardEditForm::CardEditForm(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cardEdit"));
-    setWindowTitle(tr("Card editor"));
+    m_texts = new LibUi::TranslatedTexts(this, "CardEditForm");
+    m_texts->set(this, "windowTitle", QT_TR_NOOP("Card editor"));
     auto* top = new QHBoxLayout(this);
     top->setSpacing(16);
     top->setContentsMargins(16, 16, 16, 16);
 
     auto* avatarColumn = new QVBoxLayout;
     avatarColumn->setSpacing(4);
-    m_avatar = new QLabel(tr("<User Avatar>"), this);
+    m_avatar = new QLabel(this);
+    m_texts->set(m_avatar, "text", QT_TR_NOOP("<User Avatar>"));
     m_avatar->setObjectName(QStringLiteral("lblAvatar"));
     m_avatar->setTextFormat(Qt::PlainText);
     m_avatar->setFixedSize(112, 112);
     m_avatar->setAlignment(Qt::AlignCenter);
-    auto* avatarSet = new QPushButton(tr("Upload photo"), this);
+    auto* avatarSet = new QPushButton(this);
+    m_texts->set(avatarSet, "text", QT_TR_NOOP("Upload photo"));
     avatarSet->setObjectName(QStringLiteral("btnAvatarSet"));
-    m_avatarRemove = new QPushButton(tr("Remove photo"), this);
+    m_avatarRemove = new QPushButton(this);
+    m_texts->set(m_avatarRemove, "text", QT_TR_NOOP("Remove photo"));
     m_avatarRemove->setObjectName(QStringLiteral("btnAvatarRemove"));
     m_avatarRemove->hide();
     avatarColumn->addWidget(m_avatar);
@@ -119,44 +123,44 @@ CardEditForm::CardEditForm(QWidget* parent)
     auto* fields = new QVBoxLayout(contents);
     fields->setSpacing(8);
     fields->setContentsMargins(0, 0, 8, 0);
-    addLine(fields, "lineEditDisplayName", tr("Display Name"));
-    addLine(fields, "lineEditFirstName", tr("First Name"));
-    addLine(fields, "lineEditMiddleName", tr("Middle Name"));
-    addLine(fields, "lineEditLastName", tr("Last Name"));
-    addLine(fields, "lineEditSuffix", tr("Suffix"));
-    QLineEdit* birthday = addLine(fields, "lineEditBirthday", tr("DD/MM/YYYY"));
+    addLine(fields, "lineEditDisplayName", QT_TR_NOOP("Display Name"));
+    addLine(fields, "lineEditFirstName", QT_TR_NOOP("First Name"));
+    addLine(fields, "lineEditMiddleName", QT_TR_NOOP("Middle Name"));
+    addLine(fields, "lineEditLastName", QT_TR_NOOP("Last Name"));
+    addLine(fields, "lineEditSuffix", QT_TR_NOOP("Suffix"));
+    QLineEdit* birthday = addLine(fields, "lineEditBirthday", QT_TR_NOOP("DD/MM/YYYY"));
     birthday->setValidator(new QRegularExpressionValidator(
         // A slash only after a digit: one typed right after the slash put in for the user is
         // not taken (no "14//").
         QRegularExpression(QStringLiteral("\\d{0,2}(/(\\d{1,2}(/\\d{0,4})?)?)?")), birthday));
     m_dateError = birthday->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
-    m_dateError->setToolTip(tr("Entered date is not valid."));
+    m_texts->set(m_dateError, "toolTip", QT_TR_NOOP("Entered date is not valid."));
     m_dateError->setVisible(false);
     connect(birthday, &QLineEdit::textChanged, this, &CardEditForm::onBirthdayEdited);
-    addLine(fields, "lineEditOrganization", tr("Organization"));
-    addLine(fields, "lineEditUnit", tr("Unit"));
-    addLine(fields, "lineEditJobTitle", tr("Job Title"));
+    addLine(fields, "lineEditOrganization", QT_TR_NOOP("Organization"));
+    addLine(fields, "lineEditUnit", QT_TR_NOOP("Unit"));
+    addLine(fields, "lineEditJobTitle", QT_TR_NOOP("Job Title"));
 
     // A frame of rows each for phones, e-mails and postal addresses, its add button last.
-    const auto rows = [this, contents, fields](const char* button, const QString& text, auto add) {
+    const auto rows = [this, contents, fields](const char* button, const char* source, auto add) {
         auto* layout = new QVBoxLayout;
         layout->setSpacing(4);
         auto* adder = new QToolButton(contents);
         adder->setObjectName(QString::fromLatin1(button));
-        adder->setText(text);
+        m_texts->set(adder, "text", source);
         layout->addWidget(adder, 0, Qt::AlignLeft);
         fields->addLayout(layout);
         connect(adder, &QToolButton::clicked, this, add);
         return layout;
     };
-    m_phones = rows("btnPhoneAdd", tr("Add Phone Number"), [this] { addPhoneRow(); });
-    m_emails = rows("btnEmailAdd", tr("Add Email Address"), [this] { addEmailRow(); });
-    m_addresses = rows("btnAddressAdd", tr("Add Address"), [this] { addAddressRow(); });
+    m_phones = rows("btnPhoneAdd", QT_TR_NOOP("Add Phone Number"), [this] { addPhoneRow(); });
+    m_emails = rows("btnEmailAdd", QT_TR_NOOP("Add Email Address"), [this] { addEmailRow(); });
+    m_addresses = rows("btnAddressAdd", QT_TR_NOOP("Add Address"), [this] { addAddressRow(); });
 
-    addLine(fields, "lineEditWebSite", tr("Web Site"));
-    addLine(fields, "lineEditPostalLabel", tr("Home Address"));
-    addLine(fields, "lineEditProfession", tr("Profession"));
-    addLine(fields, "lineEditNote", tr("Note"));
+    addLine(fields, "lineEditWebSite", QT_TR_NOOP("Web Site"));
+    addLine(fields, "lineEditPostalLabel", QT_TR_NOOP("Home Address"));
+    addLine(fields, "lineEditProfession", QT_TR_NOOP("Profession"));
+    addLine(fields, "lineEditNote", QT_TR_NOOP("Note"));
     fields->addStretch();
     scroll->setWidget(contents);
     top->addWidget(scroll, 1);
@@ -168,11 +172,11 @@ CardEditForm::CardEditForm(QWidget* parent)
     m_fallbackAddress = generateEmail();
 }
 
-QLineEdit* CardEditForm::addLine(QVBoxLayout* layout, const char* name, const QString& placeholder)
+QLineEdit* CardEditForm::addLine(QVBoxLayout* layout, const char* name, const char* source)
 {
     auto* line = new QLineEdit(layout->parentWidget());
     line->setObjectName(QString::fromLatin1(name));
-    line->setPlaceholderText(placeholder);
+    m_texts->set(line, "placeholderText", source);
     line->setProperty("underlined", true);
     layout->addWidget(line);
     return line;
@@ -218,15 +222,15 @@ QList<QLineEdit*> CardEditForm::addAddressRow(const ExtendedAddress& address)
     parts->setSpacing(8);
     const QStringList values = { address.getPostBox(), address.getSuite(), address.getStreet(), address.getCity(),
         address.getState(), address.getPostalCode(), address.getCountry() };
-    const QStringList names
-        = { tr("P.O. Box"), tr("Suite"), tr("Street"), tr("City"), tr("State"), tr("Postal Code"), tr("Country") };
+    static const char* const names[] = { QT_TR_NOOP("P.O. Box"), QT_TR_NOOP("Suite"), QT_TR_NOOP("Street"),
+        QT_TR_NOOP("City"), QT_TR_NOOP("State"), QT_TR_NOOP("Postal Code"), QT_TR_NOOP("Country") };
     static const char* const objectNames[] = { "lineEditPOBox", "lineEditSuite", "lineEditStreet", "lineEditCity",
         "lineEditStateProvince", "lineEditPostalCode", "lineEditCountry" };
     AddressRow entry { combo, {} };
-    for (int part = 0; part < names.size(); ++part) {
+    for (int part = 0; part < values.size(); ++part) {
         auto* line = new QLineEdit(values.at(part), row);
         line->setObjectName(QString::fromLatin1(objectNames[part]));
-        line->setPlaceholderText(names.at(part));
+        m_texts->set(line, "placeholderText", names[part]);
         line->setMinimumHeight(25);
         parts->addWidget(line, part, 0);
         entry.parts << line;

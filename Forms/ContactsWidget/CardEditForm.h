@@ -1,5 +1,7 @@
 #pragma once
 
+#include <LibUi/TranslatedTexts.h>
+
 // The editor of one full contact card. Loading copies the card's values into the fields;
 // save() writes them back into the same card object, and storing it is the host's business.
 // A chosen photo is stored at most 1000 x 1000 pixels, as PNG.
@@ -66,12 +68,14 @@ private Q_SLOTS:
     void onBirthdayEdited(const QString& text);
 
 private:
-    QLineEdit* addLine(QVBoxLayout* layout, const char* name, const QString& placeholder);
+    /// A line of the form with the placeholder @p source (kept in the interface language).
+    QLineEdit* addLine(QVBoxLayout* layout, const char* name, const char* source);
     QLineEdit* addRow(QVBoxLayout* layout, const QStringList& kinds, int kind, const QString& value);
     void checkValidity();
     void showAvatar();
     QString generateEmail() const;
 
+    LibUi::TranslatedTexts* m_texts = nullptr;
     QSharedPointer<ExtendedPeer> m_peer;
     QString m_fallbackAddress;
     InputValidity m_validity = Valid;

@@ -14,6 +14,7 @@
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuIcon.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QVersionNumber>
 #include <QtWidgets/QAction>
 
@@ -25,6 +26,8 @@ using Kestrune::Mail::EMailFlag;
 namespace {
 
 const char* const ActionTypeProperty = "EmailActionType";
+// The untranslated text of an action, for setting it again after a change of language.
+const char* const TextSourceProperty = "EmailActionTextSource";
 
 QIcon glyphIcon(unsigned int codePoint)
 {
@@ -50,6 +53,18 @@ EmailMenu::~EmailMenu()
     }
 }
 
+void EmailMenu::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        for (QAction* action : findChildren<QAction*>()) {
+            const QByteArray source = action->property(TextSourceProperty).toByteArray();
+            if (!source.isEmpty())
+                action->setText(tr(source.constData()));
+        }
+    }
+    LibUi::PopupMenu::changeEvent(event);
+}
+
 EmailMenu* EmailMenu::Create(QWidget* parent)
 {
     std::unique_ptr<EmailMenu> menu(new EmailMenu(parent));
@@ -66,74 +81,85 @@ QAction* EmailMenu::registryAction(QAction* action, EmailAction type)
 
 void EmailMenu::createActions()
 {
-    const auto add = [this](EmailAction type, const QString& text, const QKeySequence& key, unsigned int glyph,
+    const auto add = [this](EmailAction type, const char* source, const QKeySequence& key, unsigned int glyph,
                          void (EmailMenu::*slot)()) {
         const QIcon icon = glyph ? glyphIcon(glyph) : QIcon();
+        const QString text = tr(source);
         QAction* action = key.isEmpty() ? createAction(text, icon) : createActionWithShortcut(text, key, icon);
+        action->setProperty(TextSourceProperty, QByteArray(source));
         registryAction(action, type);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    const auto addTo = [this](LibUi::PopupMenu* menu, EmailAction type, const QString& text, const QKeySequence& key,
+    const auto addTo = [this](LibUi::PopupMenu* menu, EmailAction type, const char* source, const QKeySequence& key,
                            void (EmailMenu::*slot)()) {
+        const QString text = tr(source);
         QAction* action = key.isEmpty() ? menu->createAction(text, glyphIcon(0xF660))
                                         : menu->createActionWithShortcut(text, key, glyphIcon(0xF660));
+        action->setProperty(TextSourceProperty, QByteArray(source));
         registryAction(action, type);
         connect(action, &QAction::triggered, this, slot);
     };
 
-    add(Reply, tr("Reply..."), QKeySequence(QStringLiteral("Ctrl+R")), 0xF3E5, &EmailMenu::onEmailReply);
-    add(ReplyAll, tr("Reply All..."), QKeySequence(QStringLiteral("Ctrl+Alt+R")), 0xF122, &EmailMenu::onEmailReplyAll);
-    add(Forward, tr("Forward as attachment..."), QKeySequence(QStringLiteral("Ctrl+Alt+F")), 0xF356,
+    add(Reply, QT_TR_NOOP("Reply..."), QKeySequence(QStringLiteral("Ctrl+R")), 0xF3E5, &EmailMenu::onEmailReply);
+    add(ReplyAll, QT_TR_NOOP("Reply All..."), QKeySequence(QStringLiteral("Ctrl+Alt+R")), 0xF122,
+        &EmailMenu::onEmailReplyAll);
+    add(Forward, QT_TR_NOOP("Forward as attachment..."), QKeySequence(QStringLiteral("Ctrl+Alt+F")), 0xF356,
         &EmailMenu::onEmailForward);
-    add(ForwardInline, tr("Forward inline..."), QKeySequence(), 0xF356, &EmailMenu::onEmailForwardInline);
-    add(Redirect, tr("Redirect..."), QKeySequence(QStringLiteral("Ctrl+Alt+D")), 0xF064, &EmailMenu::onEmailRedirect);
+    add(ForwardInline, QT_TR_NOOP("Forward inline..."), QKeySequence(), 0xF356, &EmailMenu::onEmailForwardInline);
+    add(Redirect, QT_TR_NOOP("Redirect..."), QKeySequence(QStringLiteral("Ctrl+Alt+D")), 0xF064,
+        &EmailMenu::onEmailRedirect);
     addSeparator();
-    add(MarkSeen, tr("Mark as Read"), QKeySequence(QStringLiteral("Ctrl+U")), 0xF2B6, &EmailMenu::onEmailMarkSeen);
-    add(MarkUnseen, tr("Mark as Unread"), QKeySequence(QStringLiteral("Ctrl+Shift+U")), 0xF0E0,
+    add(MarkSeen, QT_TR_NOOP("Mark as Read"), QKeySequence(QStringLiteral("Ctrl+U")), 0xF2B6,
+        &EmailMenu::onEmailMarkSeen);
+    add(MarkUnseen, QT_TR_NOOP("Mark as Unread"), QKeySequence(QStringLiteral("Ctrl+Shift+U")), 0xF0E0,
         &EmailMenu::onEmailUnmarkSeen);
-    add(MarkFavorite, tr("Mark as Favorite"), QKeySequence(), 0xF005, &EmailMenu::onEmailMarkFavorite);
-    add(UnmarkFavorite, tr("Remove Favorite"), QKeySequence(), 0xF5C0, &EmailMenu::onEmailUnmarkFavorite);
+    add(MarkFavorite, QT_TR_NOOP("Mark as Favorite"), QKeySequence(), 0xF005, &EmailMenu::onEmailMarkFavorite);
+    add(UnmarkFavorite, QT_TR_NOOP("Remove Favorite"), QKeySequence(), 0xF5C0, &EmailMenu::onEmailUnmarkFavorite);
 
     _tagsMenu = createMenu(tr("Put a tag..."), glyphIcon(0xF02B));
+    _tagsMenu->menuAction()->setProperty(TextSourceProperty, QByteArray(QT_TR_NOOP("Put a tag...")));
     _tagsAction = registryAction(_tagsMenu->menuAction(), Tags);
     _tagsMenu->setCloseOnTrigger(false);
     addSeparator();
 
     _moveMenu = createMenu(tr("Move email"));
+    _moveMenu->menuAction()->setProperty(TextSourceProperty, QByteArray(QT_TR_NOOP("Move email")));
     _moveAction = _moveMenu->menuAction();
-    addTo(_moveMenu, MoveToServer, tr("Move to server..."), QKeySequence(QStringLiteral("Ctrl+M")),
+    addTo(_moveMenu, MoveToServer, QT_TR_NOOP("Move to server..."), QKeySequence(QStringLiteral("Ctrl+M")),
         &EmailMenu::onEmailMoveToServer);
-    addTo(_moveMenu, MoveToLocal, tr("Move to local..."), QKeySequence(), &EmailMenu::onEmailMoveToLocal);
+    addTo(_moveMenu, MoveToLocal, QT_TR_NOOP("Move to local..."), QKeySequence(), &EmailMenu::onEmailMoveToLocal);
     _copyMenu = createMenu(tr("Copy email"));
+    _copyMenu->menuAction()->setProperty(TextSourceProperty, QByteArray(QT_TR_NOOP("Copy email")));
     _copyAction = _copyMenu->menuAction();
-    addTo(_copyMenu, CopyToServer, tr("Copy to server..."), QKeySequence(), &EmailMenu::onEmailCopyToServer);
-    addTo(_copyMenu, CopyToLocal, tr("Copy to local..."), QKeySequence(), &EmailMenu::onEmailCopyToLocal);
+    addTo(_copyMenu, CopyToServer, QT_TR_NOOP("Copy to server..."), QKeySequence(), &EmailMenu::onEmailCopyToServer);
+    addTo(_copyMenu, CopyToLocal, QT_TR_NOOP("Copy to local..."), QKeySequence(), &EmailMenu::onEmailCopyToLocal);
 
-    add(Save, tr("Save Email..."), QKeySequence(), 0xF0C7, &EmailMenu::onEmailSave);
-    add(Print, tr("Print mail..."), QKeySequence(QKeySequence::Print), 0xF02F, &EmailMenu::onEmailPrint);
-    add(OpenInternetMessage, tr("Email source code..."), QKeySequence(), 0xF15C,
+    add(Save, QT_TR_NOOP("Save Email..."), QKeySequence(), 0xF0C7, &EmailMenu::onEmailSave);
+    add(Print, QT_TR_NOOP("Print mail..."), QKeySequence(QKeySequence::Print), 0xF02F, &EmailMenu::onEmailPrint);
+    add(OpenInternetMessage, QT_TR_NOOP("Email source code..."), QKeySequence(), 0xF15C,
         &EmailMenu::onEmailOpenInternetMessage);
     addSeparator();
 
     QAction* remove = createActionWithShortcuts(
         tr("Delete"), { QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace) }, glyphIcon(0xF2ED));
+    remove->setProperty(TextSourceProperty, QByteArray(QT_TR_NOOP("Delete")));
     registryAction(remove, Delete);
     connect(remove, &QAction::triggered, this, &EmailMenu::onEmailDelete);
-    add(MarkToDelete, tr("Mark to delete"), QKeySequence(QStringLiteral("Ctrl+Backspace")), 0xF2ED,
+    add(MarkToDelete, QT_TR_NOOP("Mark to delete"), QKeySequence(QStringLiteral("Ctrl+Backspace")), 0xF2ED,
         &EmailMenu::onEmailMarkToDelete);
-    add(UnmarkToDelete, tr("Unmark to delete"), QKeySequence(QStringLiteral("Ctrl+Shift+Backspace")), 0xF896,
+    add(UnmarkToDelete, QT_TR_NOOP("Unmark to delete"), QKeySequence(QStringLiteral("Ctrl+Shift+Backspace")), 0xF896,
         &EmailMenu::onEmailUnmarkToDelete);
     addSeparator();
 
-    add(CreateEvent, tr("Convert to event"), QKeySequence(), 0xF271, &EmailMenu::onCreateEvent);
-    add(CreateTask, tr("Convert to task"), QKeySequence(), 0xF271, &EmailMenu::onCreateTask);
-    add(CreateMailRule, tr("Convert to rule"), QKeySequence(), 0xF1DE, &EmailMenu::onCreateMailRule);
-    add(Recall, tr("Recall"), QKeySequence(), 0xF0E2, &EmailMenu::onRecallEmail);
-    add(MarkAsSpam, tr("Spam"), QKeySequence(), 0, &EmailMenu::markAsSpam);
-    add(MarkAsNotSpam, tr("Not Spam"), QKeySequence(), 0, &EmailMenu::markAsNotSpam);
+    add(CreateEvent, QT_TR_NOOP("Convert to event"), QKeySequence(), 0xF271, &EmailMenu::onCreateEvent);
+    add(CreateTask, QT_TR_NOOP("Convert to task"), QKeySequence(), 0xF271, &EmailMenu::onCreateTask);
+    add(CreateMailRule, QT_TR_NOOP("Convert to rule"), QKeySequence(), 0xF1DE, &EmailMenu::onCreateMailRule);
+    add(Recall, QT_TR_NOOP("Recall"), QKeySequence(), 0xF0E2, &EmailMenu::onRecallEmail);
+    add(MarkAsSpam, QT_TR_NOOP("Spam"), QKeySequence(), 0, &EmailMenu::markAsSpam);
+    add(MarkAsNotSpam, QT_TR_NOOP("Not Spam"), QKeySequence(), 0, &EmailMenu::markAsNotSpam);
     addSeparator();
-    add(SearchBySubject, tr("Search by subject"), QKeySequence(), 0xF002, &EmailMenu::onSearchBySubject);
+    add(SearchBySubject, QT_TR_NOOP("Search by subject"), QKeySequence(), 0xF002, &EmailMenu::onSearchBySubject);
 }
 
 QAction* EmailMenu::action(EmailAction type) const

@@ -154,6 +154,8 @@ Q_SIGNALS:
 
 protected:
     explicit EmailMenu(QWidget* parent);
+    /// The actions' texts follow the interface language.
+    void changeEvent(QEvent* event) override;
 
 private:
     void createActions();

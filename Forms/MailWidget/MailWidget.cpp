@@ -200,9 +200,11 @@ MailWidget::MailWidget(QWidget* parent)
             QStringLiteral("%1 (%2)").arg(tip, QKeySequence(shortcut).toString(QKeySequence::NativeText)));
     }
 
-    ui->hotkeysInfo->setText(tr("No E-mail selected"), QString());
-    ui->hotkeysInfo->addHotkeys(tr("E-mail Management"), explicitHotkeys());
-    ui->hotkeysInfo->addHotkeys(tr("Writing E-mail"), implicitHotkeys());
+    ui->hotkeysInfo->setContent([this] {
+        ui->hotkeysInfo->setText(tr("No E-mail selected"), QString());
+        ui->hotkeysInfo->addHotkeys(tr("E-mail Management"), explicitHotkeys());
+        ui->hotkeysInfo->addHotkeys(tr("Writing E-mail"), implicitHotkeys());
+    });
     ui->stackedWidget->setCurrentWidget(ui->hotkeysInfo);
 
     ui->labelLoadedMails->setLineLimiter(1);
@@ -607,8 +609,10 @@ void MailWidget::connectAgent()
 
     // The storage usage is answered on the transaction thread: the value crosses threads.
     qRegisterMetaType<MessageStore>("MessageStore");
-    c.push_back(connect(manager, &MailManager::freeSpaceRequestStarted, this,
-        [this] { ui->lblFreeSpace->setText(tr("Calculating available storage space...")); }));
+    c.push_back(connect(manager, &MailManager::freeSpaceRequestStarted, this, [this] {
+        ui->lblFreeSpace->setText(tr("Calculating available storage space..."));
+        ui->lblFreeSpace->setProperty("calculating", true);
+    }));
     c.push_back(connect(
         manager, &MailManager::requestedFreeSpace, _mailboxOperations, &MailboxOperations::onRequestedFreeSpace));
     // A page bound while the account was still signing in asks again once it is signed in,
@@ -780,8 +784,20 @@ int MailWidget::unreadCount() const
 
 void MailWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && ui)
+    if (event->type() == QEvent::LanguageChange && ui) {
+        // The quota line while it still waits for its figures: it has the words of the old
+        // language, which the form's texts set anew (an empty line gets them).
+        if (ui->lblFreeSpace->property("calculating").toBool())
+            ui->lblFreeSpace->clear();
         ui->retranslateUi(this);
+        if (_sortGroup) {
+            for (QAction* action : _sortGroup->actions())
+                action->setText(
+                    MailTableModel::localeColumnName(static_cast<MailTableModel::Column>(action->data().toInt())));
+            if (QAction* checked = _sortGroup->checkedAction())
+                ui->btnSortField->setText(checked->text());
+        }
+    }
     QWidget::changeEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #include "Forms/MailWidget/MessageTagLabel.h"
 
+#include <QtCore/QEvent>
+
 #include "Utils/Gui/MessageTagPixmap.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -23,6 +25,13 @@ MessageTagLabel::MessageTagLabel(const Kestrune::Mail::MessageTag& tag, QWidget*
     setAlignment(Qt::AlignCenter);
     setText(AppUtils::Image::MessageTagPixmap::elidedTitle(tag));
     applyLook();
+}
+
+void MessageTagLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setText(AppUtils::Image::MessageTagPixmap::elidedTitle(_tag));
+    QLabel::changeEvent(event);
 }
 
 void MessageTagLabel::setClicked(bool clicked)

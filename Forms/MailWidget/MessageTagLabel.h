@@ -26,6 +26,8 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    /// A built-in tag's title follows the interface language.
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyLook();

@@ -1,5 +1,7 @@
 #include "Forms/MailWidget/MessageTagsFilterWidget.h"
 
+#include <QtCore/QEvent>
+
 #include "Forms/MailWidget/MessageTagLabel.h"
 
 #include "Agent/AgentManager.h"
@@ -100,6 +102,13 @@ MessageTagsFilterWidget::~MessageTagsFilterWidget()
     for (const QMetaObject::Connection& connection : qAsConst(_connections))
         disconnect(connection);
     delete ui;
+}
+
+void MessageTagsFilterWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
 }
 
 void MessageTagsFilterWidget::paintEvent(QPaintEvent* /*event*/)

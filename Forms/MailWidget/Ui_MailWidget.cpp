@@ -263,6 +263,8 @@ void Ui_MailWidget::retranslateUi(QWidget* page)
     btnExtra->setText(tr("Extra menu"));
     if (lblFreeSpace->text().isEmpty())
         lblFreeSpace->setText(tr("Calculating available storage space..."));
+    if (lblFreeSpace->text() == tr("Calculating available storage space..."))
+        lblFreeSpace->setProperty("calculating", true);
     toolButtonFilterAttachment->setToolTip(tr("Filter by attachment"));
     toolButtonFilterUnseen->setToolTip(tr("Filter by unseen"));
     toolButtonFilterFavorite->setToolTip(tr("Filter by favorite"));

@@ -1047,8 +1047,17 @@ void CoreForm::closeEvent(QCloseEvent* event)
 
 void CoreForm::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        // The new language's locale for the widgets that name months and days themselves (the
+        // calendars of the date fields, the mini month): a widget takes the default locale only
+        // when it is made, so the open windows are told it again.
+        const QLocale locale;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->locale() != locale)
+                window->setLocale(locale);
+        }
+    }
     QMainWindow::changeEvent(event);
 }
 

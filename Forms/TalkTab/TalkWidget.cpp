@@ -137,11 +137,13 @@ TalkWidget::TalkWidget(QWidget* parent)
         QMetaObject::invokeMethod(
             this, [this] { applyThemeStyle(); }, Qt::QueuedConnection);
     });
-    ui->hotkeysInfo->setText(tr("No chat selected"), QString());
-    ui->hotkeysInfo->addHotkeys(tr("Chat Management"), { ui->btnNewChat });
-    ui->hotkeysInfo->addHotkeys(tr("Writing Message"),
-        QMap<QString, QKeySequence> { { tr("Send Message"), QKeySequence(Qt::Key_Enter) },
-            { tr("New Line"), QKeySequence(Qt::SHIFT | Qt::Key_Enter) } });
+    ui->hotkeysInfo->setContent([this] {
+        ui->hotkeysInfo->setText(tr("No chat selected"), QString());
+        ui->hotkeysInfo->addHotkeys(tr("Chat Management"), { ui->btnNewChat });
+        ui->hotkeysInfo->addHotkeys(tr("Writing Message"),
+            QMap<QString, QKeySequence> { { tr("Send Message"), QKeySequence(Qt::Key_Enter) },
+                { tr("New Line"), QKeySequence(Qt::SHIFT | Qt::Key_Enter) } });
+    });
 }
 
 TalkWidget::~TalkWidget()

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtCore/QEvent>
 
 namespace {
 
@@ -115,4 +116,11 @@ void ColorPickerWidgetAction::deleteWidget(QWidget* widget)
     if (widget) {
         widget->deleteLater();
     }
+}
+
+void CalendarColorPickerWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_label)
+        m_label->setText(tr("Select calendar color"));
+    QWidget::changeEvent(event);
 }

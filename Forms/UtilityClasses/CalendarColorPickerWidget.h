@@ -29,6 +29,9 @@ Q_SIGNALS:
     /// The user clicked a box.
     void colorChanged(int newIndex);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void checkboxClicked(QAbstractButton* button);
 

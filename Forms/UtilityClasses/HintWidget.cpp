@@ -8,6 +8,7 @@
 
 #include <LibUi/Checkbox.h>
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -117,6 +118,11 @@ public:
         verticalLayout_2->addWidget(frameConfirm);
         verticalLayout->addWidget(frame);
 
+        retranslateUi(hint);
+    }
+
+    void retranslateUi(QWidget* hint)
+    {
         hint->setWindowTitle(HintWidget::tr("Form"));
         cbHidePermanently->setText(HintWidget::tr("Don't show again"));
         btnConfirm->setText(HintWidget::tr("I understand"));
@@ -142,6 +148,18 @@ HintWidget::HintWidget(const QString& id, QWidget* parent)
 HintWidget::~HintWidget()
 {
     delete ui;
+}
+
+void HintWidget::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+void HintWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 QString HintWidget::settingsKey(const QString& id)
@@ -203,12 +221,11 @@ void HintWidget::onConfirmClicked()
 
 namespace {
 
-MainButton* makeSettingsButton(HintWidget* hint, const QString& text)
+MainButton* makeSettingsButton(HintWidget* hint)
 {
     auto* button = new MainButton(hint);
     button->setObjectName(QStringLiteral("btnGoToSettings"));
     button->setMinimumSize(88, 28);
-    button->setText(text);
     hint->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
     hint->addWidget(button, 0, 1);
     return button;
@@ -219,9 +236,18 @@ MainButton* makeSettingsButton(HintWidget* hint, const QString& text)
 HintDetailsSearch::HintDetailsSearch(QWidget* parent)
     : HintWidget(QStringLiteral("Mail.DetailsSearch"), parent)
 {
+    MainButton* button = makeSettingsButton(this);
+    m_settingsButton = button;
+    connect(button, &QToolButton::clicked, this, &HintDetailsSearch::onButtonClicked);
+    retranslate();
+}
+
+void HintDetailsSearch::retranslate()
+{
+    HintWidget::retranslate();
     setTitle(tr("Limited E-mail collection"));
-    connect(makeSettingsButton(this, tr("Go to Settings")), &QToolButton::clicked, this,
-        &HintDetailsSearch::onButtonClicked);
+    m_settingsButton->setProperty("text", tr("Go to Settings"));
+    updateBody();
 }
 
 void HintDetailsSearch::updateBody()
@@ -262,13 +288,21 @@ void HintDetailsSearch::onButtonClicked()
 HintFolderReader::HintFolderReader(QWidget* parent)
     : HintWidget(QStringLiteral("Mail.FolderReader"), parent)
 {
-    setTitle(tr("Limited E-mail collection"));
     setBodyAlignment(Qt::AlignLeft);
+    MainButton* button = makeSettingsButton(this);
+    m_settingsButton = button;
+    connect(button, &QToolButton::clicked, this, &HintFolderReader::onButtonClicked);
+    retranslate();
+}
+
+void HintFolderReader::retranslate()
+{
+    HintWidget::retranslate();
+    setTitle(tr("Limited E-mail collection"));
     setBody(tr("In order for us to get you to do things faster, we're saving basic E-mail information for most of "
                "your mail collection. However, for the E-mails received or sent during the last month we're saving "
                "their complete contents.\nYou can change this behaviour in the Settings."));
-    connect(makeSettingsButton(this, tr("Go to Settings")), &QToolButton::clicked, this,
-        &HintFolderReader::onButtonClicked);
+    m_settingsButton->setProperty("text", tr("Go to Settings"));
 }
 
 void HintFolderReader::onButtonClicked()
@@ -279,25 +313,35 @@ void HintFolderReader::onButtonClicked()
 HintSettingsWidget::HintSettingsWidget(QWidget* parent)
     : HintWidget(QStringLiteral("Settings"), parent)
 {
-    setTitle(tr("Attention!"));
     setBodyAlignment(Qt::AlignLeft);
-    setBody(tr("Values of your settings by default correspond to the default values set on the server. If you wish "
-               "to set your own values, please click on the Cloud icon and set a value."));
     auto* serverIcon = new QFontIconLabel(this);
     serverIcon->setSize(24, 24);
     serverIcon->setIcon(LibFontAwesome::Glyph(0xF0C2), ThemeManager::instance()->color(ColorName::Accent),
         LibFontAwesome::Style::Solid);
-    auto* serverText = new QLabel(tr("This value corresponds to default server value."), this);
+    auto* serverText = new QLabel(this);
+    m_serverText = serverText;
     serverText->setObjectName(QStringLiteral("hintMinorText"));
     // A longer language needs two lines within the hint's fixed width.
     serverText->setWordWrap(true);
     auto* ownIcon = new QFontIconLabel(LibFontAwesome::Glyph(0xF0C2), this);
     ownIcon->setSize(24, 24);
-    auto* ownText = new QLabel(tr("You can change this value."), this);
+    auto* ownText = new QLabel(this);
+    m_ownText = ownText;
     ownText->setObjectName(QStringLiteral("hintMinorText"));
     ownText->setWordWrap(true);
     addWidget(serverIcon, 0, 0);
     addWidget(serverText, 0, 1);
     addWidget(ownIcon, 1, 0);
     addWidget(ownText, 1, 1);
+    retranslate();
+}
+
+void HintSettingsWidget::retranslate()
+{
+    HintWidget::retranslate();
+    setTitle(tr("Attention!"));
+    setBody(tr("Values of your settings by default correspond to the default values set on the server. If you wish "
+               "to set your own values, please click on the Cloud icon and set a value."));
+    m_serverText->setText(tr("This value corresponds to default server value."));
+    m_ownText->setText(tr("You can change this value."));
 }

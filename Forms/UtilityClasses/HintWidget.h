@@ -3,6 +3,7 @@
 #include <QtWidgets/QWidget>
 
 class QGridLayout;
+class QLabel;
 class QLayoutItem;
 class Ui_HintWidget;
 
@@ -36,6 +37,11 @@ private Q_SLOTS:
     void onConfirmClicked();
 
 protected:
+    /// Sets the hint's texts in the current interface language; called again at every
+    /// language change (a hint that adds texts of its own sets them here too).
+    virtual void retranslate();
+    void changeEvent(QEvent* event) override;
+
     Ui_HintWidget* ui;
 
 private:
@@ -69,9 +75,13 @@ Q_SIGNALS:
 private Q_SLOTS:
     void onButtonClicked();
 
+protected:
+    void retranslate() override;
+
 private:
     void updateBody();
 
+    QWidget* m_settingsButton = nullptr;
     int m_count = 0;
 };
 
@@ -87,8 +97,14 @@ Q_SIGNALS:
     /// "Go to Settings": the main window opens the mail settings tab.
     void mailSettingsRequested();
 
+protected:
+    void retranslate() override;
+
 private Q_SLOTS:
     void onButtonClicked();
+
+private:
+    QWidget* m_settingsButton = nullptr;
 };
 
 /// The settings window's hint about values taken from the server's defaults.
@@ -98,4 +114,11 @@ class HintSettingsWidget : public HintWidget
 
 public:
     explicit HintSettingsWidget(QWidget* parent = nullptr);
+
+protected:
+    void retranslate() override;
+
+private:
+    QLabel* m_serverText = nullptr;
+    QLabel* m_ownText = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -414,10 +415,39 @@ void SearchWidgetBase::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void SearchWidgetBase::setTranslatedPlaceholder(const char* context, const char* source)
+{
+    m_placeholderSource = { context, source };
+    setPlaceholderText(QCoreApplication::translate(context, source));
+}
+
+void SearchWidgetBase::setTranslatedButtonText(ButtonId id, const char* context, const char* source)
+{
+    QFontIconButton* button = buttonInstance(id);
+    if (!button)
+        return;
+    m_buttonSources.insert(id, { context, source });
+    button->setText(QCoreApplication::translate(context, source));
+}
+
+void SearchWidgetBase::retranslateOwnTexts()
+{
+    if (m_placeholderSource.second)
+        setPlaceholderText(QCoreApplication::translate(m_placeholderSource.first, m_placeholderSource.second));
+    for (auto it = m_buttonSources.cbegin(); it != m_buttonSources.cend(); ++it) {
+        if (QFontIconButton* button = m_buttonsById.value(it.key()))
+            button->setText(QCoreApplication::translate(it.value().first, it.value().second));
+    }
+    // The row fits its buttons again: their widths changed with their texts.
+    fitFilterButtons();
+}
+
 void SearchWidgetBase::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        retranslateOwnTexts();
+    }
     QWidget::changeEvent(event);
 }
 

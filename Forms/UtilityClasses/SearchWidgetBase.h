@@ -41,6 +41,11 @@ public:
     ~SearchWidgetBase() override;
 
     void setPlaceholderText(const QString& text);
+    /// The placeholder as the translation of @p source in @p context, set again at every
+    /// change of the interface language (mark the source with QT_TRANSLATE_NOOP or QT_TR_NOOP).
+    void setTranslatedPlaceholder(const char* context, const char* source);
+    /// The text of the filter button @p id, kept translated as the placeholder is.
+    void setTranslatedButtonText(ButtonId id, const char* context, const char* source);
     QLineEdit* getLineEdit() const;
     bool isSearchTextEmpty() const;
     /// Takes effect at the next text change or redraw.
@@ -102,6 +107,10 @@ private:
 
     Ui_SearchWidgetBase* ui;
     QMap<ButtonId, QFontIconButton*> m_buttonsById;
+    /// The sources of the texts kept translated: the placeholder's and the buttons'.
+    std::pair<const char*, const char*> m_placeholderSource { nullptr, nullptr };
+    QMap<ButtonId, std::pair<const char*, const char*>> m_buttonSources;
+    void retranslateOwnTexts();
     QSet<QFontIconButton*> m_buttons;
     /// Filter buttons taken out of the row for lack of room, in the row's order.
     QList<QFontIconButton*> m_overflow;

@@ -9,23 +9,23 @@
 MailSearchWidget::MailSearchWidget(QWidget* parent)
     : SearchWidgetBase(parent)
 {
-    setPlaceholderText(tr("Search Mails"));
+    setTranslatedPlaceholder("MailSearchWidget", QT_TR_NOOP("Search Mails"));
     const QVector<internal::MailFindButtonInfo> rows = {
-        { EmailFindEverywhere, tr("Everywhere"), std::nullopt },
-        { EmailFindSender, tr("From"), std::nullopt },
-        { EmailFindRecipients, tr("To"), std::nullopt },
-        { EmailFindSubject, tr("Subject"), std::nullopt },
-        { EmailFindMessageText, tr("Details"), std::nullopt },
-        { EmailFindAttachmentNames, tr("Attachments"), std::nullopt },
-        { EmailFindDateRange, QString(), LibFontAwesome::Glyph(0xF073) },
+        { EmailFindEverywhere, QT_TR_NOOP("Everywhere"), std::nullopt },
+        { EmailFindSender, QT_TR_NOOP("From"), std::nullopt },
+        { EmailFindRecipients, QT_TR_NOOP("To"), std::nullopt },
+        { EmailFindSubject, QT_TR_NOOP("Subject"), std::nullopt },
+        { EmailFindMessageText, QT_TR_NOOP("Details"), std::nullopt },
+        { EmailFindAttachmentNames, QT_TR_NOOP("Attachments"), std::nullopt },
+        { EmailFindDateRange, nullptr, LibFontAwesome::Glyph(0xF073) },
     };
     for (const internal::MailFindButtonInfo& row : rows) {
         const ButtonId id = addButton();
         QFontIconButton* button = buttonInstance(id);
         if (!button)
             continue;
-        if (!row.text.isEmpty())
-            button->setText(row.text);
+        if (row.text)
+            setTranslatedButtonText(id, "MailSearchWidget", row.text);
         if (row.icon)
             button->setIcon(*row.icon);
         if (row.flag == EmailFindDateRange) {
@@ -111,9 +111,8 @@ void MailSearchWidget::setFilter(EmailFindFlag flag)
 ContactsSearchWidget::ContactsSearchWidget(QWidget* parent)
     : SearchWidgetBase(parent)
 {
-    setPlaceholderText(tr("Search Contacts"));
-    if (QFontIconButton* button = buttonInstance(addButton()))
-        button->setText(tr("Everywhere"));
+    setTranslatedPlaceholder("ContactsSearchWidget", QT_TR_NOOP("Search Contacts"));
+    setTranslatedButtonText(addButton(), "ContactsSearchWidget", QT_TR_NOOP("Everywhere"));
     connect(this, &SearchWidgetBase::filterButtonClicked, this, &ContactsSearchWidget::onFilterClicked);
 }
 
@@ -126,16 +125,15 @@ void ContactsSearchWidget::onFilterClicked(SearchWidgetBase::ButtonId id)
 CalendarSearchWidget::CalendarSearchWidget(QWidget* parent)
     : SearchWidgetBase(parent)
 {
-    setPlaceholderText(tr("Search Events"));
-    const QVector<QPair<EventProxyModelBase::CalendarFindFlag, QString>> rows = {
-        { EventProxyModelBase::FindSummary, tr("Summary") },
-        { EventProxyModelBase::FindDescription, tr("Description") },
-        { EventProxyModelBase::FindAttendees, tr("Attendees") },
+    setTranslatedPlaceholder("CalendarSearchWidget", QT_TR_NOOP("Search Events"));
+    const QVector<QPair<EventProxyModelBase::CalendarFindFlag, const char*>> rows = {
+        { EventProxyModelBase::FindSummary, QT_TR_NOOP("Summary") },
+        { EventProxyModelBase::FindDescription, QT_TR_NOOP("Description") },
+        { EventProxyModelBase::FindAttendees, QT_TR_NOOP("Attendees") },
     };
     for (const auto& row : rows) {
         const ButtonId id = addButton();
-        if (QFontIconButton* button = buttonInstance(id))
-            button->setText(row.second);
+        setTranslatedButtonText(id, "CalendarSearchWidget", row.second);
         m_flags.insert(id, row.first);
     }
     connect(this, &SearchWidgetBase::filterButtonClicked, this, &CalendarSearchWidget::onFilterClicked);
@@ -154,5 +152,5 @@ void CalendarSearchWidget::onFilterClicked(SearchWidgetBase::ButtonId id)
 StorageSearchWidget::StorageSearchWidget(QWidget* parent)
     : SearchWidgetBase(parent)
 {
-    setPlaceholderText(tr("Search in Storage"));
+    setTranslatedPlaceholder("StorageSearchWidget", QT_TR_NOOP("Search in Storage"));
 }

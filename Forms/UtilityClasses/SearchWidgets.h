@@ -16,7 +16,8 @@ namespace internal {
 struct MailFindButtonInfo
 {
     EmailFindFlag flag;
-    QString text;
+    /// The source text (translated in the bar's context), or null for an icon only.
+    const char* text;
     std::optional<LibFontAwesome::Glyph> icon;
 };
 } // namespace internal

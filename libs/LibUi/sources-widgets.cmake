@@ -17,6 +17,7 @@ list(APPEND LIBUI_SOURCES
     include/LibUi/WidgetActionItem.h src/WidgetActionItem.cpp
     include/LibUi/Menu.h src/Menu.cpp
     include/LibUi/PopupMenu.h src/PopupMenu.cpp
+    include/LibUi/TranslatedTexts.h src/TranslatedTexts.cpp
     include/LibUi/AbstractControl.h src/AbstractControl.cpp
     include/LibUi/AbstractButton.h src/AbstractButton.cpp)
 list(APPEND LIBUI_SOURCES

@@ -546,6 +546,7 @@ void MailboxOperations::onRequestedFreeSpace(const MessageStore& store)
     // Only the low-space form marks its amount up; the texts are the program's own.
     m_quotaText->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
     m_quotaText->setText(text);
+    m_quotaText->setProperty("calculating", false);
     m_quotaText->setProperty("error", error);
     m_quotaText->style()->unpolish(m_quotaText);
     m_quotaText->style()->polish(m_quotaText);

@@ -4,6 +4,8 @@
 #include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -96,6 +98,35 @@ void HotkeysInfoWidget::setText(const QString& title, const QString& subtitle)
 {
     ui->lblTitle->setText(title);
     ui->lblSubtitle->setText(subtitle);
+}
+
+void HotkeysInfoWidget::setContent(std::function<void()> fill)
+{
+    m_fill = std::move(fill);
+    refill();
+}
+
+void HotkeysInfoWidget::refill()
+{
+    m_refillPending = false;
+    while (QLayoutItem* item = m_flow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_fill)
+        m_fill();
+}
+
+void HotkeysInfoWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->lblHotkeys->setText(QCoreApplication::translate("HotkeysInfoWidget", "List of available Hotkeys"));
+        if (m_fill && !m_refillPending) {
+            m_refillPending = true;
+            QTimer::singleShot(0, this, &HotkeysInfoWidget::refill);
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void HotkeysInfoWidget::addHotkeys(const QString& title, const QVector<QObject*>& objects)

@@ -320,14 +320,19 @@ private Q_SLOTS:
         QVERIFY(f.filtersVisible());
     }
 
-    void languageChangeEmptiesTheTextAndResetsThePlaceholder()
+    void languageChangeEmptiesTheTextAndKeepsTheBarsOwnPlaceholder()
     {
+        // The bar's own placeholder and filter texts are set again in the new language (the
+        // generic "Find / Ctrl+F" is only for a bar that sets none).
         Fixture<MailSearchWidget> f;
         f.bar->getLineEdit()->setText(QStringLiteral("abc"));
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(f.bar, &change);
         QVERIFY(f.bar->getLineEdit()->text().isEmpty());
-        QCOMPARE(f.bar->getLineEdit()->placeholderText(), QStringLiteral("Find / Ctrl+F"));
+        QCOMPARE(f.bar->getLineEdit()->placeholderText(), QStringLiteral("Search Mails"));
+        SearchWidgetBase plain;
+        QCoreApplication::sendEvent(&plain, &change);
+        QCOMPARE(plain.getLineEdit()->placeholderText(), QStringLiteral("Find / Ctrl+F"));
     }
 };
 

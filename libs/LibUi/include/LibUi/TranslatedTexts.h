@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QVector>
+
+namespace LibUi {
+
+/// The texts a widget sets in code, kept in the interface language: each is set at once from the
+/// translation of its source in the owner's context and set again whenever the owner gets a
+/// language change. Mark each source for the extraction with QT_TR_NOOP inside the owner's class
+/// (or QT_TRANSLATE_NOOP with the same context).
+///
+///     m_texts.set(button, "text", QT_TR_NOOP("Upload photo"));
+///     m_texts.set(edit, "placeholderText", QT_TR_NOOP("First Name"));
+///
+/// A target that is destroyed is skipped; the owner must outlive this object's use of it (make it
+/// a member of the owner or a child of it).
+class TranslatedTexts : public QObject
+{
+public:
+    /// @p context is the owner's translation context, usually its class name.
+    TranslatedTexts(QObject* owner, const char* context);
+
+    /// Sets @p property of @p target to the translation of @p source, now and after every change
+    /// of the language; a later call for the same target and property replaces the source.
+    void set(QObject* target, const char* property, const char* source);
+    /// The translation of @p source in the owner's context.
+    QString text(const char* source) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry
+    {
+        QPointer<QObject> target;
+        const char* property;
+        const char* source;
+    };
+    void apply(const Entry& entry) const;
+
+    const char* m_context;
+    QVector<Entry> m_entries;
+};
+
+} // namespace LibUi

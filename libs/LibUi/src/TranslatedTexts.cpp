@@ -1,0 +1,53 @@
+#include "LibUi/TranslatedTexts.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QVariant>
+
+#include <cstring>
+
+namespace LibUi {
+
+TranslatedTexts::TranslatedTexts(QObject* owner, const char* context)
+    : QObject(owner)
+    , m_context(context)
+{
+    owner->installEventFilter(this);
+}
+
+void TranslatedTexts::set(QObject* target, const char* property, const char* source)
+{
+    if (!target || !property || !source)
+        return;
+    for (Entry& entry : m_entries) {
+        if (entry.target == target && std::strcmp(entry.property, property) == 0) {
+            entry.source = source;
+            apply(entry);
+            return;
+        }
+    }
+    m_entries.append({ target, property, source });
+    apply(m_entries.last());
+}
+
+QString TranslatedTexts::text(const char* source) const
+{
+    return QCoreApplication::translate(m_context, source);
+}
+
+void TranslatedTexts::apply(const Entry& entry) const
+{
+    if (entry.target)
+        entry.target->setProperty(entry.property, text(entry.source));
+}
+
+bool TranslatedTexts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::LanguageChange) {
+        for (const Entry& entry : qAsConst(m_entries))
+            apply(entry);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace LibUi
