@@ -86,6 +86,9 @@ QString fromUtf8(const std::string& value)
 
 /// How long an ICE restart may wait for the server's new parameters.
 constexpr int IceRestartWaitMs = 10000;
+/// How long a restarted transport may stay "failed" before the conference is given up (a
+/// refused DTLS handshake stays failed whatever ICE does).
+constexpr int RecoveryWaitMs = 10000;
 
 QFontIconButton* iconButton(const QString& name, QWidget* parent, int minWidth, int maxWidth)
 {
@@ -977,6 +980,7 @@ void ConferenceWidget::onFailed(mediasoupclient::Transport* transport)
     }
     QPointer<ConferenceWidget> self(this);
     const quint64 count = _leaveCount;
+    ++_failures[id];
     QtPromise::resolve(manager->restartIce(conferenceChatName(), id)).fail([self, count]() {
         if (self && self->_leaveCount == count) {
             self->leaveLostConference();
@@ -1028,6 +1032,28 @@ void ConferenceWidget::restartIce(const QJsonObject& info)
     } catch (const std::exception& error) {
         qWarning() << "Restart ICE refused:" << error.what();
     }
+    // A transport that is still failed a while after its restart (and did not fail anew) does
+    // not come back: the user is told, and the conference is left, instead of sitting in a
+    // silent conference with its clock running.
+    const quint64 count = _leaveCount;
+    const int failures = _failures.value(id);
+    QTimer::singleShot(RecoveryWaitMs, this, [this, id, count, failures]() {
+        if (_leaveCount != count || !hasActiveConference() || _failures.value(id) != failures) {
+            return;
+        }
+        mediasoupclient::Transport* current = nullptr;
+        if (id == _recvTransportId) {
+            current = _recvTransport.get();
+        } else if (id == _sendTransportId) {
+            current = _sendTransport.get();
+        }
+        if (current && current->GetConnectionState() == "failed") {
+            qWarning() << "Transport" << id << "did not recover from its failure; leaving the conference";
+            showNotice(tr("The media connection to the conference failed and could not be restored. You have "
+                          "left the conference."));
+            onLeaveProcess(false);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1861,6 +1887,7 @@ void ConferenceWidget::leaveConference()
     ++_leaveCount;
     _joinRequested = false;
     _restartsPending.clear();
+    _failures.clear();
     disconnect(_avatarConnection);
     clearingConferenceResources();
     hide();

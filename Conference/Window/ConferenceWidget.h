@@ -19,6 +19,7 @@
 #include "Forms/ModulePages/UndockWidget.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -249,6 +250,8 @@ private:
     quint64 _leaveCount = 0;
     /// Transports whose ICE restart was asked for and not answered yet.
     QSet<QString> _restartsPending;
+    /// The failures reported per transport id, so that a check of an older one is recognised.
+    QHash<QString, int> _failures;
     bool _windowStateRestored = false;
     /// Guards what the capture threads reach (the session's video source, the own tile)
     /// against their release on the GUI thread.

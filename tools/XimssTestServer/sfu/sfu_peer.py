@@ -321,6 +321,12 @@ class Transport:
         fingerprints = [
             {"algorithm": f.algorithm, "value": f.value} for f in self.certificate.getFingerprints()
         ]
+        if self.router.false_fingerprints:
+            # Tests: a certificate other than ours is announced, so the client must refuse ours.
+            fingerprints = [
+                {"algorithm": f["algorithm"], "value": ":".join(["AB"] * len(f["value"].split(":")))}
+                for f in fingerprints
+            ]
         return {
             "id": self.id,
             "iceParameters": self.ice.parameters(),
@@ -650,6 +656,7 @@ class Peer:
 class Router:
     def __init__(self):
         self.rooms = {}
+        self.false_fingerprints = False
 
     def _peer(self, request):
         room = self.rooms.get(str(request.get("room", "")), {})
@@ -777,6 +784,11 @@ class Router:
         """Tests: stop (or go on) answering the client's binding requests on a transport."""
         transport = self._peer(request).transport(str(request.get("transportId", "")))
         transport.ice.silent = bool(request.get("silent", True))
+        return {}
+
+    async def op_falseFingerprints(self, request):
+        """Tests: transports made from now on announce a fingerprint that is not their certificate's."""
+        self.false_fingerprints = bool(request.get("enabled", True))
         return {}
 
     async def op_stats(self, request):
