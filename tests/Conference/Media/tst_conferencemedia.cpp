@@ -87,6 +87,7 @@ private Q_SLOTS:
     void aFailedTransportRestartsIceWithTheNewParameters();
     void closingInAnyOrder_data();
     void closingInAnyOrder();
+    void aParticipantWhoseClientIsGoneIsDroppedAndReplacedWhenBack();
     void aRefusedCertificateFailsTheTransportAndClosesCleanly_data();
     void aRefusedCertificateFailsTheTransportAndClosesCleanly();
 };
@@ -220,6 +221,51 @@ void tst_ConferenceMedia::closingInAnyOrder()
         QCOMPARE(c.aliceMedia->transportCloses, 4);
     }
     c.aliceMedia->stopCamera();
+}
+
+void tst_ConferenceMedia::aParticipantWhoseClientIsGoneIsDroppedAndReplacedWhenBack()
+{
+    Room c;
+    QVERIFY(start(c));
+    QStringList left;
+    connect(c.alice->chat, &ChatV2::ChatManager::confEvent, this, [&left](const QJsonObject& event) {
+        const QJsonObject info = event.value("info").toObject();
+        if (info.value("type").toString() == "peersLeft") {
+            for (const QJsonValue& peer : info.value("peerIds").toArray()) {
+                left << peer.toString();
+            }
+        }
+    });
+    // bob's client dies: its media stop without a word to the server (its chat session
+    // stays until the server's time-out).
+    c.bobMedia->stopCamera();
+    c.bobMedia.reset();
+    QElapsedTimer gone;
+    gone.start();
+    QTRY_COMPARE_WITH_TIMEOUT(left, QStringList { "bob" }, 15000);
+    qInfo() << "bob dropped" << gone.elapsed() << "ms after his client went";
+    QVERIFY2(gone.elapsed() < 10000, qPrintable(QString::number(gone.elapsed())));
+    QVERIFY(!c.server.chat(QStringLiteral("alice"), Project)->conferencePeers.contains("bob@example.test"));
+    // alice, still there, is not dropped.
+    QTest::qWait(1000);
+    QVERIFY(c.server.chat(QStringLiteral("alice"), Project)->conferencePeers.contains("alice@example.test"));
+
+    // bob comes back.
+    c.bobMedia = std::make_unique<Session>(c.bob->chat, Project, QStringLiteral("bob"));
+    QCOMPARE(failureOf(c.bob->chat->joinConference(Project)), "no exception");
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.readable > 10, 30000);
+
+    // His client dies again and comes back at once, while the server still counts him in:
+    // the others are told his old self left before his new tracks come.
+    left.clear();
+    c.bobMedia->stopCamera();
+    c.bobMedia = std::make_unique<Session>(c.bob->chat, Project, QStringLiteral("bob"));
+    QCOMPARE(failureOf(c.bob->chat->joinConference(Project)), "no exception");
+    QTRY_COMPARE_WITH_TIMEOUT(left, QStringList { "bob" }, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.readable > 10, 30000);
+    QCOMPARE(c.server.chat(QStringLiteral("alice"), Project)->conferencePeers.size(), 2);
+    QTest::qWait(1000);
+    QCOMPARE(left, QStringList { "bob" });
 }
 
 void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportAndClosesCleanly_data()
