@@ -89,6 +89,8 @@ constexpr int IceRestartWaitMs = 10000;
 /// How long a restarted transport may stay "failed" before the conference is given up (a
 /// refused DTLS handshake stays failed whatever ICE does).
 constexpr int RecoveryWaitMs = 10000;
+/// The side panel's width when it opens (chat or members).
+constexpr int SidePanelWidth = 320;
 
 QFontIconButton* iconButton(const QString& name, QWidget* parent, int minWidth, int maxWidth)
 {
@@ -1773,7 +1775,7 @@ void ConferenceWidget::onChatClicked(bool isVisible)
     showSidePage(_ui->pgConfChat);
     _ui->frChat->setVisible(isVisible);
     if (isVisible) {
-        _ui->splitter->setSizes({ width(), 0 });
+        openSidePanel();
     }
 }
 
@@ -1783,8 +1785,16 @@ void ConferenceWidget::onMembersClicked(bool isVisible)
     showSidePage(_ui->pgMembers);
     _ui->frChat->setVisible(isVisible);
     if (isVisible) {
-        _ui->splitter->setSizes({ width(), 0 });
+        openSidePanel();
     }
+}
+
+void ConferenceWidget::openSidePanel()
+{
+    // Wide enough for the chat's times and composer and the members' names (at its minimum
+    // it cut them), but never more than a third of the window: the tiles keep the rest.
+    const int side = qMin(SidePanelWidth, width() / 3);
+    _ui->splitter->setSizes({ qMax(0, width() - side), side });
 }
 
 void ConferenceWidget::showSidePage(QWidget* page)

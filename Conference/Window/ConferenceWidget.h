@@ -106,6 +106,7 @@ protected:
     void restoreWindowState();
     void saveWindowState();
     /// Shows @p page in the side panel, which then takes that page's size alone.
+    void openSidePanel();
     void showSidePage(QWidget* page);
 
 private:
