@@ -3,6 +3,7 @@
 #include "Conference/MediaSoup/mediasoupclient/Ortc.h"
 #include "Conference/MediaSoupNative/NativeMedia.h"
 
+#include <api/dtls_transport_interface.h>
 #include <api/jsep.h>
 #include <api/make_ref_counted.h>
 #include <api/peer_connection_interface.h>
@@ -78,12 +79,31 @@ private:
     std::promise<void> m_promise;
 };
 
-/// The connection states of a transport, from the signalling thread, until closed.
+/// Whether the DTLS handshake of @p pc failed (the transport is bundled: one DTLS transport).
+bool dtlsFailedOn(webrtc::PeerConnectionInterface* pc)
+{
+    if (!pc) {
+        return false;
+    }
+    for (const auto& transceiver : pc->GetTransceivers()) {
+        const rtc::scoped_refptr<webrtc::DtlsTransportInterface> dtls = transceiver->sender()->dtls_transport();
+        if (dtls && dtls->Information().state() == webrtc::DtlsTransportState::kFailed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The connection states of a transport, from the signalling thread, until closed: the ICE
+/// states, and "failed" when the DTLS handshake failed over a working ICE connection (a wrong
+/// certificate of the server). A transport whose handshake failed stays "failed": an ICE
+/// restart answers again, but no media can flow.
 class Observer : public webrtc::PeerConnectionObserver
 {
 public:
     void setOnState(mediasoupclient::Handler::StateFunction onState) { m_onState = std::move(onState); }
     void close() { m_closed = true; }
+    bool handshakeFailed() const { return m_handshakeFailed; }
 
     void OnSignalingChange(webrtc::PeerConnectionInterface::SignalingState) override { }
     void OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface>) override { }
@@ -102,14 +122,37 @@ public:
                 name = entry.second;
             }
         }
+        if (m_handshakeFailed && state != S::kIceConnectionClosed) {
+            return;
+        }
+        report(name);
+    }
+    void OnConnectionChange(webrtc::PeerConnectionInterface::PeerConnectionState state) override
+    {
+        if (state == webrtc::PeerConnectionInterface::PeerConnectionState::kFailed && !m_handshakeFailed
+            && dtlsFailed()) {
+            m_handshakeFailed = true;
+            report("failed");
+        }
+    }
+    /// The connection whose DTLS transport is asked about (null once it closes); set and
+    /// read on the signalling thread's side of its calls.
+    void setConnection(webrtc::PeerConnectionInterface* pc) { m_pc = pc; }
+
+private:
+    bool dtlsFailed() const { return dtlsFailedOn(m_pc); }
+
+    void report(const char* name)
+    {
         if (name && !m_closed && m_onState) {
             m_onState(name);
         }
     }
 
-private:
     mediasoupclient::Handler::StateFunction m_onState;
     std::atomic<bool> m_closed { false };
+    std::atomic<webrtc::PeerConnectionInterface*> m_pc { nullptr };
+    std::atomic<bool> m_handshakeFailed { false };
 };
 
 json parameterValue(const std::string& text)
@@ -320,6 +363,19 @@ public:
     virtual ~PeerConnectionBase()
     {
         closePeerConnection();
+        if (m_handshakeFailed) {
+            // The library reports a failed DTLS handshake through a weak pointer to the
+            // connection checked on the network thread, which ties it to that thread: the
+            // connection's destructor, on the signalling thread, would then abort the
+            // process ("WeakPtrs must be invalidated on the same sequence"). The closed
+            // connection (it holds no socket and no media any more), its observer and its
+            // network are kept instead, for the life of the process.
+            qWarning() << "A transport whose DTLS handshake failed is kept closed until the program ends";
+            static_cast<void>(m_pc.release());
+            static_cast<void>(m_network.release());
+            static_cast<void>(m_observer.release());
+            return;
+        }
         m_pc = nullptr;
         m_network.reset(); // after the PeerConnection and its allocator
     }
@@ -327,8 +383,8 @@ public:
 protected:
     void createPeerConnection(mediasoupclient::Handler::StateFunction onState)
     {
-        m_observer.setOnState(std::move(onState));
-        webrtc::PeerConnectionDependencies dependencies(&m_observer);
+        m_observer->setOnState(std::move(onState));
+        webrtc::PeerConnectionDependencies dependencies(m_observer.get());
         // A server on this machine is reached over the loopback interface only.
         const bool local = std::all_of(m_remote.iceCandidates.begin(), m_remote.iceCandidates.end(),
             [](const json& candidate) { return isLoopback(candidate.at("ip").get<std::string>()); });
@@ -342,12 +398,17 @@ protected:
             throw std::runtime_error(std::string("no peer connection: ") + result.error().message());
         }
         m_pc = result.MoveValue();
+        m_observer->setConnection(m_pc.get());
     }
 
     void closePeerConnection()
     {
-        m_observer.close();
-        if (m_pc) {
+        m_observer->close();
+        m_observer->setConnection(nullptr);
+        if (m_pc && !m_closedOnce) {
+            // Asked before the close, which takes the DTLS transport away.
+            m_handshakeFailed = m_observer->handshakeFailed() || dtlsFailedOn(m_pc.get());
+            m_closedOnce = true;
             m_pc->Close();
         }
     }
@@ -408,13 +469,15 @@ protected:
     }
 
     std::shared_ptr<Engine> m_engine;
-    Observer m_observer;
+    std::unique_ptr<Observer> m_observer = std::make_unique<Observer>();
     std::unique_ptr<LoopbackNetwork> m_network;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> m_pc;
     mediasoupclient::TransportRemoteParameters m_remote;
     json m_extended;
     bool m_connected = false;
     bool m_closed = false;
+    bool m_closedOnce = false;
+    bool m_handshakeFailed = false;
     uint64_t m_version = 1;
 };
 

@@ -86,6 +86,11 @@ QString fromUtf8(const std::string& value)
 
 /// How long an ICE restart may wait for the server's new parameters.
 constexpr int IceRestartWaitMs = 10000;
+/// How long a restarted transport may stay "failed" before the conference is given up (a
+/// refused DTLS handshake stays failed whatever ICE does).
+constexpr int RecoveryWaitMs = 10000;
+/// The side panel's width when it opens (chat or members).
+constexpr int SidePanelWidth = 320;
 
 QFontIconButton* iconButton(const QString& name, QWidget* parent, int minWidth, int maxWidth)
 {
@@ -977,6 +982,7 @@ void ConferenceWidget::onFailed(mediasoupclient::Transport* transport)
     }
     QPointer<ConferenceWidget> self(this);
     const quint64 count = _leaveCount;
+    ++_failures[id];
     QtPromise::resolve(manager->restartIce(conferenceChatName(), id)).fail([self, count]() {
         if (self && self->_leaveCount == count) {
             self->leaveLostConference();
@@ -1028,6 +1034,28 @@ void ConferenceWidget::restartIce(const QJsonObject& info)
     } catch (const std::exception& error) {
         qWarning() << "Restart ICE refused:" << error.what();
     }
+    // A transport that is still failed a while after its restart (and did not fail anew) does
+    // not come back: the user is told, and the conference is left, instead of sitting in a
+    // silent conference with its clock running.
+    const quint64 count = _leaveCount;
+    const int failures = _failures.value(id);
+    QTimer::singleShot(RecoveryWaitMs, this, [this, id, count, failures]() {
+        if (_leaveCount != count || !hasActiveConference() || _failures.value(id) != failures) {
+            return;
+        }
+        mediasoupclient::Transport* current = nullptr;
+        if (id == _recvTransportId) {
+            current = _recvTransport.get();
+        } else if (id == _sendTransportId) {
+            current = _sendTransport.get();
+        }
+        if (current && current->GetConnectionState() == "failed") {
+            qWarning() << "Transport" << id << "did not recover from its failure; leaving the conference";
+            showNotice(tr("The media connection to the conference failed and could not be restored. You have "
+                          "left the conference."));
+            onLeaveProcess(false);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1747,7 +1775,7 @@ void ConferenceWidget::onChatClicked(bool isVisible)
     showSidePage(_ui->pgConfChat);
     _ui->frChat->setVisible(isVisible);
     if (isVisible) {
-        _ui->splitter->setSizes({ width(), 0 });
+        openSidePanel();
     }
 }
 
@@ -1757,8 +1785,16 @@ void ConferenceWidget::onMembersClicked(bool isVisible)
     showSidePage(_ui->pgMembers);
     _ui->frChat->setVisible(isVisible);
     if (isVisible) {
-        _ui->splitter->setSizes({ width(), 0 });
+        openSidePanel();
     }
+}
+
+void ConferenceWidget::openSidePanel()
+{
+    // Wide enough for the chat's times and composer and the members' names (at its minimum
+    // it cut them), but never more than a third of the window: the tiles keep the rest.
+    const int side = qMin(SidePanelWidth, width() / 3);
+    _ui->splitter->setSizes({ qMax(0, width() - side), side });
 }
 
 void ConferenceWidget::showSidePage(QWidget* page)
@@ -1861,6 +1897,7 @@ void ConferenceWidget::leaveConference()
     ++_leaveCount;
     _joinRequested = false;
     _restartsPending.clear();
+    _failures.clear();
     disconnect(_avatarConnection);
     clearingConferenceResources();
     hide();

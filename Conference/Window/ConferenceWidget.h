@@ -19,6 +19,7 @@
 #include "Forms/ModulePages/UndockWidget.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -105,6 +106,7 @@ protected:
     void restoreWindowState();
     void saveWindowState();
     /// Shows @p page in the side panel, which then takes that page's size alone.
+    void openSidePanel();
     void showSidePage(QWidget* page);
 
 private:
@@ -249,6 +251,8 @@ private:
     quint64 _leaveCount = 0;
     /// Transports whose ICE restart was asked for and not answered yet.
     QSet<QString> _restartsPending;
+    /// The failures reported per transport id, so that a check of an older one is recognised.
+    QHash<QString, int> _failures;
     bool _windowStateRestored = false;
     /// Guards what the capture threads reach (the session's video source, the own tile)
     /// against their release on the GUI thread.

@@ -25,6 +25,7 @@
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/ShellUi/QmlRegistration.h"
 #include "ChatV2/ChatManager.h"
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 #include "Conference/Widgets/ConferenceGrid.h"
@@ -364,6 +365,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The conference chat's feed is a QML view: drawn in software, offscreen.
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    // The QML types the program registers at its start (the chat feed's message states among
+    // them): without them the conference chat's feed does not load.
+    qmlRegistration();
     AV::installWebRtcVideoPlatform();
     LibFontAwesome::InitializeResources();
     // The program's own style sheet (the light theme), as a person sees the window: its layers

@@ -87,6 +87,9 @@ private Q_SLOTS:
     void aFailedTransportRestartsIceWithTheNewParameters();
     void closingInAnyOrder_data();
     void closingInAnyOrder();
+    void aParticipantWhoseClientIsGoneIsDroppedAndReplacedWhenBack();
+    void aRefusedCertificateFailsTheTransportAndClosesCleanly_data();
+    void aRefusedCertificateFailsTheTransportAndClosesCleanly();
 };
 
 void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
@@ -218,6 +221,106 @@ void tst_ConferenceMedia::closingInAnyOrder()
         QCOMPARE(c.aliceMedia->transportCloses, 4);
     }
     c.aliceMedia->stopCamera();
+}
+
+void tst_ConferenceMedia::aParticipantWhoseClientIsGoneIsDroppedAndReplacedWhenBack()
+{
+    Room c;
+    QVERIFY(start(c));
+    QStringList left;
+    connect(c.alice->chat, &ChatV2::ChatManager::confEvent, this, [&left](const QJsonObject& event) {
+        const QJsonObject info = event.value("info").toObject();
+        if (info.value("type").toString() == "peersLeft") {
+            for (const QJsonValue& peer : info.value("peerIds").toArray()) {
+                left << peer.toString();
+            }
+        }
+    });
+    // bob's client dies: its media stop without a word to the server (its chat session
+    // stays until the server's time-out).
+    c.bobMedia->stopCamera();
+    c.bobMedia.reset();
+    QElapsedTimer gone;
+    gone.start();
+    QTRY_COMPARE_WITH_TIMEOUT(left, QStringList { "bob" }, 15000);
+    qInfo() << "bob dropped" << gone.elapsed() << "ms after his client went";
+    QVERIFY2(gone.elapsed() < 10000, qPrintable(QString::number(gone.elapsed())));
+    QVERIFY(!c.server.chat(QStringLiteral("alice"), Project)->conferencePeers.contains("bob@example.test"));
+    // alice, still there, is not dropped.
+    QTest::qWait(1000);
+    QVERIFY(c.server.chat(QStringLiteral("alice"), Project)->conferencePeers.contains("alice@example.test"));
+
+    // bob comes back.
+    c.bobMedia = std::make_unique<Session>(c.bob->chat, Project, QStringLiteral("bob"));
+    QCOMPARE(failureOf(c.bob->chat->joinConference(Project)), "no exception");
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.readable > 10, 30000);
+
+    // His client dies again and comes back at once, while the server still counts him in:
+    // the others are told his old self left before his new tracks come.
+    left.clear();
+    c.bobMedia->stopCamera();
+    c.bobMedia = std::make_unique<Session>(c.bob->chat, Project, QStringLiteral("bob"));
+    QCOMPARE(failureOf(c.bob->chat->joinConference(Project)), "no exception");
+    QTRY_COMPARE_WITH_TIMEOUT(left, QStringList { "bob" }, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.readable > 10, 30000);
+    QCOMPARE(c.server.chat(QStringLiteral("alice"), Project)->conferencePeers.size(), 2);
+    QTest::qWait(1000);
+    QCOMPARE(left, QStringList { "bob" });
+}
+
+void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportAndClosesCleanly_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<bool>("onAnotherThread");
+    QTest::newRow("the window's order") << QStringList { "producers", "consumers", "transports closed", "transports",
+        "device" } << false;
+    QTest::newRow("transports deleted first") << QStringList { "transports", "producers", "device" } << false;
+    QTest::newRow("released on a thread of its own") << QStringList { "producers", "transports", "device" } << true;
+}
+
+void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportAndClosesCleanly()
+{
+    // The SFU announces a fingerprint that is not its certificate's: the handshake is refused,
+    // the transport reports "failed" (ICE itself connected), stays failed after an ICE
+    // restart, and everything is released without the library aborting.
+    QFETCH(QStringList, order);
+    QFETCH(bool, onAnotherThread);
+    Room c;
+    QVERIFY(c.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")));
+    QVERIFY(c.server.listen());
+    c.alice = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("alice"));
+    QVERIFY(c.alice->online());
+    QVERIFY(c.server.sfuRequest(QStringLiteral("falseFingerprints"), QJsonObject { { "enabled", true } }));
+    c.aliceMedia = std::make_unique<Session>(c.alice->chat, Project, QStringLiteral("alice"));
+    QCOMPARE(failureOf(c.alice->chat->createConference(Project, QStringLiteral("Standup"))), "no exception");
+    QTRY_VERIFY_WITH_TIMEOUT(c.aliceMedia->states(true).contains("failed"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.aliceMedia->iceRestarts, 1, 15000);
+    // ICE answers again after the restart, but the refused handshake keeps the transport failed.
+    QTest::qWait(2000);
+    QCOMPARE(c.aliceMedia->states(true).last(), QStringLiteral("failed"));
+    QCOMPARE(QString::fromStdString(c.aliceMedia->sendTransport()->GetConnectionState()), QStringLiteral("failed"));
+    const auto stats
+        = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "alice" } });
+    QVERIFY(stats);
+    for (const QJsonValue& transport : stats->value("transports").toArray()) {
+        QVERIFY(transport.toObject().value("dtlsState").toString() != QLatin1String("connected"));
+    }
+    c.aliceMedia->stopCamera();
+    if (onAnotherThread) {
+        // A program that ends its conference from another thread (its exit path) releases
+        // the connections there too.
+        Session* media = c.aliceMedia.get();
+        std::thread([media, order] {
+            for (const QString& step : order) {
+                media->close(step);
+            }
+        }).join();
+    } else {
+        for (const QString& step : order) {
+            c.aliceMedia->close(step);
+        }
+    }
+    c.aliceMedia.reset();
 }
 
 QTEST_MAIN(tst_ConferenceMedia)

@@ -329,6 +329,7 @@ private Q_SLOTS:
     void theBottomBarKeepsItsButtonsApartBesideTheSidePanel();
     void theUndockedWindowKeepsItsGeometryTheDockedOneSavesNone();
     void theWindowIsDarkInEveryTheme();
+    void aTransportThatStaysFailedAfterItsRestartLeavesWithANotice();
     // Last: the unanswered request keeps alice's connection busy until it times out.
     void aRestartTheServerNeverAnswersLeavesWithANotice();
 };
@@ -616,6 +617,37 @@ void tst_ConferenceWidget::aRestartTheServerNeverAnswersLeavesWithANotice()
     QCOMPARE(notice->text(), QStringLiteral("The connection to the conference was lost."));
     notice->close();
     m_server.clearScriptsAndFaults();
+}
+
+void tst_ConferenceWidget::aTransportThatStaysFailedAfterItsRestartLeavesWithANotice()
+{
+    // A refused DTLS handshake (the server's certificate is not the one it announced) keeps
+    // the transport failed whatever ICE does: after its restart the user is told and the
+    // conference is left, the server told too.
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    QTRY_COMPARE(mediaLog().transports.size(), 2);
+    auto* send = transportOf<ScriptedMedia::SendTransport>();
+    QVERIFY(send);
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    std::thread([send]() { send->report("failed"); }).join();
+    QTRY_COMPARE(mediaLog().steps().filter(QStringLiteral("restart ice send-project-alice")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finishedSpy.size(), 1, 30000);
+    QVERIFY(!window.hasActiveConference());
+    QCOMPARE(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).size(), 1);
+    QMessageBox* notice = window.window()->findChild<QMessageBox*>(QStringLiteral("ConferenceError"));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            notice = box;
+        }
+    }
+    QVERIFY(notice);
+    QCOMPARE(notice->text(),
+        QStringLiteral("The media connection to the conference failed and could not be restored. You have left the "
+                       "conference."));
+    notice->close();
 }
 
 void tst_ConferenceWidget::peersLeftAndPeerDisconnectedEndTheirParts()

@@ -765,6 +765,71 @@ private Q_SLOTS:
         });
     }
 
+    // A change writes what changed, not the whole state: large contents go once to the blob
+    // file beside the state file, and a flag changed on a large mailbox rewrites only the
+    // small state file; a restart finds everything, and a blob file that became mostly
+    // garbage is replaced.
+    void aChangeWritesWhatChangedNotTheWholeState()
+    {
+        QTemporaryDir dir;
+        const QString stateFile = dir.filePath(QStringLiteral("state.bin"));
+        QString error;
+        QVERIFY2(m_server->useStateFile(stateFile, &error), qPrintable(error));
+        const auto blobFiles
+            = [&dir]() { return QDir(dir.path()).entryList({ QStringLiteral("state.bin.blobs.*") }, QDir::Files); };
+        const auto blobBytes = [&dir, &blobFiles]() {
+            qint64 total = 0;
+            for (const QString& name : blobFiles()) {
+                total += QFileInfo(dir.filePath(name)).size();
+            }
+            return total;
+        };
+        const QByteArray body(1024 * 1024, 'x');
+        m_server->withState([&](ServerState& state) {
+            Mailbox& inbox = *state.findAccount(Alice)->mail.find(QStringLiteral("INBOX"));
+            for (int i = 0; i < 20; ++i) {
+                StoredMessage message;
+                message.uid = inbox.uidNext++;
+                message.raw = "Subject: big " + QByteArray::number(i) + "\r\n\r\n" + body;
+                inbox.messages.append(message);
+            }
+        });
+        const qint64 afterAdding = blobBytes();
+        QVERIFY2(afterAdding >= 20 * body.size(), qPrintable(QString::number(afterAdding)));
+        QVERIFY2(QFileInfo(stateFile).size() < 256 * 1024, qPrintable(QString::number(QFileInfo(stateFile).size())));
+
+        for (int round = 0; round < 5; ++round) {
+            m_server->withState([&](ServerState& state) {
+                Mailbox& inbox = *state.findAccount(Alice)->mail.find(QStringLiteral("INBOX"));
+                inbox.messages.last().flags = round % 2 ? QStringList { QStringLiteral("Seen") } : QStringList();
+            });
+        }
+        QCOMPARE(blobBytes(), afterAdding);
+        QVERIFY(QFileInfo(stateFile).size() < 256 * 1024);
+
+        // The messages go: the next saves start a blob file that holds only what is left.
+        m_server->withState([&](ServerState& state) {
+            Mailbox& inbox = *state.findAccount(Alice)->mail.find(QStringLiteral("INBOX"));
+            inbox.messages.erase(inbox.messages.end() - 19, inbox.messages.end());
+        });
+        m_server->withState([](ServerState&) {});
+        QCOMPARE(blobFiles().size(), 1);
+        QVERIFY2(blobBytes() < 4 * body.size(), qPrintable(QString::number(blobBytes())));
+        m_server.reset();
+
+        XimssTestServer restarted;
+        QVERIFY2(restarted.useStateFile(stateFile, &error), qPrintable(error));
+        restarted.withState([&](ServerState& state) {
+            const Mailbox& inbox = *state.findAccount(Alice)->mail.find(QStringLiteral("INBOX"));
+            QCOMPARE(inbox.messages.last().raw, "Subject: big 0\r\n\r\n" + body);
+        });
+        // A state file whose blob reference points past the blob file is refused.
+        const QString blob = dir.filePath(blobFiles().first());
+        QVERIFY(QFile::resize(blob, 10));
+        XimssTestServer damaged;
+        QVERIFY(!damaged.useStateFile(stateFile, &error));
+    }
+
     void requestLogShowsWhatWasSent()
     {
         QSignalSpy received(m_server.get(), &XimssTestServer::requestReceived);

@@ -121,6 +121,7 @@ class IceLite(asyncio.DatagramProtocol):
         self._closed = False
         self.silent = False  # a test's way to make the client's ICE fail
         self.requests = 0
+        self.last_request = time.monotonic()  # the client's last binding request (consent)
 
     @staticmethod
     def _credentials():
@@ -191,6 +192,7 @@ class IceLite(asyncio.DatagramProtocol):
             return
         if message.message_method != stun.Method.BINDING or message.message_class != stun.Class.REQUEST:
             return
+        self.last_request = time.monotonic()
         password = self._password_for(message.attributes.get("USERNAME", ""))
         try:
             if password is None:
@@ -321,6 +323,12 @@ class Transport:
         fingerprints = [
             {"algorithm": f.algorithm, "value": f.value} for f in self.certificate.getFingerprints()
         ]
+        if self.router.false_fingerprints:
+            # Tests: a certificate other than ours is announced, so the client must refuse ours.
+            fingerprints = [
+                {"algorithm": f["algorithm"], "value": ":".join(["AB"] * len(f["value"].split(":")))}
+                for f in fingerprints
+            ]
         return {
             "id": self.id,
             "iceParameters": self.ice.parameters(),
@@ -650,6 +658,7 @@ class Peer:
 class Router:
     def __init__(self):
         self.rooms = {}
+        self.false_fingerprints = False
 
     def _peer(self, request):
         room = self.rooms.get(str(request.get("room", "")), {})
@@ -777,6 +786,23 @@ class Router:
         """Tests: stop (or go on) answering the client's binding requests on a transport."""
         transport = self._peer(request).transport(str(request.get("transportId", "")))
         transport.ice.silent = bool(request.get("silent", True))
+        return {}
+
+    async def op_silentPeers(self, request):
+        """The participants none of whose transports had a binding request from the client for
+        "after" seconds (its client is gone: a connected client checks every few seconds)."""
+        after = float(request.get("after", 6))
+        now = time.monotonic()
+        silent = []
+        for room_name, room in self.rooms.items():
+            for name, peer in room.items():
+                if peer.transports and all(now - t.ice.last_request > after for t in peer.transports.values()):
+                    silent.append({"room": room_name, "peer": name})
+        return {"peers": silent}
+
+    async def op_falseFingerprints(self, request):
+        """Tests: transports made from now on announce a fingerprint that is not their certificate's."""
+        self.false_fingerprints = bool(request.get("enabled", True))
         return {}
 
     async def op_stats(self, request):

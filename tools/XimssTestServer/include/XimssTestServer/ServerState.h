@@ -24,6 +24,7 @@
 namespace XimssTest {
 
 class SfuPeerLink;
+class StateBlobs;
 
 /// A message that left the server: submitted or redirected by a session.
 struct SentMessage
@@ -124,6 +125,8 @@ public:
     /// The file that keeps the durable state across restarts (see src/Store/StateFile.h); empty:
     /// the state lives in memory only.
     QString stateFile;
+    /// What the state file's blob file holds, kept between saves (src/Store/StateBlobs.h).
+    mutable std::shared_ptr<StateBlobs> stateBlobs;
     /// Writes the durable state to the state file, when there is one. A failure is logged;
     /// the server goes on answering from memory.
     bool persist() const;

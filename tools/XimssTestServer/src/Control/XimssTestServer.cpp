@@ -1,6 +1,7 @@
 #include "XimssTestServer/XimssTestServer.h"
 
 #include "Handlers/Calls/CallControl.h"
+#include "Handlers/Chat/ChatCall.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "Store/MailFixture.h"
 #include "Store/StateFile.h"
@@ -110,11 +111,16 @@ XimssTestServer::XimssTestServer(QObject* parent)
     QMetaObject::invokeMethod(m_core, PostedStep([this]() {
         auto* clock = new QTimer(m_core);
         clock->setInterval(100);
-        connect(clock, &QTimer::timeout, m_core, [this]() {
+        connect(clock, &QTimer::timeout, m_core, [this, ticks = 0]() mutable {
             bool ended = false;
             {
                 QMutexLocker locker(&m_mutex);
                 ended = m_state.calls.hasRingingCalls() && endUnansweredCalls(m_state, QDateTime::currentDateTimeUtc());
+                // Once a second: conference participants whose client is gone are dropped.
+                if (++ticks % 10 == 0 && m_state.sfuPeer) {
+                    dropSilentConferencePeers(m_state);
+                    ended = true;
+                }
             }
             if (ended) {
                 m_core->servicePolls();

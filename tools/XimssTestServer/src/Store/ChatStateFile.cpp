@@ -1,5 +1,6 @@
 #include "Store/ChatStateFile.h"
 
+#include "Store/StateBlobs.h"
 #include "XimssTestServer/ChatStore.h"
 
 #include <QDataStream>
@@ -137,7 +138,9 @@ void writeChatStore(QDataStream& out, const ChatStore& store)
     out << store.defaultPrefs << store.userPrefs << store.inviteCodes << store.nextGroupNumber << store.nextFileNumber;
     out << qint32(store.files.size());
     for (auto it = store.files.cbegin(); it != store.files.cend(); ++it) {
-        out << it.key() << it->data << it->type << it->chat << it->messageId;
+        out << it.key();
+        writeStateBytes(out, it->data);
+        out << it->type << it->chat << it->messageId;
     }
     out << qint32(store.chats.size());
     for (const Chat& chat : store.chats) {
@@ -156,7 +159,9 @@ void readChatStore(QDataStream& in, ChatStore& store)
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString id;
         ChatFile file;
-        in >> id >> file.data >> file.type >> file.chat >> file.messageId;
+        in >> id;
+        file.data = readStateBytes(in);
+        in >> file.type >> file.chat >> file.messageId;
         store.files.insert(id, file);
     }
     in >> count;

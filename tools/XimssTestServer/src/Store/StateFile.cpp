@@ -1,11 +1,14 @@
 #include "Store/StateFile.h"
 
 #include "Store/ChatStateFile.h"
+#include "Store/StateBlobs.h"
 
 #include "XimssTestServer/ServerState.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -15,7 +18,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 6;
+constexpr quint32 FormatVersion = 7;
 
 // Elements and JSON objects travel as their text.
 
@@ -70,8 +73,9 @@ void writeMailbox(QDataStream& out, const Mailbox& mailbox)
     out << mailbox.name << mailbox.mailboxClass << mailbox.encrypted << mailbox.pureFolder << mailbox.uidValidity
         << qint32(mailbox.uidNext) << mailbox.acl << qint32(mailbox.messages.size());
     for (const StoredMessage& message : mailbox.messages) {
-        out << qint32(message.uid) << message.raw << message.flags << message.internalDate
-            << qint32(message.attrsVersion) << qint32(message.origUid);
+        out << qint32(message.uid);
+        writeStateBytes(out, message.raw);
+        out << message.flags << message.internalDate << qint32(message.attrsVersion) << qint32(message.origUid);
     }
 }
 
@@ -89,7 +93,9 @@ Mailbox readMailbox(QDataStream& in)
         qint32 uid = 0;
         qint32 attrsVersion = 0;
         qint32 origUid = 0;
-        in >> uid >> message.raw >> message.flags >> message.internalDate >> attrsVersion >> origUid;
+        in >> uid;
+        message.raw = readStateBytes(in);
+        in >> message.flags >> message.internalDate >> attrsVersion >> origUid;
         message.uid = uid;
         message.attrsVersion = attrsVersion;
         // A replaced task or event keeps the UID of its first version: without it, the
@@ -117,7 +123,13 @@ void writeAccount(QDataStream& out, const Account& account)
     out << account.smimeKeySet << account.smimePassword << account.recentAddressesFull;
     out << qint32(account.files.size());
     for (auto it = account.files.cbegin(); it != account.files.cend(); ++it) {
-        out << it.key() << it->contents() << it->modified;
+        out << it.key();
+        if (StateBlobs* blobs = currentStateBlobs()) {
+            blobs->writeFile(out, it->data, it->disk);
+        } else {
+            writeStateBytes(out, it->contents());
+        }
+        out << it->modified;
     }
     out << qint32(account.roster.size());
     for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {
@@ -154,7 +166,9 @@ Account readAccount(QDataStream& in)
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString path;
         StoredFile file;
-        in >> path >> file.data >> file.modified;
+        in >> path;
+        file.data = readStateBytes(in);
+        in >> file.modified;
         account.files.insert(path, file);
     }
     in >> count;
@@ -175,6 +189,8 @@ Account readAccount(QDataStream& in)
 void writeState(QDataStream& out, const ServerState& state)
 {
     out << Magic << FormatVersion;
+    const StateBlobs* blobs = currentStateBlobs();
+    out << (blobs ? blobs->fileName() : QString());
     out << state.domain << state.protocolVersion << state.sasl << state.loginFailureText << state.messengerTaskName;
     out << qint32(state.skinFiles.size());
     for (auto domain = state.skinFiles.cbegin(); domain != state.skinFiles.cend(); ++domain) {
@@ -184,7 +200,8 @@ void writeState(QDataStream& out, const ServerState& state)
     out << state.nextUidValidity << qint32(state.nextSessionNumber());
     out << qint32(state.sentMessages.size());
     for (const SentMessage& sent : state.sentMessages) {
-        out << sent.login << sent.recipients << sent.raw;
+        out << sent.login << sent.recipients;
+        writeStateBytes(out, sent.raw);
     }
     out << qint32(state.accounts.size());
     for (const Account& account : state.accounts) {
@@ -201,6 +218,11 @@ bool readState(QDataStream& in, ServerState& state, QString* error)
     in >> magic >> version;
     if (magic != Magic || version != FormatVersion) {
         *error = QStringLiteral("not a state file of this server");
+        return false;
+    }
+    QString blobName;
+    in >> blobName;
+    if (StateBlobs* blobs = currentStateBlobs(); blobs && !blobs->beginLoad(blobName, error)) {
         return false;
     }
     in >> state.domain >> state.protocolVersion >> state.sasl >> state.loginFailureText >> state.messengerTaskName;
@@ -221,7 +243,8 @@ bool readState(QDataStream& in, ServerState& state, QString* error)
     state.sentMessages.clear();
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         SentMessage sent;
-        in >> sent.login >> sent.recipients >> sent.raw;
+        in >> sent.login >> sent.recipients;
+        sent.raw = readStateBytes(in);
         state.sentMessages.append(sent);
     }
     in >> count;
@@ -246,17 +269,34 @@ bool save(const ServerState& state, const QString& path, QString* error)
 {
     QString ignored;
     QString& failure = error ? *error : ignored;
+    // The large contents go to the blob file first (only those it does not hold yet), then
+    // the state file that refers to them replaces the previous one: a server killed at any
+    // point leaves a state file whose contents are all there.
+    const std::shared_ptr<StateBlobs> blobs = StateBlobs::of(path);
+    state.stateBlobs = blobs;
+    if (!blobs->beginSave(&failure)) {
+        return false;
+    }
+    QByteArray written;
+    {
+        QDataStream out(&written, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        setCurrentStateBlobs(blobs.get());
+        writeState(out, state);
+        setCurrentStateBlobs(nullptr);
+    }
+    if (!blobs->endSave(&failure)) {
+        return false;
+    }
     const QString temporary = path + QStringLiteral(".part");
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         failure = QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString());
         return false;
     }
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_5_15);
-    writeState(out, state);
+    file.write(written);
     file.close();
-    if (out.status() != QDataStream::Ok || file.error() != QFileDevice::NoError) {
+    if (file.error() != QFileDevice::NoError) {
         failure = QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString());
         QFile::remove(temporary);
         return false;
@@ -266,6 +306,10 @@ bool save(const ServerState& state, const QString& path, QString* error)
         failure = QStringLiteral("cannot replace %1").arg(path);
         QFile::remove(temporary);
         return false;
+    }
+    if (!blobs->retiredFileName().isEmpty()) {
+        QFile::remove(QFileInfo(path).dir().filePath(blobs->retiredFileName()));
+        blobs->forgetRetired();
     }
     return true;
 }
@@ -283,7 +327,13 @@ bool load(const QString& path, ServerState& state, QString* error)
     in.setVersion(QDataStream::Qt_5_15);
     ServerState loaded;
     loaded.setNextSessionNumber(state.nextSessionNumber());
-    if (!readState(in, loaded, &failure)) {
+    const std::shared_ptr<StateBlobs> blobs = StateBlobs::of(path);
+    state.stateBlobs = blobs;
+    setCurrentStateBlobs(blobs.get());
+    const bool read = readState(in, loaded, &failure);
+    setCurrentStateBlobs(nullptr);
+    blobs->endLoad();
+    if (!read) {
         failure = QStringLiteral("%1: %2").arg(path, failure);
         return false;
     }

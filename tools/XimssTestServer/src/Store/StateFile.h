@@ -12,8 +12,10 @@ class ServerState;
 /// ChatStateFile.h). Sessions, handlers, scripts, faults and the request log are not kept: a
 /// restarted server has ended every session, chat sessions included.
 ///
-/// The file is written whole, to a temporary file beside it that then replaces it, so that a
-/// server killed while writing leaves the previous state.
+/// Large contents (messages, files, chat files) lie in a blob file beside it, each written
+/// once (StateBlobs.h); the state file itself, small, is written whole to a temporary file
+/// beside it that then replaces it, so that a server killed while writing leaves the previous
+/// state.
 namespace StateFile {
 
 /// Writes the durable state of @p state to @p path.

@@ -76,6 +76,9 @@ void registerChatListCommands(ChatCommandTable& table);
 void registerChatMessageCommands(ChatCommandTable& table);
 void registerChatGroupCommands(ChatCommandTable& table);
 void registerChatSessionCommands(ChatCommandTable& table);
+/// The conference participants whose client is gone (the SFU had no ICE check from any of
+/// their transports for a few seconds) leave their conferences, as if they had left.
+void dropSilentConferencePeers(ServerState& state);
 
 /// All 46 commands.
 const ChatCommandTable& chatCommands();

@@ -4,9 +4,13 @@
 #include "Handlers/Chat/ChatActions.h"
 #include "Handlers/Chat/ChatCall.h"
 #include "Handlers/Chat/ChatJson.h"
+#include "Handlers/Conference/RouterEvents.h"
 #include "Handlers/Conference/ScriptedRouter.h"
+#include "Handlers/Conference/SfuPeerLink.h"
 #include "Handlers/Conference/SfuRouter.h"
 #include "XimssTestServer/ServerState.h"
+
+#include <QJsonArray>
 
 namespace XimssTest {
 
@@ -120,6 +124,13 @@ void joinConference(ChatCall& call)
     if (SfuRouter::chosen(call) && !SfuRouter::prepare(call)) {
         return;
     }
+    if (chat->conferencePeers.contains(call.user()) && SfuRouter::chosen(call)) {
+        // Back after its client was gone (killed, or its connection lost): the others drop the
+        // old participant, tiles and consumers, before the new one's tracks come.
+        RouterEvents::toPeers(call, *chat, QStringLiteral("confEvent"),
+            QJsonObject { { QStringLiteral("type"), QStringLiteral("peersLeft") },
+                { QStringLiteral("peerIds"), QJsonArray { RouterEvents::shortName(call.user()) } } });
+    }
     const bool starts = chat->conferencePeers.isEmpty();
     if (starts) {
         chat->conferenceSubject = call.text(QStringLiteral("subject")).left(call.store().limits.maxGroupSubjectSize);
@@ -139,6 +150,27 @@ void joinConference(ChatCall& call)
     }
 }
 
+/// @p leavers leave @p chat's conference: the router lets them go and tells everyone.
+void leaveUsers(ChatCall& call, Chat& chat, const QSet<QString>& leavers, bool all)
+{
+    if (all) {
+        chat.conferencePeers.clear();
+    } else {
+        chat.conferencePeers.subtract(leavers);
+    }
+    conferenceChanged(call, chat);
+    if (SfuRouter::chosen(call)) {
+        SfuRouter::left(call, chat, leavers);
+    } else {
+        ScriptedRouter::left(call, chat, leavers);
+    }
+    if (chat.conferencePeers.isEmpty()) {
+        ChatActions::postService(call.state(), call.outbox(), chat, call.user(),
+            QJsonObject { { QStringLiteral("type"), QStringLiteral("confRemoved") },
+                { QStringLiteral("subject"), chat.conferenceSubject } });
+    }
+}
+
 void leaveConference(ChatCall& call)
 {
     Chat* chat = call.chat();
@@ -149,24 +181,8 @@ void leaveConference(ChatCall& call)
         call.fail(QStringLiteral("not in the conference"));
         return;
     }
-    const QSet<QString> leavers
-        = call.flag(QStringLiteral("killConference")) ? chat->conferencePeers : QSet<QString> { call.user() };
-    if (call.flag(QStringLiteral("killConference"))) {
-        chat->conferencePeers.clear();
-    } else {
-        chat->conferencePeers.remove(call.user());
-    }
-    conferenceChanged(call, *chat);
-    if (SfuRouter::chosen(call)) {
-        SfuRouter::left(call, *chat, leavers);
-    } else {
-        ScriptedRouter::left(call, *chat, leavers);
-    }
-    if (chat->conferencePeers.isEmpty()) {
-        ChatActions::postService(call.state(), call.outbox(), *chat, call.user(),
-            QJsonObject { { QStringLiteral("type"), QStringLiteral("confRemoved") },
-                { QStringLiteral("subject"), chat->conferenceSubject } });
-    }
+    const bool all = call.flag(QStringLiteral("killConference"));
+    leaveUsers(call, *chat, all ? chat->conferencePeers : QSet<QString> { call.user() }, all);
 }
 
 void confSendEvent(ChatCall& call)
@@ -186,6 +202,49 @@ void confSendEvent(ChatCall& call)
 }
 
 } // namespace
+
+namespace {
+
+/// A connected client checks its transports every few seconds; one that has not for this
+/// long is gone.
+constexpr int SilentPeerSeconds = 6;
+
+} // namespace
+
+void dropSilentConferencePeers(ServerState& state)
+{
+    if (!state.sfuPeer || state.sfuPeer->broken() || state.conferenceRouter != QLatin1String("sfu")) {
+        return;
+    }
+    QString error;
+    const std::optional<QJsonObject> silent = state.sfuPeer->request(
+        QStringLiteral("silentPeers"), QJsonObject { { QStringLiteral("after"), SilentPeerSeconds } }, &error);
+    if (!silent) {
+        return;
+    }
+    for (const QJsonValue& value : silent->value(QStringLiteral("peers")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const auto chat = state.chat.chats.find(entry.value(QStringLiteral("room")).toString());
+        if (chat == state.chat.chats.end()) {
+            continue;
+        }
+        QSet<QString> leavers;
+        for (const QString& user : chat->conferencePeers) {
+            if (RouterEvents::shortName(user) == entry.value(QStringLiteral("peer")).toString()) {
+                leavers.insert(user);
+            }
+        }
+        if (leavers.isEmpty()) {
+            continue;
+        }
+        // The participant's client is gone: as if it had left (the others' tiles go).
+        ChatSession gone;
+        gone.userName = *leavers.cbegin();
+        ChatCall call(state, gone, QString(), QJsonObject());
+        leaveUsers(call, *chat, leavers, false);
+        call.outbox().flush();
+    }
+}
 
 void registerChatSessionCommands(ChatCommandTable& table)
 {
