@@ -3,13 +3,16 @@
 // Fetches one linked page for its preview. The start address and every redirect must be http
 // or https and lead to a public host (checked before connecting, names resolved first); at
 // most MaxRedirects 301 or 302 redirects are followed, a relative Location against the current
-// address; only text/html is read, at most MaxBodyBytes of it, within Timeout. Whatever the
-// outcome, finished() comes once, and a refused or failed page leaves a preview that is not
-// valid. The peer's certificate is verified. GUI thread.
+// address; only text/html is read, at most MaxBodyBytes of it, within Timeout. The page is
+// decoded and read on a worker thread (WebSnippetParser), so a hostile page never holds up the
+// GUI thread. Whatever the outcome, finished() comes once, and a refused or failed page leaves
+// a preview that is not valid. GUI thread; deleting the handler while its page is read drops
+// the result.
 
 #include "Forms/ChatV2/WebSnippet/WebSnippet.h"
 
 #include <QByteArray>
+#include <QFutureWatcher>
 #include <QHostInfo>
 #include <QObject>
 #include <QPointer>
@@ -46,10 +49,13 @@ public Q_SLOTS:
 
 private:
     void request(const QList<QHostAddress>& addresses);
+    /// Sends the request for the current address to the next checked address.
+    void send();
     void onReadyRead();
     void onMetaData();
     void refuse();
-    void finish(const QString& text, const QUrl& pageUrl);
+    void finish(const QByteArray& body, const QString& contentType);
+    void onPageRead();
 
     QUrl m_url;
     QNetworkAccessManager* m_network;
@@ -58,6 +64,9 @@ private:
     QByteArray m_body;
     QString m_contentType;
     QTimer m_timer;
+    /// The checked addresses of the current host not tried yet.
+    QList<QHostAddress> m_addresses;
+    QFutureWatcher<WebSnippet> m_reading;
     int m_redirects = 0;
     int m_lookupId = -1;
     int m_timeoutMs = TimeoutMs;

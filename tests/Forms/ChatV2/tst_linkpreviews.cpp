@@ -14,6 +14,7 @@
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
@@ -119,6 +120,11 @@ private Q_SLOTS:
         PageServer::Answer big = html(page("<title>Big</title>"));
         big.padding = 50LL * 1024 * 1024;
         m_server.set("/big", big);
+        QByteArray hostile = "<html><head><title>Hostile</title>";
+        while (hostile.size() < 1024 * 1024 - 64) {
+            hostile += "<meta content='x'     ";
+        }
+        m_server.set("/hostile", html(hostile));
         m_server.set("/image", html(QByteArray("<title>not a page</title>"), "image/png"));
         PageServer::Answer silent;
         silent.silent = true;
@@ -149,7 +155,35 @@ private Q_SLOTS:
             << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Tw") << QString();
         QTest::newRow("a content-first tag ending in />")
             << utf8("<meta content=\"Named\" property=\"og:site_name\"/>") << QStringLiteral("https://www.b.test/x")
-            << QStringLiteral("b.test") << QString() << QString();
+            << QStringLiteral("Named") << QString() << QString();
+        QTest::newRow("no site name: the host without www.") << QString() << QStringLiteral("https://www.b.test/x")
+                                                             << QStringLiteral("b.test") << QString() << QString();
+        QTest::newRow("an apostrophe inside double quotes")
+            << utf8("<meta property=\"og:title\" content=\"Bob's page\">") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Bob's page") << QString();
+        QTest::newRow("unquoted values, any case, the first of an attribute")
+            << utf8("<META Property=og:title content=First CONTENT=Second>") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("First") << QString();
+        QTest::newRow("twitter keys given with name=")
+            << utf8("<meta name=\"twitter:title\" content=\"Tw\">") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Tw") << QString();
+        QTest::newRow("the first tag of a key counts")
+            << utf8("<meta property=\"og:title\" content=\"One\"><meta property=\"og:title\" content=\"Two\">")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("One") << QString();
+        QTest::newRow("comments, scripts and styles are not read")
+            << utf8("<!-- <meta property=\"og:title\" content=\"C\"> --><script>var s = '<meta property=\"og:title\" "
+                    "content=\"S\">';</script><style>/* <title>Y</title> */</style><title>Real</title>")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Real") << QString();
+        QTest::newRow("nothing after the body starts")
+            << utf8("<title>Head</title></head><body><meta property=\"og:title\" content=\"Body\">")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Head") << QString();
+        QTest::newRow("numeric and named references")
+            << utf8("<title>&#72;&#x69; &eacute;&#128; &nosuch; &#0;</title>") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Hi é€ &nosuch; ") + QChar(QChar::ReplacementCharacter)
+            << QString();
+        QTest::newRow("a tag cut by the end of the page counts for nothing")
+            << utf8("<title>T</title><meta property=\"og:title\" content=\"Cut\"") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("T") << QString();
         QTest::newRow("a host with a port keeps it") << QString() << QStringLiteral("http://c.test:8080/page")
                                                      << QStringLiteral("c.test:8080") << QString() << QString();
         QTest::newRow("image ampersands")
@@ -184,6 +218,58 @@ private Q_SLOTS:
             = WebSnippetParser::Parse(utf8("<meta property=\"og:description\" content=\"A &amp; <b>bold</b> one\">"),
                 QStringLiteral("https://a.test/"));
         QCOMPARE(plain.description, QStringLiteral("A & bold one"));
+    }
+
+    /// Pages that kept the former reader's patterns busy for minutes (each character looked at
+    /// again for every later one): each is read in one pass now, and what follows the junk
+    /// still counts.
+    void hostilePagesAreReadInOnePass_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("cut");
+        const QString head = QStringLiteral("<html><head><title>Hostile</title>");
+        const QString after = QStringLiteral("<meta property=\"og:description\" content=\"after\">");
+        QString unclosed;
+        while (unclosed.size() < 256 * 1024) {
+            unclosed += QStringLiteral("<meta content='x'     ");
+        }
+        QTest::newRow("256 KiB of an unclosed meta tag")
+            << head + unclosed << QStringLiteral("Hostile") << QString() << false;
+        QTest::newRow("256 KiB of an unclosed meta tag, then closed")
+            << head + unclosed + QStringLiteral(">") + after << QStringLiteral("Hostile") << QStringLiteral("after")
+            << false;
+        QString attributes;
+        for (int i = 0; attributes.size() < 256 * 1024; ++i) {
+            attributes += QStringLiteral("a%1 ").arg(i);
+        }
+        QTest::newRow("a meta tag of 40,000 attributes")
+            << head + QStringLiteral("<meta ") + attributes + QStringLiteral(">") + after << QStringLiteral("Hostile")
+            << QStringLiteral("after") << false;
+        const QString open = QStringLiteral("<b><i>").repeated(20000);
+        const QString close = QStringLiteral("</i></b>").repeated(20000);
+        QTest::newRow("nested markup inside a content attribute")
+            << head + QStringLiteral("<meta property=\"og:description\" content=\"") + open
+                + QStringLiteral("deep &amp; nested") + close + QStringLiteral("\">")
+            << QStringLiteral("Hostile") << QStringLiteral("deep & nested") << false;
+        QTest::newRow("1 MiB of <") << head + QString(1024 * 1024, QLatin1Char('<')) << QStringLiteral("Hostile")
+                                    << QString() << false;
+        QTest::newRow("an unclosed comment")
+            << head + QStringLiteral("<!--") + unclosed + after << QStringLiteral("Hostile") << QString() << false;
+        QTest::newRow("an unclosed title") << QStringLiteral("<title>") + QStringLiteral("&amp; <b>").repeated(100000)
+                                           << QStringLiteral("& & & &") << QString() << true;
+    }
+    void hostilePagesAreReadInOnePass()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(bool, cut);
+        const WebSnippet snippet = WebSnippetParser::Parse(text, QStringLiteral("https://a.test/"));
+        QCOMPARE(cut ? snippet.title.left(title.size()) : snippet.title, title);
+        QVERIFY(snippet.title.size() <= WebSnippetParser::MaxField);
+        QCOMPARE(snippet.description, description);
     }
 
     void validity()
@@ -311,6 +397,28 @@ private Q_SLOTS:
         QVERIFY(big.ended);
         QCOMPARE(big.result().title, QStringLiteral("Big"));
         QCOMPARE(big.count, 1);
+    }
+
+    void aHostilePageIsReadOffTheGuiThread()
+    {
+        Fetch hostile(m_server.base() + QStringLiteral("/hostile"));
+        QVERIFY(hostile.ended);
+        QCOMPARE(hostile.result().title, QStringLiteral("Hostile"));
+        QCOMPARE(hostile.count, 1);
+    }
+
+    void aHandlerDeletedWhileItsPageIsReadGivesNothing()
+    {
+        auto* handler = new WebSnippetHandler(QUrl(m_server.base() + QStringLiteral("/hostile")));
+        QSignalSpy finished(handler, &WebSnippetHandler::finished);
+        QSignalSpy destroyed(handler, &QObject::destroyed);
+        // Deleted as soon as the whole body is in, while the worker reads it.
+        connect(
+            handler->findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished, handler,
+            [handler]() { handler->deleteLater(); }, Qt::QueuedConnection);
+        handler->start();
+        QVERIFY(destroyed.wait(20000));
+        QCOMPARE(finished.count(), 0);
     }
 
     void onlyPagesAreRead()
