@@ -52,9 +52,9 @@ int find(QStringView text, int from, QLatin1String needle)
 /// inside them is not read. The title's content is kept; the others' is skipped.
 bool isRawText(QStringView name)
 {
-    static const QLatin1String names[] = { QLatin1String("script"), QLatin1String("style"),
-        QLatin1String("title"), QLatin1String("textarea"), QLatin1String("xmp"), QLatin1String("iframe"),
-        QLatin1String("noembed"), QLatin1String("noframes") };
+    static const QLatin1String names[]
+        = { QLatin1String("script"), QLatin1String("style"), QLatin1String("title"), QLatin1String("textarea"),
+              QLatin1String("xmp"), QLatin1String("iframe"), QLatin1String("noembed"), QLatin1String("noframes") };
     for (const QLatin1String& n : names) {
         if (name.compare(n, Qt::CaseInsensitive) == 0) {
             return true;
@@ -406,7 +406,7 @@ QString PageHeadReader::decodeReferences(QStringView raw)
         out += raw.mid(at, amp - at);
         at = amp + 1;
         const int end = at < raw.size() && raw.at(at) == QLatin1Char('#') ? readNumeric(raw, at + 1, out)
-                                                                           : readNamed(raw, at, out);
+                                                                          : readNamed(raw, at, out);
         if (end == -1) {
             out += QLatin1Char('&');
         } else {

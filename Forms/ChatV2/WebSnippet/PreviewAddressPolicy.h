@@ -1,8 +1,11 @@
 #pragma once
 
 // Which addresses a link preview may fetch: http and https only, and never a host on this
-// machine or its networks (loopback, private, link-local, unique-local, unspecified or
-// multicast addresses), whether named by address or by a name that resolves to one.
+// machine or its networks (loopback, private, shared, link-local, unique-local, unspecified,
+// multicast or broadcast addresses), nor one of the documentation, benchmarking or reserved
+// networks, whether named by address or by a name that resolves to one. IPv6 forms that carry
+// an IPv4 address (mapped, translated, NAT64, 6to4, Teredo) are judged by that address.
+// The feed's images go by the same rules.
 
 #include <QHostAddress>
 #include <QList>

@@ -35,6 +35,14 @@ WebSnippet readPage(const QByteArray& body, const QString& contentType, const QS
     return WebSnippetParser::Parse(text, pageUrl);
 }
 
+/// Errors after which the next checked address of the host is tried: nothing was exchanged.
+bool isConnectFailure(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError
+        || error == QNetworkReply::UnknownNetworkError || error == QNetworkReply::TemporaryNetworkFailureError
+        || error == QNetworkReply::NetworkSessionFailedError;
+}
+
 } // namespace
 
 WebSnippetHandler::WebSnippetHandler(const QUrl& url, QObject* parent)
@@ -103,11 +111,24 @@ void WebSnippetHandler::request(const QList<QHostAddress>& addresses)
 
 void WebSnippetHandler::send()
 {
-    m_addresses.removeFirst();
+    const QHostAddress address = m_addresses.takeFirst();
     QNetworkRequest request(m_url);
     QSslConfiguration tls = request.sslConfiguration();
     tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
     request.setSslConfiguration(tls);
+    if (QHostAddress(m_url.host()).isNull()) {
+        // Pinned to the address that was checked: a second lookup could answer otherwise.
+        QUrl pinned = m_url;
+        pinned.setHost(address.toString());
+        request.setUrl(pinned);
+        QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
+        const int defaultPort = m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+        if (m_url.port() != -1 && m_url.port() != defaultPort) {
+            host += ':' + QByteArray::number(m_url.port());
+        }
+        request.setRawHeader("Host", host);
+        request.setPeerVerifyName(m_url.host());
+    }
     request.setRawHeader("User-Agent", "facebookexternalhit/1.1");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_network->get(request);
@@ -155,8 +176,14 @@ void WebSnippetHandler::onReplyFinished(QNetworkReply* reply)
     }
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 && m_body.isEmpty() && !m_addresses.isEmpty() && isConnectFailure(reply->error())) {
+        m_contentType.clear();
+        send();
+        return;
+    }
     if (status == 301 || status == 302) {
         const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed());
+        // Against the address as named, not the pinned one the reply went to.
         const QUrl next = m_url.resolved(location);
         qDebug() << "Link preview redirected";
         if (!location.isValid() || location.isEmpty() || ++m_redirects > MaxRedirects) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Fetches one linked page for its preview. The start address and every redirect must be http
-// or https and lead to a public host (checked before connecting, names resolved first); at
+// or https and lead to a public host (checked before connecting, names resolved first); the
+// request goes to the addresses that were checked, never to a second lookup of the name (the
+// name stays in the Host header and is what the peer's certificate is verified against); at
 // most MaxRedirects 301 or 302 redirects are followed, a relative Location against the current
 // address; only text/html is read, at most MaxBodyBytes of it, within Timeout. The page is
 // decoded and read on a worker thread (WebSnippetParser), so a hostile page never holds up the

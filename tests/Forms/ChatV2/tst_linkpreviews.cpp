@@ -79,6 +79,8 @@ class TestLinkPreviews : public QObject
 private:
     PageServer m_server;
     PageServer m_other;
+    /// What the guard's resolver answers; names not here resolve to nothing.
+    QHash<QString, QList<QHostAddress>> m_names;
 
 private Q_SLOTS:
     void initTestCase()
@@ -130,11 +132,8 @@ private Q_SLOTS:
         silent.silent = true;
         m_server.set("/silent", silent);
         PreviewAddressPolicy::setAllowedTestPort(m_server.port());
-        PreviewAddressPolicy::setResolverForTests([](const QString& host) {
-            return host == QLatin1String("intranet.test")
-                ? QList<QHostAddress> { QHostAddress(QStringLiteral("10.1.2.3")) }
-                : QList<QHostAddress>();
-        });
+        m_names.insert(QStringLiteral("intranet.test"), { QHostAddress(QStringLiteral("10.1.2.3")) });
+        PreviewAddressPolicy::setResolverForTests([this](const QString& host) { return m_names.value(host); });
     }
 
     void parserTable_data()
@@ -285,6 +284,120 @@ private Q_SLOTS:
         QVERIFY(data.isValid());
         data.setSnippet(WebSnippet { QStringLiteral("Site"), {}, {}, QStringLiteral("https://only.url/"), {} });
         QVERIFY(!data.isValid());
+    }
+
+    void publicAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isPublic");
+        struct Row
+        {
+            const char* name;
+            const char* address;
+            bool isPublic;
+        };
+        static const Row rows[] = {
+            { "public IPv4", "8.8.8.8", true },
+            { "public IPv6", "2606:4700::1111", true },
+            { "6to4 of a public address", "2002:808:808::1", true },
+            { "Teredo between public addresses", "2001:0:4136:e378:8000:63bf:f7f7:f7f7", true },
+            { "NAT64 of a public address", "64:ff9b::808:808", true },
+            { "mapped public IPv4", "::ffff:8.8.8.8", true },
+            { "6to4 of loopback", "2002:7f00:2::", false },
+            { "6to4 of link-local", "2002:a9fe:101::1", false },
+            { "6to4 of a private address", "2002:c0a8:101::1", false },
+            { "Teredo with a loopback server", "2001:0:7f00:1::f7f7:f7f7", false },
+            { "Teredo with a loopback client", "2001:0:4136:e378::80ff:fffe", false },
+            { "Teredo with a link-local client", "2001:0:4136:e378::5601:fefe", false },
+            { "translated loopback", "::ffff:0:7f00:1", false },
+            { "mapped loopback", "::ffff:127.0.0.1", false },
+            { "mapped private", "::ffff:10.0.0.1", false },
+            { "compatible loopback", "::127.0.0.1", false },
+            { "NAT64 of loopback", "64:ff9b::7f00:1", false },
+            { "local NAT64 prefix", "64:ff9b:1::808:808", false },
+            { "IPv6 documentation", "2001:db8::1", false },
+            { "IPv6 documentation (3fff::/20)", "3fff:fff::1", false },
+            { "IPv6 benchmarking", "2001:2::1", false },
+            { "ORCHID", "2001:10::1", false },
+            { "discard-only", "100::1", false },
+            { "IPv4 documentation 1", "192.0.2.1", false },
+            { "IPv4 documentation 2", "198.51.100.7", false },
+            { "IPv4 documentation 3", "203.0.113.9", false },
+            { "IPv4 protocol assignments", "192.0.0.8", false },
+            { "6to4 relay anycast", "192.88.99.1", false },
+            { "benchmarking", "198.18.0.1", false },
+            { "shared address space", "100.64.0.1", false },
+            { "loopback", "127.0.0.2", false },
+            { "IPv6 loopback", "::1", false },
+            { "unspecified", "0.0.0.0", false },
+            { "IPv6 unspecified", "::", false },
+            { "link-local IPv6", "fe80::1", false },
+            { "unique-local", "fd12:3456::1", false },
+            { "site-local", "fec0::1", false },
+            { "IPv6 multicast", "ff02::1", false },
+            { "broadcast", "255.255.255.255", false },
+            { "reserved", "240.0.0.1", false },
+        };
+        for (const Row& row : rows) {
+            QTest::newRow(row.name) << QString::fromLatin1(row.address) << row.isPublic;
+        }
+    }
+    void publicAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, isPublic);
+        const QHostAddress parsed(address);
+        QVERIFY(!parsed.isNull());
+        QCOMPARE(PreviewAddressPolicy::isPublicAddress(parsed), isPublic);
+        const QUrl url(QStringLiteral("https://pages.test/"));
+        QCOMPARE(PreviewAddressPolicy::isAllowed(url, { QHostAddress(QStringLiteral("8.8.4.4")), parsed }), isPublic);
+    }
+
+    /// The request goes to the address the guard checked, not to a second lookup of the name
+    /// (which the network watch of the tests would answer "unknown"): the name stays in the
+    /// Host header, and redirects are resolved against it.
+    void aNamedHostIsFetchedAtTheAddressThatWasChecked()
+    {
+        m_names.insert(QStringLiteral("pinned.test"), { QHostAddress(QHostAddress::LocalHost) });
+        const QString named = QStringLiteral("http://pinned.test:%1").arg(m_server.port());
+        const int requests = m_server.hosts().size();
+        Fetch fetch(named + QStringLiteral("/r301"));
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.result().title, QStringLiteral("News"));
+        QCOMPARE(fetch.result().url, named + QStringLiteral("/og"));
+        QCOMPARE(fetch.handler.requested(),
+            (QList<QUrl> { QUrl(named + QStringLiteral("/r301")), QUrl(named + QStringLiteral("/og")) }));
+        const QString host = QStringLiteral("pinned.test:%1").arg(m_server.port());
+        QCOMPARE(m_server.hosts().mid(requests), (QStringList { host, host }));
+    }
+
+    /// A pinned https request still verifies the certificate against the name in the link: the
+    /// test certificate names "localhost" and 127.0.0.1, so the same address under another
+    /// name is refused.
+    void aPinnedHttpsRequestVerifiesTheName()
+    {
+        XimssTest::TestCertificates certificates;
+        QString error;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(
+            QByteArrayLiteral("{ \"server\": { \"domain\": \"example.test\" }, \"accounts\": [] }")));
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        certificates.trustByDefault();
+        PreviewAddressPolicy::setAllowedTestPort(server.port());
+        m_names.insert(QStringLiteral("localhost"), { QHostAddress(QHostAddress::LocalHost) });
+        m_names.insert(QStringLiteral("stranger.test"), { QHostAddress(QHostAddress::LocalHost) });
+        Fetch other(QStringLiteral("https://stranger.test:%1/").arg(server.port()));
+        const int afterStranger = server.requests().size();
+        Fetch named(QStringLiteral("https://localhost:%1/").arg(server.port()));
+        m_names.remove(QStringLiteral("localhost"));
+        PreviewAddressPolicy::setAllowedTestPort(m_server.port());
+        QSslConfiguration::setDefaultConfiguration(before);
+        QVERIFY(other.ended);
+        QVERIFY(named.ended);
+        QCOMPARE(afterStranger, 0);
+        QVERIFY(server.requests().size() > 0);
     }
 
     void aPageGivesItsPreview()
