@@ -271,6 +271,32 @@ private Q_SLOTS:
         QCOMPARE(snippet.description, description);
     }
 
+    /// A page cut anywhere (as a 1 MiB bound or a closed connection cuts it) is read without
+    /// reading past its end, and what was whole before the cut still counts.
+    void aPageCutAnywhereIsReadWithinItsEnd()
+    {
+        const QString page = QStringLiteral(
+            "<!doctype html><html><head><!-- a -- comment --><?pi?><title>A &amp; B&#x21;</title>"
+            "<script>if (a < b) { s = '</scrip'; }</script><style>p{}</style>"
+            "<meta property=og:site_name content='Site &eacute;'>"
+            "<meta name=\"description\" content=\"Some <b>bold</b> &#128; text\" />"
+            "<meta property=\"og:image\" content=\"https://i.test/p?a=1&amp;b=2\">"
+            "<textarea><meta property=\"og:title\" content=\"No\"></textarea></head><body>x</body></html>");
+        const WebSnippet whole = WebSnippetParser::Parse(page, QStringLiteral("https://a.test/"));
+        QCOMPARE(whole.title, QStringLiteral("A & B!"));
+        QCOMPARE(whole.siteName, QStringLiteral("Site é"));
+        QCOMPARE(whole.description, QStringLiteral("Some bold € text"));
+        QCOMPARE(whole.image, QStringLiteral("https://i.test/p?a=1&b=2"));
+        const int titleEnd = page.indexOf(QLatin1String("</title>")) + 8;
+        for (int cut = 0; cut <= page.size(); ++cut) {
+            const WebSnippet snippet = WebSnippetParser::Parse(page.left(cut), QStringLiteral("https://a.test/"));
+            if (cut >= titleEnd) {
+                QCOMPARE(snippet.title, whole.title);
+            }
+            QVERIFY(snippet.description.size() <= whole.description.size());
+        }
+    }
+
     void validity()
     {
         WebSnippetData data;
