@@ -48,11 +48,12 @@ std::vector<Page> pages()
         attributes += 'a' + QByteArray::number(i) + ' ';
     }
     attributes += ">";
-    QByteArray ordinary = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>An ordinary page</title>"
-                          "<meta property=\"og:title\" content=\"An ordinary page\">"
-                          "<meta property=\"og:description\" content=\"What the page is about, &amp; more.\">"
-                          "<meta property=\"og:image\" content=\"https://example.test/p.png?a=1&amp;b=2\">"
-                          "<style>body { margin: 0 }</style><script>var config = { a: '<b>' };</script></head><body>";
+    QByteArray ordinary
+        = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>An ordinary page</title>"
+          "<meta property=\"og:title\" content=\"An ordinary page\">"
+          "<meta property=\"og:description\" content=\"What the page is about, &amp; more.\">"
+          "<meta property=\"og:image\" content=\"https://example.test/p.png?a=1&amp;b=2\">"
+          "<style>body { margin: 0 }</style><script>var config = { a: '<b>' };</script></head><body>";
     ordinary = repeatedTo(ordinary, "<div class=\"row\"><p>Some <a href=\"/x\">text</a> of the page.</p></div>\n",
         1024 * 1024, "</body></html>");
     return {
@@ -63,8 +64,9 @@ std::vector<Page> pages()
             repeatedTo(head + "<meta property=\"og:description\" content=\"", "<b><i>", 384 * 1024)
                 + QByteArray("</i></b>").repeated(384 * 1024 / 6) + "\">" },
         { "an ordinary page of 1 MiB", ordinary },
-        { "an ordinary page, its head 1 MiB", repeatedTo(ordinary.left(ordinary.indexOf("</head>")),
-                                                  "<link rel=\"preload\" href=\"/a.css\" as=\"style\">\n", 1024 * 1024) },
+        { "an ordinary page, its head 1 MiB",
+            repeatedTo(ordinary.left(ordinary.indexOf("</head>")),
+                "<link rel=\"preload\" href=\"/a.css\" as=\"style\">\n", 1024 * 1024) },
     };
 }
 
@@ -99,7 +101,7 @@ private:
 
 /// The longest gap in seconds between ticks of a 1 ms timer while @p work runs to its end
 /// (it calls the given function when done); the time it took in @p elapsed.
-template<typename Work>
+template <typename Work>
 double longestGap(Work work, double* elapsed)
 {
     QEventLoop loop;
@@ -145,14 +147,15 @@ int main(int argc, char** argv)
             sink += int(text.count(QLatin1Char('<')));
             floor.push_back(clock.nsecsElapsed() / 1e9);
         }
-        std::printf("%-44s median %6.1f ms, floor %6.1f ms (goal: well under 100 ms)\n", page.name,
-            median(ours) * 1000, median(floor) * 1000);
+        std::printf("%-44s median %6.1f ms, floor %6.1f ms (goal: well under 100 ms)\n", page.name, median(ours) * 1000,
+            median(floor) * 1000);
         if (sink == 0) {
             std::printf("  (nothing found)\n");
         }
     }
 
-    std::printf("\nThe GUI thread's longest stall during a whole preview from the loopback, beside the same timer idle:\n");
+    std::printf(
+        "\nThe GUI thread's longest stall during a whole preview from the loopback, beside the same timer idle:\n");
     OnePageServer server;
     PreviewAddressPolicy::setAllowedTestPort(server.port());
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/page").arg(server.port()));
@@ -173,10 +176,10 @@ int main(int argc, char** argv)
                 &elapsed));
             took.push_back(elapsed);
             double idle = 0;
-            floor.push_back(longestGap(
-                [&](auto done) { QTimer::singleShot(int(elapsed * 1000) + 1, done); }, &idle));
+            floor.push_back(longestGap([&](auto done) { QTimer::singleShot(int(elapsed * 1000) + 1, done); }, &idle));
         }
-        std::printf("%-44s longest stall %6.1f ms, idle floor %6.1f ms, preview in %6.1f ms (goal: stall under 50 ms)\n",
+        std::printf(
+            "%-44s longest stall %6.1f ms, idle floor %6.1f ms, preview in %6.1f ms (goal: stall under 50 ms)\n",
             page.name, median(ours) * 1000, median(floor) * 1000, median(took) * 1000);
     }
     std::printf("load average: %s\n", loadAverage().c_str());

@@ -114,8 +114,8 @@ bool isAllowed(const QUrl& url, const QList<QHostAddress>& addresses)
         return false;
     }
     if (g_testPort != 0 && url.port() == g_testPort
-        && std::all_of(addresses.cbegin(), addresses.cend(),
-            [](const QHostAddress& address) { return address == QHostAddress(QHostAddress::LocalHost); })) {
+        && std::all_of(
+            addresses.cbegin(), addresses.cend(), [](const QHostAddress& address) { return address.isLoopback(); })) {
         return true;
     }
     for (const QHostAddress& address : addresses) {

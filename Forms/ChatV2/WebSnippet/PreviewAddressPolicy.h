@@ -23,8 +23,9 @@ bool isPublicAddress(const QHostAddress& address);
 /// @p url may be fetched when its host resolves to @p addresses (none resolved: refused).
 bool isAllowed(const QUrl& url, const QList<QHostAddress>& addresses);
 
-/// Test control: the loopback page server of the tests, at 127.0.0.1 and this port, is
-/// allowed (0, the default: nothing on this machine is).
+/// Test control: the loopback page server of the tests, at this port of a host that is
+/// named or resolves to loopback addresses only, is allowed (0, the default: nothing on this
+/// machine is).
 void setAllowedTestPort(quint16 port);
 /// Test control: how names are resolved (empty: the system's resolver).
 void setResolverForTests(std::function<QList<QHostAddress>(const QString&)> resolver);

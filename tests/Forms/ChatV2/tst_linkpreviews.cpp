@@ -397,6 +397,20 @@ private Q_SLOTS:
         QCOMPARE(m_server.hosts().mid(requests), (QStringList { host, host }));
     }
 
+    /// A host with several checked addresses is tried at the next one when a connection fails
+    /// (the page server listens on 127.0.0.1 only), never at an address that was not checked.
+    void theNextCheckedAddressIsTriedWhenOneRefuses()
+    {
+        m_names.insert(QStringLiteral("twice.test"),
+            { QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QHostAddress::LocalHost) });
+        const int requests = m_server.hosts().size();
+        Fetch fetch(QStringLiteral("http://twice.test:%1/og").arg(m_server.port()));
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.result().title, QStringLiteral("News"));
+        QCOMPARE(fetch.handler.requested().size(), 1);
+        QCOMPARE(m_server.hosts().mid(requests), QStringList { QStringLiteral("twice.test:%1").arg(m_server.port()) });
+    }
+
     /// A pinned https request still verifies the certificate against the name in the link: the
     /// test certificate names "localhost" and 127.0.0.1, so the same address under another
     /// name is refused.
