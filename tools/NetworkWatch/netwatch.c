@@ -2,8 +2,8 @@
 // - connect(), sendto(), sendmsg() and sendmmsg() to an IPv4 or IPv6 address outside
 //   loopback fail with ECONNREFUSED / ENETUNREACH (sendmmsg() sends the messages before the
 //   first refused one and says how many, as it does when the kernel stops it);
-// - getaddrinfo() and gethostbyname() of "localhost" and of names under ".localhost" are
-//   answered here with 127.0.0.1 (and ::1 for getaddrinfo), no resolver asked: a resolver
+// - getaddrinfo() and the gethostbyname() family of "localhost" and of names under
+//   ".localhost" are answered here with 127.0.0.1 and ::1, no resolver asked: a resolver
 //   would send such a name to the name server, and the resolver's own sockets are out of
 //   reach of the wrappers above;
 // - those of any other name answer "unknown name" without a resolver being asked, except for
@@ -211,31 +211,59 @@ int getaddrinfo(const char* node, const char* service, const struct addrinfo* hi
     return real(node, service, hints, result);
 }
 
+// The answer for a name of this machine in @p entry, its parts in @p buffer (the address,
+// the address list, the empty alias list and the name): 127.0.0.1, or ::1 for AF_INET6.
+// 0, or ERANGE when @p buffer is too small.
+static int answerLoopback(const char* name, int family, struct hostent* entry, char* buffer, size_t size)
+{
+    const size_t addressSize = family == AF_INET6 ? sizeof(struct in6_addr) : sizeof(struct in_addr);
+    const size_t pointers = 3 * sizeof(char*);
+    const size_t nameSize = strlen(name) + 1;
+    // The pointers first, where the buffer is aligned for them.
+    const size_t skew = (size_t)buffer % sizeof(char*) ? sizeof(char*) - (size_t)buffer % sizeof(char*) : 0;
+    if (size < skew + pointers + addressSize + nameSize)
+        return ERANGE;
+    char** list = (char**)(buffer + skew);
+    char* address = buffer + skew + pointers;
+    char* host = address + addressSize;
+    if (family == AF_INET6) {
+        memcpy(address, &in6addr_loopback, addressSize);
+    } else {
+        const struct in_addr loopback = { htonl(INADDR_LOOPBACK) };
+        memcpy(address, &loopback, addressSize);
+    }
+    memcpy(host, name, nameSize);
+    list[0] = address;
+    list[1] = NULL;
+    list[2] = NULL;
+    entry->h_name = host;
+    entry->h_aliases = list + 2;
+    entry->h_addrtype = family == AF_INET6 ? AF_INET6 : AF_INET;
+    entry->h_length = (int)addressSize;
+    entry->h_addr_list = list;
+    return 0;
+}
+
+// The one answer shared by every call of the non-reentrant forms, as theirs is.
+static struct hostent* sharedAnswer(const char* name, int family)
+{
+    static struct hostent entry;
+    static char buffer[512];
+    if (answerLoopback(name, family, &entry, buffer, sizeof buffer) != 0) {
+        h_errno = NO_RECOVERY;
+        return NULL;
+    }
+    return &entry;
+}
+
 struct hostent* gethostbyname(const char* name)
 {
     static struct hostent* (*real)(const char*);
     if (!real)
         real = (struct hostent * (*)(const char*)) dlsym(RTLD_NEXT, "gethostbyname");
     const int verdict = mayLookUp(name);
-    if (verdict == 3) {
-        // As gethostbyname() itself, one answer shared by every call.
-        static char host[256];
-        static struct in_addr loopback;
-        static char* addresses[2];
-        static char* aliases[1];
-        static struct hostent entry;
-        snprintf(host, sizeof host, "%s", name);
-        loopback.s_addr = htonl(INADDR_LOOPBACK);
-        addresses[0] = (char*)&loopback;
-        addresses[1] = NULL;
-        aliases[0] = NULL;
-        entry.h_name = host;
-        entry.h_aliases = aliases;
-        entry.h_addrtype = AF_INET;
-        entry.h_length = sizeof loopback;
-        entry.h_addr_list = addresses;
-        return &entry;
-    }
+    if (verdict == 3)
+        return sharedAnswer(name, AF_INET);
     if (verdict != 1) {
         if (verdict == 0)
             note("name lookup refused:", name);
@@ -243,4 +271,57 @@ struct hostent* gethostbyname(const char* name)
         return NULL;
     }
     return real(name);
+}
+
+struct hostent* gethostbyname2(const char* name, int family)
+{
+    static struct hostent* (*real)(const char*, int);
+    if (!real)
+        real = (struct hostent * (*)(const char*, int)) dlsym(RTLD_NEXT, "gethostbyname2");
+    const int verdict = mayLookUp(name);
+    if (verdict == 3)
+        return sharedAnswer(name, family);
+    if (verdict != 1) {
+        if (verdict == 0)
+            note("name lookup refused:", name);
+        h_errno = HOST_NOT_FOUND;
+        return NULL;
+    }
+    return real(name, family);
+}
+
+int gethostbyname2_r(const char* name, int family, struct hostent* entry, char* buffer, size_t size,
+    struct hostent** result, int* error)
+{
+    static int (*real)(const char*, int, struct hostent*, char*, size_t, struct hostent**, int*);
+    if (!real)
+        real = (int (*)(const char*, int, struct hostent*, char*, size_t, struct hostent**, int*))dlsym(
+            RTLD_NEXT, "gethostbyname2_r");
+    const int verdict = mayLookUp(name);
+    if (verdict == 3) {
+        const int status = answerLoopback(name, family, entry, buffer, size);
+        *result = status == 0 ? entry : NULL;
+        *error = status == 0 ? 0 : NETDB_INTERNAL;
+        return status;
+    }
+    if (verdict != 1) {
+        if (verdict == 0)
+            note("name lookup refused:", name);
+        *result = NULL;
+        *error = HOST_NOT_FOUND;
+        return 0;
+    }
+    return real(name, family, entry, buffer, size, result, error);
+}
+
+int gethostbyname_r(
+    const char* name, struct hostent* entry, char* buffer, size_t size, struct hostent** result, int* error)
+{
+    static int (*real)(const char*, struct hostent*, char*, size_t, struct hostent**, int*);
+    if (!real)
+        real = (int (*)(const char*, struct hostent*, char*, size_t, struct hostent**, int*))dlsym(
+            RTLD_NEXT, "gethostbyname_r");
+    if (mayLookUp(name) != 1)
+        return gethostbyname2_r(name, AF_INET, entry, buffer, size, result, error);
+    return real(name, entry, buffer, size, result, error);
 }

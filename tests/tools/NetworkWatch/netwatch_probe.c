@@ -1,6 +1,7 @@
 // What the network watch's self-test runs under the watch: one datagram sent with sendmsg()
 // or sendmmsg(), or one name looked up with getaddrinfo(), printing what came of it.
-// Usage: netwatch_probe sendmsg|sendmmsg ADDRESS... | lookup NAME
+// Usage: netwatch_probe sendmsg|sendmmsg ADDRESS... | lookup|lookup_r|lookup6 NAME
+// (getaddrinfo(), gethostbyname_r(), gethostbyname2() for AF_INET6)
 // Exit status: 0 sent (every message) or resolved; 3 refused; 4 sendmmsg sent only some;
 // 2 not resolved; 1 wrong use.
 #define _GNU_SOURCE
@@ -46,6 +47,26 @@ int main(int argc, char** argv)
                                                : ((struct sockaddr_in6*)at->ai_addr)->sin6_port));
         }
         freeaddrinfo(result);
+        return 0;
+    }
+    if (strcmp(argv[1], "lookup_r") == 0 || strcmp(argv[1], "lookup6") == 0) {
+        struct hostent entry;
+        struct hostent* found = NULL;
+        char buffer[1024];
+        int error = 0;
+        if (argv[1][6] == '_')
+            gethostbyname_r(argv[2], &entry, buffer, sizeof buffer, &found, &error);
+        else
+            found = gethostbyname2(argv[2], AF_INET6);
+        if (!found) {
+            printf("not resolved\n");
+            return 2;
+        }
+        for (char** at = found->h_addr_list; *at; ++at) {
+            char text[INET6_ADDRSTRLEN] = "";
+            inet_ntop(found->h_addrtype, *at, text, sizeof text);
+            printf("%s named %s\n", text, found->h_name);
+        }
         return 0;
     }
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);

@@ -47,6 +47,10 @@ expect pass --says "127.0.0.1 port 80" "$probe" lookup ssrf.localhost
 expect pass --says "::1 port 80" "$probe" lookup deep.name.localhost
 expect pass --says "127.0.0.1 port 80" "$probe" lookup LOCALHOST
 expect fail --says "name lookup refused: news.maerlune.org" "$probe" lookup news.maerlune.org
+expect pass --says "127.0.0.1 named ssrf.localhost" "$probe" lookup_r ssrf.localhost
+expect pass --says "::1 named v6.localhost" "$probe" lookup6 v6.localhost
+expect fail --says "name lookup refused: mail.maerlune.org" "$probe" lookup_r mail.maerlune.org
+expect fail --says "name lookup refused: www.maerlune.org" "$probe" lookup6 www.maerlune.org
 # Reserved names are answered "unknown" quietly.
 expect pass bash -c '! getent ahosts mail.example.test'
 [ "$failures" -eq 0 ] && echo "network watch: all cases behave"
