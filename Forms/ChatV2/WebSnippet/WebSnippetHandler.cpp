@@ -77,7 +77,7 @@ void WebSnippetHandler::start()
     m_body.clear();
     m_contentType.clear();
     m_timer.start(m_timeoutMs);
-    if (!PreviewAddressPolicy::isAllowedScheme(m_url)) {
+    if (!PreviewAddressPolicy::isAllowedScheme(m_url) || m_url.toEncoded().size() > MaxUrlBytes) {
         refuse();
         return;
     }

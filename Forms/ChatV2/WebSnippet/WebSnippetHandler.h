@@ -32,6 +32,8 @@ public:
     static constexpr int MaxRedirects = 5;
     static constexpr qint64 MaxBodyBytes = 1048576;
     static constexpr int TimeoutMs = 15000;
+    /// A longer address (encoded) is not fetched.
+    static constexpr int MaxUrlBytes = 8192;
 
     explicit WebSnippetHandler(const QUrl& url, QObject* parent = nullptr);
     ~WebSnippetHandler() override;

@@ -508,6 +508,8 @@ private Q_SLOTS:
         QTest::newRow("link-local") << QStringLiteral("http://169.254.1.1/");
         QTest::newRow("unique-local") << QStringLiteral("http://[fd00::1]/");
         QTest::newRow("private") << QStringLiteral("http://192.168.1.1/");
+        QTest::newRow("an address over 8 KiB")
+            << QStringLiteral("http://127.0.0.1:%1/og?") + QString(WebSnippetHandler::MaxUrlBytes, QLatin1Char('q'));
     }
     void refusedStartAddresses()
     {
