@@ -1,8 +1,11 @@
 #pragma once
 
 // Which addresses a link preview may fetch: http and https only, and never a host on this
-// machine or its networks (loopback, private, link-local, unique-local, unspecified or
-// multicast addresses), whether named by address or by a name that resolves to one.
+// machine or its networks (loopback, private, shared, link-local, unique-local, unspecified,
+// multicast or broadcast addresses), nor one of the documentation, benchmarking or reserved
+// networks, whether named by address or by a name that resolves to one. IPv6 forms that carry
+// an IPv4 address (mapped, translated, NAT64, 6to4, Teredo) are judged by that address.
+// The feed's images go by the same rules.
 
 #include <QHostAddress>
 #include <QList>
@@ -20,8 +23,9 @@ bool isPublicAddress(const QHostAddress& address);
 /// @p url may be fetched when its host resolves to @p addresses (none resolved: refused).
 bool isAllowed(const QUrl& url, const QList<QHostAddress>& addresses);
 
-/// Test control: the loopback page server of the tests, at 127.0.0.1 and this port, is
-/// allowed (0, the default: nothing on this machine is).
+/// Test control: the loopback page server of the tests, at this port of a host that is
+/// named or resolves to loopback addresses only, is allowed (0, the default: nothing on this
+/// machine is).
 void setAllowedTestPort(quint16 port);
 /// Test control: how names are resolved (empty: the system's resolver).
 void setResolverForTests(std::function<QList<QHostAddress>(const QString&)> resolver);

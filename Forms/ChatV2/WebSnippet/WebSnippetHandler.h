@@ -1,15 +1,20 @@
 #pragma once
 
 // Fetches one linked page for its preview. The start address and every redirect must be http
-// or https and lead to a public host (checked before connecting, names resolved first); at
+// or https and lead to a public host (checked before connecting, names resolved first); the
+// request goes to the addresses that were checked, never to a second lookup of the name (the
+// name stays in the Host header and is what the peer's certificate is verified against); at
 // most MaxRedirects 301 or 302 redirects are followed, a relative Location against the current
-// address; only text/html is read, at most MaxBodyBytes of it, within Timeout. Whatever the
-// outcome, finished() comes once, and a refused or failed page leaves a preview that is not
-// valid. The peer's certificate is verified. GUI thread.
+// address; only text/html is read, at most MaxBodyBytes of it, within Timeout. The page is
+// decoded and read on a worker thread (WebSnippetParser), so a hostile page never holds up the
+// GUI thread. Whatever the outcome, finished() comes once, and a refused or failed page leaves
+// a preview that is not valid. GUI thread; deleting the handler while its page is read drops
+// the result.
 
 #include "Forms/ChatV2/WebSnippet/WebSnippet.h"
 
 #include <QByteArray>
+#include <QFutureWatcher>
 #include <QHostInfo>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +32,8 @@ public:
     static constexpr int MaxRedirects = 5;
     static constexpr qint64 MaxBodyBytes = 1048576;
     static constexpr int TimeoutMs = 15000;
+    /// A longer address (encoded) is not fetched.
+    static constexpr int MaxUrlBytes = 8192;
 
     explicit WebSnippetHandler(const QUrl& url, QObject* parent = nullptr);
     ~WebSnippetHandler() override;
@@ -46,10 +53,13 @@ public Q_SLOTS:
 
 private:
     void request(const QList<QHostAddress>& addresses);
+    /// Sends the request for the current address to the next checked address.
+    void send();
     void onReadyRead();
     void onMetaData();
     void refuse();
-    void finish(const QString& text, const QUrl& pageUrl);
+    void finish(const QByteArray& body, const QString& contentType);
+    void onPageRead();
 
     QUrl m_url;
     QNetworkAccessManager* m_network;
@@ -58,6 +68,9 @@ private:
     QByteArray m_body;
     QString m_contentType;
     QTimer m_timer;
+    /// The checked addresses of the current host not tried yet.
+    QList<QHostAddress> m_addresses;
+    QFutureWatcher<WebSnippet> m_reading;
     int m_redirects = 0;
     int m_lookupId = -1;
     int m_timeoutMs = TimeoutMs;

@@ -1,85 +1,57 @@
 #include "Forms/ChatV2/WebSnippet/WebSnippetParser.h"
 
-#include <QRegularExpression>
-#include <QTextDocument>
+#include "Forms/ChatV2/WebSnippet/PageHeadReader.h"
 
-#include <map>
-#include <utility>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
-constexpr int MaxDescription = 250;
-
-/// The two forms of one meta key, built once per key and shared.
-const std::pair<QRegularExpression, QRegularExpression>& metaPatterns(const QString& key)
+/// The content of the first of @p keys the page gives.
+QString firstMeta(const PageHeadReader::Head& head, std::initializer_list<const char*> keys)
 {
-    static std::map<QString, std::pair<QRegularExpression, QRegularExpression>> cache;
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        const QString attribute = key.contains(QLatin1Char(':')) ? QStringLiteral("property") : QStringLiteral("name");
-        const QString quoted = QRegularExpression::escape(key);
-        const QRegularExpression propertyFirst(
-            QStringLiteral("<meta [^>]*%1=[\"']%2[\"'] [^>]*content=[\"']([^'^\"]+?)[\"'][^>]*>")
-                .arg(attribute, quoted));
-        const QRegularExpression contentFirst(
-            QStringLiteral("<meta [^>]*content=[\"']([^'^\"]+?)[\"'][^>]* [^>]*%1=[\"']%2[\"']>")
-                .arg(attribute, quoted));
-        found = cache.emplace(key, std::make_pair(propertyFirst, contentFirst)).first;
-    }
-    return found->second;
-}
-
-QString firstMeta(const QString& text, const QStringList& keys)
-{
-    for (const QString& key : keys) {
-        const auto& patterns = metaPatterns(key);
-        for (const QRegularExpression* pattern : { &patterns.first, &patterns.second }) {
-            const QRegularExpressionMatch match = pattern->match(text);
-            if (match.hasMatch()) {
-                return match.captured(1);
-            }
+    for (const char* key : keys) {
+        const auto found = head.metas.constFind(QLatin1String(key));
+        if (found != head.metas.constEnd()) {
+            return found.value();
         }
     }
     return QString();
 }
 
-} // namespace
-
-QString WebSnippetParser::toPlainText(const QString& html)
+/// An address as the page gives it, its character references decoded.
+QString address(const QString& raw)
 {
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
+    return PageHeadReader::decodeReferences(QStringView(raw).left(WebSnippetParser::MaxField));
 }
+
+} // namespace
 
 WebSnippet WebSnippetParser::Parse(const QString& text, const QString& pageUrl)
 {
     static const QRegularExpression host(
         QStringLiteral("^(?:http|ftp)s?:\\/\\/(www.)?([\\w][^\\/=\\s]+)\\/?|(^w{3}[\\.\\w][^\\/\\=\\s]{2,})\\/?"));
-    static const QRegularExpression title(
-        QStringLiteral("<title.*?>(.*?)<\\/title>"), QRegularExpression::DotMatchesEverythingOption);
 
+    const PageHeadReader::Head head = PageHeadReader::read(text, BudgetMs);
     WebSnippet snippet;
-    snippet.siteName = toPlainText(firstMeta(text, { QStringLiteral("og:site_name") }));
+    snippet.siteName = PageHeadReader::plainText(firstMeta(head, { "og:site_name" }), MaxField);
     if (snippet.siteName.isEmpty()) {
-        snippet.siteName = host.match(pageUrl).captured(2);
+        snippet.siteName = host.match(pageUrl.left(MaxField)).captured(2);
     }
-    QString pageTitle = firstMeta(text, { QStringLiteral("og:title"), QStringLiteral("twitter:title") });
-    if (pageTitle.isEmpty()) {
-        pageTitle = title.match(text).captured(1);
+    snippet.title = PageHeadReader::plainText(firstMeta(head, { "og:title", "twitter:title" }), MaxField);
+    if (snippet.title.isEmpty() && head.hasTitle) {
+        snippet.title = PageHeadReader::plainText(head.title, MaxField);
     }
-    snippet.title = toPlainText(pageTitle).trimmed();
-    QString description = toPlainText(firstMeta(text,
-        { QStringLiteral("og:description"), QStringLiteral("twitter:description"), QStringLiteral("description") }));
+    QString description = PageHeadReader::plainText(
+        firstMeta(head, { "og:description", "twitter:description", "description" }), MaxField);
     if (description.size() > MaxDescription) {
         description = description.left(MaxDescription) + QStringLiteral("...");
     }
     snippet.description = description;
-    snippet.url = firstMeta(text, { QStringLiteral("og:url"), QStringLiteral("twitter:url") });
+    snippet.url = address(firstMeta(head, { "og:url", "twitter:url" }));
     if (snippet.url.isEmpty()) {
         snippet.url = pageUrl;
     }
-    snippet.image = firstMeta(text, { QStringLiteral("og:image"), QStringLiteral("twitter:image") });
-    snippet.image.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    snippet.image = address(firstMeta(head, { "og:image", "twitter:image" }));
     return snippet;
 }

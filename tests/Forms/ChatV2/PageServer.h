@@ -2,7 +2,7 @@
 
 // A small loopback web server for the link-preview tests: each path is one scripted answer
 // (pages, redirects, charsets, a NUL byte, a 50 MB body, a page that never answers). It
-// records the paths asked for.
+// records the paths asked for and the Host header of each request.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -40,6 +40,8 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     void set(const QByteArray& path, const Answer& answer) { m_answers.insert(path, answer); }
     QStringList paths() const { return m_paths; }
+    /// The Host header of each request, in order.
+    QStringList hosts() const { return m_hosts; }
     int connections() const { return m_connections; }
 
 private:
@@ -60,8 +62,15 @@ private:
             return;
         }
         const QByteArray path = buffer.left(buffer.indexOf("\r\n")).split(' ').value(1);
-        buffer.clear();
         m_paths << QString::fromLatin1(path);
+        QString host;
+        for (const QByteArray& line : buffer.left(end).split('\n')) {
+            if (line.toLower().startsWith("host:")) {
+                host = QString::fromLatin1(line.mid(5).trimmed());
+            }
+        }
+        m_hosts << host;
+        buffer.clear();
         const Answer answer = m_answers.value(path, Answer { "404 Not Found", "text/html", {}, "<title>none</title>" });
         if (answer.silent) {
             return;
@@ -98,5 +107,6 @@ private:
     QMap<QByteArray, Answer> m_answers;
     QMap<QTcpSocket*, QByteArray> m_buffers;
     QStringList m_paths;
+    QStringList m_hosts;
     int m_connections = 0;
 };

@@ -14,6 +14,7 @@
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
@@ -78,6 +79,8 @@ class TestLinkPreviews : public QObject
 private:
     PageServer m_server;
     PageServer m_other;
+    /// What the guard's resolver answers; names not here resolve to nothing.
+    QHash<QString, QList<QHostAddress>> m_names;
 
 private Q_SLOTS:
     void initTestCase()
@@ -119,16 +122,18 @@ private Q_SLOTS:
         PageServer::Answer big = html(page("<title>Big</title>"));
         big.padding = 50LL * 1024 * 1024;
         m_server.set("/big", big);
+        QByteArray hostile = "<html><head><title>Hostile</title>";
+        while (hostile.size() < 1024 * 1024 - 64) {
+            hostile += "<meta content='x'     ";
+        }
+        m_server.set("/hostile", html(hostile));
         m_server.set("/image", html(QByteArray("<title>not a page</title>"), "image/png"));
         PageServer::Answer silent;
         silent.silent = true;
         m_server.set("/silent", silent);
         PreviewAddressPolicy::setAllowedTestPort(m_server.port());
-        PreviewAddressPolicy::setResolverForTests([](const QString& host) {
-            return host == QLatin1String("intranet.test")
-                ? QList<QHostAddress> { QHostAddress(QStringLiteral("10.1.2.3")) }
-                : QList<QHostAddress>();
-        });
+        m_names.insert(QStringLiteral("intranet.test"), { QHostAddress(QStringLiteral("10.1.2.3")) });
+        PreviewAddressPolicy::setResolverForTests([this](const QString& host) { return m_names.value(host); });
     }
 
     void parserTable_data()
@@ -149,7 +154,35 @@ private Q_SLOTS:
             << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Tw") << QString();
         QTest::newRow("a content-first tag ending in />")
             << utf8("<meta content=\"Named\" property=\"og:site_name\"/>") << QStringLiteral("https://www.b.test/x")
-            << QStringLiteral("b.test") << QString() << QString();
+            << QStringLiteral("Named") << QString() << QString();
+        QTest::newRow("no site name: the host without www.") << QString() << QStringLiteral("https://www.b.test/x")
+                                                             << QStringLiteral("b.test") << QString() << QString();
+        QTest::newRow("an apostrophe inside double quotes")
+            << utf8("<meta property=\"og:title\" content=\"Bob's page\">") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Bob's page") << QString();
+        QTest::newRow("unquoted values, any case, the first of an attribute")
+            << utf8("<META Property=og:title content=First CONTENT=Second>") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("First") << QString();
+        QTest::newRow("twitter keys given with name=")
+            << utf8("<meta name=\"twitter:title\" content=\"Tw\">") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Tw") << QString();
+        QTest::newRow("the first tag of a key counts")
+            << utf8("<meta property=\"og:title\" content=\"One\"><meta property=\"og:title\" content=\"Two\">")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("One") << QString();
+        QTest::newRow("comments, scripts and styles are not read")
+            << utf8("<!-- <meta property=\"og:title\" content=\"C\"> --><script>var s = '<meta property=\"og:title\" "
+                    "content=\"S\">';</script><style>/* <title>Y</title> */</style><title>Real</title>")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Real") << QString();
+        QTest::newRow("nothing after the body starts")
+            << utf8("<title>Head</title></head><body><meta property=\"og:title\" content=\"Body\">")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Head") << QString();
+        QTest::newRow("numeric and named references")
+            << utf8("<title>&#72;&#x69; &eacute;&#128; &nosuch; &#0;</title>") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Hi é€ &nosuch; ") + QChar(QChar::ReplacementCharacter)
+            << QString();
+        QTest::newRow("a tag cut by the end of the page counts for nothing")
+            << utf8("<title>T</title><meta property=\"og:title\" content=\"Cut\"") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("T") << QString();
         QTest::newRow("a host with a port keeps it") << QString() << QStringLiteral("http://c.test:8080/page")
                                                      << QStringLiteral("c.test:8080") << QString() << QString();
         QTest::newRow("image ampersands")
@@ -186,6 +219,84 @@ private Q_SLOTS:
         QCOMPARE(plain.description, QStringLiteral("A & bold one"));
     }
 
+    /// Pages that kept the former reader's patterns busy for minutes (each character looked at
+    /// again for every later one): each is read in one pass now, and what follows the junk
+    /// still counts.
+    void hostilePagesAreReadInOnePass_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("cut");
+        const QString head = QStringLiteral("<html><head><title>Hostile</title>");
+        const QString after = QStringLiteral("<meta property=\"og:description\" content=\"after\">");
+        QString unclosed;
+        while (unclosed.size() < 256 * 1024) {
+            unclosed += QStringLiteral("<meta content='x'     ");
+        }
+        QTest::newRow("256 KiB of an unclosed meta tag")
+            << head + unclosed << QStringLiteral("Hostile") << QString() << false;
+        QTest::newRow("256 KiB of an unclosed meta tag, then closed")
+            << head + unclosed + QStringLiteral(">") + after << QStringLiteral("Hostile") << QStringLiteral("after")
+            << false;
+        QString attributes;
+        for (int i = 0; attributes.size() < 256 * 1024; ++i) {
+            attributes += QStringLiteral("a%1 ").arg(i);
+        }
+        QTest::newRow("a meta tag of 40,000 attributes")
+            << head + QStringLiteral("<meta ") + attributes + QStringLiteral(">") + after << QStringLiteral("Hostile")
+            << QStringLiteral("after") << false;
+        const QString open = QStringLiteral("<b><i>").repeated(20000);
+        const QString close = QStringLiteral("</i></b>").repeated(20000);
+        QTest::newRow("nested markup inside a content attribute")
+            << head + QStringLiteral("<meta property=\"og:description\" content=\"") + open
+                + QStringLiteral("deep &amp; nested") + close + QStringLiteral("\">")
+            << QStringLiteral("Hostile") << QStringLiteral("deep & nested") << false;
+        QTest::newRow("1 MiB of <") << head + QString(1024 * 1024, QLatin1Char('<')) << QStringLiteral("Hostile")
+                                    << QString() << false;
+        QTest::newRow("an unclosed comment")
+            << head + QStringLiteral("<!--") + unclosed + after << QStringLiteral("Hostile") << QString() << false;
+        QTest::newRow("an unclosed title") << QStringLiteral("<title>") + QStringLiteral("&amp; <b>").repeated(100000)
+                                           << QStringLiteral("& & & &") << QString() << true;
+    }
+    void hostilePagesAreReadInOnePass()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(bool, cut);
+        const WebSnippet snippet = WebSnippetParser::Parse(text, QStringLiteral("https://a.test/"));
+        QCOMPARE(cut ? snippet.title.left(title.size()) : snippet.title, title);
+        QVERIFY(snippet.title.size() <= WebSnippetParser::MaxField);
+        QCOMPARE(snippet.description, description);
+    }
+
+    /// A page cut anywhere (as a 1 MiB bound or a closed connection cuts it) is read without
+    /// reading past its end, and what was whole before the cut still counts.
+    void aPageCutAnywhereIsReadWithinItsEnd()
+    {
+        const QString page = QStringLiteral(
+            "<!doctype html><html><head><!-- a -- comment --><?pi?><title>A &amp; B&#x21;</title>"
+            "<script>if (a < b) { s = '</scrip'; }</script><style>p{}</style>"
+            "<meta property=og:site_name content='Site &eacute;'>"
+            "<meta name=\"description\" content=\"Some <b>bold</b> &#128; text\" />"
+            "<meta property=\"og:image\" content=\"https://i.test/p?a=1&amp;b=2\">"
+            "<textarea><meta property=\"og:title\" content=\"No\"></textarea></head><body>x</body></html>");
+        const WebSnippet whole = WebSnippetParser::Parse(page, QStringLiteral("https://a.test/"));
+        QCOMPARE(whole.title, QStringLiteral("A & B!"));
+        QCOMPARE(whole.siteName, QStringLiteral("Site é"));
+        QCOMPARE(whole.description, QStringLiteral("Some bold € text"));
+        QCOMPARE(whole.image, QStringLiteral("https://i.test/p?a=1&b=2"));
+        const int titleEnd = page.indexOf(QLatin1String("</title>")) + 8;
+        for (int cut = 0; cut <= page.size(); ++cut) {
+            const WebSnippet snippet = WebSnippetParser::Parse(page.left(cut), QStringLiteral("https://a.test/"));
+            if (cut >= titleEnd) {
+                QCOMPARE(snippet.title, whole.title);
+            }
+            QVERIFY(snippet.description.size() <= whole.description.size());
+        }
+    }
+
     void validity()
     {
         WebSnippetData data;
@@ -199,6 +310,134 @@ private Q_SLOTS:
         QVERIFY(data.isValid());
         data.setSnippet(WebSnippet { QStringLiteral("Site"), {}, {}, QStringLiteral("https://only.url/"), {} });
         QVERIFY(!data.isValid());
+    }
+
+    void publicAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isPublic");
+        struct Row
+        {
+            const char* name;
+            const char* address;
+            bool isPublic;
+        };
+        static const Row rows[] = {
+            { "public IPv4", "8.8.8.8", true },
+            { "public IPv6", "2606:4700::1111", true },
+            { "6to4 of a public address", "2002:808:808::1", true },
+            { "Teredo between public addresses", "2001:0:4136:e378:8000:63bf:f7f7:f7f7", true },
+            { "NAT64 of a public address", "64:ff9b::808:808", true },
+            { "mapped public IPv4", "::ffff:8.8.8.8", true },
+            { "6to4 of loopback", "2002:7f00:2::", false },
+            { "6to4 of link-local", "2002:a9fe:101::1", false },
+            { "6to4 of a private address", "2002:c0a8:101::1", false },
+            { "Teredo with a loopback server", "2001:0:7f00:1::f7f7:f7f7", false },
+            { "Teredo with a loopback client", "2001:0:4136:e378::80ff:fffe", false },
+            { "Teredo with a link-local client", "2001:0:4136:e378::5601:fefe", false },
+            { "translated loopback", "::ffff:0:7f00:1", false },
+            { "mapped loopback", "::ffff:127.0.0.1", false },
+            { "mapped private", "::ffff:10.0.0.1", false },
+            { "compatible loopback", "::127.0.0.1", false },
+            { "NAT64 of loopback", "64:ff9b::7f00:1", false },
+            { "local NAT64 prefix", "64:ff9b:1::808:808", false },
+            { "IPv6 documentation", "2001:db8::1", false },
+            { "IPv6 documentation (3fff::/20)", "3fff:fff::1", false },
+            { "IPv6 benchmarking", "2001:2::1", false },
+            { "ORCHID", "2001:10::1", false },
+            { "discard-only", "100::1", false },
+            { "IPv4 documentation 1", "192.0.2.1", false },
+            { "IPv4 documentation 2", "198.51.100.7", false },
+            { "IPv4 documentation 3", "203.0.113.9", false },
+            { "IPv4 protocol assignments", "192.0.0.8", false },
+            { "6to4 relay anycast", "192.88.99.1", false },
+            { "benchmarking", "198.18.0.1", false },
+            { "shared address space", "100.64.0.1", false },
+            { "loopback", "127.0.0.2", false },
+            { "IPv6 loopback", "::1", false },
+            { "unspecified", "0.0.0.0", false },
+            { "IPv6 unspecified", "::", false },
+            { "link-local IPv6", "fe80::1", false },
+            { "unique-local", "fd12:3456::1", false },
+            { "site-local", "fec0::1", false },
+            { "IPv6 multicast", "ff02::1", false },
+            { "broadcast", "255.255.255.255", false },
+            { "reserved", "240.0.0.1", false },
+        };
+        for (const Row& row : rows) {
+            QTest::newRow(row.name) << QString::fromLatin1(row.address) << row.isPublic;
+        }
+    }
+    void publicAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, isPublic);
+        const QHostAddress parsed(address);
+        QVERIFY(!parsed.isNull());
+        QCOMPARE(PreviewAddressPolicy::isPublicAddress(parsed), isPublic);
+        const QUrl url(QStringLiteral("https://pages.test/"));
+        QCOMPARE(PreviewAddressPolicy::isAllowed(url, { QHostAddress(QStringLiteral("8.8.4.4")), parsed }), isPublic);
+    }
+
+    /// The request goes to the address the guard checked, not to a second lookup of the name
+    /// (which the network watch of the tests would answer "unknown"): the name stays in the
+    /// Host header, and redirects are resolved against it.
+    void aNamedHostIsFetchedAtTheAddressThatWasChecked()
+    {
+        m_names.insert(QStringLiteral("pinned.test"), { QHostAddress(QHostAddress::LocalHost) });
+        const QString named = QStringLiteral("http://pinned.test:%1").arg(m_server.port());
+        const int requests = m_server.hosts().size();
+        Fetch fetch(named + QStringLiteral("/r301"));
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.result().title, QStringLiteral("News"));
+        QCOMPARE(fetch.result().url, named + QStringLiteral("/og"));
+        QCOMPARE(fetch.handler.requested(),
+            (QList<QUrl> { QUrl(named + QStringLiteral("/r301")), QUrl(named + QStringLiteral("/og")) }));
+        const QString host = QStringLiteral("pinned.test:%1").arg(m_server.port());
+        QCOMPARE(m_server.hosts().mid(requests), (QStringList { host, host }));
+    }
+
+    /// A host with several checked addresses is tried at the next one when a connection fails
+    /// (the page server listens on 127.0.0.1 only), never at an address that was not checked.
+    void theNextCheckedAddressIsTriedWhenOneRefuses()
+    {
+        m_names.insert(QStringLiteral("twice.test"),
+            { QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QHostAddress::LocalHost) });
+        const int requests = m_server.hosts().size();
+        Fetch fetch(QStringLiteral("http://twice.test:%1/og").arg(m_server.port()));
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.result().title, QStringLiteral("News"));
+        QCOMPARE(fetch.handler.requested().size(), 1);
+        QCOMPARE(m_server.hosts().mid(requests), QStringList { QStringLiteral("twice.test:%1").arg(m_server.port()) });
+    }
+
+    /// A pinned https request still verifies the certificate against the name in the link: the
+    /// test certificate names "localhost" and 127.0.0.1, so the same address under another
+    /// name is refused.
+    void aPinnedHttpsRequestVerifiesTheName()
+    {
+        XimssTest::TestCertificates certificates;
+        QString error;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(
+            QByteArrayLiteral("{ \"server\": { \"domain\": \"example.test\" }, \"accounts\": [] }")));
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        certificates.trustByDefault();
+        PreviewAddressPolicy::setAllowedTestPort(server.port());
+        m_names.insert(QStringLiteral("localhost"), { QHostAddress(QHostAddress::LocalHost) });
+        m_names.insert(QStringLiteral("stranger.test"), { QHostAddress(QHostAddress::LocalHost) });
+        Fetch other(QStringLiteral("https://stranger.test:%1/").arg(server.port()));
+        const int afterStranger = server.requests().size();
+        Fetch named(QStringLiteral("https://localhost:%1/").arg(server.port()));
+        m_names.remove(QStringLiteral("localhost"));
+        PreviewAddressPolicy::setAllowedTestPort(m_server.port());
+        QSslConfiguration::setDefaultConfiguration(before);
+        QVERIFY(other.ended);
+        QVERIFY(named.ended);
+        QCOMPARE(afterStranger, 0);
+        QVERIFY(server.requests().size() > 0);
     }
 
     void aPageGivesItsPreview()
@@ -269,6 +508,8 @@ private Q_SLOTS:
         QTest::newRow("link-local") << QStringLiteral("http://169.254.1.1/");
         QTest::newRow("unique-local") << QStringLiteral("http://[fd00::1]/");
         QTest::newRow("private") << QStringLiteral("http://192.168.1.1/");
+        QTest::newRow("an address over 8 KiB")
+            << QStringLiteral("http://127.0.0.1:%1/og?") + QString(WebSnippetHandler::MaxUrlBytes, QLatin1Char('q'));
     }
     void refusedStartAddresses()
     {
@@ -311,6 +552,28 @@ private Q_SLOTS:
         QVERIFY(big.ended);
         QCOMPARE(big.result().title, QStringLiteral("Big"));
         QCOMPARE(big.count, 1);
+    }
+
+    void aHostilePageIsReadOffTheGuiThread()
+    {
+        Fetch hostile(m_server.base() + QStringLiteral("/hostile"));
+        QVERIFY(hostile.ended);
+        QCOMPARE(hostile.result().title, QStringLiteral("Hostile"));
+        QCOMPARE(hostile.count, 1);
+    }
+
+    void aHandlerDeletedWhileItsPageIsReadGivesNothing()
+    {
+        auto* handler = new WebSnippetHandler(QUrl(m_server.base() + QStringLiteral("/hostile")));
+        QSignalSpy finished(handler, &WebSnippetHandler::finished);
+        QSignalSpy destroyed(handler, &QObject::destroyed);
+        // Deleted as soon as the whole body is in, while the worker reads it.
+        connect(
+            handler->findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished, handler,
+            [handler]() { handler->deleteLater(); }, Qt::QueuedConnection);
+        handler->start();
+        QVERIFY(destroyed.wait(20000));
+        QCOMPARE(finished.count(), 0);
     }
 
     void onlyPagesAreRead()
