@@ -63,48 +63,60 @@ fi
 if $fresh || [ ! -f "$demo_dir/kept-profile" ]; then
   rm -rf "$demo_dir"
 fi
-mkdir -p "$demo_dir/home"
-chmod 700 "$demo_dir" "$demo_dir/home"
-touch "$demo_dir/kept-profile"
 server_dir="$demo_dir/server"
-bash scripts/server-certificates.sh "$server_dir" 3650
-# The server keeps its port, so the account stored in the profile finds it again.
-if [ ! -f "$server_dir/port" ]; then
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' >"$server_dir/port"
-fi
-port="$(cat "$server_dir/port")"
-
-: >"$demo_dir/server.out"
-"$build_dir/bin/XimssTestServer" --tls --cert "$server_dir/server.pem" --key "$server_dir/server.key" \
-  --port "$port" --data tools/XimssTestServer/demo-fixture.json --state "$server_dir/state.json" \
-  >"$demo_dir/server.out" 2>"$demo_dir/server.log" &
-server=$!
-echo "$server" >"$demo_dir/server.pid"
+server=""
 stop_server() {
+  [ -n "$server" ] || return 0
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
   rm -f "$demo_dir/server.pid"
 }
 trap stop_server EXIT
 
-# The server prints its address once it listens.
-url=""
-ca="$server_dir/ca.pem"
-for _ in $(seq 1 300); do
-  url="$(sed -n 's/^XimssTestServer listening on //p' "$demo_dir/server.out")"
-  if [ -n "$url" ]; then break; fi
-  if ! kill -0 "$server" 2>/dev/null; then
-    echo "The test server did not start:" >&2
-    cat "$demo_dir/server.log" >&2
-    echo "(Port $port may be taken by another program: scripts/run.sh --fresh starts a new demo.)" >&2
-    exit 1
+# Starts the demo server on the profile's state; sets url, or fails (the server's log says why).
+start_server() {
+  mkdir -p "$demo_dir/home"
+  chmod 700 "$demo_dir" "$demo_dir/home"
+  touch "$demo_dir/kept-profile"
+  bash scripts/server-certificates.sh "$server_dir" 3650
+  # The server keeps its port, so the account stored in the profile finds it again.
+  if [ ! -f "$server_dir/port" ]; then
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' >"$server_dir/port"
   fi
-  sleep 0.1
-done
+  port="$(cat "$server_dir/port")"
+  : >"$demo_dir/server.out"
+  "$build_dir/bin/XimssTestServer" --tls --cert "$server_dir/server.pem" --key "$server_dir/server.key" \
+    --port "$port" --data tools/XimssTestServer/demo-fixture.json --state "$server_dir/state.json" \
+    >"$demo_dir/server.out" 2>"$demo_dir/server.log" &
+  server=$!
+  echo "$server" >"$demo_dir/server.pid"
+  # The server prints its address once it listens.
+  url=""
+  for _ in $(seq 1 300); do
+    url="$(sed -n 's/^XimssTestServer listening on //p' "$demo_dir/server.out")"
+    [ -n "$url" ] && return 0
+    kill -0 "$server" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+if ! start_server; then
+  if grep -q "not a state file of this server" "$demo_dir/server.log" 2>/dev/null; then
+    # A state kept by an older test server: the demo starts from the beginning again.
+    echo "The demo's kept state is of an older test server: the demo starts anew." >&2
+    stop_server
+    rm -rf "$demo_dir"
+    start_server || true
+  fi
+fi
 if [ -z "$url" ]; then
-  echo "The test server did not say where it listens." >&2
+  echo "The test server did not start:" >&2
+  cat "$demo_dir/server.log" >&2
+  echo "(Port $port may be taken by another program: scripts/run.sh --fresh starts a new demo.)" >&2
   exit 1
 fi
+ca="$server_dir/ca.pem"
 port="${url##*:}"
 port="${port%%/*}"
 

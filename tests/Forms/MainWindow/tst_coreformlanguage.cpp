@@ -1,0 +1,193 @@
+// A language switch with every page of the main window open: afterwards no widget shows a text
+// of the old language. The English texts are those the translation files list with a German or
+// Russian translation of their own; a text that also stands as a translation of the new
+// language (a word both languages share, such as "Chat") is not counted.
+
+#include "MainWindowTestSupport.h"
+
+#include "../../Support/ScaledTimeouts.h"
+
+#include "Forms/MainWindow/CoreForm.h"
+#include "Utils/LanguageManager.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QXmlStreamReader>
+#include <QtTest/QtTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+
+using namespace MainWindowTest;
+using Type = MainSidebar::WidgetType;
+
+namespace {
+
+struct Catalogue
+{
+    /// Source texts that have a translation different from themselves.
+    QSet<QString> translatedSources;
+    /// Every finished translation.
+    QSet<QString> translations;
+};
+
+QString withoutAccelerator(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
+
+Catalogue readCatalogue(const QString& language)
+{
+    Catalogue result;
+    QFile file(QStringLiteral(MAERLUNE_TRANSLATIONS_DIR "/maerlune_%1.ts").arg(language));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (unfinished || translation.isEmpty())
+                continue;
+            result.translations.insert(withoutAccelerator(translation));
+            if (translation != source && !source.contains(QLatin1Char('%')))
+                result.translatedSources.insert(withoutAccelerator(source));
+        }
+    }
+    return result;
+}
+
+/// What one widget shows as text: its text, placeholder, title, tabs and column titles.
+QStringList textsOf(QWidget* widget)
+{
+    QStringList texts;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        texts << label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        texts << button->text();
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        texts << edit->placeholderText();
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        texts << group->title();
+    else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i))
+                texts << header->model()->headerData(i, header->orientation()).toString();
+    return texts;
+}
+
+QString pathOf(const QWidget* widget)
+{
+    QStringList names;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return names.join(QLatin1Char('/'));
+}
+
+/// The widgets under @p window that still show a text of the old language, one line each.
+QStringList leftovers(QWidget* window, const Catalogue& english, const Catalogue& shown)
+{
+    QStringList found;
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        for (const QString& raw : textsOf(widget)) {
+            const QString text = withoutAccelerator(raw);
+            if (text.isEmpty() || !english.translatedSources.contains(text) || shown.translations.contains(text))
+                continue;
+            found << QStringLiteral("%1: \"%2\"").arg(pathOf(widget), text);
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+} // namespace
+
+class CoreFormLanguageTest : public QObject
+{
+    Q_OBJECT
+
+    Environment* m_env = nullptr;
+    QString m_english;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = new Environment;
+        qRegisterMetaType<Type>("MainSidebar::WidgetType");
+        m_english = QLocale::languageToString(QLocale::English);
+    }
+    void cleanupTestCase() { delete m_env; }
+    void cleanup() { LanguageManager::instance().setCurrentLanguage(m_english); }
+
+    void aSwitchWithEveryPageOpenLeavesNoTextOfTheOldLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("German") << QStringLiteral("German") << QStringLiteral("de");
+        QTest::newRow("Russian") << QStringLiteral("Russian") << QStringLiteral("ru");
+    }
+
+    void aSwitchWithEveryPageOpenLeavesNoTextOfTheOldLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, catalogue);
+        const Catalogue english = readCatalogue(catalogue);
+        QVERIFY(!english.translatedSources.isEmpty());
+
+        m_env->reset();
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Given every page made and shown once in English,
+        for (Type type : { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts,
+                 Type::Calendars, Type::Files, Type::Tasks, Type::Settings, Type::Home }) {
+            if (QAbstractButton* button = window.sidebar()->buttonBy(type); button && button->isVisible())
+                QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        // when the language changes,
+        LanguageManager::instance().setCurrentLanguage(language);
+        QCOMPARE(LanguageManager::instance().currentLanguage(), language);
+        // then every page, shown or not, speaks it (some set their texts a turn of the event loop
+        // later, once the others have theirs).
+        const auto collect = [&] {
+            QStringList found;
+            for (int i = 0; i < window.stackedWidget()->count(); ++i)
+                found << leftovers(window.stackedWidget()->widget(i), english, english);
+            found << leftovers(window.sidebar(), english, english);
+            found.removeDuplicates();
+            return found;
+        };
+        QStringList found = collect();
+        for (QDeadlineTimer deadline(MaerluneTest::scaledTimeout(3000)); !found.isEmpty() && !deadline.hasExpired();
+             found = collect())
+            QTest::qWait(20);
+        for (const QString& line : qAsConst(found))
+            qWarning("left in the old language: %s", qPrintable(line));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts left in the old language").arg(found.size())));
+    }
+};
+
+QTEST_MAIN(CoreFormLanguageTest)
+#include "tst_coreformlanguage.moc"
