@@ -47,6 +47,11 @@ AudioMediaObject::~AudioMediaObject()
     // The devices stop as a stop() stops them, the speaker before the streamer that feeds it.
     stop();
     delete m_streamer;
+    // The object may be destroyed on another thread than its own once that one ended: the
+    // socket's last state change must not look for this object's thread on its way out.
+    if (m_socket) {
+        m_socket->disconnect(this);
+    }
     delete m_socket;
 }
 

@@ -40,6 +40,13 @@ VideoMediaObject::~VideoMediaObject()
     delete m_streamer;
     m_streamer = nullptr;
     delete m_checkTimer;
+    // The object may be destroyed on another thread than its own once that one ended: the
+    // sockets' last state changes must not look for this object's thread on their way out.
+    for (QUdpSocket* socket : { m_rtcpSocket, m_rtpSocket }) {
+        if (socket) {
+            socket->disconnect(this);
+        }
+    }
     delete m_rtcpSocket;
     delete m_rtpSocket;
 }

@@ -3,6 +3,7 @@
 // drops, and, with a PulseAudio daemon of the test's own, speech from one object's
 // microphone to the other's speaker through each codec.
 
+#include "../../Support/LogCapture.h"
 #include "AV/Media/AudioMediaObject.h"
 #include "AV/Media/MediaConsent.h"
 #include "AV/Rtp/RtpHeader.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard();
     void nothingGoesToAnAddressNoMediaMayGoTo();
     void queuedInvocationsDriveItOnItsOwnThread();
+    void destroyedAfterItsThreadEndedItLeavesNoWarning();
     void speechReachesThePeersSpeaker_data();
     void speechReachesThePeersSpeaker();
 
@@ -293,6 +295,27 @@ void tst_AudioMediaObject::queuedInvocationsDriveItOnItsOwnThread()
     QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
     thread.quit();
     QVERIFY(thread.wait(5000));
+}
+
+void tst_AudioMediaObject::destroyedAfterItsThreadEndedItLeavesNoWarning()
+{
+    // As the call session does: the media thread ends, then the object goes on the GUI thread.
+    Peer peer;
+    QThread thread;
+    auto* media = new AudioMediaObject;
+    media->moveToThread(&thread);
+    QSignalSpy bound(media, &AudioMediaObject::bound);
+    thread.start();
+    QVERIFY(QMetaObject::invokeMethod(media, "start", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, {}),
+        Q_ARG(QAudioDeviceInfo, {}), Q_ARG(QHostAddress, Loopback), Q_ARG(uint16_t, peer.port()),
+        Q_ARG(uint16_t, freePort()), Q_ARG(bool, true), Q_ARG(Codec::Type, Codec::muLaw), Q_ARG(CodecValues, Map)));
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 5000);
+    QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
+    thread.quit();
+    QVERIFY(thread.wait(5000));
+    TestLog::LogCapture log;
+    delete media;
+    QVERIFY2(log.warnings().isEmpty(), qPrintable(log.warnings().join(QLatin1Char('\n'))));
 }
 
 void tst_AudioMediaObject::speechReachesThePeersSpeaker_data()
