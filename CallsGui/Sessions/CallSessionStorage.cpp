@@ -1,5 +1,6 @@
 #include "CallsGui/Sessions/CallSessionStorage.h"
 
+#include "AV/Camera/VideoDevices.h"
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -58,6 +59,9 @@ CallSessionStorage::CallSessionStorage()
     // Agents that exist already (the store made after the registry, as tests do).
     for (Kestrune::Environment::XIMSSAgent* agent : agents->getAgents())
         wireAgent(agent);
+    // The devices' group holds the camera's mode, a value of the video stack's own type: its
+    // stream operators are known before the group is first read.
+    AV::registerVideoDeviceTypes();
     m_inputDevice = audioDeviceInfoByName(deviceSetting(MicrophoneKey), QAudio::AudioInput);
     m_outputDevice = audioDeviceInfoByName(deviceSetting(SpeakerKey), QAudio::AudioOutput);
     // Queued: the settings tab writes its group key by key with the group open.
