@@ -1,9 +1,11 @@
 #include "AV/Media/AudioMediaObject.h"
 
+#include "AV/Media/MediaConsent.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Streaming/AudioStreamer.h"
 #include "Calls/AudioInput.h"
 #include "Calls/AudioOutput.h"
+#include "Types/Calls/HostInfo.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
@@ -30,6 +32,8 @@ QAudioFormat pcmFormat(int rate, int channels, int sampleSize, QAudioFormat::Sam
 
 AudioMediaObject::AudioMediaObject(QObject* parent)
     : QObject(parent)
+    , m_consent(std::make_shared<MediaConsent>())
+    , m_gate(std::make_unique<ConsentGate>())
 {
     qRegisterMetaType<QHostAddress>("QHostAddress");
     qRegisterMetaType<uint16_t>("uint16_t");
@@ -43,6 +47,11 @@ AudioMediaObject::~AudioMediaObject()
     // The devices stop as a stop() stops them, the speaker before the streamer that feeds it.
     stop();
     delete m_streamer;
+    // The object may be destroyed on another thread than its own once that one ended: the
+    // socket's last state change must not look for this object's thread on its way out.
+    if (m_socket) {
+        m_socket->disconnect(this);
+    }
     delete m_socket;
 }
 
@@ -81,10 +90,29 @@ void AudioMediaObject::start(const QAudioDeviceInfo& speakerInfo, const QAudioDe
     }
 }
 
+void AudioMediaObject::setConsent(const std::shared_ptr<MediaConsent>& consent)
+{
+    if (consent) {
+        m_consent = consent;
+    }
+}
+
 void AudioMediaObject::initSocket(const QHostAddress& remoteAddress, quint16 remotePort, quint16 localPort)
 {
+    if (remoteAddress.isEqual(m_remoteAddress, QHostAddress::TolerantConversion)) {
+        m_previousPort = m_remotePort;
+    } else {
+        m_peerSsrc.reset(); // another peer host: its stream is learned anew
+        m_previousPort = 0;
+    }
     m_remoteAddress = remoteAddress;
     m_remotePort = remotePort;
+    m_sendable = HostInfo::isMediaDestination(remoteAddress);
+    if (m_sendable) {
+        m_consent->arm(remoteAddress);
+    } else if (!remoteAddress.isNull()) {
+        qWarning() << "No audio is sent to" << remoteAddress.toString() << ": no media may go there";
+    }
     delete m_socket;
     m_socket = nullptr;
     m_localPort = 0;
@@ -180,7 +208,20 @@ void AudioMediaObject::sendSilence()
 
 void AudioMediaObject::audioEnpacked(const QByteArray& packet)
 {
-    if (!m_socket || m_localPort == 0 || m_remotePort == 0) {
+    if (!m_socket || m_localPort == 0 || m_remotePort == 0 || !m_sendable) {
+        return;
+    }
+    const bool wasFresh = m_gate->wasFresh();
+    const bool allowed = m_gate->allows(*m_consent, m_remoteAddress);
+    if (wasFresh != m_gate->wasFresh()) {
+        if (m_gate->wasFresh()) {
+            qInfo() << "The peer answers again at" << m_remoteAddress.toString() << ": audio sending resumed";
+        } else {
+            qWarning() << "Nothing heard from" << m_remoteAddress.toString() << "for" << m_consent->freshMs()
+                       << "ms: audio sending stopped";
+        }
+    }
+    if (!allowed) {
         return;
     }
     if (m_socket->writeDatagram(packet, m_remoteAddress, m_remotePort) < 1) {
@@ -194,6 +235,21 @@ bool AudioMediaObject::fromRemoteAddress(const QHostAddress& sender) const
     return sender.isEqual(m_remoteAddress, QHostAddress::TolerantConversion);
 }
 
+bool AudioMediaObject::acceptsSource(quint16 port, quint32 ssrc)
+{
+    if (!m_peerSsrc || port == m_remotePort || (port == m_previousPort && port != 0)) {
+        // The first stream of the peer, or the port it is known at (a new stream there is the
+        // peer's own after a renegotiation).
+        m_peerSsrc = ssrc;
+        return true;
+    }
+    if (ssrc != *m_peerSsrc) {
+        return false; // another sender on the peer's host: neither heard nor followed
+    }
+    qInfo() << "The peer's audio stream moved to port" << port;
+    return true;
+}
+
 void AudioMediaObject::onRtpReadyRead()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {
@@ -202,9 +258,14 @@ void AudioMediaObject::onRtpReadyRead()
             continue;
         }
         const QByteArray data = datagram.data();
-        if (!AudioStreamer::isNegotiatedRtp(RtpHeader::fromByteArray(data), data, m_codecValues)) {
+        const RtpHeader header = RtpHeader::fromByteArray(data);
+        if (!AudioStreamer::isNegotiatedRtp(header, data, m_codecValues)) {
             continue; // neither the port nor the decoder learn from a foreign datagram
         }
+        if (!acceptsSource(quint16(datagram.senderPort()), header.ssrc())) {
+            continue;
+        }
+        m_consent->heard(datagram.senderAddress());
         if (!m_streamSeen) {
             m_streamSeen = true;
             qInfo() << "Getting an audio stream from " << datagram.senderAddress() << datagram.senderPort() << "...";

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class AudioInput;
 class AudioOutput;
@@ -20,6 +21,8 @@ class QUdpSocket;
 namespace AV {
 
 class AudioStreamer;
+class ConsentGate;
+class MediaConsent;
 
 /// The audio of one call between the local devices and the network: the RTP socket, the
 /// microphone and speaker, and the streamer between them.
@@ -29,9 +32,16 @@ class AudioStreamer;
 /// and no locks.
 ///
 /// What arrives on the socket is data. A datagram counts only when it comes from the
-/// negotiated address and is whole RTP of a negotiated audio payload type; only such a
-/// datagram teaches the peer's port or reaches the decoder. A port that cannot be bound is
+/// negotiated address and is whole RTP of a negotiated audio payload type. The first such
+/// datagram teaches the peer's port and its stream's SSRC; from then on the port follows only
+/// a datagram that carries that SSRC (or comes from the port already known, which may bring
+/// a new stream): another sender on the peer's host, or one that forges its address, can
+/// neither take the outgoing audio nor reach the decoder. A port that cannot be bound is
 /// reported through error() (the call then has no audio, and says so).
+///
+/// Audio goes only to an address HostInfo::isMediaDestination() admits, and only while the
+/// peer answers there (MediaConsent): a few seconds without a packet from it and only a probe
+/// a second goes out.
 class AudioMediaObject : public QObject
 {
     Q_OBJECT
@@ -49,6 +59,11 @@ public:
     quint16 localPort() const { return m_localPort; }
     /// Where packets go now; 0 until known.
     quint16 remotePort() const { return m_remotePort; }
+    /// Shares the call's record of what the peer answers (the video of the call uses the
+    /// same); call before the object moves to its thread. Without one, the object keeps its
+    /// own.
+    void setConsent(const std::shared_ptr<MediaConsent>& consent);
+    const std::shared_ptr<MediaConsent>& consent() const { return m_consent; }
 
 public Q_SLOTS:
     /// Sends one 20 ms silence packet; nothing before the first start().
@@ -89,12 +104,23 @@ private:
     void initMicrophone(const QAudioDeviceInfo& device, Codec::Type type);
     void startSilenceTimer();
     bool fromRemoteAddress(const QHostAddress& sender) const;
+    /// Whether a datagram of the peer's address from @p port with @p ssrc is the peer's stream.
+    bool acceptsSource(quint16 port, quint32 ssrc);
 
     QUdpSocket* m_socket = nullptr;
     QHostAddress m_remoteAddress;
     quint16 m_remotePort = 0;
     quint16 m_localPort = 0;
     bool m_streamSeen = false;
+    /// The SSRC of the peer's stream, once heard; kept while the remote address stays.
+    std::optional<quint32> m_peerSsrc;
+    /// The port the peer's stream came from before the last start() (0: none); a stream the
+    /// peer renews from there is still the peer's.
+    quint16 m_previousPort = 0;
+    /// Whether m_remoteAddress may take media at all.
+    bool m_sendable = false;
+    std::shared_ptr<MediaConsent> m_consent;
+    std::unique_ptr<ConsentGate> m_gate;
     QAudioDeviceInfo m_speakerDevice;
     AudioOutput* m_output = nullptr;
     QAudioDeviceInfo m_microphoneDevice;

@@ -1,8 +1,10 @@
 #include "AV/Media/VideoMediaObject.h"
 
 #include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Media/MediaConsent.h"
 #include "AV/Streaming/VideoStreamer.h"
 #include "Settings/ApplicationSettings.h"
+#include "Types/Calls/HostInfo.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
@@ -15,6 +17,9 @@ const QByteArray VideoMediaObject::Handshake(1, '\x7F');
 
 VideoMediaObject::VideoMediaObject(QObject* parent)
     : QObject(parent)
+    , m_consent(std::make_shared<MediaConsent>())
+    , m_rtpGate(std::make_unique<ConsentGate>())
+    , m_rtcpGate(std::make_unique<ConsentGate>())
 {
     qRegisterMetaType<QMap<Codec::Type, int>>("QMap<Codec::Type,int>");
     qRegisterMetaType<CodecValues>("CodecValues");
@@ -35,8 +40,22 @@ VideoMediaObject::~VideoMediaObject()
     delete m_streamer;
     m_streamer = nullptr;
     delete m_checkTimer;
+    // The object may be destroyed on another thread than its own once that one ended: the
+    // sockets' last state changes must not look for this object's thread on their way out.
+    for (QUdpSocket* socket : { m_rtcpSocket, m_rtpSocket }) {
+        if (socket) {
+            socket->disconnect(this);
+        }
+    }
     delete m_rtcpSocket;
     delete m_rtpSocket;
+}
+
+void VideoMediaObject::setConsent(const std::shared_ptr<MediaConsent>& consent)
+{
+    if (consent) {
+        m_consent = consent;
+    }
 }
 
 bool VideoMediaObject::isChecking() const
@@ -161,6 +180,12 @@ void VideoMediaObject::stop()
 void VideoMediaObject::setUpSockets(const QHostAddress& remoteAddress, quint16 remoteRtpPort, quint16 localRtpPort)
 {
     m_remoteAddress = remoteAddress;
+    m_sendable = HostInfo::isMediaDestination(remoteAddress);
+    if (m_sendable && remoteRtpPort != 0) {
+        m_consent->arm(remoteAddress);
+    } else if (!remoteAddress.isNull() && !m_sendable) {
+        qWarning() << "No video is sent to" << remoteAddress.toString() << ": no media may go there";
+    }
     m_remoteRtpPort = remoteRtpPort;
     m_remoteRtcpPort = quint16(remoteRtpPort + 1);
     m_localRtpPort = localRtpPort;
@@ -214,6 +239,7 @@ void VideoMediaObject::onRtpReadyRead()
         if (!fromRemoteAddress(datagram.senderAddress())) {
             continue;
         }
+        m_consent->heard(datagram.senderAddress());
         if (!m_rtpReceived) {
             m_rtpReceived = true;
             qInfo() << "Getting an video stream from " << datagram.senderAddress().toString() << datagram.senderPort()
@@ -233,15 +259,30 @@ void VideoMediaObject::onRtcpReadyRead()
             continue;
         }
         m_rtcpReceived = true;
+        m_consent->heard(datagram.senderAddress());
         if (m_streamer) {
             m_streamer->depackRtcp(datagram.data());
         }
     }
 }
 
+bool VideoMediaObject::maySend(ConsentGate& gate)
+{
+    if (!m_sendable) {
+        return false;
+    }
+    const bool wasFresh = gate.wasFresh();
+    const bool allowed = gate.allows(*m_consent, m_remoteAddress);
+    if (wasFresh && !gate.wasFresh() && &gate == m_rtpGate.get()) {
+        qWarning() << "Nothing heard from" << m_remoteAddress.toString() << "for" << m_consent->freshMs()
+                   << "ms: video sending stopped";
+    }
+    return allowed;
+}
+
 void VideoMediaObject::onRtpPacked(const QByteArray& rtpPacket)
 {
-    if (!m_rtpSocket) {
+    if (!m_rtpSocket || !maySend(*m_rtpGate)) {
         return;
     }
     if (m_rtpSocket->writeDatagram(rtpPacket, m_remoteAddress, m_remoteRtpPort) <= 0) {
@@ -252,7 +293,7 @@ void VideoMediaObject::onRtpPacked(const QByteArray& rtpPacket)
 
 void VideoMediaObject::onRtcpPacked(const QByteArray& rtcpPacket)
 {
-    if (!m_rtcpSocket) {
+    if (!m_rtcpSocket || !maySend(*m_rtcpGate)) {
         return;
     }
     if (m_rtcpSocket->writeDatagram(rtcpPacket, m_remoteAddress, m_remoteRtcpPort) <= 0) {

@@ -11,13 +11,16 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 
 class QTimer;
 class QUdpSocket;
 
 namespace AV {
 
+class ConsentGate;
 class IVideoCaptureDevice;
+class MediaConsent;
 class VideoStreamer;
 
 /// The video of one call: the RTP socket on the local video port and the RTCP socket on the
@@ -27,8 +30,10 @@ class VideoStreamer;
 ///
 /// The call session moves it to a thread of its own and drives it only through queued
 /// invocations of initDevice() and start(); everything it creates lives on that thread.
-/// Datagrams from any address but the peer's are dropped. A capture stops with stop() and
-/// with the object.
+/// Datagrams from any address but the peer's are dropped. Video goes only to an address
+/// HostInfo::isMediaDestination() admits, and only while the peer answers there (MediaConsent,
+/// shared with the call's audio): then no more than a probe a second leaves each socket. A
+/// capture stops with stop() and with the object.
 class VideoMediaObject : public QObject
 {
     Q_OBJECT
@@ -56,6 +61,10 @@ public:
     VideoStreamer* streamer() const { return m_streamer; }
     IVideoCaptureDevice* captureDevice() const { return m_device.data(); }
     bool isChecking() const;
+    /// Shares the call's record of what the peer answers; call before the object moves to its
+    /// thread. Without one, the object keeps its own.
+    void setConsent(const std::shared_ptr<MediaConsent>& consent);
+    const std::shared_ptr<MediaConsent>& consent() const { return m_consent; }
 
 Q_SIGNALS:
     void incomingFrame(const QByteArray& rgb24Frame);
@@ -75,6 +84,7 @@ private:
     /// On the device's thread: hands the frame to this thread unless MaxQueuedFrames wait.
     void queueFrame(const QByteArray& frame, const QSize& resolution, bool rgb);
     bool fromRemoteAddress(const QHostAddress& sender) const;
+    bool maySend(ConsentGate& gate);
 
     QUdpSocket* m_rtpSocket = nullptr;
     QUdpSocket* m_rtcpSocket = nullptr;
@@ -93,6 +103,10 @@ private:
     VideoStreamer* m_streamer = nullptr;
     Codec::Type m_videoCodec = Codec::unspecified;
     QAtomicInt m_queuedFrames { 0 };
+    bool m_sendable = false;
+    std::shared_ptr<MediaConsent> m_consent;
+    std::unique_ptr<ConsentGate> m_rtpGate;
+    std::unique_ptr<ConsentGate> m_rtcpGate;
 };
 
 } // namespace AV

@@ -3,6 +3,7 @@
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/VideoDevices.h"
 #include "AV/Media/AudioMediaObject.h"
+#include "AV/Media/MediaConsent.h"
 #include "AV/Media/VideoMediaObject.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -89,6 +90,9 @@ CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& pee
     registerTypes();
     m_activityClock.start();
     m_activityOrder = nextActivityOrder();
+    m_consent = std::make_shared<AV::MediaConsent>();
+    m_watch.setInterval(WatchIntervalMs);
+    connect(&m_watch, &QTimer::timeout, this, &CallSession::watchPeer);
     initManager();
 }
 
@@ -97,10 +101,12 @@ void CallSession::ensureMedia()
     if (m_audio)
         return;
     m_audio = new AV::AudioMediaObject;
+    m_audio->setConsent(m_consent);
     m_audio->moveToThread(&m_audioThread);
     m_audioThread.setObjectName(QStringLiteral("CallAudio"));
     m_audioThread.start();
     m_video = new AV::VideoMediaObject;
+    m_video->setConsent(m_consent);
     m_video->moveToThread(&m_videoThread);
     m_videoThread.setObjectName(QStringLiteral("CallVideo"));
     m_videoThread.start();
@@ -423,7 +429,61 @@ void CallSession::updateMediaObjects()
         Q_ARG(uint16_t, m_remoteVideo.port()), Q_ARG(uint16_t, m_ports.videoPort()),
         Q_ARG(bool, m_sdp->hasIncomingVideo()), Q_ARG(bool, m_sdp->hasOutgoingVideo()), Q_ARG(Codec::Type, Codec::vp8),
         Q_ARG(CodecValues, videoValues));
+    if (m_state != Calls::CallSessionState::Stopped && !m_watch.isActive())
+        m_watch.start();
     qInfo() << "Media objects updated!";
+}
+
+void CallSession::setMediaTimeouts(qint64 freshMs, qint64 quietEndMs)
+{
+    if (hasMedia())
+        return;
+    m_consent = std::make_shared<AV::MediaConsent>(freshMs);
+    m_quietEndMs = quietEndMs;
+}
+
+void CallSession::watchPeer()
+{
+    if (m_state == Calls::CallSessionState::Stopped) {
+        m_watch.stop();
+        return;
+    }
+    // Until the media arm the consent (or when they never could) the call counts from the
+    // media's start.
+    qint64 quiet = m_consent->msSinceHeard();
+    if (quiet < 0)
+        quiet = qMax<qint64>(0, elapsedMs());
+    if (!HostInfo::isMediaDestination(m_remoteAudio.ip()))
+        setNotice(tr("The other side's address cannot take media: nothing is sent"));
+    else if (quiet >= m_consent->freshMs())
+        setNotice(tr("The other side's media do not reach us: sending stopped"));
+    else
+        setNotice(QString());
+    // A held call may rightly carry nothing (a peer that stops its stream while held); it
+    // is judged again a whole quiet limit after the hold ends.
+    if (m_sdp->hasHold() || m_sdp->hasIncomingHold()) {
+        m_sinceHold.start();
+        return;
+    }
+    if (quiet >= m_quietEndMs && (!m_sinceHold.isValid() || m_sinceHold.elapsed() >= m_quietEndMs)) {
+        qWarning() << "Nothing arrived from the peer of call leg" << m_callLeg << "for" << quiet << "ms: ending it";
+        endWith(tr("The call ended: nothing arrived from the other side for %1 seconds").arg((quiet + 500) / 1000));
+        Q_EMIT peerGone(this);
+    }
+}
+
+void CallSession::endWith(const QString& reason)
+{
+    m_watch.stop();
+    setNotice(reason);
+}
+
+void CallSession::setNotice(const QString& notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    Q_EMIT noticeChanged(m_notice);
 }
 
 bool CallSession::setMute(bool mute)
@@ -455,6 +515,7 @@ bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
 
 void CallSession::stop()
 {
+    m_watch.stop();
     if (m_audio)
         QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
     updateState(Calls::CallSessionState::Stopped);

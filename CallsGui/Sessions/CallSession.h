@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 
 #include <memory>
 
@@ -27,6 +28,7 @@ class CameraInfo;
 
 namespace AV {
 class AudioMediaObject;
+class MediaConsent;
 class VideoMediaObject;
 } // namespace AV
 
@@ -76,6 +78,11 @@ class CallSession : public QObject
 
 public:
     enum VideoSource { NoVideo = 0, CameraVideo = 1, ScreenVideo = 2 };
+
+    /// How long a call whose peer sends nothing lasts before it ends.
+    static constexpr qint64 QuietEndMs = 30000;
+    /// How often the session looks at what arrives.
+    static constexpr int WatchIntervalMs = 1000;
 
     /// A session on @p ports, chosen ahead (the store holds the next call's) or just now.
     static QSharedPointer<CallSession> createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
@@ -146,6 +153,16 @@ public:
     /// Whether the media objects and their threads are made.
     bool hasMedia() const { return m_audio != nullptr; }
 
+    /// A line for the call window: why the peer's media stopped, or why the call ended;
+    /// empty while all is well.
+    QString notice() const { return m_notice; }
+    /// Stops the watch and keeps @p reason as the notice of the call's end (the store then
+    /// ends the call).
+    void endWith(const QString& reason);
+    /// Shorter limits for tests and tools: sending stops after @p freshMs without a packet of
+    /// the peer, the call gives up after @p quietEndMs. Only before the media are made.
+    void setMediaTimeouts(qint64 freshMs, qint64 quietEndMs);
+
 Q_SIGNALS:
     void stateChanged(CallSession* session, Calls::CallSessionState state);
     void receivedVideoFrame(const QByteArray& rgbFrame);
@@ -155,6 +172,9 @@ Q_SIGNALS:
     void incomingHoldChanged(bool hasHold);
     /// The media objects and their threads were made; emitted before anything is asked of them.
     void mediaMade();
+    void noticeChanged(const QString& notice);
+    /// Nothing arrived from the peer for the quiet limit: the call is to end.
+    void peerGone(CallSession* session);
 
 private:
     CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
@@ -172,6 +192,8 @@ private:
     void initCamera();
     void initScreen();
     void enableVideoCommon();
+    void watchPeer();
+    void setNotice(const QString& notice);
 
     QString m_callLeg;
     QSharedPointer<Peer> m_peer;
@@ -201,6 +223,12 @@ private:
     QThread m_audioThread;
     QThread m_videoThread;
     QMetaObject::Connection m_exitConnection;
+    std::shared_ptr<AV::MediaConsent> m_consent;
+    qint64 m_quietEndMs = QuietEndMs;
+    QTimer m_watch;
+    /// Runs from the last watch that found the call held.
+    QElapsedTimer m_sinceHold;
+    QString m_notice;
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<CallSession>)

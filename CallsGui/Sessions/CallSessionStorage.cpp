@@ -1,5 +1,6 @@
 #include "CallsGui/Sessions/CallSessionStorage.h"
 
+#include "AV/Camera/VideoDevices.h"
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -58,6 +59,9 @@ CallSessionStorage::CallSessionStorage()
     // Agents that exist already (the store made after the registry, as tests do).
     for (Kestrune::Environment::XIMSSAgent* agent : agents->getAgents())
         wireAgent(agent);
+    // The devices' group holds the camera's mode, a value of the video stack's own type: its
+    // stream operators are known before the group is first read.
+    AV::registerVideoDeviceTypes();
     m_inputDevice = audioDeviceInfoByName(deviceSetting(MicrophoneKey), QAudio::AudioInput);
     m_outputDevice = audioDeviceInfoByName(deviceSetting(SpeakerKey), QAudio::AudioOutput);
     // Queued: the settings tab writes its group key by key with the group open.
@@ -131,6 +135,7 @@ QSharedPointer<CallSession> CallSessionStorage::createCall(const QSharedPointer<
 void CallSessionStorage::addSession(const QSharedPointer<CallSession>& session)
 {
     connect(session.data(), &CallSession::stateChanged, this, &CallSessionStorage::callSessionStateChanged);
+    connect(session.data(), &CallSession::peerGone, this, &CallSessionStorage::endSilentCall);
     m_model->add(session);
     if (!m_callTimer->isActive())
         m_callTimer->start(1000);
@@ -235,6 +240,16 @@ void CallSessionStorage::shutdown()
         removeSession(session, SDP::SIPCode::Decline);
     }
     m_callTimer->stop();
+}
+
+void CallSessionStorage::endSilentCall(CallSession* session)
+{
+    const QSharedPointer<CallSession> found = session ? m_model->session(session->callLeg()) : nullptr;
+    if (!found || found.data() != session)
+        return;
+    found->stop();
+    found->callKill();
+    removeSession(found, SDP::SIPCode::RequestTimeout);
 }
 
 void CallSessionStorage::dropSessionsOf(QObject* manager)
@@ -350,12 +365,18 @@ void CallSessionStorage::onCallIncoming(
 void CallSessionStorage::onCallDisconnected(const QString& callLeg, const QString&, const SDP::SIPCode& signalCode)
 {
     if (callLeg.isEmpty()) {
+        // The account's server session is gone, and every call of its plug-in with it: their
+        // legs are no more, so nothing is killed; their media stop here.
+        const auto* plugin = qobject_cast<const CallManager*>(sender());
         const auto all = m_model->sessions();
         for (const QSharedPointer<CallSession>& session : all) {
-            m_model->remove(session);
-            Q_EMIT callDisconnected(session, signalCode);
+            if (plugin && session->manager() && session->manager() != plugin)
+                continue;
+            if (session->currentState() != Calls::CallSessionState::Stopped)
+                session->endWith(tr("The call ended: the connection to the server was lost"));
+            session->stop();
+            removeSession(session, signalCode);
         }
-        m_callTimer->stop();
         return;
     }
     const QSharedPointer<CallSession> found = m_model->session(callLeg);

@@ -102,6 +102,9 @@ private:
     void removeSession(const QSharedPointer<CallSession>& session, SDP::SIPCode code);
     /// Drops the sessions of a plug-in that goes away.
     void dropSessionsOf(QObject* manager);
+    /// Ends a call whose peer sent nothing for the session's quiet limit: its leg is killed
+    /// and it leaves with 408.
+    void endSilentCall(CallSession* session);
     static QString deviceSetting(const QString& key);
 
     QAudioDeviceInfo m_inputDevice;

@@ -276,6 +276,13 @@ void CallProcessForm::buildForm()
     m_stack->addWidget(m_callVideo);
     stackLayout->addWidget(m_stack);
     column->addLayout(stackLayout, 1);
+    // Why the peer's media stopped, or why the call ended; on the audio and the video page.
+    m_lblNotice = label("lblMediaNotice", this);
+    m_lblNotice->setAlignment(Qt::AlignCenter);
+    m_lblNotice->setWordWrap(true);
+    m_lblNotice->setContentsMargins(20, 6, 20, 6);
+    m_lblNotice->hide();
+    column->addWidget(m_lblNotice);
 
     m_controls = frame("frameControlls", this);
     auto* controls = new QHBoxLayout(m_controls);
@@ -365,6 +372,8 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
     const QString name = peer ? peer->getDisplayName() : QString();
     m_lblCallerName->setText(name);
     m_labelPeer->setText(name);
+    connect(session.data(), &CallSession::noticeChanged, this, &CallProcessForm::onNoticeChanged, Qt::UniqueConnection);
+    showNotice(session->notice());
     updateTime();
     updateTabs();
     updateGUI(session->currentState());
@@ -601,6 +610,18 @@ void CallProcessForm::onHoldChanged(bool on)
         return;
     m_lblOnHold->setVisible(on);
     updatePage();
+}
+
+void CallProcessForm::onNoticeChanged(const QString& notice)
+{
+    if (sender() == m_session.data())
+        showNotice(notice);
+}
+
+void CallProcessForm::showNotice(const QString& notice)
+{
+    m_lblNotice->setText(notice);
+    m_lblNotice->setVisible(!notice.isEmpty());
 }
 
 void CallProcessForm::onIncomingHoldChanged(bool on)

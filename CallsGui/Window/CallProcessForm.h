@@ -61,6 +61,8 @@ public:
     QLabel* peerLabel() const { return m_labelPeer; }
     QLabel* onHoldLabel() const { return m_lblOnHold; }
     QLabel* callerHoldingLabel() const { return m_lblCallerHolding; }
+    /// The shown call's notice (CallSession::notice()); hidden while it is empty.
+    QLabel* noticeLabel() const { return m_lblNotice; }
     FrameDisplayer* mainVideo() const { return m_mainVideo; }
     FrameDisplayer* selfView() const { return m_selfView; }
     DialerWidget* dialer() const { return m_dialer; }
@@ -105,6 +107,8 @@ private:
     /// The video page while video runs and nobody holds the call, else the audio page.
     void updatePage();
     void updateGUIByStopCall();
+    void onNoticeChanged(const QString& notice);
+    void showNotice(const QString& notice);
     void onCallStarted(const QSharedPointer<CallSession>& session);
     void onDtmf(QChar character);
     void clearDisplayers();
@@ -142,6 +146,7 @@ private:
     QLabel* m_labelTime = nullptr;
     QLabel* m_lblOnHold = nullptr;
     QLabel* m_lblCallerHolding = nullptr;
+    QLabel* m_lblNotice = nullptr;
     QFrame* m_callVideo = nullptr;
     FrameDisplayer* m_mainVideo = nullptr;
     QFrame* m_controls = nullptr;

@@ -77,6 +77,8 @@ QLabel#labelPeer { font-family: "Open Sans"; font-size: 20px; font-weight: 600; 
 QLabel#lblCallTime { font-family: "Open Sans"; font-size: 12px; font-weight: 600; color: var(--fg-selected-75); }
 QLabel#labelTime { font-family: "Open Sans"; font-size: 14px; font-weight: 400; color: var(--fg-selected-75); }
 QLabel#lblOnHold, QLabel#lblCallerHolding { font-family: "Open Sans"; font-size: 14px; font-weight: 600; color: var(--fg-selected); }
+QLabel#lblMediaNotice { font-family: "Open Sans"; font-size: 14px; font-weight: 600; color: var(--fg-selected);
+    background: var(--fg-selected-20); }
 QFrame#frameControlls { border: none; border-top: 1px solid var(--fg-selected-20); }
 QFrame#frameTop, QFrame#frameTabs { border: none; border-bottom: 1px solid var(--fg-selected-20); }
 )"));

@@ -3,7 +3,9 @@
 // drops, and, with a PulseAudio daemon of the test's own, speech from one object's
 // microphone to the other's speaker through each codec.
 
+#include "../../Support/LogCapture.h"
 #include "AV/Media/AudioMediaObject.h"
+#include "AV/Media/MediaConsent.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "PrivatePulseAudio.h"
 
@@ -29,9 +31,9 @@ quint16 freePort()
     return probe.localPort();
 }
 
-QByteArray rtp(int payloadType, quint16 sequence, int payloadBytes = 160)
+QByteArray rtp(int payloadType, quint16 sequence, int payloadBytes = 160, quint32 ssrc = 0x5151)
 {
-    return RtpHeader(false, payloadType, sequence, quint32(sequence) * 160, 0x5151).toByteArray()
+    return RtpHeader(false, payloadType, sequence, quint32(sequence) * 160, ssrc).toByteArray()
         + QByteArray(payloadBytes, '\xFF');
 }
 
@@ -74,7 +76,11 @@ private Q_SLOTS:
     void withoutMicrophoneSilenceGoesOutEveryQuarterSecond();
     void thePeersPortIsLearnedOnlyFromItsValidRtp();
     void aPortInUseIsReportedAndNothingIsSent();
+    void aSprayFromAnotherPortTakesNothingButThePeerMovingIsFollowed();
+    void sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard();
+    void nothingGoesToAnAddressNoMediaMayGoTo();
     void queuedInvocationsDriveItOnItsOwnThread();
+    void destroyedAfterItsThreadEndedItLeavesNoWarning();
     void speechReachesThePeersSpeaker_data();
     void speechReachesThePeersSpeaker();
 
@@ -169,6 +175,105 @@ void tst_AudioMediaObject::aPortInUseIsReportedAndNothingIsSent()
     QVERIFY(!peer.next(600).isValid());
 }
 
+void tst_AudioMediaObject::aSprayFromAnotherPortTakesNothingButThePeerMovingIsFollowed()
+{
+    Peer peer;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    // Given a call whose peer has been heard
+    media.start({}, {}, Loopback, peer.port(), local, true, Codec::muLaw, Map);
+    peer.send(rtp(0, 1), local);
+    QVERIFY(peer.next().isValid());
+
+    // When another sender on the peer's address sprays valid RTP of a stream of its own
+    peer.send(rtp(0, 2), local);
+    Peer sprayer;
+    for (quint16 sequence = 1; sequence <= 200; ++sequence) {
+        sprayer.send(rtp(0, sequence, 160, 0xBADBAD), local);
+    }
+    // Then the audio stays with the peer: two more packets reach it, none the sprayer
+    QVERIFY(peer.next().isValid());
+    QVERIFY(peer.next().isValid());
+    QCOMPARE(media.remotePort(), peer.port());
+    QVERIFY(!sprayer.socket.hasPendingDatagrams());
+
+    // When the peer's own stream comes from a new port (its address translated anew)
+    Peer moved;
+    moved.send(rtp(0, 3), local);
+    // Then the audio follows it there
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), moved.port(), 5000);
+    QVERIFY(moved.next().isValid());
+    // And a new stream from the port it is known at is the peer's (a renegotiated one)
+    moved.send(rtp(0, 1, 160, 0x7777), local);
+    QVERIFY(moved.next().isValid());
+    peer.send(rtp(0, 4), local);
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), moved.port(), 5000);
+    sprayer.send(rtp(0, 201, 160, 0xBADBAD), local);
+    QVERIFY(moved.next().isValid());
+    QVERIFY(moved.next().isValid());
+    QCOMPARE(media.remotePort(), moved.port());
+    QVERIFY(!sprayer.socket.hasPendingDatagrams());
+    while (peer.socket.hasPendingDatagrams()) {
+        peer.socket.receiveDatagram(); // (the silence sent before the move)
+    }
+    QVERIFY(!peer.next(600).isValid());
+}
+
+void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard()
+{
+    Peer peer;
+    AudioMediaObject media;
+    const auto consent = std::make_shared<MediaConsent>(600);
+    media.setConsent(consent);
+    const quint16 local = freePort();
+    // Given a call whose peer never answers: the first packets go out
+    media.start({}, {}, Loopback, peer.port(), local, true, Codec::muLaw, Map);
+    QVERIFY(peer.next().isValid());
+    QVERIFY(consent->isFresh(Loopback));
+    QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
+
+    // Then, once nothing came back, no more than a probe a second goes out (the silence
+    // would be four a second)
+    while (peer.socket.hasPendingDatagrams()) {
+        peer.socket.receiveDatagram();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    while (clock.elapsed() < 2500) {
+        if (peer.next(int(qMax<qint64>(1, 2500 - clock.elapsed()))).isValid()) {
+            ++sent;
+        }
+    }
+    QVERIFY2(sent <= 3, qPrintable(QString::number(sent)));
+    QVERIFY2(sent >= 1, "the probes stopped as well");
+
+    // When the peer is heard, the stream comes back in full
+    peer.send(rtp(0, 1), local);
+    QTRY_VERIFY_WITH_TIMEOUT(consent->isFresh(Loopback), 5000);
+    clock.restart();
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(peer.next().isValid());
+    }
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_AudioMediaObject::nothingGoesToAnAddressNoMediaMayGoTo()
+{
+    // The listener stands for whatever listens where a description points; what matters is
+    // that the object refuses the address and sends nothing.
+    QUdpSocket listener;
+    QVERIFY(listener.bind(QHostAddress(QHostAddress::AnyIPv4), 0));
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No audio is sent to .*0\\.0\\.0\\.0")));
+    media.start({}, {}, QHostAddress(QStringLiteral("0.0.0.0")), listener.localPort(), local, true, Codec::muLaw, Map);
+    QVERIFY(!QTest::qWaitFor([&]() { return listener.hasPendingDatagrams(); }, 800));
+    // (a start to the listener's own address does reach it)
+    media.start({}, {}, Loopback, listener.localPort(), local, true, Codec::muLaw, Map);
+    QVERIFY(QTest::qWaitFor([&]() { return listener.hasPendingDatagrams(); }, 5000));
+}
+
 void tst_AudioMediaObject::queuedInvocationsDriveItOnItsOwnThread()
 {
     Peer peer;
@@ -190,6 +295,27 @@ void tst_AudioMediaObject::queuedInvocationsDriveItOnItsOwnThread()
     QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
     thread.quit();
     QVERIFY(thread.wait(5000));
+}
+
+void tst_AudioMediaObject::destroyedAfterItsThreadEndedItLeavesNoWarning()
+{
+    // As the call session does: the media thread ends, then the object goes on the GUI thread.
+    Peer peer;
+    QThread thread;
+    auto* media = new AudioMediaObject;
+    media->moveToThread(&thread);
+    QSignalSpy bound(media, &AudioMediaObject::bound);
+    thread.start();
+    QVERIFY(QMetaObject::invokeMethod(media, "start", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, {}),
+        Q_ARG(QAudioDeviceInfo, {}), Q_ARG(QHostAddress, Loopback), Q_ARG(uint16_t, peer.port()),
+        Q_ARG(uint16_t, freePort()), Q_ARG(bool, true), Q_ARG(Codec::Type, Codec::muLaw), Q_ARG(CodecValues, Map)));
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 5000);
+    QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
+    thread.quit();
+    QVERIFY(thread.wait(5000));
+    TestLog::LogCapture log;
+    delete media;
+    QVERIFY2(log.warnings().isEmpty(), qPrintable(log.warnings().join(QLatin1Char('\n'))));
 }
 
 void tst_AudioMediaObject::speechReachesThePeersSpeaker_data()

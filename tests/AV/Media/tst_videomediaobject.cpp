@@ -2,9 +2,11 @@
 // other's test-pattern camera; the RTCP handshake and the empty RTP packets that open the
 // path, until RTCP has flowed both ways; no video ports; foreign senders; restarts.
 
+#include "../../Support/LogCapture.h"
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/TestPattern.h"
 #include "AV/Camera/TestPatternCamera.h"
+#include "AV/Media/MediaConsent.h"
 #include "AV/Media/VideoMediaObject.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Streaming/VideoStreamer.h"
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void twoEndsShowEachOthersCamera();
     void incomingOnlyOpensThePathUntilRtcpFlowsBothWays();
     void outgoingOnlyHandshakesAndStartsTheCamera();
+    void videoStopsWithoutAnswersAndComesBackWithThePeer();
+    void destroyedAfterItsThreadEndedItLeavesNoWarning();
     void noVideoPortsSendNothing();
     void neitherDirectionStartsNoCheck();
     void foreignSendersAreDropped();
@@ -141,6 +145,57 @@ void tst_VideoMediaObject::outgoingOnlyHandshakesAndStartsTheCamera()
     // The capture ends with the call's video.
     object.stop();
     QVERIFY(!object.captureDevice()->isStarted());
+}
+
+void tst_VideoMediaObject::videoStopsWithoutAnswersAndComesBackWithThePeer()
+{
+    Peer peer;
+    const quint16 localPort = freePortPair();
+    VideoMediaObject object;
+    const auto consent = std::make_shared<MediaConsent>(600);
+    object.setConsent(consent);
+    object.initDevice(IVideoCaptureDevice::actualCameraInfoList().value(0));
+    object.start(Loopback, peer.port(), localPort, false, true, Codec::vp8, Map);
+    // The first frames go out; nothing comes back
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
+    Peer::drain(peer.rtp);
+    Peer::drain(peer.rtcp);
+    // Then no more than a probe a second leaves each socket (the camera makes many frames)
+    QTest::qWait(2200);
+    QVERIFY2(Peer::drain(peer.rtp).size() <= 3, "video went on to a peer that never answered");
+    QVERIFY(Peer::drain(peer.rtcp).size() <= 3);
+    // When the peer answers (and goes on answering), the video comes back in full: more than
+    // the probes of five seconds could be
+    int sent = 0;
+    const auto answer = [&]() {
+        peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
+        sent += Peer::drain(peer.rtp).size();
+        return sent;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answer() >= 12, 5000);
+    QVERIFY(consent->isFresh(Loopback));
+    object.stop();
+}
+
+void tst_VideoMediaObject::destroyedAfterItsThreadEndedItLeavesNoWarning()
+{
+    // As the call session does: the media thread ends, then the object goes on the GUI thread.
+    Peer peer;
+    QThread thread;
+    auto* object = new VideoMediaObject;
+    object->moveToThread(&thread);
+    thread.start();
+    QVERIFY(QMetaObject::invokeMethod(object, "start", Qt::BlockingQueuedConnection, Q_ARG(QHostAddress, Loopback),
+        Q_ARG(uint16_t, peer.port()), Q_ARG(uint16_t, freePortPair()), Q_ARG(bool, true), Q_ARG(bool, false),
+        Q_ARG(Codec::Type, Codec::vp8), Q_ARG(CodecValues, Map)));
+    thread.quit();
+    QVERIFY(thread.wait(5000));
+    TestLog::LogCapture log;
+    delete object;
+    // (its sockets' last state changes were queued to the ended thread, whose argument type
+    // is none that can be queued)
+    QVERIFY2(log.matching(QStringLiteral("Cannot queue")).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
 }
 
 void tst_VideoMediaObject::noVideoPortsSendNothing()

@@ -451,6 +451,64 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(m_env.requests(QStringLiteral("callReject")).size(), rejects + 1);
     }
+
+    void aCallWhosePeerSendsNothingEndsWithANotice()
+    {
+        // bob's plug-in answers for him, but no media of his ever run: nothing comes back.
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        const QSharedPointer<CallSession> call = ringFromBob();
+        QVERIFY(call);
+        call->setMediaTimeouts(300, 2500);
+        const int kills = m_env.requests(QStringLiteral("callKill")).size();
+        call->acceptOnlyAudio();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            call->notice(), QStringLiteral("The other side's media do not reach us: sending stopped"), 5000);
+        QCOMPARE(store()->sessionCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::RequestTimeout);
+        QCOMPARE(call->currentState(), State::Stopped);
+        QVERIFY2(call->notice().startsWith(QStringLiteral("The call ended: nothing arrived from the other side for ")),
+            qPrintable(call->notice()));
+        QCOMPARE(store()->sessionCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.requests(QStringLiteral("callKill")).size() > kills, 5000);
+    }
+
+    void aCallWhosePeerAnswersGoesOn()
+    {
+        // The echo sends the call's own media back: the peer answers all along.
+        const QSharedPointer<CallSession> call = store()->createAudioCall(peer(QStringLiteral("echo")));
+        QVERIFY(call);
+        call->setMediaTimeouts(300, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QTest::qWait(3500); // more than twice the quiet limit: nothing happens
+        QCOMPARE(call->currentState(), State::Processed);
+        QCOMPARE(call->notice(), QString());
+        QCOMPARE(store()->sessionCount(), 1);
+    }
+
+    void aCallEndsWhenItsAccountsServerSessionIsLost()
+    {
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        const QSharedPointer<CallSession> call = ringFromBob();
+        QVERIFY(call);
+        call->acceptOnlyAudio();
+        QCOMPARE(call->currentState(), State::Processed);
+        // The server forgets alice's session, as one restarted without its sessions does.
+        QString id;
+        m_env.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& session : state.sessions) {
+                if (session.live && session.login == QLatin1String("alice"))
+                    id = session.id;
+            }
+        });
+        QVERIFY(!id.isEmpty());
+        QVERIFY(m_env.server.endSession(id));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        QCOMPARE(call->currentState(), State::Stopped);
+        QCOMPARE(call->notice(), QStringLiteral("The call ended: the connection to the server was lost"));
+        QCOMPARE(store()->sessionCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.callable(QStringLiteral("alice")), 30000);
+    }
 };
 
 #include "CallsGui/Window/CallListWidgets.h"

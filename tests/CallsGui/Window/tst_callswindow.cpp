@@ -707,6 +707,25 @@ private Q_SLOTS:
         QVERIFY(!form()->session());
     }
 
+    void theCallWindowSaysWhyThePeersMediaStoppedOrTheCallEnded()
+    {
+        m_window->startCallWithAudio(peer(QStringLiteral("echo")));
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        // The echo answers: no line.
+        QVERIFY(!form()->noticeLabel()->isVisibleTo(form()));
+        // The session's notice shows as plain text, on the page of either kind.
+        const QString reason = QStringLiteral("The call ended: the connection to the server was lost");
+        call->endWith(reason);
+        QVERIFY(form()->noticeLabel()->isVisibleTo(form()));
+        QCOMPARE(form()->noticeLabel()->text(), reason);
+        QCOMPARE(form()->noticeLabel()->textFormat(), Qt::PlainText);
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+        QCOMPARE(form()->noticeLabel()->text(), reason);
+        QCOMPARE(store()->sessionCount(), 0);
+    }
+
     void dialPadKeysAreTonesOfTheCurrentCall()
     {
         IncomingCallDialog* dialog = ringFromBob();

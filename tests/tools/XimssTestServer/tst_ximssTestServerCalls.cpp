@@ -158,6 +158,7 @@ private Q_SLOTS:
     void callsThatDoNotConnectGetTheirCodes_data();
     void callsThatDoNotConnectGetTheirCodes();
     void everyCallableSessionRingsAndTheFirstAnswerWins();
+    void aRestartedServerNeverRepeatsALeg();
     void updatesAndKeysReachTheOtherLeg();
     void hangingUpEndsBothLegsAndLogsTheCall();
     void callerGivingUpLeavesAMissedCall();
@@ -262,6 +263,27 @@ void tst_XimssTestServerCalls::everyCallableSessionRingsAndTheFirstAnswerWins()
         QStringList { "callConnected callLeg=" + laptop.incomingLeg() + " peer=alice@example.test" });
     // A late answer finds the call taken.
     QCOMPARE(desk.send(onLeg("callAccept", desk.incomingLeg(), {}, Answer)), QStringLiteral("404"));
+}
+
+void tst_XimssTestServerCalls::aRestartedServerNeverRepeatsALeg()
+{
+    // A client may still hold the leg of a call of the server's run before (it learns of the
+    // restart only later): a new call must not come on that leg.
+    QStringList legs;
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) {
+            cleanup();
+            init();
+        }
+        Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+        Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
+        QCOMPARE(bob.send("<signalBind deviceName=\"desk\">" + Offer + "</signalBind>"), QStringLiteral("0"));
+        QCOMPARE(alice.send(onLeg("callStart", "a1", " peer=\"bob@example.test\"", Offer)), QStringLiteral("0"));
+        QCOMPARE(bob.eventLines().size(), 1);
+        QVERIFY(!bob.incomingLeg().isEmpty());
+        legs.append(bob.incomingLeg());
+    }
+    QVERIFY2(legs.first() != legs.last(), qPrintable(legs.join(QLatin1Char(' '))));
 }
 
 void tst_XimssTestServerCalls::updatesAndKeysReachTheOtherLeg()

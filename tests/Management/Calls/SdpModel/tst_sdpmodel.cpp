@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "../../../Support/LogCapture.h"
+
 namespace {
 
 /// Runs @p write inside a wrapper element on a one-line writer and returns what it wrote
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void addressAloneIsParsed_data();
     void addressAloneIsParsed();
     void attributeReaderTellsPresentEmptyFromAbsent();
+    void optionalAttributesAreReadWithoutAWord();
     void enumerationsHaveTheirTextForms();
 
     void attributeListRefusesDuplicatesButKeepsSameNameWithOtherValues();
@@ -238,6 +241,32 @@ void tst_SdpModel::attributeReaderTellsPresentEmptyFromAbsent()
     ignoreWarning("Input argument ' attributeName ' is empty!");
     QVERIFY(!SDP::tryReadAttribute(on.reader, QString(), value));
     QCOMPARE(on.reader.name(), QLatin1String("codec"));
+}
+
+void tst_SdpModel::optionalAttributesAreReadWithoutAWord()
+{
+    // A codec without format parameters and a medium without an RTCP address are the common
+    // case: every call read them, and every call logged a warning for each.
+    TestLog::LogCapture log;
+    ReaderOn codecOn(QStringLiteral("<codec id=\"0\" name=\"PCMU/8000/1\"/>"));
+    SDPCodec codec;
+    codec.fromXml(codecOn.reader);
+    QCOMPARE(codec.id(), 0);
+    QVERIFY(codec.format().isEmpty());
+    ReaderOn mediaOn(QStringLiteral("<media media=\"audio\" ip=\"[192.0.2.9]:4000\" protocol=\"RTP/AVP\" "
+                                    "direction=\"sendrecv\"><codec id=\"0\" name=\"PCMU/8000/1\"/></media>"));
+    SDPMedia media;
+    media.fromXml(mediaOn.reader);
+    QCOMPARE(media.mediaPort(), 4000);
+    QCOMPARE(log.warnings(), QStringList());
+
+    // Present, they are read as before; a required one still tells that it is missing
+    QString value;
+    ReaderOn withFormat(QStringLiteral("<codec id=\"101\" name=\"telephone-event/8000\" format=\"0-15\"/>"));
+    QVERIFY(SDP::tryReadOptionalAttribute(withFormat.reader, QStringLiteral("format"), value));
+    QCOMPARE(value, QStringLiteral("0-15"));
+    QVERIFY(!SDP::tryReadAttribute(withFormat.reader, QStringLiteral("missing"), value));
+    QCOMPARE(log.warnings().size(), 1);
 }
 
 void tst_SdpModel::enumerationsHaveTheirTextForms()

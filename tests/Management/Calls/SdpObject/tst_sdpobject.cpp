@@ -82,6 +82,9 @@ class tst_SdpObject : public QObject
 private Q_SLOTS:
     void initTestCase() { ClientCodecs::registerOnce(); }
 
+    void mediaGoOnlyToAUnicastHost_data();
+    void mediaGoOnlyToAUnicastHost();
+
     void capabilitiesAreTheGoldenDocument();
     void capabilitiesOnOneLineHaveTheSameContent();
     void capabilitiesDescribeTheCall();
@@ -365,6 +368,53 @@ void tst_SdpObject::queuedSignalsCarryTheDescription()
     void* copy = QMetaType::create(type, &sdp);
     QCOMPARE(*static_cast<SDPObject*>(copy), sdp);
     QMetaType::destroy(type, copy);
+}
+
+void tst_SdpObject::mediaGoOnlyToAUnicastHost_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("admitted");
+    QTest::newRow("loopback") << "127.0.0.1" << true;
+    QTest::newRow("private") << "10.0.0.1" << true;
+    QTest::newRow("public") << "8.8.8.8" << true;
+    QTest::newRow("documentation") << "192.0.2.9" << true;
+    QTest::newRow("IPv6 loopback") << "::1" << true;
+    QTest::newRow("IPv6 global") << "2001:db8::7" << true;
+    QTest::newRow("IPv4-mapped loopback") << "::ffff:127.0.0.1" << true;
+    QTest::newRow("unspecified") << "0.0.0.0" << false;
+    QTest::newRow("this network") << "0.1.2.3" << false;
+    QTest::newRow("limited broadcast") << "255.255.255.255" << false;
+    QTest::newRow("multicast") << "224.0.0.1" << false;
+    QTest::newRow("multicast, last") << "239.255.255.250" << false;
+    QTest::newRow("reserved") << "240.0.0.1" << false;
+    QTest::newRow("link-local") << "169.254.169.254" << false;
+    QTest::newRow("IPv6 unspecified") << "::" << false;
+    QTest::newRow("IPv6 multicast") << "ff02::1" << false;
+    QTest::newRow("IPv6 link-local") << "fe80::1" << false;
+    QTest::newRow("IPv6 link-local, upper") << "febf::1" << false;
+    QTest::newRow("IPv4-mapped link-local") << "::ffff:169.254.1.1" << false;
+    QTest::newRow("IPv4-mapped broadcast") << "::ffff:255.255.255.255" << false;
+}
+
+void tst_SdpObject::mediaGoOnlyToAUnicastHost()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, admitted);
+    const QHostAddress host(address);
+    QVERIFY(!host.isNull());
+    QCOMPARE(HostInfo::isMediaDestination(host), admitted);
+
+    // A description naming it gives the address on, or the null address with the port
+    SDPObject read;
+    if (!admitted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The media address .* is refused")));
+    read.fromXml(sdpWith(QStringLiteral("<media media=\"audio\" ip=\"[%1]:4000\" protocol=\"RTP/AVP\" "
+                                        "direction=\"sendrecv\"><codec id=\"0\" name=\"PCMU/8000/1\"/></media>")
+                             .arg(address)));
+    QVERIFY(read.hasMedia(SDP::SDPMediaType::audio));
+    const HostInfo host4000 = read.audioHostInfo();
+    QCOMPARE(host4000.port(), uint16_t(4000));
+    QCOMPARE(host4000.ip(), admitted ? host : QHostAddress());
 }
 
 QTEST_GUILESS_MAIN(tst_SdpObject)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QUuid>
 #include <QVector>
 
 #include <memory>
@@ -68,6 +69,10 @@ struct CallStore
     /// Each account's call log by login, oldest first.
     QMap<QString, QVector<CallLogRecord>> logs;
     int nextCall = 1;
+    /// This run's mark in every call id (and so in every callee's leg): a server restarted on
+    /// a kept state never hands out a leg of a call of its run before, which a client may
+    /// still hold.
+    QString runMark = QUuid::createUuid().toString(QUuid::Id128).left(8);
     /// How long a call rings before it ends with 408 (the fixture's "calls" "ringTimeoutMs").
     int ringTimeoutMs = 60000;
     /// When set, the calls between accounts send their media through it (see MediaRelay.h).

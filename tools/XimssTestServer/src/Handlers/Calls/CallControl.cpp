@@ -198,7 +198,7 @@ void callStart(RequestContext& context)
         return;
     }
     ServerCall call;
-    call.callId = QStringLiteral("call-%1").arg(state.calls.nextCall++);
+    call.callId = QStringLiteral("call-%1-%2").arg(state.calls.runMark).arg(state.calls.nextCall++);
     call.callerLogin = context.session()->login;
     call.caller = { context.session()->id, leg };
     call.started = QDateTime::currentDateTimeUtc();

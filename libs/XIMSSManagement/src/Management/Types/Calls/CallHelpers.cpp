@@ -81,7 +81,7 @@ QHostAddress getIP(const QString& source)
     return QHostAddress(ipText);
 }
 
-bool tryReadAttribute(QXmlStreamReader& reader, const QString& attributeName, QString& value)
+bool tryReadOptionalAttribute(QXmlStreamReader& reader, const QString& attributeName, QString& value)
 {
     if (attributeName.isEmpty()) {
         LibAssertion::warnInputArgument("attributeName", "' is empty!");
@@ -94,7 +94,17 @@ bool tryReadAttribute(QXmlStreamReader& reader, const QString& attributeName, QS
             return true;
         }
     }
-    qWarning() << "No attribute with name '" << attributeName << "' was found!";
+    return false;
+}
+
+bool tryReadAttribute(QXmlStreamReader& reader, const QString& attributeName, QString& value)
+{
+    if (tryReadOptionalAttribute(reader, attributeName, value)) {
+        return true;
+    }
+    if (!attributeName.isEmpty()) {
+        qWarning() << "No attribute with name '" << attributeName << "' was found!";
+    }
     return false;
 }
 

@@ -119,6 +119,9 @@ QHostAddress getIP(const QString& source);
 /// True and the value in @p value when the reader's current element has the attribute;
 /// otherwise false with a warning, @p value unchanged. The reader is not advanced.
 bool tryReadAttribute(QXmlStreamReader& reader, const QString& attributeName, QString& value);
+/// The same for an attribute that may well be absent (a codec's "format", a medium's
+/// "rtcp"): absent, it is false without a word.
+bool tryReadOptionalAttribute(QXmlStreamReader& reader, const QString& attributeName, QString& value);
 
 } // namespace SDP
 

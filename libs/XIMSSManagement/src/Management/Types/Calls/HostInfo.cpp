@@ -25,3 +25,37 @@ void HostInfo::setPort(uint16_t value)
     }
     m_port = value;
 }
+
+bool HostInfo::isMediaDestination(const QHostAddress& address)
+{
+    if (address.isNull()) {
+        return false;
+    }
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4) {
+        const quint32 first = v4 >> 24;
+        if (first == 0) {
+            return false; // "this network", the unspecified address among them
+        }
+        if (first >= 224) {
+            return false; // multicast, the reserved block and the limited broadcast
+        }
+        return (v4 >> 16) != ((169u << 8) | 254u); // link-local
+    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) {
+        return false;
+    }
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    bool unspecified = true;
+    for (int i = 0; i < 16; ++i) {
+        unspecified = unspecified && v6[i] == 0;
+    }
+    if (unspecified) {
+        return false;
+    }
+    if (v6[0] == 0xFF) {
+        return false; // multicast
+    }
+    return !(v6[0] == 0xFE && (v6[1] & 0xC0) == 0x80); // link-local
+}

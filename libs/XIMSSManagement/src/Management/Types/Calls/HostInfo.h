@@ -21,6 +21,12 @@ public:
 
     bool isNull() const { return m_ip.isNull() && m_port == 0; }
 
+    /// Whether a call's media may be sent to @p address at all: a unicast address of one host.
+    /// Unspecified, broadcast, multicast and link-local addresses (IPv4, IPv6 and IPv4-mapped
+    /// IPv6 alike) are refused: a peer's description must not turn the user's microphone into
+    /// a stream to a whole network or to the host's own link neighbours.
+    static bool isMediaDestination(const QHostAddress& address);
+
     bool equal(const HostInfo& other) const { return m_ip == other.m_ip && m_port == other.m_port; }
     bool operator==(const HostInfo& other) const { return equal(other); }
     bool operator!=(const HostInfo& other) const { return !equal(other); }

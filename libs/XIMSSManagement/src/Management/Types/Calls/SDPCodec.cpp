@@ -83,7 +83,7 @@ void SDPCodec::fromXml(QXmlStreamReader& reader)
     if (SDP::tryReadAttribute(reader, QStringLiteral("name"), value)) {
         setFullName(value);
     }
-    if (SDP::tryReadAttribute(reader, QStringLiteral("format"), value)) {
+    if (SDP::tryReadOptionalAttribute(reader, QStringLiteral("format"), value)) {
         setFormat(value);
     }
 }

@@ -287,7 +287,7 @@ void SDPMedia::fromXml(QXmlStreamReader& reader)
         if (SDP::tryReadAttribute(reader, QStringLiteral("direction"), value)) {
             setDirection(value);
         }
-        if (SDP::tryReadAttribute(reader, QStringLiteral("rtcp"), value)) {
+        if (SDP::tryReadOptionalAttribute(reader, QStringLiteral("rtcp"), value)) {
             assignAddressAndPort(m_rtcpIP, m_rtcpPort, value, SDP::isRemotePortValid);
         }
     } else if (name == QLatin1String("codec")) {

@@ -346,7 +346,14 @@ HostInfo SDPObject::hostInfo(SDP::SDPMediaType type) const
     if (found.isEmpty()) {
         return HostInfo();
     }
-    return HostInfo(found.first().mediaIP(), static_cast<uint16_t>(found.first().mediaPort()));
+    const QHostAddress address = found.first().mediaIP();
+    const auto port = static_cast<uint16_t>(found.first().mediaPort());
+    if (!address.isNull() && !HostInfo::isMediaDestination(address)) {
+        // The port stays: the medium is there, but nothing may be sent to where it says.
+        qWarning() << "The media address" << address.toString() << "of the description is refused";
+        return HostInfo(QHostAddress(), port);
+    }
+    return HostInfo(address, port);
 }
 
 HostInfo SDPObject::audioHostInfo() const

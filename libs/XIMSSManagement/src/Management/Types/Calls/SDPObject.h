@@ -107,6 +107,8 @@ public:
     bool isAudioCall() const;
     /// Exactly two media descriptions, one audio and one video.
     bool isVideoCall() const;
+    /// Where the first audio (video) medium is received. An address no media may go to
+    /// (HostInfo::isMediaDestination()) comes back null, with the medium's port.
     HostInfo audioHostInfo() const;
     HostInfo videoHostInfo() const;
 
