@@ -1512,6 +1512,25 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>Unable to negotiate common codecs</source>
         <translation>Es konnten keine gemeinsamen Codecs vereinbart werden</translation>
     </message>
+    <message>
+        <source>The other side&apos;s address cannot take media: nothing is sent</source>
+        <translation>Die Adresse der Gegenseite kann keine Medien empfangen: Es wird nichts gesendet</translation>
+    </message>
+    <message>
+        <source>The other side&apos;s media do not reach us: sending stopped</source>
+        <translation>Ton und Bild der Gegenseite kommen nicht an: Senden angehalten</translation>
+    </message>
+    <message>
+        <source>The call ended: nothing arrived from the other side for %1 seconds</source>
+        <translation>Der Anruf wurde beendet: Von der Gegenseite kam %1 Sekunden lang nichts an</translation>
+    </message>
+</context>
+<context>
+    <name>CallSessionStorage</name>
+    <message>
+        <source>The call ended: the connection to the server was lost</source>
+        <translation>Der Anruf wurde beendet: Die Verbindung zum Server ist abgebrochen</translation>
+    </message>
 </context>
 <context>
     <name>CallsWidget</name>
@@ -2713,6 +2732,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>The connection to the conference was lost.</source>
         <translation>Die Verbindung zur Konferenz ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The media connection to the conference failed and could not be restored. You have left the conference.</source>
+        <translation>Die Medienverbindung zur Konferenz ist fehlgeschlagen und konnte nicht wiederhergestellt werden. Sie haben die Konferenz verlassen.</translation>
     </message>
 </context>
 <context>

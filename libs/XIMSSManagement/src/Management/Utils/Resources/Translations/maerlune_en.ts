@@ -1510,6 +1510,25 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Unable to negotiate common codecs</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The other side&apos;s address cannot take media: nothing is sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The other side&apos;s media do not reach us: sending stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The call ended: nothing arrived from the other side for %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallSessionStorage</name>
+    <message>
+        <source>The call ended: the connection to the server was lost</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CallsWidget</name>
@@ -2707,6 +2726,10 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>The connection to the conference was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The media connection to the conference failed and could not be restored. You have left the conference.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1515,6 +1515,25 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Unable to negotiate common codecs</source>
         <translation>Не удалось согласовать общие кодеки</translation>
     </message>
+    <message>
+        <source>The other side&apos;s address cannot take media: nothing is sent</source>
+        <translation>Адрес собеседника не может принимать звук и видео: ничего не отправляется</translation>
+    </message>
+    <message>
+        <source>The other side&apos;s media do not reach us: sending stopped</source>
+        <translation>Звук и видео собеседника не доходят до нас: отправка остановлена</translation>
+    </message>
+    <message>
+        <source>The call ended: nothing arrived from the other side for %1 seconds</source>
+        <translation>Вызов завершён: от собеседника ничего не поступало %1 с</translation>
+    </message>
+</context>
+<context>
+    <name>CallSessionStorage</name>
+    <message>
+        <source>The call ended: the connection to the server was lost</source>
+        <translation>Вызов завершён: соединение с сервером потеряно</translation>
+    </message>
 </context>
 <context>
     <name>CallsWidget</name>
@@ -2718,6 +2737,10 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>The connection to the conference was lost.</source>
         <translation>Соединение с конференцией потеряно.</translation>
+    </message>
+    <message>
+        <source>The media connection to the conference failed and could not be restored. You have left the conference.</source>
+        <translation>Не удалось восстановить соединение для звука и видео конференции. Вы покинули конференцию.</translation>
     </message>
 </context>
 <context>
