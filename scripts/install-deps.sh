@@ -14,6 +14,8 @@ PACKAGES=(
   qml-module-qtquick-window2 qml-module-qtqml-models2 qtquickcontrols2-5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins libqt5webkit5-dev libqt5opengl5-dev
   qttools5-dev qttools5-dev-tools libqt5x11extras5-dev
+  # Qt's own texts (the buttons of its colour and file dialogs) in the interface languages
+  qttranslations5-l10n
   # libraries
   libspdlog-dev libfmt-dev nlohmann-json3-dev libvpx-dev libopus-dev libsingleapplication-dev
   libkf5itemmodels-dev libhunspell-dev libmimetic-dev libpst-dev pst-utils libical-dev libbackward-cpp-dev

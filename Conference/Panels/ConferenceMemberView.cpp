@@ -21,6 +21,7 @@
 #include <ComposeSdk.h>
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -88,7 +89,7 @@ ConferenceMemberView::ConferenceMemberView(QWidget* parent)
     headerLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     headerLayout->setSpacing(0);
     headerLayout->setContentsMargins(6, 0, 10, 0);
-    m_participants = new QLabel(tr("Participants"), header);
+    m_participants = new QLabel(header);
     m_participants->setObjectName(QStringLiteral("lbParticipants"));
     headerLayout->addWidget(m_participants);
     headerLayout->addStretch();
@@ -145,7 +146,8 @@ ConferenceMemberView::ConferenceMemberView(QWidget* parent)
     placeholderLayout->setObjectName(QStringLiteral("verticalLayout_21"));
     placeholderLayout->setSpacing(0);
     placeholderLayout->setContentsMargins(0, 0, 0, 0);
-    auto* placeholder = new QLabel(tr("There are no results for your search"), m_pagePlaceholder);
+    auto* placeholder = new QLabel(m_pagePlaceholder);
+    m_placeholderText = placeholder;
     placeholder->setObjectName(QStringLiteral("lbPlaceholder"));
     placeholder->setAlignment(Qt::AlignCenter);
     placeholderLayout->addWidget(placeholder);
@@ -169,7 +171,7 @@ ConferenceMemberView::ConferenceMemberView(QWidget* parent)
 
     m_linkPopup = new InfoPopup(this);
     m_linkPopup->hide();
-    m_linkPopup->setText(tr("Link Copied"));
+
     m_linkPopup->setIcon(Glyph(0xF00C));
 
     m_proxyModel = new ChatMemberItemProxyModel(this);
@@ -187,7 +189,7 @@ ConferenceMemberView::ConferenceMemberView(QWidget* parent)
     m_inviteLink->setIcon(Glyph(0xF0C1));
     m_inviteLink->setRightIconSize(QSize(20, 20));
     m_inviteLink->setRightIcon(Glyph(0xF0C5));
-    m_inviteLink->setText(tr("Link Invites"));
+    retranslate();
     connect(m_inviteLink, &SectionButton::clicked, this, &ConferenceMemberView::onCopyLinkClicked);
     connect(m_invite, &QAbstractButton::clicked, this, &ConferenceMemberView::inviteClicked);
     connect(m_mail, &QAbstractButton::clicked, this, &ConferenceMemberView::onEmailClicked);
@@ -288,7 +290,29 @@ void ConferenceMemberView::onSearchChanged(const QString& value)
 
 void ConferenceMemberView::onParticipantsChanged(qint64 count)
 {
-    m_participants->setText(QStringLiteral("Participants: %1").arg(count));
+    m_participantCount = count;
+    m_participants->setText(tr("Participants: %1").arg(count));
+}
+
+void ConferenceMemberView::retranslate()
+{
+    if (m_participantCount >= 0)
+        m_participants->setText(tr("Participants: %1").arg(m_participantCount));
+    else
+        m_participants->setText(tr("Participants"));
+    m_invite->setText(tr("Invite"));
+    m_mail->setText(tr("E-mail"));
+    m_event->setText(tr("Event"));
+    m_placeholderText->setText(tr("There are no results for your search"));
+    m_linkPopup->setText(tr("Link Copied"));
+    m_inviteLink->setText(tr("Link Invites"));
+}
+
+void ConferenceMemberView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_inviteLink)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void ConferenceMemberView::onCapabilitiesChanged(const Capabilities& capabilities)

@@ -54,12 +54,19 @@ public Q_SLOTS:
     void onEmailClicked();
     void onEventClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    /// The panel's texts in the current interface language.
+    void retranslate();
     void makeConnections();
     void clearConnections();
     void updateListGeometry();
 
     QLabel* m_participants = nullptr;
+    qint64 m_participantCount = -1;
+    QLabel* m_placeholderText = nullptr;
     ToolBarButton* m_close = nullptr;
     ToolBarButton* m_invite = nullptr;
     ToolBarButton* m_mail = nullptr;

@@ -53,6 +53,7 @@
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
@@ -133,6 +134,7 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     , m_vcardHandler(QSharedPointer<VCardHandlerImpl>::create())
 {
     setObjectName(QStringLiteral("ContactsWidget"));
+    m_texts = new LibUi::TranslatedTexts(this, "ContactsWidget");
     setWindowTitle(tr("Contacts"));
     setProperty("WidgetType", int(MainSidebar::WidgetType::Contacts));
     VCardHandler::Instance().installHandler(m_vcardHandler);
@@ -219,7 +221,8 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->hide();
     contactsLayout->addWidget(m_table);
-    auto* notFound = new QLabel(tr("No results found"), m_searchPages);
+    auto* notFound = new QLabel(m_searchPages);
+    m_texts->set(notFound, "text", QT_TR_NOOP("No results found"));
     notFound->setObjectName(QStringLiteral("lblNotFound"));
     notFound->setAlignment(Qt::AlignCenter);
     m_searchPages->addWidget(m_contactsFrame);
@@ -229,8 +232,9 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     m_viewport->setObjectName(QStringLiteral("swViewport"));
     m_viewport->setMinimumWidth(240);
     m_viewport->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    m_placeholder = new QLabel(
-        tr("To view or edit contact info, click onto user in the middle section of this window. "), m_viewport);
+    m_placeholder = new QLabel(m_viewport);
+    m_texts->set(m_placeholder, "text",
+        QT_TR_NOOP("To view or edit contact info, click onto user in the middle section of this window. "));
     m_placeholder->setObjectName(QStringLiteral("lblPlaceholder"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setWordWrap(true);
@@ -343,19 +347,20 @@ void ContactsWidget::buildFolderToolbar(QWidget* folderFrame)
     layout->setSpacing(8);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->addStretch(1);
-    const auto make = [bar, layout](const char* name, const QString& text, const QString& tip, int codePoint) {
+    const auto make = [this, bar, layout](const char* name, const char* text, const char* tip, int codePoint) {
         auto* folderButton = new QFontIconButton(bar);
         folderButton->setObjectName(QString::fromLatin1(name));
-        folderButton->setText(text);
-        folderButton->setToolTip(tip);
+        m_texts->set(folderButton, "text", text);
+        m_texts->set(folderButton, "toolTip", tip);
         folderButton->setIconSize(QSize(24, 24));
         folderButton->setIcon(static_cast<LibFontAwesome::Glyph>(codePoint));
         folderButton->setAutoRaise(true);
         layout->addWidget(folderButton);
         return folderButton;
     };
-    make("btnFolderCreate", tr("New Folder"), tr("Create folder"), 0xF65E)->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    make("btnFolderSubscribe", tr("Subscribe"), tr("Subscribe to folder"), 0xF509)
+    make("btnFolderCreate", QT_TR_NOOP("New Folder"), QT_TR_NOOP("Create folder"), 0xF65E)
+        ->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    make("btnFolderSubscribe", QT_TR_NOOP("Subscribe"), QT_TR_NOOP("Subscribe to folder"), 0xF509)
         ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     folderFrame->layout()->addWidget(bar);
 }

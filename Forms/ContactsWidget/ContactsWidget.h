@@ -1,5 +1,7 @@
 #pragma once
 
+#include <LibUi/TranslatedTexts.h>
+
 // The contacts page of the main window: the tree of contact folders, the list or table of the
 // chosen folder's contacts with a status line, and a viewport with the chosen contact's card
 // or an editor. It always works on the current account and rebuilds its models when that
@@ -141,6 +143,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// The page's own texts, kept in the interface language.
+    LibUi::TranslatedTexts* m_texts = nullptr;
     /// Chat and calls are offered by the account's modules.
     void applyModules(const AgentModules& modules);
     /// Chat, audio and video call enabled for one record of @p address (empty: none).

@@ -1,5 +1,6 @@
 #include "Forms/ContactsWidget/DirectoryPeerEditForm.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -11,10 +12,11 @@ DirectoryPeerEditForm::DirectoryPeerEditForm(QWidget* parent)
     layout->setContentsMargins(16, 16, 16, 16);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lineEditDirectoryName"));
-    m_name->setPlaceholderText(tr("Display Name"));
+    auto* texts = new LibUi::TranslatedTexts(this, "DirectoryPeerEditForm");
+    texts->set(m_name, "placeholderText", QT_TR_NOOP("Display Name"));
     m_address = new QLineEdit(this);
     m_address->setObjectName(QStringLiteral("lineEditDirectoryEmail"));
-    m_address->setPlaceholderText(tr("Email"));
+    texts->set(m_address, "placeholderText", QT_TR_NOOP("Email"));
     layout->addWidget(m_name);
     layout->addWidget(m_address);
     layout->addStretch();

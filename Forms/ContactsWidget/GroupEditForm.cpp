@@ -8,6 +8,7 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/StringUtils.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QDebug>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -45,10 +46,11 @@ GroupEditForm::GroupEditForm(QWidget* parent)
     column->setContentsMargins(0, 0, 8, 0);
     m_title = new QLineEdit(contents);
     m_title->setObjectName(QStringLiteral("lineEditTitle"));
-    m_title->setPlaceholderText(tr("Title"));
+    auto* texts = new LibUi::TranslatedTexts(this, "GroupEditForm");
+    texts->set(m_title, "placeholderText", QT_TR_NOOP("Title"));
     m_description = new QLineEdit(contents);
     m_description->setObjectName(QStringLiteral("lineEditDescription"));
-    m_description->setPlaceholderText(tr("Description"));
+    texts->set(m_description, "placeholderText", QT_TR_NOOP("Description"));
     auto* info = new QVBoxLayout;
     info->setSpacing(4);
     info->addWidget(m_title);
@@ -58,7 +60,7 @@ GroupEditForm::GroupEditForm(QWidget* parent)
     m_contacts->setSpacing(8);
     auto* add = new QToolButton(contents);
     add->setObjectName(QStringLiteral("btnUserAdd"));
-    add->setText(tr("Add user"));
+    texts->set(add, "text", QT_TR_NOOP("Add user"));
     m_contacts->addWidget(add, 0, Qt::AlignLeft);
     column->addLayout(m_contacts);
     column->addStretch();

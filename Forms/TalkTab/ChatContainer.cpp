@@ -606,6 +606,8 @@ void ChatContainer::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The join button shows its word, not the form's icon glyph.
+        ui->btnConnectToChat->setText(tr("Connect"));
     }
     QWidget::changeEvent(event);
 }

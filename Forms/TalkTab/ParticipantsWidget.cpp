@@ -11,6 +11,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -318,7 +319,7 @@ ParticipantsWidget::ParticipantsWidget(QWidget* parent)
     m_count->setObjectName(QStringLiteral("lblParticipantsCount"));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("lineEditUnderlined"));
-    m_search->setPlaceholderText(tr("Search"));
+    (new LibUi::TranslatedTexts(this, "ParticipantsWidget"))->set(m_search, "placeholderText", QT_TR_NOOP("Search"));
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("listViewParticipants"));
     m_list->setIconSize(QSize(32, 32));

@@ -16,6 +16,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupPlacement.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QAction>
 #include <QEvent>
@@ -117,13 +118,15 @@ TaskViewWidget::TaskViewWidget(QWidget* parent)
     layout->addWidget(m_badgeFrame);
     layout->addWidget(Line(content));
 
-    const auto personRow = [&](const QString& title, QLabel*& avatar, QLabel*& name, QLabel** titleLabel) {
+    auto* translated = new LibUi::TranslatedTexts(this, "TasksUi::TaskViewWidget");
+    const auto personRow = [&](const char* title, QLabel*& avatar, QLabel*& name, QLabel** titleLabel) {
         auto* frame = new QFrame(content);
         frame->setFixedHeight(28);
         auto* row = new QHBoxLayout(frame);
         row->setSpacing(8);
         row->setContentsMargins(35, 0, 0, 0);
-        auto* label = PlainLabel(title, frame);
+        auto* label = PlainLabel(QString(), frame);
+        translated->set(label, "text", title);
         label->setStyleSheet(QStringLiteral("color: %1").arg(Theme(ColorName::TxtAlt).name()));
         label->setMinimumWidth(80);
         avatar = new QLabel(frame);
@@ -138,14 +141,14 @@ TaskViewWidget::TaskViewWidget(QWidget* parent)
         }
         return frame;
     };
-    QFrame* organizer = personRow(tr("Organizer"), m_orgAvatar, m_orgName, nullptr);
+    QFrame* organizer = personRow(QT_TR_NOOP("Organizer"), m_orgAvatar, m_orgName, nullptr);
     organizer->setObjectName(QStringLiteral("organizerFrame"));
     m_orgName->setObjectName(QStringLiteral("lblOrgUsername"));
     layout->addWidget(organizer);
     m_assigneeLine = Line(content);
     m_assigneeLine->setObjectName(QStringLiteral("line_2"));
     layout->addWidget(m_assigneeLine);
-    QFrame* assignee = personRow(tr("Assignee"), m_assigneeAvatar, m_assigneeName, &m_assigneeTitle);
+    QFrame* assignee = personRow(QT_TR_NOOP("Assignee"), m_assigneeAvatar, m_assigneeName, &m_assigneeTitle);
     assignee->setObjectName(QStringLiteral("assigneeFrame"));
     m_assigneeName->setObjectName(QStringLiteral("lblAssigneeUsername"));
     layout->addWidget(assignee);

@@ -29,6 +29,7 @@
 #include "Transactions/FutureThen.h"
 #include "Utils/Gui/ThemeManager.h"
 #include <LibCore/QPromise.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <LibAssertion/Assert.h>
 #include <LibItemViews/CategorizedListView.h>
@@ -360,20 +361,21 @@ void TaskWidget::buildForm()
     smartLayout->setContentsMargins(0, 0, 0, 16);
     bgSmartFilters = new QButtonGroup(this);
     bgSmartFilters->setObjectName(QStringLiteral("bgSmartFilters"));
-    const auto smartButton = [&](const QString& name, const QString& text) {
+    auto* texts = new LibUi::TranslatedTexts(this, "TaskWidget");
+    const auto smartButton = [&](const QString& name, const char* source) {
         auto* button = new SmartFilterButton(smart);
         button->setObjectName(name);
-        button->setText(text);
+        texts->set(button, "text", source);
         smartLayout->addWidget(button);
         bgSmartFilters->addButton(button);
         return button;
     };
-    btnAll = smartButton(QStringLiteral("btnAll"), tr("All"));
-    btnBucket = smartButton(QStringLiteral("btnBucket"), tr("Копилка"));
-    btnToday = smartButton(QStringLiteral("btnToday"), tr("Today"));
-    btnUpcoming = smartButton(QStringLiteral("btnUpcoming"), tr("Upcoming"));
-    btnNoDeadline = smartButton(QStringLiteral("btnNoDeadline"), tr("No Deadline"));
-    btnCompleted = smartButton(QStringLiteral("btnCompleted"), tr("Completed"));
+    btnAll = smartButton(QStringLiteral("btnAll"), QT_TR_NOOP("All"));
+    btnBucket = smartButton(QStringLiteral("btnBucket"), QT_TR_NOOP("Копилка"));
+    btnToday = smartButton(QStringLiteral("btnToday"), QT_TR_NOOP("Today"));
+    btnUpcoming = smartButton(QStringLiteral("btnUpcoming"), QT_TR_NOOP("Upcoming"));
+    btnNoDeadline = smartButton(QStringLiteral("btnNoDeadline"), QT_TR_NOOP("No Deadline"));
+    btnCompleted = smartButton(QStringLiteral("btnCompleted"), QT_TR_NOOP("Completed"));
     btnAll->setChecked(true);
     filters->addWidget(smart);
     treeViewFolders = new QTreeView(frameFilters);
@@ -438,7 +440,8 @@ void TaskWidget::buildForm()
     taskViewerPlaceholder = new QFrame(taskViewerPages);
     taskViewerPlaceholder->setObjectName(QStringLiteral("taskViewerPlaceholder"));
     auto* placeholderLayout = new QVBoxLayout(taskViewerPlaceholder);
-    auto* placeholderText = new QLabel(tr("No Task Selected"), taskViewerPlaceholder);
+    auto* placeholderText = new QLabel(taskViewerPlaceholder);
+    texts->set(placeholderText, "text", QT_TR_NOOP("No Task Selected"));
     placeholderText->setObjectName(QStringLiteral("taskViewerPlaceholderText"));
     placeholderText->setAlignment(Qt::AlignCenter);
     placeholderLayout->addWidget(placeholderText);
@@ -879,6 +882,17 @@ void TaskWidget::onSmartFilterClicked()
     if (checked) {
         lblStatus->setText(checked->text());
     }
+}
+
+void TaskWidget::changeEvent(QEvent* event)
+{
+    // The status line names the chosen filter: in the new language, as its button does (the
+    // buttons' texts are set again before this).
+    if (event->type() == QEvent::LanguageChange && bgSmartFilters && lblStatus) {
+        if (QAbstractButton* checked = bgSmartFilters->checkedButton())
+            lblStatus->setText(checked->text());
+    }
+    ModuleWidget::changeEvent(event);
 }
 
 void TaskWidget::onTableHeaderContextMenu()

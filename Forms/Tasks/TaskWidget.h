@@ -137,6 +137,9 @@ public Q_SLOTS:
     void onProjectRemove(const QModelIndex& index);
     void onProjectUpdateColor(const QModelIndex& index, int colorIndex);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildForm();
     void initProjectTreeView();

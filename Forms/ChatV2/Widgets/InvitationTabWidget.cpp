@@ -6,6 +6,7 @@
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyleOption>
@@ -49,6 +50,16 @@ void InvitationTabWidget::setChat(ChatItem& chat)
 void InvitationTabWidget::clear()
 {
     m_chat = nullptr;
+}
+
+void InvitationTabWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_ui) {
+        m_ui->retranslateUi(this);
+        if (m_chat)
+            setChat(*m_chat);
+    }
+    QWidget::changeEvent(event);
 }
 
 void InvitationTabWidget::paintEvent(QPaintEvent*)

@@ -221,6 +221,13 @@ RichTextEdit::~RichTextEdit()
     delete ui;
 }
 
+void RichTextEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && ui)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
 void RichTextEdit::paintEvent(QPaintEvent*)
 {
     QStyleOption option;

@@ -154,6 +154,7 @@ public Q_SLOTS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QStringList ownAddressPrefixes() const;

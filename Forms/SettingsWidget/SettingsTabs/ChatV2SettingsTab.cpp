@@ -150,6 +150,7 @@ void ChatV2SettingsTab::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         m_caption->setText(tr("Add to group without invite"));
         m_title->setText(tr("Chats"));
+        onInvitePrefChanged(m_switch->isChecked());
     }
     QWidget::changeEvent(event);
 }

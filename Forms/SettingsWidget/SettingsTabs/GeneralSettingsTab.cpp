@@ -229,11 +229,24 @@ QString GeneralSettingsTab::LocalizeStyleName(const QString& name)
     return name;
 }
 
+QString GeneralSettingsTab::nativeLanguageName(const QString& language)
+{
+    const QLocale locale = LanguageManager::toLocale(language);
+    // The locale's own name of English is that of its country's variant ("American English").
+    if (locale.language() == QLocale::English)
+        return QStringLiteral("English");
+    const QString native = locale.nativeLanguageName();
+    if (native.isEmpty())
+        return language;
+    return native.left(1).toUpper() + native.mid(1);
+}
+
 void GeneralSettingsTab::addStyle(const QString& schemeName, const QPixmap& preview)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("styleButton"));
     button->setCheckable(true);
+    button->setProperty("schemeName", schemeName);
     button->setText(LocalizeStyleName(schemeName));
     button->setMinimumSize(250, 150);
     button->setIconSize(QSize(240, 120));
@@ -253,8 +266,11 @@ void GeneralSettingsTab::loadSettings()
     auto* settings = GuiApplicationSettings::instance();
     LanguageManager& languages = LanguageManager::instance();
     m_language->clear();
-    m_language->addItems(languages.allLanguages());
-    m_language->setCurrentIndex(m_language->findText(languages.currentLanguage()));
+    // Each language is offered by its own name ("Deutsch", "Русский"), whatever the current
+    // one; the item's data is the name the language manager knows it by.
+    for (const QString& language : languages.allLanguages())
+        m_language->addItem(nativeLanguageName(language), language);
+    m_language->setCurrentIndex(m_language->findData(languages.currentLanguage()));
 
     m_timeZone->clear();
     const QList<QByteArray> zones = QTimeZone::availableTimeZoneIds();
@@ -296,7 +312,7 @@ void GeneralSettingsTab::saveSettings()
         holidaysChanged = true;
     }
     LanguageManager& languages = LanguageManager::instance();
-    const QString language = m_language->currentText();
+    const QString language = m_language->currentData().toString();
     if (!language.isEmpty() && language != languages.currentLanguage()) {
         // The switch applies at once (every window gets its texts anew), so no restart is
         // announced for it: the window's own confirmation is the only box the user sees.
@@ -368,4 +384,6 @@ void GeneralSettingsTab::retranslateUi()
                            "encountered while using application. Your feedback will help us make application even "
                            "better. To send a message, please use form below."));
     m_sendLogs->setText(tr("Feedback"));
+    for (QAbstractButton* button : m_styles->buttons())
+        button->setText(LocalizeStyleName(button->property("schemeName").toString()));
 }

@@ -48,6 +48,8 @@ public:
     static QPixmap GenerateStylePreview(const ColorScheme& scheme);
     /// The caption of a scheme's button: "Light" shows as "Classic".
     static QString LocalizeStyleName(const QString& name);
+    /// A language by its own name ("Deutsch" for "German"), as the language list offers it.
+    static QString nativeLanguageName(const QString& language);
     /// Adds one checkable style button; its id in the group is the number of buttons before it.
     void addStyle(const QString& schemeName, const QPixmap& preview);
 

@@ -12,6 +12,7 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
+#include <QtCore/QMetaProperty>
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 #include <QtTest/QtTest>
@@ -90,6 +91,9 @@ QStringList textsOf(QWidget* widget)
         for (int i = 0; i < header->count(); ++i)
             if (!header->isSectionHidden(i))
                 texts << header->model()->headerData(i, header->orientation()).toString();
+            else if (const int text = widget->metaObject()->indexOfProperty("text"); text >= 0)
+                // The kit's own buttons and labels, which are not Qt's.
+                texts << widget->metaObject()->property(text).read(widget).toString();
     return texts;
 }
 
@@ -160,8 +164,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Given every page made and shown once in English,
-        for (Type type : { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts,
-                 Type::Calendars, Type::Files, Type::Tasks, Type::Settings, Type::Home }) {
+        for (Type type : { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
+                 Type::Files, Type::Tasks, Type::Settings, Type::Home }) {
             if (QAbstractButton* button = window.sidebar()->buttonBy(type); button && button->isVisible())
                 QTest::mouseClick(button, Qt::LeftButton);
             QCoreApplication::processEvents();

@@ -82,7 +82,13 @@ private Q_SLOTS:
         QVERIFY(tab.highDpiBox()->isChecked());
         QVERIFY(tab.holidaysBox()->isChecked());
         QCOMPARE(tab.timeZoneBox()->currentText(), QString::fromUtf8(BaseApplicationSettings::systemTimeZoneId()));
-        QCOMPARE(tab.languageBox()->currentText(), LanguageManager::instance().currentLanguage());
+        QCOMPARE(tab.languageBox()->currentData().toString(), LanguageManager::instance().currentLanguage());
+        // Every language is offered by its own name, whatever the current one.
+        QStringList offered;
+        for (int i = 0; i < tab.languageBox()->count(); ++i)
+            offered << tab.languageBox()->itemText(i);
+        QCOMPARE(
+            offered, (QStringList { QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("Русский") }));
         QVERIFY(tab.timeZoneBox()->count() >= QTimeZone::availableTimeZoneIds().size());
     }
 
@@ -174,7 +180,7 @@ private Q_SLOTS:
         const int other = all.indexOf(before) == 0 ? 1 : 0;
         if (all.size() < 2)
             QSKIP("only one interface language is built in");
-        tab.languageBox()->setCurrentText(all.at(other));
+        tab.languageBox()->setCurrentIndex(tab.languageBox()->findData(all.at(other)));
         MessageBoxWatcher boxes;
         tab.saveSettings();
         QCOMPARE(languages.currentLanguage(), all.at(other));

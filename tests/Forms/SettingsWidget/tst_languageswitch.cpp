@@ -73,8 +73,9 @@ private:
     {
         auto* tab = dynamic_cast<GeneralSettingsTab*>(window.tab(SettingsTabType::General));
         QVERIFY(tab);
-        QVERIFY2(tab->languageBox()->findText(language) >= 0, qPrintable(language));
-        tab->languageBox()->setCurrentText(language);
+        const int item = tab->languageBox()->findData(language);
+        QVERIFY2(item >= 0, qPrintable(language));
+        tab->languageBox()->setCurrentIndex(item);
         MessageBoxWatcher boxes;
         QTest::mouseClick(window.saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!boxes.seen.isEmpty());

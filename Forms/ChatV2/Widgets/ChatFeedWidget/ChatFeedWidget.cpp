@@ -32,6 +32,7 @@
 #include <LibUi/ToolbarButton.h>
 
 #include <QDragEnterEvent>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -338,6 +339,16 @@ void ChatFeedWidget::showFloatingText(const QString& text)
 bool ChatFeedWidget::canDropFiles(const QMimeData* mime)
 {
     return !droppedFiles(mime).isEmpty();
+}
+
+void ChatFeedWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_ui) {
+        m_ui->retranslateUi(this);
+        if (auto* tip = qobject_cast<DragDropTipWidget*>(m_dropTip))
+            tip->setText(tr("Drag-n-drop your files to this area"), QString());
+    }
+    QWidget::changeEvent(event);
 }
 
 void ChatFeedWidget::dragEnterEvent(QDragEnterEvent* event)

@@ -95,6 +95,7 @@ Q_SIGNALS:
     void openChat(const ChatV2::ChatName& name);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -12,6 +12,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,7 +110,9 @@ ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
     m_loadingAnimation->setActiveColor(Qt::transparent);
     m_loadingAnimation->setInactiveColor(theme->color(ColorName::Accent));
     layout->addWidget(m_loadingAnimation, 0, Qt::AlignVCenter);
-    m_loading = label(m_pageLoading, "lblChatLoading", tr("Chat history is loading"));
+    m_loading = label(m_pageLoading, "lblChatLoading", QString());
+    (new LibUi::TranslatedTexts(this, "ChatHeaderWidget"))
+        ->set(m_loading, "text", QT_TR_NOOP("Chat history is loading"));
     layout->addWidget(m_loading, 0, Qt::AlignVCenter);
 
     m_pageRecording = page(m_stack, "pageRecording", "horizontalLayout_5", 6, &layout);

@@ -15,6 +15,7 @@
 #include "Transactions/QtPromise/QPromise.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,7 +56,7 @@ public:
         searching->setObjectName(QStringLiteral("horizontalLayout_4"));
         searching->setSpacing(8);
         searching->setContentsMargins(12, 12, 12, 8);
-        lblSearch = new QLabel(SearchResultsWidget::tr("Searching..."), pageSearching);
+        lblSearch = new QLabel(pageSearching);
         lblSearch->setObjectName(QStringLiteral("lblSearch"));
         lblSearch->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         searching->addWidget(lblSearch);
@@ -124,7 +125,9 @@ SearchResultsWidget::SearchResultsWidget(QWidget* parent)
     m_connector = new ChatQmlConnector(this);
     connect(m_connector, &ChatQmlConnector::jumpToMessage, this, &SearchResultsWidget::jumpToMessage);
     connect(m_ui->btnSortDirection, &QAbstractButton::toggled, m_sort, &ChatMessageItemProxyModel::toggleSortDirection);
-    m_ui->btnSortField->setText(tr("Date"));
+    auto* texts = new LibUi::TranslatedTexts(this, "SearchResultsWidget");
+    texts->set(m_ui->btnSortField, "text", QT_TR_NOOP("Date"));
+    texts->set(m_ui->lblSearch, "text", QT_TR_NOOP("Searching..."));
 
     ChatFeedQml::ViewSetup setup;
     setup.connector = m_connector;

@@ -5,6 +5,7 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFormLayout>
@@ -23,9 +24,17 @@ QLabel* styledLabel(const QString& text, const QString& styleName, QWidget* pare
     return label;
 }
 
+/// A styled label whose text is the translation of @p source, kept in the interface language.
+QLabel* translatedLabel(LibUi::TranslatedTexts* texts, const char* source, const QString& styleName, QWidget* parent)
+{
+    QLabel* label = styledLabel(QString(), styleName, parent);
+    texts->set(label, "text", source);
+    return label;
+}
+
 /// One caption and its (empty) value label; the value is found by @p valueName.
-void addField(QFormLayout* form, const QString& caption, const QString& valueName, QWidget* parent,
-    Qt::Alignment alignment = Qt::AlignLeft)
+void addField(QFormLayout* form, LibUi::TranslatedTexts* texts, const char* caption, const QString& valueName,
+    QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* value = new QLabel(parent);
     value->setObjectName(QStringLiteral("value"));
@@ -33,7 +42,7 @@ void addField(QFormLayout* form, const QString& caption, const QString& valueNam
     value->setTextFormat(Qt::PlainText);
     value->setAlignment(alignment | Qt::AlignVCenter);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(styledLabel(caption, QStringLiteral("field"), parent), value);
+    form->addRow(translatedLabel(texts, caption, QStringLiteral("field"), parent), value);
 }
 
 QString joined(const QStringList& values)
@@ -47,6 +56,7 @@ CertificateViewForm::CertificateViewForm(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CertificateViewForm"));
+    m_texts = new LibUi::TranslatedTexts(this, "CertificateViewForm");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(this);
@@ -71,29 +81,29 @@ QWidget* CertificateViewForm::buildPlaceholder()
     m_icon->setObjectName(QStringLiteral("lblIcon"));
     m_icon->setFixedSize(40, 40);
     layout->addWidget(m_icon, 0, Qt::AlignHCenter);
-    auto* title = styledLabel(tr("Certificate is not selected."), QStringLiteral("title"), frame);
+    auto* title = translatedLabel(m_texts, QT_TR_NOOP("Certificate is not selected."), QStringLiteral("title"), frame);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    m_subtitle = styledLabel(tr("If you have certificate installed to this account, you can download it by clicking "
-                                "<i>Download</i> button."),
+    m_subtitle = translatedLabel(m_texts,
+        QT_TR_NOOP("If you have certificate installed to this account, you can download it by clicking "
+                   "<i>Download</i> button."),
         QStringLiteral("subtitle"), frame);
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     layout->addWidget(m_subtitle);
     m_download = new PrimaryButton(frame);
     m_download->setObjectName(QStringLiteral("btnCertDownload"));
-    m_download->setText(tr("Download"));
+    m_texts->set(m_download, "text", QT_TR_NOOP("Download"));
     m_download->setMinimumSize(180, 32);
     layout->addWidget(m_download, 0, Qt::AlignHCenter);
-    m_createTitle = styledLabel(
-        tr("Or you can create a new certificate by clicking <i>%1</i> %2").arg(tr("Create"), tr("button")),
-        QStringLiteral("subtitle"), frame);
+    m_createTitle = styledLabel(QString(), QStringLiteral("subtitle"), frame);
+    retranslateCreateTitle();
     m_createTitle->setAlignment(Qt::AlignCenter);
     m_createTitle->setTextFormat(Qt::RichText);
     layout->addWidget(m_createTitle);
     m_create = new PrimaryButton(frame);
     m_create->setObjectName(QStringLiteral("btnCertCreate"));
-    m_create->setText(tr("Create"));
+    m_texts->set(m_create, "text", QT_TR_NOOP("Create"));
     m_create->setMinimumSize(180, 32);
     layout->addWidget(m_create, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -107,8 +117,8 @@ QWidget* CertificateViewForm::buildCertificatePage()
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(8);
     layout->setContentsMargins(16, 16, 16, 16);
-    const auto section = [&](const QString& heading) {
-        layout->addWidget(styledLabel(heading, QStringLiteral("title"), frame));
+    const auto section = [&](const char* heading) {
+        layout->addWidget(translatedLabel(m_texts, heading, QStringLiteral("title"), frame));
         auto* form = new QFormLayout;
         form->setContentsMargins(8, 0, 0, 0);
         form->setLabelAlignment(Qt::AlignLeft);
@@ -116,21 +126,34 @@ QWidget* CertificateViewForm::buildCertificatePage()
         layout->addLayout(form);
         return form;
     };
-    QFormLayout* issuedTo = section(tr("Issued To"));
-    addField(issuedTo, tr("Common Name"), QStringLiteral("lblUserCnValue"), frame);
-    addField(issuedTo, tr("Contact"), QStringLiteral("lblUserContactValue"), frame);
-    QFormLayout* issuedBy = section(tr("Issued By"));
-    addField(issuedBy, tr("Common Name"), QStringLiteral("lblIssuerCnValue"), frame);
-    addField(issuedBy, tr("Organization"), QStringLiteral("lblIssuerOrValue"), frame);
-    addField(issuedBy, tr("Unit"), QStringLiteral("lblIssuerUnitValue"), frame);
-    addField(issuedBy, tr("Contact"), QStringLiteral("lblIssuerContactValue"), frame);
-    addField(issuedBy, tr("State/Province"), QStringLiteral("lblIssuerStateValue"), frame);
-    addField(issuedBy, tr("Country"), QStringLiteral("lblIssuerCountryValue"), frame);
-    QFormLayout* valid = section(tr("Valid"));
-    addField(valid, tr("From"), QStringLiteral("lblValidFromValue"), frame, Qt::AlignRight);
-    addField(valid, tr("Till"), QStringLiteral("lblValidTillValue"), frame);
+    QFormLayout* issuedTo = section(QT_TR_NOOP("Issued To"));
+    addField(issuedTo, m_texts, QT_TR_NOOP("Common Name"), QStringLiteral("lblUserCnValue"), frame);
+    addField(issuedTo, m_texts, QT_TR_NOOP("Contact"), QStringLiteral("lblUserContactValue"), frame);
+    QFormLayout* issuedBy = section(QT_TR_NOOP("Issued By"));
+    addField(issuedBy, m_texts, QT_TR_NOOP("Common Name"), QStringLiteral("lblIssuerCnValue"), frame);
+    addField(issuedBy, m_texts, QT_TR_NOOP("Organization"), QStringLiteral("lblIssuerOrValue"), frame);
+    addField(issuedBy, m_texts, QT_TR_NOOP("Unit"), QStringLiteral("lblIssuerUnitValue"), frame);
+    addField(issuedBy, m_texts, QT_TR_NOOP("Contact"), QStringLiteral("lblIssuerContactValue"), frame);
+    addField(issuedBy, m_texts, QT_TR_NOOP("State/Province"), QStringLiteral("lblIssuerStateValue"), frame);
+    addField(issuedBy, m_texts, QT_TR_NOOP("Country"), QStringLiteral("lblIssuerCountryValue"), frame);
+    QFormLayout* valid = section(QT_TR_NOOP("Valid"));
+    addField(valid, m_texts, QT_TR_NOOP("From"), QStringLiteral("lblValidFromValue"), frame, Qt::AlignRight);
+    addField(valid, m_texts, QT_TR_NOOP("Till"), QStringLiteral("lblValidTillValue"), frame);
     layout->addStretch(1);
     return frame;
+}
+
+void CertificateViewForm::retranslateCreateTitle()
+{
+    m_createTitle->setText(
+        tr("Or you can create a new certificate by clicking <i>%1</i> %2").arg(tr("Create"), tr("button")));
+}
+
+void CertificateViewForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_createTitle)
+        retranslateCreateTitle();
+    QWidget::changeEvent(event);
 }
 
 QLabel* CertificateViewForm::value(const QString& name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <LibUi/TranslatedTexts.h>
+
 #include "Crypto/Certificate.h"
 
 #include <QtCore/QSharedPointer>
@@ -37,11 +39,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The line that names the Create button, in the current interface language.
+    void retranslateCreateTitle();
     QWidget* buildPlaceholder();
     QWidget* buildCertificatePage();
 
+    LibUi::TranslatedTexts* m_texts = nullptr;
     QStackedWidget* m_pages = nullptr;
     QFontIconLabel* m_icon = nullptr;
     QLabel* m_subtitle = nullptr;

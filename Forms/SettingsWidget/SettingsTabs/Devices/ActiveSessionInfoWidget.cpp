@@ -4,6 +4,7 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
@@ -60,6 +61,18 @@ ActiveSessionInfoWidget::ActiveSessionInfoWidget(const XIMSSActiveSessionInfo& i
     grid->addWidget(m_logOut, 1, 2, Qt::AlignRight);
     updateInfo();
     connect(m_logOut, &QLabelClickable::clicked, this, &ActiveSessionInfoWidget::logOutClicked);
+}
+
+void ActiveSessionInfoWidget::changeEvent(QEvent* event)
+{
+    // The card's words (its "Log Out", the device's description) in the new language.
+    if (event->type() == QEvent::LanguageChange && m_logOut) {
+        // A card drawn as a disabled bar keeps its bar.
+        if (!m_logOut->pixmap() || m_logOut->pixmap()->isNull())
+            m_logOut->setText(tr("Log Out"));
+        updateInfo();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ActiveSessionInfoWidget::setInfo(const XIMSSActiveSessionInfo& info)

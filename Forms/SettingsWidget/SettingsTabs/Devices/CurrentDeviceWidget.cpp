@@ -2,6 +2,7 @@
 
 #include "Forms/SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyleOption>
@@ -14,7 +15,8 @@ CurrentDeviceWidget::CurrentDeviceWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(30);
     layout->setContentsMargins(24, 30, 24, 24);
-    auto* title = new QLabel(tr("This Device"), this);
+    auto* title = new QLabel(this);
+    (new LibUi::TranslatedTexts(this, "CurrentDeviceWidget"))->set(title, "text", QT_TR_NOOP("This Device"));
     title->setObjectName(QStringLiteral("labelThisDevice"));
     layout->addWidget(title);
     m_card = new ActiveSessionInfoWidget(XIMSSActiveSessionInfo::current(), this);

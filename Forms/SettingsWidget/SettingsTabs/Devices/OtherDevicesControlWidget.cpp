@@ -10,6 +10,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QDebug>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
@@ -51,7 +52,9 @@ OtherDevicesControlWidget::OtherDevicesControlWidget(QWidget* parent)
     layout->setContentsMargins(24, 20, 24, 0);
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
-    auto* title = new QLabel(tr("Other Devices"), this);
+    auto* texts = new LibUi::TranslatedTexts(this, "OtherDevicesControlWidget");
+    auto* title = new QLabel(this);
+    texts->set(title, "text", QT_TR_NOOP("Other Devices"));
     title->setObjectName(QStringLiteral("labelOtherDevices"));
     row->addWidget(title);
     m_refresh = new QFontIconButton(this);
@@ -66,13 +69,14 @@ OtherDevicesControlWidget::OtherDevicesControlWidget(QWidget* parent)
     row->addStretch(1);
     m_logOutAll = new PrimaryButton(this);
     m_logOutAll->setObjectName(QStringLiteral("toolButtonLogOutFromAllOtherDevices"));
-    m_logOutAll->setText(tr("Log out from all other devices"));
+    texts->set(m_logOutAll, "text", QT_TR_NOOP("Log out from all other devices"));
     m_logOutAll->setFixedHeight(36);
     m_logOutAll->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_logOutAll);
     layout->addLayout(row);
-    m_noConnection
-        = new QLabel(tr("No Internet connection. You can log out from other devices only in online mode."), this);
+    m_noConnection = new QLabel(this);
+    texts->set(m_noConnection, "text",
+        QT_TR_NOOP("No Internet connection. You can log out from other devices only in online mode."));
     m_noConnection->setObjectName(QStringLiteral("labelNoInternetConnection"));
     m_noConnection->hide();
     layout->addWidget(m_noConnection);

@@ -3,6 +3,7 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/TranslatedTexts.h>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -33,7 +34,7 @@ MessageTagLine::MessageTagLine(const QString& imapName, QWidget* parent)
     m_title->setObjectName(QStringLiteral("boxedInput"));
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_title->setFixedHeight(28);
-    m_title->setPlaceholderText(tr("Title"));
+    (new LibUi::TranslatedTexts(this, "MessageTagLine"))->set(m_title, "placeholderText", QT_TR_NOOP("Title"));
     m_color = new QToolButton(this);
     m_color->setObjectName(QStringLiteral("buttonColor"));
     m_color->setFixedSize(28, 28);

@@ -26,6 +26,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -247,10 +248,11 @@ void InputWidget::setupUi()
     m_stack->setCurrentIndex(0);
     m_layout->addWidget(m_stack);
 
-    m_btnFileDialog->setText(tr("Attach"));
-    m_btnRecord->setText(tr("Record"));
-    m_btnSend->setText(tr("Send"));
-    m_prohibit->setText(tr("You cannot send messages"));
+    auto* texts = new LibUi::TranslatedTexts(this, "InputWidget");
+    texts->set(m_btnFileDialog, "text", QT_TR_NOOP("Attach"));
+    texts->set(m_btnRecord, "text", QT_TR_NOOP("Record"));
+    texts->set(m_btnSend, "text", QT_TR_NOOP("Send"));
+    texts->set(m_prohibit, "text", QT_TR_NOOP("You cannot send messages"));
 }
 
 // Context and chat.

@@ -4,6 +4,7 @@
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -25,6 +26,15 @@ MessageActionsWidget::MessageActionsWidget(QWidget* parent)
 }
 
 MessageActionsWidget::~MessageActionsWidget() = default;
+
+void MessageActionsWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_ui) {
+        m_ui->retranslateUi(this);
+        resolveButtons();
+    }
+    QWidget::changeEvent(event);
+}
 
 void MessageActionsWidget::setMessages(const QList<MessageItem>& messages)
 {

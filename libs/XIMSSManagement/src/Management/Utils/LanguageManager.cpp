@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <mutex>
 
@@ -129,6 +130,15 @@ void LanguageManager::setCurrentLanguage(const QString& name)
     removeAllTranslators();
     m_currentLanguage = name;
     QLocale::setDefault(toLocale(name));
+    // Qt's own texts (the buttons of its dialogs) from the system's Qt translations, where
+    // they are installed (English needs none); installed first, so that the program's own
+    // translations, searched from the last installed, come before them.
+    auto qtTexts = std::make_unique<QTranslator>();
+    if (qtTexts->load(toLocale(name), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(qtTexts.get())) {
+        m_translators.push_back(std::move(qtTexts));
+    }
     for (auto it = m_translations.constFind(name); it != m_translations.cend() && it.key() == name; ++it) {
         m_translators.push_back(std::make_unique<QTranslator>());
         QTranslator* translator = m_translators.back().get();
