@@ -55,6 +55,13 @@ QString decode(const QByteArray& bytes, int from, int to)
     return QString::fromUtf8(zero == -1 ? part : part.left(zero));
 }
 
+/// True when @p object lies inside a text of @p size bytes (0 <= offset <= size and
+/// 0 <= length <= size - offset, so that offset + length cannot overflow).
+bool coversText(const ChatV2::TextObject& object, qint64 size)
+{
+    return object.offset >= 0 && object.length >= 0 && object.offset <= size && object.length <= size - object.offset;
+}
+
 bool isBoundary(const QByteArray& bytes, qint64 position)
 {
     return position == bytes.size() || (uchar(bytes.at(int(position))) & 0xC0) != 0x80;
@@ -170,9 +177,12 @@ QString MessageItemHelper::contentHtml(const MessageItem& item) const
     const QByteArray bytes = text.toUtf8();
     QMap<qint64, QStringList> marks;
     for (const ChatV2::TextObject& object : objects) {
+        // Offsets and lengths come from the sender: checked so that no sum can overflow.
+        if (!coversText(object, bytes.size())) {
+            continue;
+        }
         const qint64 end = object.offset + object.length;
-        if (object.offset < 0 || object.length < 0 || end > bytes.size() || !isBoundary(bytes, object.offset)
-            || !isBoundary(bytes, end)) {
+        if (!isBoundary(bytes, object.offset) || !isBoundary(bytes, end)) {
             continue;
         }
         const Tags tags = tagsOf(object, bytes);
