@@ -655,6 +655,66 @@ private Q_SLOTS:
                            "line-through\">bc</span>d</span>"));
     }
 
+    // A long text's rich form is its first part, bounded in characters and in lines, then "…"
+    // and a "Show more" link to the whole text; the plain form stays whole. Objects across the
+    // cut end with the part; a character is never split.
+    void aLongTextShowsABoundedFirstPartAndALinkToTheWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<ChatV2::TextObject>>("objects");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("cut");
+        using T = ChatV2::TextObject;
+        const int most = MessageItemHelper::ShownCharacters;
+        const int lines = MessageItemHelper::ShownLines;
+        QTest::newRow("5,000,005 characters on one line")
+            << QString(5000005, QLatin1Char('x')) << QList<T> {} << most << true;
+        QTest::newRow("100,000 line breaks") << QString(100000, QLatin1Char('\n')) << QList<T> {} << lines - 1 << true;
+        QTest::newRow("100,000 short lines with a bold run over all")
+            << QStringLiteral("ab\n").repeated(100000) << QList<T> { object(T::bold, 1, 299999) } << 3 * lines - 1
+            << true;
+        QTest::newRow("a mention across the cut")
+            << QString(most + 10, QLatin1Char('m')) << QList<T> { object(T::mention, most - 2, 12, Bob) } << most + 1
+            << true;
+        QTest::newRow("an object after the cut")
+            << QString(most + 10, QLatin1Char('m')) << QList<T> { object(T::bold, most + 2, 3) } << most << true;
+        QTest::newRow("an emoji at the cut is not split")
+            << QString(most - 1, QLatin1Char('e')) + QStringLiteral("\U0001F600 tail") << QList<T> {} << most - 1
+            << true;
+        QTest::newRow("exactly the bound in characters")
+            << QString(most, QLatin1Char('x')) << QList<T> { object(T::italic, 0, most) } << most << false;
+        QTest::newRow("one line break fewer than the bound")
+            << QString(lines - 1, QLatin1Char('\n')) << QList<T> {} << lines - 1 << false;
+    }
+    void aLongTextShowsABoundedFirstPartAndALinkToTheWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<ChatV2::TextObject>, objects);
+        QFETCH(int, shown);
+        QFETCH(bool, cut);
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        const MessageItem item(bob, withObjects(text, objects));
+        const MessageItemHelper helper(account.context());
+        const QString html = helper.content(item, MessageItemHelper::Html);
+        QVERIFY2(html.size() < 40 * MessageItemHelper::ShownCharacters, qPrintable(QString::number(html.size())));
+        QTextDocument document;
+        document.setHtml(html);
+        const QString more = QStringLiteral("\u2026\nShow more");
+        QString visible = document.toPlainText();
+        QCOMPARE(visible.endsWith(more), cut);
+        if (cut) {
+            visible.chop(more.size());
+            const QStringList links = anchors(html);
+            QVERIFY(!links.isEmpty());
+            QCOMPARE(links.last(), QStringLiteral("mrln://text/7|Show more"));
+        }
+        QCOMPARE(visible.size(), shown);
+        visible.remove(QLatin1Char('@'));
+        QCOMPARE(visible, text.left(visible.size()));
+        QCOMPARE(helper.content(item, MessageItemHelper::Plain), text);
+    }
+
     void linksAndMentionsReadBackAsSent()
     {
         Account account;
