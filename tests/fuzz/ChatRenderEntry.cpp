@@ -111,7 +111,8 @@ void checkEdit(const MessageItem& item)
     const QList<ChatV2::TextObject> objects = TextObjectGenerator::Generate(document, text);
     const qint64 size = text.toUtf8().size();
     for (const ChatV2::TextObject& object : objects) {
-        check(object.offset >= 0 && object.length >= 0 && object.offset <= size && object.length <= size - object.offset,
+        check(
+            object.offset >= 0 && object.length >= 0 && object.offset <= size && object.length <= size - object.offset,
             "an object outside its text: " + std::to_string(object.offset) + "+" + std::to_string(object.length)
                 + " of " + std::to_string(size));
     }

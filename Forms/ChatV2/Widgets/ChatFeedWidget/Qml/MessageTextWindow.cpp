@@ -99,8 +99,7 @@ void MessageTextWindow::showPart(int part)
     const QString shown = shownText();
     // A run of thousands of characters without a blank is one word to the line breaker, which
     // then looks for its end again on every line: such a part wraps anywhere.
-    m_edit->setWordWrapMode(
-        hasLongWord(shown) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_edit->setWordWrapMode(hasLongWord(shown) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_edit->setPlainText(shown);
     m_position->setText(tr("Part %1 of %2").arg(part + 1).arg(partCount()));
     m_previous->setEnabled(part > 0);
