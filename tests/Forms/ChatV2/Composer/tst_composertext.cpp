@@ -332,6 +332,12 @@ private Q_SLOTS:
         // A zero byte ends the text.
         const QByteArray zero("ab\0cd", 5);
         QCOMPARE(ByteOffsetToString(zero, 4), qint64(2));
+        // A surrogate without its other half counts as the one "?" that QString::toUtf8 writes
+        // for it, so that the offsets agree with the text's UTF-8 form.
+        const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+        QCOMPARE(lone.toUtf8().size(), 4);
+        QCOMPARE(StringOffsetToByte(lone, 2), qint64(2));
+        QCOMPARE(StringOffsetLengthToByte(lone, 0, 4), qint64(4));
     }
 
     void draftsBuilt()

@@ -61,7 +61,9 @@ Utf8Offsets::Utf8Offsets(const QString& text)
             continue;
         }
         const ushort u = c.unicode();
-        bytes += u < 0x80 ? 1 : (u < 0x800 ? 2 : 3);
+        // A surrogate without its other half is written as one "?" by QString::toUtf8, which
+        // makes the text that is sent and the one the feed's offsets count.
+        bytes += u < 0x80 || c.isSurrogate() ? 1 : (u < 0x800 ? 2 : 3);
         m_prefix[i + 1] = bytes;
     }
 }
