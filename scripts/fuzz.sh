@@ -4,7 +4,7 @@
 #        scripts/fuzz.sh --ci [target...]   (CI's short run: one pass over each target's
 #        committed inputs, then 10 seconds of fuzzing; MAERLUNE_FUZZ_CI_SECONDS changes that)
 # Targets: xml incoming text date http sanitizer linkify mailto eml ical vtodo event vcard
-# rule chat listing sdp callevents rtp vp8depack rtcp jitter (default: all).
+# rule chat chatrender listing sdp callevents rtp vp8depack rtcp jitter (default: all).
 # Build folder: build-fuzz/ (or $MAERLUNE_FUZZ_BUILD_DIR). New inputs that
 # raise coverage go to build-fuzz/fuzz-corpus/<target>/; a crash leaves its
 # input in build-fuzz/fuzz-findings/<target>/ and the script fails. Commit the
@@ -24,7 +24,7 @@ else
 fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(xml incoming text date http sanitizer linkify mailto eml ical vtodo event vcard
-  rule chat listing sdp callevents rtp vp8depack rtcp jitter)
+  rule chat chatrender listing sdp callevents rtp vp8depack rtcp jitter)
 
 bash scripts/install-deps.sh --fuzz
 bash scripts/install-fonts.sh

@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString WholeTextPrefix = QStringLiteral("mrln://text/");
+
 QString themeColor(ColorName role)
 {
     return ThemeManager::instance()->colorString(role);
@@ -53,6 +55,13 @@ QString decode(const QByteArray& bytes, int from, int to)
     const QByteArray part = bytes.mid(from, to - from);
     const int zero = part.indexOf('\0');
     return QString::fromUtf8(zero == -1 ? part : part.left(zero));
+}
+
+/// True when @p object lies inside a text of @p size bytes (0 <= offset <= size and
+/// 0 <= length <= size - offset, so that offset + length cannot overflow).
+bool coversText(const ChatV2::TextObject& object, qint64 size)
+{
+    return object.offset >= 0 && object.length >= 0 && object.offset <= size && object.length <= size - object.offset;
 }
 
 bool isBoundary(const QByteArray& bytes, qint64 position)
@@ -160,19 +169,63 @@ QString MessageItemHelper::contentPlainText(const MessageItem& item) const
     return item.text().normalized(QString::NormalizationForm_C);
 }
 
+int MessageItemHelper::shownLength(const QString& text)
+{
+    const int size = text.size();
+    int limit = qMin(size, ShownCharacters);
+    int lines = 0;
+    const QChar* data = text.constData();
+    for (int i = 0; i < limit; ++i) {
+        const ushort c = data[i].unicode();
+        if ((c == '\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) && ++lines == ShownLines) {
+            limit = i;
+            break;
+        }
+    }
+    // Never between the two halves of a character.
+    if (limit < size && limit > 0 && data[limit - 1].isHighSurrogate() && data[limit].isLowSurrogate()) {
+        --limit;
+    }
+    return limit;
+}
+
+QString MessageItemHelper::wholeTextAddress(qint64 id)
+{
+    return WholeTextPrefix + QString::number(id);
+}
+
 QString MessageItemHelper::contentHtml(const MessageItem& item) const
 {
-    const QString text = item.text();
+    // A long text shows its first part, then a link to the whole text: the feed lays out and
+    // draws every character it is given, so a text of megabytes or of thousands of lines
+    // would hold the window and its memory.
+    const QString whole = item.text();
+    const int shown = shownLength(whole);
+    const bool cut = shown < whole.size();
+    const QString text = cut ? whole.left(shown) : whole;
+    const QString more = cut
+        ? QStringLiteral("\u2026<br><a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
+              .arg(wholeTextAddress(item.id()), themeColor(ColorName::Link),
+                  QCoreApplication::translate("MessageItemHelper", "Show more"))
+        : QString();
     const QList<ChatV2::TextObject> objects = item.objects();
     if (objects.isEmpty()) {
-        return escapeHtml(text.normalized(QString::NormalizationForm_C));
+        return escapeHtml(text.normalized(QString::NormalizationForm_C)) + more;
     }
     const QByteArray bytes = text.toUtf8();
+    const qint64 size = bytes.size();
     QMap<qint64, QStringList> marks;
-    for (const ChatV2::TextObject& object : objects) {
+    for (ChatV2::TextObject object : objects) {
+        // Offsets and lengths come from the sender: checked so that no sum can overflow. In a
+        // first part, a span that runs past it ends with it.
+        if (cut && object.offset >= 0 && object.offset <= size && object.length > size - object.offset) {
+            object.length = size - object.offset;
+        }
+        if (!coversText(object, size)) {
+            continue;
+        }
         const qint64 end = object.offset + object.length;
-        if (object.offset < 0 || object.length < 0 || end > bytes.size() || !isBoundary(bytes, object.offset)
-            || !isBoundary(bytes, end)) {
+        if (!isBoundary(bytes, object.offset) || !isBoundary(bytes, end)) {
             continue;
         }
         const Tags tags = tagsOf(object, bytes);
@@ -193,7 +246,7 @@ QString MessageItemHelper::contentHtml(const MessageItem& item) const
         previous = int(it.key());
     }
     result += escapeHtml(decode(bytes, previous, bytes.size()));
-    return result.normalized(QString::NormalizationForm_C);
+    return result.normalized(QString::NormalizationForm_C) + more;
 }
 
 QString MessageItemHelper::serviceMessage(const ChatV2::Message& message) const

@@ -5,7 +5,9 @@
 // four styles) address it by UTF-8 byte offsets, and objects outside the text are dropped.
 // Links get an address only for http, https, mailto and the internal "mrln" scheme; mention
 // links carry the percent-encoded user and display names. Deleted messages read as a fixed
-// sentence, service messages as their sentence (which needs the account context).
+// sentence, service messages as their sentence (which needs the account context). The rich
+// form of a long text is its first part (bounded in characters and lines) and a link to the
+// whole; the plain form is always the whole text.
 
 #include "ChatV2/Message.h"
 #include "Forms/ChatV2/MessageItem.h"
@@ -26,10 +28,21 @@ public:
     MessageItemHelper();
     explicit MessageItemHelper(const ChatGlobalContext& context);
 
+    /// The most characters and line breaks of a message's text that the rich form shows; a
+    /// longer text shows its first part, "…" and a "Show more" link to wholeTextAddress().
+    static constexpr int ShownCharacters = 4000;
+    static constexpr int ShownLines = 40;
+
     QString content(const MessageItem& item, ContentType type) const;
     QString contentHtml(const MessageItem& item) const;
     QString contentPlainText(const MessageItem& item) const;
     QString serviceMessage(const ChatV2::Message& message) const;
+
+    /// The units of @p text that the rich form shows: at most ShownCharacters, and only what
+    /// comes before the ShownLines-th line break ("\n", U+2028, U+2029); never half a character.
+    static int shownLength(const QString& text);
+    /// "mrln://text/<id>": the link that asks for the whole text of message @p id.
+    static QString wholeTextAddress(qint64 id);
 
     /// "&", ">", "<" as entities and line breaks as "<br>".
     static QString escapeHtml(const QString& text);

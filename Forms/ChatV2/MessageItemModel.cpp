@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/MessageItemHelper.h"
 #include "Forms/ChatV2/SourceMessageModel.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
+#include "Utils/StringUtils.h"
 
 #include <algorithm>
 
@@ -121,6 +122,8 @@ QVariant MessageItemModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(item.webSnippet());
     case ErrorRole:
         return int(item.error());
+    case SharedDisplayNameRole:
+        return isSharedDisplayName(item.author());
     default:
         return QVariant();
     }
@@ -164,6 +167,7 @@ QHash<int, QByteArray> MessageItemModel::roleNames() const
         { LinksCountRole, "linksCount" },
         { WebSnippetRole, "webSnippet" },
         { ErrorRole, "error" },
+        { SharedDisplayNameRole, "sharedDisplayName" },
     };
 }
 
@@ -213,6 +217,17 @@ MessageItem MessageItemModel::firstMessageItem() const
 MessageItem MessageItemModel::lastMessageItem() const
 {
     return m_items.isEmpty() ? MessageItem() : m_items.last();
+}
+
+bool MessageItemModel::isSharedDisplayName(const ChatV2::User& user) const
+{
+    const auto shown = [](const QString& name) { return WithoutBidiControls(name).simplified(); };
+    const QString name = shown(user.displayName());
+    const QList<ChatV2::Member> members = m_chat.members();
+    return std::any_of(members.cbegin(), members.cend(), [&](const ChatV2::Member& member) {
+        return member.userName() != user.userName()
+            && shown(member.displayName()).compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool MessageItemModel::isEditableMessage(const MessageItem& item) const

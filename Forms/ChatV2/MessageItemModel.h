@@ -67,6 +67,8 @@ public:
         LinksCountRole,
         WebSnippetRole,
         ErrorRole,
+        /// The author's display name is also another member's: the feed shows the address too.
+        SharedDisplayNameRole,
     };
 
     MessageItemModel(ChatItem& chat, QObject* parent = nullptr);
@@ -97,6 +99,9 @@ public:
     const MessageItem* lastItem() const { return m_items.isEmpty() ? nullptr : &m_items.last(); }
     MessageItem lastEditableItem() const;
     bool isEditableMessage(const MessageItem& item) const;
+    /// True when another member of the chat shows under the same display name as @p user
+    /// (compared without case and bidirectional controls, spaces simplified).
+    bool isSharedDisplayName(const ChatV2::User& user) const;
     QVariant messageStatus(const MessageItem& item) const;
     int calculateInsertRow(ChatV2::MessageId id) const;
     SourceMessageModel* repliesModel(const MessageItem& item) const;

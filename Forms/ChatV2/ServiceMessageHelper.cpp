@@ -120,6 +120,9 @@ Pieces words(const char* text)
     return { { QString::fromLatin1(text), Origin::Words } };
 }
 
+/// The most of an unknown operation's own text that its notice shows.
+constexpr int MaxBodyLength = 500;
+
 const char* const Unhandled = "Unhandled service message! User shouldn't be able to see it!";
 
 /// Rich text's decorators: texts from others are escaped, the rest written by the caller's.
@@ -150,7 +153,13 @@ ServiceMessage::Pieces ServiceMessageHelper::ToPieces(
     const Type type = operation.type();
     if (type == Type::Unknown) {
         qWarning() << "Unknown service message" << operation.rawAttribute(QStringLiteral("type")).toString() << "!";
-        return { { message.body, Origin::Body } };
+        // The text is the sender's: it goes through the text decorator like every text from
+        // others, and no further than a notice's length.
+        const QString body = message.body.size() > MaxBodyLength
+            ? message.body.left(MaxBodyLength - (message.body.at(MaxBodyLength - 1).isHighSurrogate() ? 1 : 0))
+                + QChar(0x2026)
+            : message.body;
+        return { { decorators.text(body), Origin::Body } };
     }
     const QString own = session.userName();
     const bool authorIsMe = own == message.sender.userName();

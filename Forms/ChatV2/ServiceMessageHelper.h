@@ -43,7 +43,8 @@ enum class Origin {
     MessageLink,
     /// A subject, through the text decorator.
     Text,
-    /// The message's own text, for an operation this client does not know.
+    /// The message's own text, for an operation this client does not know, through the text
+    /// decorator.
     Body,
 };
 
@@ -66,8 +67,9 @@ class ServiceMessageHelper : public QObject
     Q_OBJECT
 
 public:
-    /// The sentence piece by piece: empty without a service operation; the message's text, as it
-    /// is, for an operation word this client does not know (with a warning).
+    /// The sentence piece by piece: empty without a service operation; the message's text through
+    /// the text decorator (escaped in rich text; its first 500 characters and "…" when longer)
+    /// for an operation word this client does not know (with a warning).
     static ServiceMessage::Pieces ToPieces(
         const ChatV2::Session& session, const ChatV2::Message& message, const ServiceMessage::Decorators& decorators);
     /// Rich text: the given decorators write the names (escaping them), "You" and the message

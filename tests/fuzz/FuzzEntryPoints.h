@@ -103,6 +103,12 @@ void ruleReader(const std::uint8_t* data, std::size_t size);
 /// A chat service document through the reader of the chat records and events, every kind.
 void chatJson(const std::uint8_t* data, std::size_t size);
 
+/// A chat message, or a page of them, as received, through what the feed shows of it (the
+/// rich and plain forms of the message item, in a dialog and a group) and the composer's
+/// document for editing it: the rich form holds no picture and no link of another scheme and
+/// keeps the feed's bounds; the edited document's objects lie inside its text.
+void chatRender(const std::uint8_t* data, std::size_t size);
+
 /// "fileInfo" elements of a storage listing through the listing's message reader: a listed
 /// name is what the element says, and its size is never negative.
 void storageListing(const std::uint8_t* data, std::size_t size);

@@ -27,6 +27,7 @@ void run(const std::uint8_t* data, std::size_t size)
 #define MAERLUNE_FUZZ_CALL_vcard FuzzEntry::vcardReader
 #define MAERLUNE_FUZZ_CALL_rule FuzzEntry::ruleReader
 #define MAERLUNE_FUZZ_CALL_chat FuzzEntry::chatJson
+#define MAERLUNE_FUZZ_CALL_chatrender FuzzEntry::chatRender
 #define MAERLUNE_FUZZ_CALL_listing FuzzEntry::storageListing
 #define MAERLUNE_FUZZ_CALL(target) MAERLUNE_FUZZ_CALL_##target
 #define MAERLUNE_FUZZ_EXPAND(target) MAERLUNE_FUZZ_CALL(target)

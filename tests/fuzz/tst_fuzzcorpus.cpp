@@ -40,6 +40,7 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("vcard"), FuzzEntry::vcardReader },
         { QStringLiteral("rule"), FuzzEntry::ruleReader },
         { QStringLiteral("chat"), FuzzEntry::chatJson },
+        { QStringLiteral("chatrender"), FuzzEntry::chatRender },
         { QStringLiteral("listing"), FuzzEntry::storageListing },
     };
     return list;

@@ -433,6 +433,31 @@ private Q_SLOTS:
         QCOMPARE(DownloadTarget::safeFileName(name), safe);
     }
 
+    // A name whose right-to-left override makes "Rechnung" U+202E "fdp.sh" read "Rechnunghs.pdf":
+    // the feed shows it in its stored order, the attachment keeps it as sent.
+    void bidiControlsOfANameFromOthersAreNotShown()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(QStringLiteral("bob@x")));
+        ChatV2::Message m = message(QStringLiteral("bob@x"), 3, QStringLiteral("bob@x"), QStringLiteral("see"));
+        ChatV2::Attachment file = attachment(QStringLiteral("application/x-sh"), 10);
+        file.name = QStringLiteral("Rechnung\u202Efdp.sh");
+        ChatV2::Attachment isolated = attachment(QStringLiteral("application/pdf"), 10);
+        isolated.name = QStringLiteral("\u2067report\u2069\u200F.pdf");
+        m.files = { file, isolated };
+        bob.messageModel()->createItem(m);
+        const MessageItem item = bob.messageModel()->lastMessageItem();
+        ChatAttachmentItemModel* files = item.fileModel();
+        QVERIFY(files);
+        const QString shown[] = {
+            files->index(0).data(ChatAttachmentItemModel::NameRole).toString(),
+            files->index(1).data(ChatAttachmentItemModel::NameRole).toString(),
+        };
+        QCOMPARE(shown[0], QStringLiteral("Rechnungfdp.sh"));
+        QCOMPARE(shown[1], QStringLiteral("report.pdf"));
+        QCOMPARE(item.files().first().name(), file.name);
+    }
+
     void longNamesAreCutTo255BytesKeepingTheExtension()
     {
         const QString name = QString(200, QChar(0x0436)) + QStringLiteral(".pdf");

@@ -22,6 +22,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <limits>
+
 using namespace ChatModelsTest;
 
 namespace {
@@ -579,6 +581,140 @@ private Q_SLOTS:
         QCOMPARE(helper.content(item, MessageItemHelper::Plain), message.body.normalized(QString::NormalizationForm_C));
     }
 
+    // Offsets and lengths as a hostile sender may write them (the JSON reader takes any 64-bit
+    // number): every range is checked without a sum that can overflow, and one outside the
+    // text of "aжc" (4 bytes) is dropped, whatever its kind.
+    void rangesFromOthersAreCheckedWithoutOverflow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("html");
+        using T = ChatV2::TextObject;
+        const qint64 top = std::numeric_limits<qint64>::max();
+        const qint64 bottom = std::numeric_limits<qint64>::min();
+        const QString text = QStringLiteral("a\u0436c");
+        const QString bold = QStringLiteral("<span style=\"font-weight: 500\">");
+        const QString close = QStringLiteral("</span>");
+        struct Row
+        {
+            const char* name;
+            T::Type type;
+            qint64 offset;
+            qint64 length;
+            QString html;
+        };
+        const Row rows[] = {
+            { "offset 2^63 - 1024, length 2048", T::bold, top - 1023, 2048, text },
+            { "a mention at 2^63 - 1024", T::mention, top - 1023, 2048, text },
+            { "a link at 2^63 - 1024", T::link, top - 1023, 2048, text },
+            { "the largest offset and length", T::italic, top, top, text },
+            { "the largest length", T::bold, 1, top, text },
+            { "a length that wraps the end to 0", T::bold, 4, top - 3, text },
+            { "the smallest offset", T::bold, bottom, 2, text },
+            { "a negative offset that a length brings back", T::bold, -2, 3, text },
+            { "a negative length", T::bold, 3, -1, text },
+            { "the smallest length", T::bold, 3, bottom, text },
+            { "one byte past the end", T::bold, 3, 2, text },
+            { "an empty span past the end", T::bold, 5, 0, text },
+            { "an empty span exactly at the end", T::bold, 4, 0, text + bold + close },
+            { "a span ending exactly at the end", T::bold, 1, 3,
+                QStringLiteral("a") + bold + QStringLiteral("\u0436c") + close },
+            { "the whole text", T::strike, 0, 4,
+                QStringLiteral("<span style=\"text-decoration: line-through\">") + text + close },
+        };
+        for (const Row& row : rows) {
+            QTest::newRow(row.name) << int(row.type) << row.offset << row.length << row.html;
+        }
+    }
+    void rangesFromOthersAreCheckedWithoutOverflow()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, offset);
+        QFETCH(qint64, length);
+        QFETCH(QString, html);
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        const auto kind = ChatV2::TextObject::Type(type);
+        const QString src = kind == ChatV2::TextObject::link ? QStringLiteral("https://x.test/") : Bob;
+        const MessageItem item(bob, withObjects(QStringLiteral("a\u0436c"), { object(kind, offset, length, src) }));
+        QCOMPARE(MessageItemHelper(account.context()).content(item, MessageItemHelper::Html), html);
+    }
+
+    // Overlapping ranges, one of them hostile: the sound ones are applied as sent.
+    void aHostileRangeLeavesTheOthersApplied()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        using T = ChatV2::TextObject;
+        const ChatV2::Message m = withObjects(QStringLiteral("abcd"),
+            { object(T::underline, 0, 3), object(T::mention, std::numeric_limits<qint64>::max() - 1023, 2048, Bob),
+                object(T::strike, 1, 3) });
+        QCOMPARE(MessageItemHelper(account.context()).content(MessageItem(bob, m), MessageItemHelper::Html),
+            QStringLiteral("<span style=\"text-decoration: underline\">a<span style=\"text-decoration: "
+                           "line-through\">bc</span>d</span>"));
+    }
+
+    // A long text's rich form is its first part, bounded in characters and in lines, then "…"
+    // and a "Show more" link to the whole text; the plain form stays whole. Objects across the
+    // cut end with the part; a character is never split.
+    void aLongTextShowsABoundedFirstPartAndALinkToTheWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<ChatV2::TextObject>>("objects");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("cut");
+        using T = ChatV2::TextObject;
+        const int most = MessageItemHelper::ShownCharacters;
+        const int lines = MessageItemHelper::ShownLines;
+        QTest::newRow("5,000,005 characters on one line")
+            << QString(5000005, QLatin1Char('x')) << QList<T> {} << most << true;
+        QTest::newRow("100,000 line breaks") << QString(100000, QLatin1Char('\n')) << QList<T> {} << lines - 1 << true;
+        QTest::newRow("100,000 short lines with a bold run over all")
+            << QStringLiteral("ab\n").repeated(100000) << QList<T> { object(T::bold, 1, 299999) } << 3 * lines - 1
+            << true;
+        QTest::newRow("a mention across the cut")
+            << QString(most + 10, QLatin1Char('m')) << QList<T> { object(T::mention, most - 2, 12, Bob) } << most + 1
+            << true;
+        QTest::newRow("an object after the cut")
+            << QString(most + 10, QLatin1Char('m')) << QList<T> { object(T::bold, most + 2, 3) } << most << true;
+        QTest::newRow("an emoji at the cut is not split")
+            << QString(most - 1, QLatin1Char('e')) + QStringLiteral("\U0001F600 tail") << QList<T> {} << most - 1
+            << true;
+        QTest::newRow("exactly the bound in characters")
+            << QString(most, QLatin1Char('x')) << QList<T> { object(T::italic, 0, most) } << most << false;
+        QTest::newRow("one line break fewer than the bound")
+            << QString(lines - 1, QLatin1Char('\n')) << QList<T> {} << lines - 1 << false;
+    }
+    void aLongTextShowsABoundedFirstPartAndALinkToTheWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<ChatV2::TextObject>, objects);
+        QFETCH(int, shown);
+        QFETCH(bool, cut);
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        const MessageItem item(bob, withObjects(text, objects));
+        const MessageItemHelper helper(account.context());
+        const QString html = helper.content(item, MessageItemHelper::Html);
+        QVERIFY2(html.size() < 40 * MessageItemHelper::ShownCharacters, qPrintable(QString::number(html.size())));
+        QTextDocument document;
+        document.setHtml(html);
+        const QString more = QStringLiteral("\u2026\nShow more");
+        QString visible = document.toPlainText();
+        QCOMPARE(visible.endsWith(more), cut);
+        if (cut) {
+            visible.chop(more.size());
+            const QStringList links = anchors(html);
+            QVERIFY(!links.isEmpty());
+            QCOMPARE(links.last(), QStringLiteral("mrln://text/7|Show more"));
+        }
+        QCOMPARE(visible.size(), shown);
+        visible.remove(QLatin1Char('@'));
+        QCOMPARE(visible, text.left(visible.size()));
+        QCOMPARE(helper.content(item, MessageItemHelper::Plain), text);
+    }
+
     void linksAndMentionsReadBackAsSent()
     {
         Account account;
@@ -782,6 +918,35 @@ private Q_SLOTS:
         const auto reference = [](qint64, const QString& text) { return text; };
         QCOMPARE(ServiceMessageLocalizerGeneric::ToString(ChatV2::ServiceOperation(), name, reference, ChatV2::User()),
             QStringLiteral("Unhandled service message! User shouldn't be able to see it!"));
+    }
+
+    // The body of an operation this client does not know is the sender's text: in the feed's
+    // rich form it reads back as that text, with no link, picture or font of its own.
+    void anUnknownOperationShowsItsTextAsTextInRichForm()
+    {
+        const QString body = QStringLiteral(
+            "<center><font size=\"7\" color=\"red\">System notice</font></center>"
+            "<a href=\"https://verify.test/\">Click to verify your account</a><img src=\"file:///etc/hostname\">"
+            "&amp; <img src=\"https://tracker.test/p.png\">");
+        Account account;
+        ChatItem& group = account.add(chat(QStringLiteral("g"), ChatV2::ChatType::Group));
+        ChatV2::Message notice = service(Bob, { { "type", "systemNotice" } });
+        notice.body = body;
+        QTest::ignoreMessage(QtWarningMsg, "Unknown service message \"systemNotice\" !");
+        const QString rich
+            = MessageItemHelper(account.context()).content(MessageItem(group, notice), MessageItemHelper::Html);
+        QTextDocument document;
+        document.setHtml(rich);
+        QCOMPARE(document.toPlainText(), body);
+        QVERIFY2(anchors(rich).isEmpty(), qPrintable(rich));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                QVERIFY(!it.fragment().charFormat().isImageFormat());
+                QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+            }
+        }
+        QTest::ignoreMessage(QtWarningMsg, "Unknown service message \"systemNotice\" !");
+        QCOMPARE(ServiceMessageHelper::ToString(aliceSession(), notice), body);
     }
 
     // --- delivery lists ---

@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/DataClasses/File/AttachmentProxyModels.h"
 #include "LibAssertion/Assert.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/StringUtils.h"
 
 #include <QDebug>
 #include <QImageReader>
@@ -81,7 +82,8 @@ QVariant ChatAttachmentItemModel::data(const QModelIndex& index, int role) const
     const AttachmentItem& item = m_items.at(index.row());
     switch (role) {
     case NameRole:
-        return item.name();
+        // The name as the feed shows it: the sender's bidirectional controls cannot reorder it.
+        return WithoutBidiControls(item.name());
     case SizeRole:
         return item.size();
     case SourceRole:

@@ -5,6 +5,7 @@
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/DataClasses/File/BoundedPicture.h"
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Forms/UtilityClasses/MediaViewerWidget.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSaveFile>
 
 namespace {
 
@@ -122,19 +124,57 @@ void MediaViewerWindowChatV2::onTransferSuccess()
     const qint64 page = pageOf(downloader);
     const QString name = downloader->attachment().name;
     KLOG_DEBUG(viewerLog(), "Transfer success for image '{}'!", name.toStdString());
-    QByteArray bytes = downloader->data();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    const QByteArray bytes = downloader->data();
+    const Picture picture = decodePicture(bytes);
+    if (picture.image.isNull()) {
         KLOG_WARNING(viewerLog(), "Failed to read an image for attachment '{}'!", name.toStdString());
-        KLOG_WARNING(viewerLog(), "Reason: {} {}", int(reader.error()), reader.errorString().toStdString());
+        KLOG_WARNING(viewerLog(), "Reason: {}", picture.error.toStdString());
         m_viewer->updatePageState(page, MediaViewerWidget::Failed);
         return;
     }
-    m_viewer->updateImage(page, PixmapManipulation::Upscale(QPixmap::fromImage(image)));
+    if (picture.scaled) {
+        // Shown at the bound; saved as it was received.
+        m_received.insert(page, bytes);
+    }
+    m_viewer->updateImage(page, PixmapManipulation::Upscale(QPixmap::fromImage(picture.image)));
+}
+
+MediaViewerWindowChatV2::Picture MediaViewerWindowChatV2::decodePicture(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    Picture picture;
+    // The header's size is checked before any pixel is made: a small file may announce a
+    // picture of gigabytes.
+    const QSize size = reader.size();
+    if (!BoundedPicture::isBounded(size)) {
+        picture.error = size.isValid()
+            ? QStringLiteral("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
+            : QStringLiteral("%1 %2").arg(int(reader.error())).arg(reader.errorString());
+        return picture;
+    }
+    if (size.width() > MaxShownSide || size.height() > MaxShownSide) {
+        reader.setScaledSize(size.scaled(MaxShownSide, MaxShownSide, Qt::KeepAspectRatio));
+        picture.scaled = true;
+    }
+    if (!reader.read(&picture.image)) {
+        picture.image = QImage();
+        picture.error = QStringLiteral("%1 %2").arg(int(reader.error())).arg(reader.errorString());
+    }
+    return picture;
+}
+
+bool MediaViewerWindowChatV2::savePage(qint64 page, const QString& path) const
+{
+    const auto received = m_received.constFind(page);
+    if (received == m_received.cend()) {
+        return m_viewer->image(page).save(path);
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(received.value()) == received.value().size() && file.commit();
 }
 
 void MediaViewerWindowChatV2::onTransferFail()
@@ -179,7 +219,7 @@ void MediaViewerWindowChatV2::onDownload(qint64 pageId)
         return;
     }
     const QString path = validator.sanitizedPath();
-    if (m_viewer->image(pageId).save(path)) {
+    if (savePage(pageId, path)) {
         SpawnMessageBubble(this, tr("Image saved"));
         Q_EMIT saved({ path });
     } else {
@@ -219,7 +259,7 @@ void MediaViewerWindowChatV2::onDownloadAll()
     for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
         // Never over an existing file, and never outside the chosen folder.
         const QString target = uniqueTarget(folder, it.value().name);
-        if (!m_viewer->image(it.key()).save(target)) {
+        if (!savePage(it.key(), target)) {
             KLOG_WARNING(
                 viewerLog(), "Failed to save file '{}' to '{}'!", it.value().name.toStdString(), target.toStdString());
             return;

@@ -3,12 +3,15 @@
 // A top-level window that shows the pictures of one chat message, starting at one picture, with
 // the sender and the time, and saves one or all of them. It downloads every picture itself; its
 // downloaders belong to the window and stop with it. "Save all" writes each picture under its
-// name made safe, and never over an existing file.
+// name made safe, and never over an existing file. A picture is decoded only after its size is
+// checked, and shown at most MaxShownSide pixels on a side; a larger one is saved as received.
 
 #include "ChatV2/Attachment.h"
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/UtilityClasses/MediaViewerWindowBase.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -36,6 +39,20 @@ public:
     /// numbered " (2)", " (3)"... when a file of that name exists.
     static QString uniqueTarget(const QString& folder, const QString& name);
 
+    /// The longest side a picture is shown at; a larger one is decoded scaled down to it.
+    static constexpr int MaxShownSide = 4096;
+    struct Picture
+    {
+        QImage image;
+        /// Decoded smaller than it is (above MaxShownSide).
+        bool scaled = false;
+        /// Why there is no image.
+        QString error;
+    };
+    /// @p bytes decoded upright, after the header's size is checked: none above the bound of
+    /// pictures from others (BoundedPicture), scaled down to MaxShownSide when larger.
+    static Picture decodePicture(const QByteArray& bytes);
+
 public Q_SLOTS:
     void onDownload(qint64 pageId);
     void onDownloadAll();
@@ -52,11 +69,15 @@ private Q_SLOTS:
 private:
     void startDownload();
     qint64 pageOf(const ChatV2::MessageAttachmentDownloader* downloader) const;
+    /// Writes the picture of @p page: as received when it is shown scaled, else as shown.
+    bool savePage(qint64 page, const QString& path) const;
 
     const ChatGlobalContext* m_context = nullptr;
     QPointer<ChatItem> m_chat;
     MessageItem m_message;
     QString m_fileId;
     QMap<qint64, ChatV2::Attachment> m_pages;
+    /// The received bytes of the pages shown scaled down.
+    QMap<qint64, QByteArray> m_received;
     int m_running = 0;
 };

@@ -46,7 +46,11 @@ TextRuns MessagePreviewGenerator::serviceMessage(const ChatV2::Message& message)
 
 TextRuns MessagePreviewGenerator::userMessage(const MessageItem& item) const
 {
-    const QString content = MessageItemHelper().content(item, MessageItemHelper::Plain);
+    // One line of the row shows a few dozen characters: a text of megabytes is not handed to it.
+    QString content = MessageItemHelper().content(item, MessageItemHelper::Plain);
+    if (content.size() > PreviewCharacters) {
+        content.truncate(PreviewCharacters - (content.at(PreviewCharacters - 1).isHighSurrogate() ? 1 : 0));
+    }
     if (item.isDeleted()) {
         return { { content, {}, true } };
     }

@@ -17,6 +17,9 @@ class MessagePreviewGenerator : public QObject
     Q_OBJECT
 
 public:
+    /// The most characters of a user's text that the preview holds (never half a character).
+    static constexpr int PreviewCharacters = 300;
+
     explicit MessagePreviewGenerator(const ChatGlobalContext& context);
 
     TextRuns generate(const MessageItem& item) const;

@@ -153,6 +153,7 @@ Column {
             width: message.width
             userName: row.rowModel.userName
             displayName: row.rowModel.displayName
+            sharedDisplayName: row.rowModel.sharedDisplayName || false
             avatarId: row.rowModel.avatarId
             fwdUserName: row.rowModel.forwardUserName
             fwdDisplayName: row.rowModel.forwardDisplayName

@@ -34,7 +34,9 @@ Item {
         Text {
             width: parent.width
             visible: text.length > 0
-            text: root.content.replace(/[\r\n]+/g, " ")
+            // Two lines of the quote, from its first few hundred characters: a quoted text of
+            // megabytes is not laid out to show two lines.
+            text: root.content.substring(0, 600).replace(/[\r\n\u2028\u2029]+/g, " ")
             textFormat: Text.PlainText
             maximumLineCount: 2
             wrapMode: Text.Wrap

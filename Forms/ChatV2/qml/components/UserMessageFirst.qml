@@ -8,6 +8,8 @@ Item {
     objectName: "messageFirst"
     property string userName
     property string displayName
+    // Another member shows under the same name: the address is shown beside it.
+    property bool sharedDisplayName: false
     property string avatarId
     property string fwdUserName
     property string fwdDisplayName
@@ -78,6 +80,18 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.openCard()
             }
+        }
+        // The author's address, where the name alone does not tell who wrote (another member
+        // has the same name) and while the pointer is on the name.
+        Text {
+            objectName: "authorAddress"
+            visible: !root.asForwardAuthor && (root.sharedDisplayName || nameArea.containsMouse)
+            text: root.shownUserName
+            textFormat: Text.PlainText
+            font.family: "Open Sans"
+            font.pixelSize: 12
+            color: ThemeManager.textAlt
+            anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             objectName: "messageDate"

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <limits>
+
 using Object = ChatV2::TextObject;
 
 namespace {
@@ -265,6 +267,55 @@ private Q_SLOTS:
         QVERIFY(TextObjectGenerator::Generate(document, text).isEmpty());
     }
 
+    // Hostile ranges in an edited message's objects: none moves a mention's "@" or a style
+    // outside the text, and no sum of an offset and a length overflows.
+    void hostileRangesFromTheServerStayInsideTheText_data()
+    {
+        QTest::addColumn<QList<Object>>("objects");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("read");
+        const qint64 top = std::numeric_limits<qint64>::max();
+        const qint64 bottom = std::numeric_limits<qint64>::min();
+        const QString text = QStringLiteral("Ann and Bob");
+        struct Row
+        {
+            const char* name;
+            Object object;
+            QString shown;
+            QString read;
+        };
+        const Row rows[] = {
+            { "a mention at 2^63 - 1024", object(Object::mention, top - 1023, 2048, QStringLiteral("x")), text, {} },
+            { "a mention past the end", object(Object::mention, 12, 1, QStringLiteral("x")), text, {} },
+            { "a mention at a negative offset", object(Object::mention, -4, 3, QStringLiteral("x")), text, {} },
+            { "a mention with a negative length", object(Object::mention, 8, -3, QStringLiteral("x")), text, {} },
+            { "a mention with the largest length", object(Object::mention, 8, top, QStringLiteral("bob")),
+                QStringLiteral("Ann and @Bob"), QStringLiteral("mention:8+3(bob)") },
+            { "bold at 2^63 - 1024", object(Object::bold, top - 1023, 2048), text, {} },
+            { "bold with the largest offset and length", object(Object::bold, top, top), text, {} },
+            { "bold with the smallest offset", object(Object::bold, bottom, top), text, {} },
+            { "bold with the largest length", object(Object::bold, 4, top), text, QStringLiteral("bold:4+7") },
+            { "bold of length 0 at the end", object(Object::bold, 11, 0), text, {} },
+        };
+        for (const Row& row : rows) {
+            QTest::newRow(row.name) << QList<Object> { row.object } << row.shown << row.read;
+        }
+    }
+    void hostileRangesFromTheServerStayInsideTheText()
+    {
+        QFETCH(QList<Object>, objects);
+        QFETCH(QString, shown);
+        QFETCH(QString, read);
+        QTextDocument document;
+        MessageEditGenerator::Generate(&document, QStringLiteral("Ann and Bob"), objects);
+        QCOMPARE(document.toPlainText(), shown);
+        QString text;
+        QCOMPARE(describe(TextObjectGenerator::Generate(document, text)), read);
+        QCOMPARE(
+            ByteOffsetLengthToString(QByteArrayLiteral("Ann"), std::numeric_limits<qint64>::max() - 1, 2), qint64(0));
+        QCOMPARE(StringOffsetLengthToByte(QStringLiteral("Ann"), 1, std::numeric_limits<qint64>::max()), qint64(2));
+    }
+
     void offsetConversions()
     {
         const QString text = QStringLiteral("a\u00e9😀z"); // 1 + 2 + 4 + 1 bytes
@@ -281,6 +332,12 @@ private Q_SLOTS:
         // A zero byte ends the text.
         const QByteArray zero("ab\0cd", 5);
         QCOMPARE(ByteOffsetToString(zero, 4), qint64(2));
+        // A surrogate without its other half counts as the one "?" that QString::toUtf8 writes
+        // for it, so that the offsets agree with the text's UTF-8 form.
+        const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+        QCOMPARE(lone.toUtf8().size(), 4);
+        QCOMPARE(StringOffsetToByte(lone, 2), qint64(2));
+        QCOMPARE(StringOffsetLengthToByte(lone, 0, 4), qint64(4));
     }
 
     void draftsBuilt()

@@ -21,6 +21,7 @@
 #include <LibUi/ToolbarButton.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
 #include <QJsonArray>
@@ -368,6 +369,51 @@ private Q_SLOTS:
         QTRY_VERIFY(secondGuard.isNull());
         viewer->close();
         QTRY_VERIFY(guard.isNull());
+    }
+
+    // An opened picture is decoded only once its header's size is checked: one announcing
+    // 40000 x 40000 is refused before any pixel is made, one above the shown bound is decoded
+    // scaled down to it, keeping its shape.
+    void theViewerDecodesPicturesWithinTheirBounds()
+    {
+        const auto encoded = [](const QSize& size, const char* format) {
+            QImage picture(size, QImage::Format_Grayscale8);
+            picture.fill(Qt::darkGray);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, format);
+            return bytes;
+        };
+        QByteArray huge = encoded(QSize(1, 1), "PNG");
+        // The IHDR width and height (bytes 16 to 23) say 15000 x 15000, under a right checksum.
+        huge.replace(16, 4, QByteArray::fromHex("00003a98"));
+        huge.replace(20, 4, QByteArray::fromHex("00003a98"));
+        quint32 crc = 0xFFFFFFFFu;
+        for (int i = 12; i < 29; ++i) {
+            crc ^= uchar(huge.at(i));
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+        }
+        crc = ~crc;
+        for (int i = 0; i < 4; ++i) {
+            huge[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
+        }
+        const MediaViewerWindowChatV2::Picture refused = MediaViewerWindowChatV2::decodePicture(huge);
+        QVERIFY(refused.image.isNull());
+        QVERIFY2(refused.error.contains(QStringLiteral("too large")), qPrintable(refused.error));
+
+        const int side = MediaViewerWindowChatV2::MaxShownSide;
+        const MediaViewerWindowChatV2::Picture wide
+            = MediaViewerWindowChatV2::decodePicture(encoded(QSize(2 * side, side / 2), "JPEG"));
+        QCOMPARE(wide.image.size(), QSize(side, side / 4));
+        QVERIFY(wide.scaled);
+        const MediaViewerWindowChatV2::Picture small
+            = MediaViewerWindowChatV2::decodePicture(encoded(QSize(300, 200), "PNG"));
+        QCOMPARE(small.image.size(), QSize(300, 200));
+        QVERIFY(!small.scaled);
+        QVERIFY(MediaViewerWindowChatV2::decodePicture(QByteArrayLiteral("not a picture")).image.isNull());
     }
 
     void closingTheGroupPhotoViewerLeavesTheSharedDownloadRunning()

@@ -286,6 +286,48 @@ private Q_SLOTS:
         QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
     }
 
+    // Two members of a group under one display name (the second with a right-to-left mark and
+    // other case): each of their messages shows the author's address beside the name; a name
+    // nobody else has shows its address only while the pointer is on it.
+    void aDisplayNameTwoMembersShareShowsTheAddress()
+    {
+        Feed feed(chat(QStringLiteral("team@example.test"), ChatV2::ChatType::Group));
+        const QString mallory = QStringLiteral("mallory@example.test");
+        const QString carol = QStringLiteral("carol@example.test");
+        QList<ChatV2::Member> members { ChatV2::Member(Bob, ChatV2::MemberRole::Member),
+            ChatV2::Member(mallory, ChatV2::MemberRole::Member), ChatV2::Member(carol, ChatV2::MemberRole::Member) };
+        members[0].setRealName(QStringLiteral("Bob Example"));
+        members[1].setRealName(QStringLiteral("\u200Fbob  example"));
+        members[2].setRealName(QStringLiteral("Carol"));
+        feed.chat.setMembers(members);
+        const struct
+        {
+            qint64 id;
+            QString from;
+            QString name;
+            bool shown;
+        } rows[] = {
+            { 10, Bob, QStringLiteral("Bob Example"), true },
+            { 11, carol, QStringLiteral("Carol"), false },
+            { 12, mallory, QStringLiteral("\u200Fbob  example"), true },
+        };
+        for (const auto& row : rows) {
+            ChatV2::Message m = today(row.id, row.from);
+            m.chatName = QStringLiteral("team@example.test");
+            m.sender = ChatV2::User(row.from, row.name);
+            feed.add(m);
+        }
+        QVERIFY(feed.show());
+        for (const auto& row : rows) {
+            QQuickItem* shown = feed.loadedRow(row.id);
+            QVERIFY(shown);
+            QQuickItem* address = items(shown, QStringLiteral("authorAddress")).value(0);
+            QVERIFY(address);
+            QCOMPARE(address->property("text").toString(), row.from);
+            QCOMPARE(address->isVisible(), row.shown);
+        }
+    }
+
     // A reply quotes its source once the source is known: the author and the text on one line,
     // both as plain text; a click on the quote asks for a jump to the source.
     void aQuotedReplyShowsItsSourceAsTextAndAClickJumpsToIt()

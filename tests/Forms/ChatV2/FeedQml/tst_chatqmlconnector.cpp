@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MessageTextWindow.h"
 #include "GlobalUrlHandler.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -169,6 +172,69 @@ private Q_SLOTS:
         }
         QCOMPARE(!m_dispatch->urls.isEmpty(), dispatched);
         QCOMPARE(refusals.count(), refused ? 1 : 0);
+    }
+
+    // "Show more" of a 5 MB text: its whole text in a window of its own, in parts bounded in
+    // characters and in lines, selectable, the parts together the text, "Copy all" the whole.
+    void theWholeTextOfALongMessageOpensInBoundedParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("5,000,005 characters on one line") << QString(5000005, QLatin1Char('x'));
+        QTest::newRow("100,000 line breaks") << QString(100000, QLatin1Char('\n'));
+        QTest::newRow("words and emoji") << QStringLiteral("word \U0001F600 ").repeated(60000);
+    }
+    void theWholeTextOfALongMessageOpensInBoundedParts()
+    {
+        QFETCH(QString, text);
+        add(message(Bob, 7, Bob, text));
+        const auto before = QApplication::topLevelWidgets().size();
+        m_connector->openUrl(QStringLiteral("mrln://text/7"));
+        QWidget* found = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("messageTextWindow")) {
+                found = widget;
+            }
+        }
+        QVERIFY(found);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
+        auto* window = qobject_cast<MessageTextWindow*>(found);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), Bob);
+        auto* edit = window->findChild<QPlainTextEdit*>(QStringLiteral("messageText"));
+        QVERIFY(edit && edit->isReadOnly());
+        QVERIFY(edit->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(window->partCount() > 1);
+        QString joined;
+        for (int part = 0; part < window->partCount(); ++part) {
+            if (part > 0) {
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("nextPart")), Qt::LeftButton);
+            }
+            QCOMPARE(window->currentPart(), part);
+            const QString shown = window->shownText();
+            QVERIFY(shown.size() <= MessageTextWindow::PartCharacters);
+            QVERIFY(shown.count(QLatin1Char('\n')) <= MessageTextWindow::PartLines);
+            QVERIFY(!shown.isEmpty() && !shown.at(0).isLowSurrogate());
+            QCOMPARE(edit->toPlainText(), shown);
+            joined += shown;
+        }
+        QCOMPARE(joined.size(), text.size());
+        QVERIFY(joined == text);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("copyAll")), Qt::LeftButton);
+        QVERIFY(QGuiApplication::clipboard()->text() == text);
+        window->close();
+        QTRY_COMPARE(QApplication::topLevelWidgets().size(), before);
+    }
+
+    void aShortTextOpensInOnePartAndAnUnknownMessageInNone()
+    {
+        add(message(Bob, 8, Bob, QStringLiteral("short")));
+        QVERIFY(!m_connector->showWholeText(9));
+        MessageTextWindow* window = m_connector->showWholeText(8);
+        QVERIFY(window);
+        QCOMPARE(window->partCount(), 1);
+        QCOMPARE(window->shownText(), QStringLiteral("short"));
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("nextPart"))->isVisible());
+        delete window;
     }
 
     void aMentionOpensTheCardOfTheUserAtTheSessionsDomain_data()

@@ -541,6 +541,25 @@ private Q_SLOTS:
             TextRuns({ { QStringLiteral("This message was deleted"), {}, true } }));
     }
 
+    // A long text's preview is its start, never half a character: the row's one line is not
+    // handed megabytes or a hundred thousand lines.
+    void aLongTextsPreviewIsItsStart()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(QStringLiteral("bob@example.test")));
+        const MessagePreviewGenerator preview(account.context());
+        const int most = MessagePreviewGenerator::PreviewCharacters;
+        const QString texts[] = { QString(5000005, QLatin1Char('x')), QString(100000, QLatin1Char('\n')),
+            QString(most - 1, QLatin1Char('e')) + QStringLiteral("\U0001F600 and more") };
+        for (const QString& text : texts) {
+            const TextRuns runs = preview.generate(MessageItem(bob, message(bob.chatName(), 1, bob.chatName(), text)));
+            QCOMPARE(runs.size(), 1);
+            QVERIFY(runs.first().text.size() <= most);
+            QVERIFY(text.startsWith(runs.first().text));
+            QVERIFY(!runs.first().text.endsWith(QChar(0xD83D)));
+        }
+    }
+
     // A service sentence's names are runs of their own in the main text colour; names, subjects
     // and pinned texts from others stay the text they were (markup, the characters HTML escapes
     // and private-use characters included); an operation the client does not know shows its raw

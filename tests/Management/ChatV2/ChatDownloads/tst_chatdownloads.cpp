@@ -13,9 +13,11 @@
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -242,6 +244,36 @@ private Q_SLOTS:
             QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
         ChatV2::ChatPhotoDownloader download(nowhere, QStringLiteral("bob@example.test"));
         QCOMPARE(run(download).outcome, QStringLiteral("fail 0 "));
+    }
+
+    // A group photo far larger than any list or viewer shows is decoded at the bound, keeping
+    // its shape; one within it at its own size; one announcing more than 64 megapixels not at all.
+    void aLargeGroupPhotoIsDecodedAtTheBound_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("decoded");
+        const int side = ChatV2::ChatPhotoDownloader::MaxDecodedSide;
+        QTest::newRow("8000 x 8000") << QSize(8000, 8000) << QSize(side, side);
+        QTest::newRow("wide") << QSize(4000, 1000) << QSize(side, side / 4);
+        QTest::newRow("tall") << QSize(300, 3000) << QSize(side / 10, side);
+        QTest::newRow("within the bound") << QSize(640, 480) << QSize(640, 480);
+    }
+    void aLargeGroupPhotoIsDecodedAtTheBound()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, decoded);
+        // Grey: one byte a pixel while the fixture is made.
+        QImage photo(size, QImage::Format_Grayscale8);
+        photo.fill(Qt::darkGray);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPEG", 50));
+        photo = QImage();
+        const QPixmap pixmap = ChatV2::ChatPhotoDownloader::decode(jpeg, 1.0, false);
+        QCOMPARE(pixmap.size(), decoded);
+        // Scaled for a display of ratio 2 after the bound.
+        QCOMPARE(ChatV2::ChatPhotoDownloader::decode(jpeg, 2.0, true).size(), decoded * 2);
     }
 
     void stopEndsAChunkedDownloadAsStopped()

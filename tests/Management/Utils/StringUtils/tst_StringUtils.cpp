@@ -30,6 +30,8 @@ private Q_SLOTS:
     void generateStringIsNotRepeatable();
     void compare_data();
     void compare();
+    void withoutBidiControls_data();
+    void withoutBidiControls();
     void domainNameExpression_data();
     void domainNameExpression();
     void oneLine_data();
@@ -342,6 +344,31 @@ void tst_StringUtils::compare()
 
     QCOMPARE(CompareIgnoringCase(a, b), ignoringCase);
     QCOMPARE(CompareRespectingCase(a, b), respectingCase);
+}
+
+void tst_StringUtils::withoutBidiControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a right-to-left override hiding a suffix")
+        << QStringLiteral("Rechnung\u202Efdp.sh") << QStringLiteral("Rechnungfdp.sh");
+    QTest::newRow("embeddings and their end")
+        << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd") << QStringLiteral("abcd");
+    QTest::newRow("isolates") << QStringLiteral("\u2066x\u2067y\u2068z\u2069.exe") << QStringLiteral("xyz.exe");
+    QTest::newRow("marks") << QStringLiteral("\u200Ea\u200Fb\u061Cc") << QStringLiteral("abc");
+    QTest::newRow("right-to-left letters stay")
+        << QStringLiteral("\u05E9\u05DC\u05D5\u05DD.txt") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD.txt");
+    QTest::newRow("joiners and emoji stay")
+        << QStringLiteral("a\u200Db\U0001F600") << QStringLiteral("a\u200Db\U0001F600");
+    QTest::newRow("only controls") << QStringLiteral("\u202E\u2066") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_StringUtils::withoutBidiControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(WithoutBidiControls(text), shown);
 }
 
 void tst_StringUtils::domainNameExpression_data()

@@ -61,7 +61,9 @@ Utf8Offsets::Utf8Offsets(const QString& text)
             continue;
         }
         const ushort u = c.unicode();
-        bytes += u < 0x80 ? 1 : (u < 0x800 ? 2 : 3);
+        // A surrogate without its other half is written as one "?" by QString::toUtf8, which
+        // makes the text that is sent and the one the feed's offsets count.
+        bytes += u < 0x80 || c.isSurrogate() ? 1 : (u < 0x800 ? 2 : 3);
         m_prefix[i + 1] = bytes;
     }
 }
@@ -73,8 +75,9 @@ qint64 Utf8Offsets::byteOf(qint64 position) const
 
 qint64 Utf8Offsets::bytesOf(qint64 position, qint64 count) const
 {
-    const qint64 start = qBound<qint64>(0, position, m_prefix.size() - 1);
-    const qint64 end = qBound<qint64>(start, start + qMax<qint64>(0, count), m_prefix.size() - 1);
+    const qint64 last = m_prefix.size() - 1;
+    const qint64 start = qBound<qint64>(0, position, last);
+    const qint64 end = start + qBound<qint64>(0, count, last - start);
     return m_prefix.at(int(end)) - m_prefix.at(int(start));
 }
 
@@ -103,9 +106,17 @@ qint64 Utf8Offsets::positionOf(qint64 byteOffset) const
 
 qint64 Utf8Offsets::unitsOf(qint64 byteOffset, qint64 byteCount) const
 {
-    const qint64 start = positionOf(byteOffset);
-    const qint64 end = ceilPosition(qMax<qint64>(0, byteOffset) + qMax<qint64>(0, byteCount));
+    // Both clamped to the text first, so that their sum cannot overflow.
+    const qint64 from = qBound<qint64>(0, byteOffset, size());
+    const qint64 count = qBound<qint64>(0, byteCount, size() - from);
+    const qint64 start = positionOf(from);
+    const qint64 end = ceilPosition(from + count);
     return qMax<qint64>(0, end - start);
+}
+
+qint64 Utf8Offsets::size() const
+{
+    return m_prefix.last();
 }
 
 qint64 StringOffsetToByte(const QString& text, qint64 position)
@@ -389,7 +400,15 @@ void MessageEditGenerator::Generate(
     QTextCursor cursor(document);
     const int end = document->characterCount() - 1;
     QList<ChatV2::TextObject> mentions;
+    // An object that starts outside the text covers nothing of it (a span that runs past the
+    // end is cut at the end); checked before any sum of an offset and a length.
+    const auto inText = [&offsets](const ChatV2::TextObject& object) {
+        return object.offset >= 0 && object.offset <= offsets.size() && object.length >= 0;
+    };
     for (const ChatV2::TextObject& object : objects) {
+        if (!inText(object)) {
+            continue;
+        }
         const int start = int(qMin<qint64>(offsets.positionOf(object.offset), end));
         const int count = int(qMin<qint64>(offsets.unitsOf(object.offset, object.length), end - start));
         QTextCharFormat format;

@@ -62,6 +62,8 @@ QList<ChatV2::TextObject> Generate(const QTextDocument& document, QString& text)
 namespace MessageEditGenerator {
 /// Replaces the content of @p document with @p text and applies @p objects: formatting, and
 /// a mention run "@" + name for each mention object (taken in the order of their offsets).
+/// Objects that start outside the text, or have a negative length, are left out; a span past
+/// the end is cut at it.
 void Generate(QTextDocument* document, const QString& text, const QList<ChatV2::TextObject>& objects);
 void Generate(QTextDocument* document, const MessageItem& item);
 } // namespace MessageEditGenerator
@@ -80,6 +82,8 @@ public:
     qint64 positionOf(qint64 byteOffset) const;
     /// The units covered by @p byteCount bytes from @p byteOffset (widened to whole characters).
     qint64 unitsOf(qint64 byteOffset, qint64 byteCount) const;
+    /// The bytes of the whole text.
+    qint64 size() const;
 
 private:
     qint64 floorPosition(qint64 byteOffset) const;

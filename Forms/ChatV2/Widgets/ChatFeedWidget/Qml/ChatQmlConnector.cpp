@@ -9,6 +9,7 @@
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
 #include "Forms/ChatV2/MessageItemHelper.h"
 #include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MessageTextWindow.h"
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"
 #include "Forms/UtilityClasses/DownloadedFileOpener.h"
 #include "GlobalUrlHandler.h"
@@ -33,6 +34,7 @@ namespace {
 const QString InternalScheme = QStringLiteral("mrln://");
 const QString MentionPrefix = QStringLiteral("mrln://mention");
 const QString MessagePrefix = QStringLiteral("mrln://message/");
+const QString WholeTextPrefix = QStringLiteral("mrln://text/");
 
 /// The schemes a link of a message may be opened with.
 bool isOrdinaryScheme(const QUrl& url)
@@ -217,7 +219,28 @@ void ChatQmlConnector::openUrl(const QString& link)
         bool ok = false;
         const ChatV2::MessageId id = link.mid(MessagePrefix.size()).toLongLong(&ok, 10);
         Q_EMIT jumpToMessage(ok ? id : 0);
+        return;
     }
+    if (link.startsWith(WholeTextPrefix)) {
+        bool ok = false;
+        const ChatV2::MessageId id = link.mid(WholeTextPrefix.size()).toLongLong(&ok, 10);
+        if (ok) {
+            showWholeText(id);
+        }
+    }
+}
+
+MessageTextWindow* ChatQmlConnector::showWholeText(ChatV2::MessageId id)
+{
+    const MessageItem message = lookUp(id);
+    if (message.isNull() || !m_chat) {
+        return nullptr;
+    }
+    // A window of its own, without parent, as the picture viewers are.
+    auto* window = new MessageTextWindow(
+        message.author().displayName(), MessageItemHelper(*m_chat->context()).contentPlainText(message));
+    window->show();
+    return window;
 }
 
 void ChatQmlConnector::openMention(const QString& link)

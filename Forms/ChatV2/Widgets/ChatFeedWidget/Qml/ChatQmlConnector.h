@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 
+class MessageTextWindow;
 class QWidget;
 
 class ChatQmlConnector : public QObject
@@ -42,7 +43,8 @@ public:
     Q_INVOKABLE void fileDownloadCancel(ChatV2::MessageId messageId, ChatV2::AttachmentId fileId);
     Q_INVOKABLE void fileTransferRetry(ChatV2::MessageId messageId, ChatV2::AttachmentId fileId);
     Q_INVOKABLE void copyUrl(const QString& link);
-    /// Follows a link of a message text: "mrln://" links inside the client; http, https and
+    /// Follows a link of a message text: "mrln://" links inside the client (a mention, a message
+    /// of the chat, the whole text of a long message); http, https and
     /// mailto through the application's URL dispatch; any other scheme is refused.
     Q_INVOKABLE void openUrl(const QString& link);
     Q_INVOKABLE void copyLink(ChatV2::MessageId id);
@@ -60,6 +62,10 @@ public:
     Q_INVOKABLE ChatV2::MessageId selectedTextId() const;
     Q_INVOKABLE QString selectedText() const;
     Q_INVOKABLE void setSelectedText(ChatV2::MessageId id, const QString& text);
+
+    /// Opens the whole text of message @p id in a window of its own (the "Show more" link of a
+    /// long text, "mrln://text/<id>"); none for a message the chat does not hold.
+    MessageTextWindow* showWholeText(ChatV2::MessageId id);
 
     /// The text messageCopySelected puts on the clipboard (for the tests and the panes).
     QString selectionTranscript(ChatV2::MessageId menuMessageId) const;

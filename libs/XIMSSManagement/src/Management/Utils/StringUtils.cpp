@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QRegularExpressionMatch>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -253,6 +254,26 @@ bool CompareIgnoringCase(QStringView a, QStringView b)
 bool CompareRespectingCase(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseSensitive) == 0;
+}
+
+QString WithoutBidiControls(const QString& text)
+{
+    const auto isControl = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl)) {
+        return text;
+    }
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isControl(c)) {
+            shown.append(c);
+        }
+    }
+    return shown;
 }
 
 namespace AppUtils::RegularExpressions {

@@ -92,6 +92,13 @@ bool CompareIgnoringCase(QStringView a, QStringView b);
 /// Whether the two texts are equal character for character.
 bool CompareRespectingCase(QStringView a, QStringView b);
 
+/// @p text, as a name from others is shown, without its bidirectional formatting characters:
+/// the marks U+200E, U+200F and U+061C, the embeddings and overrides U+202A to U+202E and the
+/// isolates U+2066 to U+2069, so that it reads in its stored order ("Rechnung" U+202E "fdp.sh"
+/// reads "Rechnungfdp.sh", not "Rechnunghs.pdf"). For display only: stored names keep them. A
+/// text without any comes back unchanged.
+QString WithoutBidiControls(const QString& text);
+
 namespace AppUtils::RegularExpressions {
 
 /// A new case-insensitive expression that finds a dotted domain name in a

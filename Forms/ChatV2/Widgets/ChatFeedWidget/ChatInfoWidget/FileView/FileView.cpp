@@ -8,6 +8,7 @@
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Utils/StringUtils.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
@@ -66,7 +67,8 @@ void FileView::addEntries(const QList<SharedEntry>& entries)
         const QString size = QLocale().formattedDataSize(entry.attachment.size);
         const QString subtitle = QStringLiteral("%1 · %2").arg(size, Utils::DateToString(entry.date, false, false));
         addSharedRow(
-            content(), contentLayout(), entry.attachment.name, subtitle, [this, entry]() { open(entry); },
+            content(), contentLayout(), WithoutBidiControls(entry.attachment.name), subtitle,
+            [this, entry]() { open(entry); },
             [this, entry]() {
                 openContextMenu(
                     entry, [this, entry]() { open(entry); }, [this, entry]() { download(entry); });

@@ -34,6 +34,11 @@ QPixmap ChatPhotoDownloader::decode(const QByteArray& data, double ratio, bool s
     if (!size.isValid() || qint64(size.width()) * size.height() > 64LL * 1024 * 1024) {
         return {};
     }
+    // Lists and the photo viewer show a few hundred pixels at most: a larger photo is decoded
+    // at the bound, not at its own size (an 8000 x 8000 one would take 256 MB).
+    if (size.width() > MaxDecodedSide || size.height() > MaxDecodedSide) {
+        reader.setScaledSize(size.scaled(MaxDecodedSide, MaxDecodedSide, Qt::KeepAspectRatio));
+    }
     const QImage image = reader.read();
     if (image.isNull()) {
         return {};

@@ -7433,6 +7433,13 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>MessageItemHelper</name>
+    <message>
+        <source>Show more</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
@@ -7501,6 +7508,25 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>Message Tags</source>
         <translation>Nachrichten-Tags</translation>
+    </message>
+</context>
+<context>
+    <name>MessageTextWindow</name>
+    <message>
+        <source>Previous part</source>
+        <translation>Vorheriger Teil</translation>
+    </message>
+    <message>
+        <source>Next part</source>
+        <translation>Nächster Teil</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Alles kopieren</translation>
+    </message>
+    <message>
+        <source>Part %1 of %2</source>
+        <translation>Teil %1 von %2</translation>
     </message>
 </context>
 <context>

@@ -7416,6 +7416,13 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MessageItemHelper</name>
+    <message>
+        <source>Show more</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
@@ -7483,6 +7490,25 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Message Tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageTextWindow</name>
+    <message>
+        <source>Previous part</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next part</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -7476,6 +7476,13 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MessageItemHelper</name>
+    <message>
+        <source>Show more</source>
+        <translation>Показать полностью</translation>
+    </message>
+</context>
+<context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
@@ -7544,6 +7551,25 @@ Correct or remove them before sending.</source>
     <message>
         <source>Message Tags</source>
         <translation>Метки сообщений</translation>
+    </message>
+</context>
+<context>
+    <name>MessageTextWindow</name>
+    <message>
+        <source>Previous part</source>
+        <translation>Предыдущая часть</translation>
+    </message>
+    <message>
+        <source>Next part</source>
+        <translation>Следующая часть</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Копировать всё</translation>
+    </message>
+    <message>
+        <source>Part %1 of %2</source>
+        <translation>Часть %1 из %2</translation>
     </message>
 </context>
 <context>
