@@ -2667,6 +2667,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Link Invites</source>
         <translation>Einladungslinks</translation>
     </message>
+    <message>
+        <source>Participants: %1</source>
+        <translation>Teilnehmer: %1</translation>
+    </message>
 </context>
 <context>
     <name>ConferencePickerWidget</name>

@@ -2662,6 +2662,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Link Invites</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Participants: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConferencePickerWidget</name>

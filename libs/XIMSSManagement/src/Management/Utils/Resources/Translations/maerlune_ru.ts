@@ -2672,6 +2672,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Link Invites</source>
         <translation>Ссылки-приглашения</translation>
     </message>
+    <message>
+        <source>Participants: %1</source>
+        <translation>Участники: %1</translation>
+    </message>
 </context>
 <context>
     <name>ConferencePickerWidget</name>
