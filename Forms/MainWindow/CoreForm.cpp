@@ -194,6 +194,10 @@ CoreForm::CoreForm(QWidget* parent)
     connect(this, &QObject::destroyed, [] { ContactActions::instance().composeMail = nullptr; });
     ContactActions::instance().startChat = [this](XIMSSAgent*, const QString& peer) { startChat(peer); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().startChat = nullptr; });
+    // The card editor of the contacts module for the contact widgets and the call history.
+    ContactActions::instance().editContact
+        = [this](QSharedPointer<Peer> contact) { return ContactsWidget::editContactModal(contact, this); };
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().editContact = nullptr; });
     const auto xmppLinks = QSharedPointer<XmppUrlHandler>::create(this);
     GlobalUrlHandler::Register(xmppLinks);
     connect(this, &QObject::destroyed, [xmppLinks] { GlobalUrlHandler::Remove(xmppLinks); });
