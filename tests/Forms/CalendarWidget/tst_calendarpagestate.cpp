@@ -198,10 +198,10 @@ private Q_SLOTS:
             static_cast<QObject*>(ApplicationSettings::instance()));
         QCOMPARE(context->contextProperty(QStringLiteral("$ThemeManager")).value<QObject*>(),
             static_cast<QObject*>(ThemeManager::instance()));
-        QCOMPARE(context->contextProperty(QStringLiteral("calendarWidget")).value<QObject*>(),
-            static_cast<QObject*>(&page));
-        auto* focus
-            = qobject_cast<WidgetFocusHandler*>(context->contextProperty(QStringLiteral("$FocusHandler")).value<QObject*>());
+        QCOMPARE(
+            context->contextProperty(QStringLiteral("calendarWidget")).value<QObject*>(), static_cast<QObject*>(&page));
+        auto* focus = qobject_cast<WidgetFocusHandler*>(
+            context->contextProperty(QStringLiteral("$FocusHandler")).value<QObject*>());
         QVERIFY(focus);
         QSignalSpy changes(focus, &WidgetFocusHandler::focusChanged);
         page.activateWindow();

@@ -1611,16 +1611,8 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
 <context>
     <name>CardViewForm</name>
     <message>
-        <source>Add Friend</source>
-        <translation>Als Freund hinzufügen</translation>
-    </message>
-    <message>
         <source>Remove Friend</source>
         <translation>Freund entfernen</translation>
-    </message>
-    <message>
-        <source>Add to Contacts</source>
-        <translation>Zu Kontakten hinzufügen</translation>
     </message>
     <message>
         <source>Remove Contact</source>
@@ -1661,6 +1653,18 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>Note</source>
         <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Add as Friend</source>
+        <translation>Als Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add as Contact</source>
+        <translation>Als Kontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>User display name is not set.</source>
+        <translation>Der Anzeigename des Benutzers ist nicht festgelegt.</translation>
     </message>
 </context>
 <context>
@@ -4276,6 +4280,10 @@ Sie wird bei allen Empfängern gelöscht.</translation>
         <source>(No Title)</source>
         <translation>(Ohne Titel)</translation>
     </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
 </context>
 <context>
     <name>FeedMessageActions</name>
@@ -4923,6 +4931,10 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <message>
         <source>Send email</source>
         <translation>E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Start chat</source>
+        <translation>Chat beginnen</translation>
     </message>
 </context>
 <context>

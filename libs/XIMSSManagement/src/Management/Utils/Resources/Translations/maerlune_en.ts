@@ -1609,15 +1609,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>CardViewForm</name>
     <message>
-        <source>Add Friend</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Remove Friend</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add to Contacts</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1658,6 +1650,18 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add as Friend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add as Contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User display name is not set.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4268,6 +4272,10 @@ All recipients will have this email deleted.</source>
         <source>(No Title)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Private</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FeedMessageActions</name>
@@ -4914,6 +4922,10 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Send email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start chat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

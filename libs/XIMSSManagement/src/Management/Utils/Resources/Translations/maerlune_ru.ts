@@ -1614,16 +1614,8 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>CardViewForm</name>
     <message>
-        <source>Add Friend</source>
-        <translation>Добавить в друзья</translation>
-    </message>
-    <message>
         <source>Remove Friend</source>
         <translation>Удалить из друзей</translation>
-    </message>
-    <message>
-        <source>Add to Contacts</source>
-        <translation>Добавить в контакты</translation>
     </message>
     <message>
         <source>Remove Contact</source>
@@ -1664,6 +1656,18 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>Note</source>
         <translation>Заметка</translation>
+    </message>
+    <message>
+        <source>Add as Friend</source>
+        <translation>Добавить в друзья</translation>
+    </message>
+    <message>
+        <source>Add as Contact</source>
+        <translation>Добавить в контакты</translation>
+    </message>
+    <message>
+        <source>User display name is not set.</source>
+        <translation>Отображаемое имя пользователя не задано.</translation>
     </message>
 </context>
 <context>
@@ -4301,6 +4305,10 @@ All recipients will have this email deleted.</source>
         <source>(No Title)</source>
         <translation>(Без названия)</translation>
     </message>
+    <message>
+        <source>Private</source>
+        <translation>Личное</translation>
+    </message>
 </context>
 <context>
     <name>FeedMessageActions</name>
@@ -4950,6 +4958,10 @@ All recipients will have this email deleted.</source>
     <message>
         <source>Send email</source>
         <translation>Отправить письмо</translation>
+    </message>
+    <message>
+        <source>Start chat</source>
+        <translation>Начать чат</translation>
     </message>
 </context>
 <context>
