@@ -5477,6 +5477,10 @@ Sie können dies in den Einstellungen ändern.</translation>
         <source>No Links</source>
         <translation>Keine Links</translation>
     </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Zur Nachricht</translation>
+    </message>
 </context>
 <context>
     <name>LoadingForm</name>

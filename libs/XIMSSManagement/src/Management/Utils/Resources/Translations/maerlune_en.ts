@@ -5468,6 +5468,10 @@ You can change this behaviour in the Settings.</source>
         <source>No Links</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoadingForm</name>

@@ -5505,6 +5505,10 @@ You can change this behaviour in the Settings.</source>
         <source>No Links</source>
         <translation>Ссылок нет</translation>
     </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Перейти к сообщению</translation>
+    </message>
 </context>
 <context>
     <name>LoadingForm</name>
