@@ -8456,6 +8456,33 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
 </context>
 <context>
+    <name>SearchInsideChatWidget</name>
+    <message>
+        <source>Next match</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Im Chat suchen</translation>
+    </message>
+    <message>
+        <source>Search error</source>
+        <translation>Suchfehler</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Completed search</source>
+        <translation>Suche abgeschlossen</translation>
+    </message>
+</context>
+<context>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>

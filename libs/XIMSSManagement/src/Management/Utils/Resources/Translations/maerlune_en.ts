@@ -8437,6 +8437,33 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SearchInsideChatWidget</name>
+    <message>
+        <source>Next match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>

@@ -8507,6 +8507,33 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SearchInsideChatWidget</name>
+    <message>
+        <source>Next match</source>
+        <translation>Следующее совпадение</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Предыдущее совпадение</translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Поиск в чате</translation>
+    </message>
+    <message>
+        <source>Search error</source>
+        <translation>Ошибка поиска</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Completed search</source>
+        <translation>Поиск завершён</translation>
+    </message>
+</context>
+<context>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>
