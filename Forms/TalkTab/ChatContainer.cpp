@@ -802,9 +802,8 @@ void ChatContainer::uploadFile(QString path)
     uploader->setRemoteName(storageName(path, QUuid::createUuid().toString()));
     uploader->setLocalPath(path);
     connect(uploader, &FileUploadManager::complete, this,
-        [this, uploader](const QString&, const QString&, const QString& remotePath, const QString&) {
-            onUploadCompleted(uploader, remotePath);
-        });
+        [this, uploader](
+            const QString&, const QString&, const QString&, const QString& url) { onUploadCompleted(uploader, url); });
     // A failed upload frees its dialog; its row keeps it for a repeat, which locks it again.
     connect(uploader, &FileUploadManager::exceptionReceived, this, [this, uploader] {
         releaseUploadLock(uploader);
@@ -828,7 +827,7 @@ void ChatContainer::uploadFile(QString path)
     FileTransferHistoryWidget::instance()->addUpload(uploader);
 }
 
-void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString& remotePath)
+void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString& fileUrl)
 {
     LIB_ASSERT(uploader, "uploader");
     playOutgoing();
@@ -845,34 +844,12 @@ void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString
     } else {
         forgetUpload(uploader);
     }
-    Kestrune::Environment::XIMSSAgent* agent = uploader->agent();
-    auto* storage = agent ? agent->getPlugin<StorageManager>() : nullptr;
-    if (!item || !storage || !m_dialogs) {
-        return;
+    // The uploader shared the stored file: its link goes into the dialog the upload began in.
+    const QString link = QUrl(fileUrl).toString(QUrl::FullyEncoded);
+    if (item && item->dialog() && m_dialogs && !link.isEmpty()) {
+        m_dialogs->sendIM(item->dialog(), link);
+        Q_EMIT uploadSent(link);
     }
-    // The stored file gets an access password; its link goes into the dialog the upload began in.
-    QSharedPointer<Kestrune::Storage::StorageBase> entry = storage->findStorageFromRoot(remotePath);
-    if (!entry) {
-        entry = QSharedPointer<Kestrune::Storage::StorageFile>::create(
-            AppUtils::FileSystem::pathWithoutFileName(remotePath, '/'),
-            AppUtils::FileSystem::getOnlyPathName(remotePath, '/'));
-        entry->setFullName(remotePath);
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    QPointer<DialogsManager> dialogs(m_dialogs);
-    *connection = connect(storage, &StorageManager::sharedLink, this,
-        [this, storage, item, dialogs, remotePath, connection](QSharedPointer<Kestrune::Storage::StorageBase> shared) {
-            if (!shared || shared->fullName() != remotePath) {
-                return;
-            }
-            disconnect(*connection);
-            const QString link = QUrl(storage->composeSharedLink(shared)).toString(QUrl::FullyEncoded);
-            if (item && item->dialog() && dialogs && !link.isEmpty()) {
-                dialogs->sendIM(item->dialog(), link);
-                Q_EMIT uploadSent(link);
-            }
-        });
-    storage->share(entry);
 }
 
 void ChatContainer::removeUploadWidget(QObject* object)

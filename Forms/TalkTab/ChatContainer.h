@@ -161,7 +161,7 @@ private:
     void setReplyVisible(bool visible);
     void setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent);
     void processMultichatStates();
-    void onUploadCompleted(FileUploadManager* uploader, const QString& remotePath);
+    void onUploadCompleted(FileUploadManager* uploader, const QString& fileUrl);
     void removeUploadWidget(QObject* object);
     /// Lets go of @p uploader's closing lock (its dialog stays locked while another upload runs there).
     void releaseUploadLock(FileUploadManager* uploader);
