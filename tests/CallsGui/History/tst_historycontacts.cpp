@@ -67,7 +67,8 @@ private Q_SLOTS:
         history.onHistoryContextMenu(QPoint(10, 10));
         QVERIFY2(entries.contains(QStringLiteral("Add contact")), qPrintable(entries.join(QLatin1String(", "))));
         QVERIFY(entries.contains(QStringLiteral("Create contact")));
-        QTRY_VERIFY(history.findChild<PeerTreeSelectorWidget*>() && history.findChild<PeerTreeSelectorWidget*>()->isVisible());
+        QTRY_VERIFY(
+            history.findChild<PeerTreeSelectorWidget*>() && history.findChild<PeerTreeSelectorWidget*>()->isVisible());
     }
 
     void thePickedContactGetsTheCallsAddress_data()
@@ -85,9 +86,9 @@ private Q_SLOTS:
             << "bo@home.test"
             << "+47 555 0100" << false << false
             << QStringList { "Home bo@home.test", "Work bo@work.test", "Work +47 555 0100" };
-        QTest::newRow("no card, created") << "eve@example.test"
-                                          << "+47 555 0199" << true << true
-                                          << QStringList { "Work eve@example.test", "Work +47 555 0199" };
+        QTest::newRow("no card, created")
+            << "eve@example.test"
+            << "+47 555 0199" << true << true << QStringList { "Work eve@example.test", "Work +47 555 0199" };
     }
     void thePickedContactGetsTheCallsAddress()
     {
