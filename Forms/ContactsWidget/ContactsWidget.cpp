@@ -1094,7 +1094,6 @@ void ContactsWidget::onContactAdd()
     }
     // The new card starts from what the directory knows of the person.
     auto contact = QSharedPointer<AddressPeer>::create();
-    contact->setFolderName(folder->fullName());
     if (const auto domain = peer.dynamicCast<DomainPeer>()) {
         contact->fillVCard(domain->toVCard());
         contact->setDisplayName(domain->getDisplayName());
