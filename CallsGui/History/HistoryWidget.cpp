@@ -2,6 +2,7 @@
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calls/CallHistoryModel.h"
@@ -10,11 +11,16 @@
 #include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/DialerWidget.h"
+#include "Contacts/Commands/AddressBookCommands.h"
+#include "Database/NotificationError.h"
 #include "Forms/ModulePages/MainSidebar.h"
 #include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QToolTipper.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ExtendedEMail.h"
 #include "Types/Contacts/ExtendedPhone.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -26,6 +32,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QDebug>
 #include <QEvent>
 #include <QFrame>
@@ -454,8 +461,7 @@ void HistoryWidget::onHistoryContextMenu(const QPoint&)
     QAction* create = menu.createAction(actions.at(0).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF234)));
     connect(create, &QAction::triggered, this, &HistoryWidget::onCreateContact);
     QAction* add = menu.createAction(actions.at(1).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF4FF)));
-    // Adding to an existing card goes through the contacts page's own picker.
-    add->setEnabled(false);
+    connect(add, &QAction::triggered, this, &HistoryWidget::onAddContact);
     if (actions.size() > 2) {
         QAction* audio
             = menu.createAction(actions.at(2).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF095)));
@@ -469,6 +475,34 @@ void HistoryWidget::onHistoryContextMenu(const QPoint&)
     menu.exec();
 }
 
+QSharedPointer<Kestrune::Mail::Mailbox> HistoryWidget::defaultAddressBook() const
+{
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    const auto book = contacts ? contacts->defaultAddressBook() : QSharedPointer<Kestrune::Mail::Mailbox>();
+    if (!book && agent) {
+        Q_EMIT agent->error(NotificationError(tr("Failed to preview contact"),
+            tr("Default contact box doesn't exist. Please, check your Contacts settings.")));
+    }
+    return book;
+}
+
+void HistoryWidget::editAndSave(const QSharedPointer<AddressPeer>& contact)
+{
+    const auto& edit = ContactActions::instance().editContact;
+    if (!edit || !edit(contact))
+        return;
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    const auto book = contacts ? contacts->defaultAddressBook() : QSharedPointer<Kestrune::Mail::Mailbox>();
+    if (!book)
+        return;
+    // The card's row and its queued save are kept together.
+    auto* command = contacts->createPeerCommand<AddressBookSave>(contact);
+    if (command && contacts->tryStoreLocalFor(contact, book, command))
+        command->exec();
+}
+
 void HistoryWidget::onCreateContact()
 {
     const QSharedPointer<AddressPeer> contact = selectedPeer();
@@ -479,10 +513,66 @@ void HistoryWidget::onCreateContact()
         contact->addEmail(ExtendedEMail(ExtendedEMail::Home, address));
     else
         contact->addPhone(ExtendedPhone(ExtendedPhone::Home, address));
-    // The contacts module opens its card editor and saves an accepted card in the default
-    // address book (it reports a missing one).
-    if (const auto& edit = ContactActions::instance().editContact)
-        edit(contact);
+    const auto book = defaultAddressBook();
+    if (!book)
+        return;
+    contact->setFolderName(book->fullName());
+    editAndSave(contact);
+}
+
+void HistoryWidget::onAddContact()
+{
+    auto* picker = new PeerTreeSelectorWidget(this);
+    picker->setSingleSelectionMode(true);
+    connect(picker, &PeerTreeSelectorWidget::peersSelected, this, &HistoryWidget::onPeersSelected);
+    picker->showAt(QCursor::pos());
+    picker->setFocusAtEdit();
+}
+
+QSharedPointer<AddressPeer> HistoryWidget::contactForAddition(ContactsManager* contacts,
+    const QSharedPointer<Kestrune::Mail::Mailbox>& book, const QSharedPointer<Peer>& picked, const QString& callAddress,
+    const std::function<bool()>& createAsked)
+{
+    if (!book || !picked)
+        return {};
+    const QString address = picked->getPeer();
+    const auto found = contacts
+        ? contacts->findPeer(address, ContactPeerItem::PeerType::AddressBook).dynamicCast<AddressPeer>()
+        : QSharedPointer<AddressPeer>();
+    QSharedPointer<AddressPeer> contact;
+    if (found) {
+        // A copy: the card changes only once the user saves it.
+        contact = QSharedPointer<AddressPeer>::create(*found);
+    } else {
+        if (!createAsked || !createAsked())
+            return {};
+        contact = QSharedPointer<AddressPeer>::create(address, QString());
+        contact->addEmail(ExtendedEMail(ExtendedEMail::Work, address));
+    }
+    contact->setFolderName(book->fullName());
+    if (AppUtils::MailHelpers::isEMailAddress(callAddress))
+        contact->addEmail(ExtendedEMail(ExtendedEMail::Work, callAddress));
+    else
+        contact->addPhone(ExtendedPhone(ExtendedPhone::Work, callAddress));
+    return contact;
+}
+
+void HistoryWidget::onPeersSelected(const QList<QSharedPointer<Peer>>& peers)
+{
+    const auto book = defaultAddressBook();
+    const QSharedPointer<AddressPeer> entry = selectedPeer();
+    if (!book || !entry || peers.isEmpty())
+        return;
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    const auto contact = contactForAddition(
+        agent ? agent->getPlugin<ContactsManager>() : nullptr, book, peers.first(), entry->getPeer(), [this] {
+            return StyledMessageBox::question(this, tr("Create new contact"),
+                       tr("This user is not in your contact list. Create new contact?"), tr("Create"), tr("Cancel"),
+                       QString(), 0, 1)
+                == 0;
+        });
+    if (contact)
+        editAndSave(contact);
 }
 
 void HistoryWidget::onCollapseView(bool checked)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CallHistoryModel;
+class ContactsManager;
 class CallsWidget;
 class CurrentCallHistory;
 class DialerWidget;
@@ -23,6 +24,9 @@ class QStackedWidget;
 class QTableView;
 class SearchWidgetBase;
 
+namespace Kestrune::Mail {
+class Mailbox;
+}
 namespace LibUi {
 class ToolbarButton;
 }
@@ -60,6 +64,13 @@ public:
     QLabel* notFoundLabel() const { return m_notFound; }
     QSplitter* splitter() const { return m_splitter; }
     DialerWidget* dialer() const { return m_dialer; }
+    /// The card that "Add contact" opens: a copy of @p picked's address-book card, or, when it
+    /// has none and @p createAsked agrees, a new card with @p picked's address as its Work
+    /// e-mail; in @p book, with @p callAddress added as a Work e-mail or, when it is no mail
+    /// address, a Work phone. Null when the user declined.
+    static QSharedPointer<AddressPeer> contactForAddition(ContactsManager* contacts,
+        const QSharedPointer<Kestrune::Mail::Mailbox>& book, const QSharedPointer<Peer>& picked,
+        const QString& callAddress, const std::function<bool()>& createAsked);
     /// The actions the context menu offers now (texts and enabled states), for inspection.
     QList<QPair<QString, bool>> contextActions() const;
 
@@ -76,6 +87,11 @@ public Q_SLOTS:
     void onTableViewSelectionChanged();
     void onHistoryContextMenu(const QPoint& position);
     void onCreateContact();
+    /// "Add contact": a picker of the account's contacts, whose pick gets the call's address.
+    void onAddContact();
+    /// Adds the selected call's number or address to the first of @p peers (a new card when
+    /// it is no address-book contact, after asking) and opens the card editor on it.
+    void onPeersSelected(const QList<QSharedPointer<Peer>>& peers);
     void onCollapseView(bool checked);
     void onViewSplitterMoved(int position, int index);
 
@@ -93,6 +109,10 @@ private:
     void loadSettings();
     void setMissed(int count);
     bool hasCallsModule() const;
+    /// The current account's default address book; null (the account told) when there is none.
+    QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const;
+    /// The card editor on @p contact; an accepted card is stored and saved in the default book.
+    void editAndSave(const QSharedPointer<AddressPeer>& contact);
 
     CurrentCallHistory* m_history = nullptr;
     CallHistoryProxyModel m_proxy;

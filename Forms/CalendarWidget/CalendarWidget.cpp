@@ -1,5 +1,6 @@
 #include "Forms/CalendarWidget/CalendarWidget.h"
 
+#include "FolderTree/ExpandedFoldersSettings.h"
 #include "Forms/CalendarWidget/CalendarEventMenu.h"
 #include "Forms/CalendarWidget/CalendarFolderActions.h"
 #include "Forms/CalendarWidget/CommonEventActions.h"
@@ -10,10 +11,13 @@
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
 #include "Forms/UtilityClasses/CollapseButton.h"
+#include "Forms/UtilityClasses/WidgetFocusHandler.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/HolidaysStyle.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
@@ -22,6 +26,7 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "EmbeddedModuleMainWidget.h"
 #include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "Forms/CalendarWidget/EventViewDialog.h"
@@ -31,7 +36,9 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Settings/ApplicationSettings.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/Ui/ChatAvatarProvider.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ButtonGroup.h>
@@ -44,6 +51,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QOpenGLContext>
@@ -55,6 +63,7 @@
 #include <QSGRendererInterface>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtQml/qqml.h>
@@ -89,6 +98,23 @@ EmbeddedModuleCalendarProvider& embeddedCalendar()
     }();
     return *provider;
 }
+
+/// The pictures of the QML views' "image://avatar/<address>": the current account's contacts,
+/// read when a picture is asked for, so that the provider follows the account by itself.
+class CurrentAccountAvatars : public ChatAvatarProvider::AvatarSource
+{
+public:
+    QPixmap avatarOf(const QString& address, const QSize& requestedSize) override
+    {
+        const QSize size = requestedSize.isValid() ? requestedSize : QSize(48, 48);
+        ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+        QSharedPointer<Peer> record = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
+        if (!record) {
+            record = QSharedPointer<Peer>::create(address, address);
+        }
+        return AvatarStorage::instance()->avatarOf(record, size);
+    }
+};
 
 CalendarsManager* currentManager()
 {
@@ -173,6 +199,7 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     m_folderActions->setCreateEventButton(m_createButton);
     m_folderActions->setNewEventHandler([this] { createEvent(m_picker->selectedDate()); });
     m_eventMenu = new CalendarEventMenu(*this, *m_eventActions, *m_aggregate);
+    initExpandedFolders();
     initShortcuts();
     connect(m_picker, &QCalendarWidget::clicked, m_aggregate, &CalendarAggregateModel::setViewRange);
     connect(m_picker, &QCalendarWidget::clicked, this, &CalendarWidget::setCurrentDate);
@@ -185,8 +212,14 @@ CalendarWidget::CalendarWidget(QWidget* parent)
 
     QQmlContext* context = m_quick->engine()->rootContext();
     CalendarEventMenu::prepareScene(*context);
+    m_quick->engine()->addImageProvider(
+        QStringLiteral("avatar"), new ChatAvatarProvider(std::make_shared<CurrentAccountAvatars>()));
     context->setContextProperty(QStringLiteral("calendarWidget"), this);
     context->setContextProperty(QStringLiteral("calendarModel"), m_aggregate);
+    context->setContextProperty(QStringLiteral("appSettings"), ApplicationSettings::instance());
+    context->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
+    // Tells the views when the page's Quick widget loses the keyboard focus.
+    context->setContextProperty(QStringLiteral("$FocusHandler"), new WidgetFocusHandler(m_quick, this));
     m_quick->setSource(QUrl(QStringLiteral("qrc:/QmlResources/CalendarView/CalendarView.qml")));
     for (const auto& error : m_quick->errors()) {
         qWarning() << "Calendar view:" << error.toString();
@@ -328,6 +361,14 @@ void CalendarWidget::buildUi()
     auto* folderLayout = new QHBoxLayout(folderToolbar);
     folderLayout->setSpacing(8);
     folderLayout->setContentsMargins(16, 8, 16, 8);
+    // The holiday card, shown only on the days of a holiday look.
+    auto* gift = new QToolButton(folderToolbar);
+    gift->setObjectName(QStringLiteral("toolButtonHolidayGift"));
+    gift->setIconSize(QSize(26, 26));
+    gift->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    gift->setAutoRaise(true);
+    folderLayout->addWidget(gift);
+    HolidaysStyle::instance()->restyleCardButton(gift);
     folderLayout->addStretch(1);
     const auto makeFolderButton = [folderToolbar, folderLayout](const QString& name, int codePoint) {
         auto* button = new QFontIconButton(folderToolbar);
@@ -409,6 +450,7 @@ void CalendarWidget::onAgentChanged()
     m_tree->setModel(nullptr);
     m_calendarProxy->setSourceModel(nullptr);
     m_aggregate->setSourceModel(nullptr);
+    m_expandPending = false;
     delete m_calendarModel;
     m_calendarModel = nullptr;
     delete m_eventModel;
@@ -423,18 +465,13 @@ void CalendarWidget::onAgentChanged()
     }
     m_calendarModel = CalendarItemModel::createCalendarItemModel(agent, false, this);
     m_calendarProxy->setSourceModel(m_calendarModel);
-    m_tree->setModel(m_calendarProxy);
     m_eventActions->setCalendarItemModel(m_calendarModel);
     m_folderActions->setCalendarItemModel(m_calendarModel);
-    // The tree's selection model is new with its model.
-    m_folderActions->setTreeView(m_tree);
+    setTreeModel();
     m_tree->sortByColumn(0, Qt::DescendingOrder);
-    m_tree->expandAll();
     // Calendars arrive while the account synchronises; the views show each as it comes.
-    m_agentConnections << connect(m_calendarModel, &QAbstractItemModel::rowsInserted, this, [this] {
-        m_tree->expandAll();
-        updateVisibleCalendars();
-    });
+    m_agentConnections << connect(
+        m_calendarModel, &QAbstractItemModel::rowsInserted, this, &CalendarWidget::updateVisibleCalendars);
     m_eventModel = EventModel::create(agent, this);
     m_aggregate->setSourceModel(m_eventModel);
     m_aggregate->setViewRange(m_picker->selectedDate());
@@ -451,7 +488,77 @@ void CalendarWidget::onAgentChanged()
     }
     updateCalendarSettings();
     Q_EMIT agentChanged();
+    // The folders the user left expanded for this account, and the current one. Before the
+    // account's calendars are known they are restored as they come: a load over an empty tree
+    // would forget them all.
+    if (m_calendarProxy->rowCount() > 0) {
+        m_expandedFolders->load();
+    } else {
+        m_expandPending = true;
+    }
     setCurrentDate(m_picker->selectedDate());
+}
+
+void CalendarWidget::setTreeModel()
+{
+    m_tree->setModel(m_calendarProxy);
+    // One selection model for every account: the expanded-folders keeper follows its current row.
+    m_tree->setSelectionModel(m_selection);
+    m_selection->clear();
+    m_tree->setCurrentIndex(QModelIndex());
+    // The tree's selection model was set again with its model.
+    m_folderActions->setTreeView(m_tree);
+}
+
+void CalendarWidget::initExpandedFolders()
+{
+    ExpandedFoldersSettings::registerMetaTypes();
+    m_selection = new QItemSelectionModel(m_calendarProxy, this);
+    m_tree->setModel(m_calendarProxy);
+    m_tree->setSelectionModel(m_selection);
+    m_expandedFolders = new ExpandedFoldersSettings(QStringLiteral("CalendarWidget"), m_tree, this);
+    m_expandedFolders->setFullNameRole(BaseMailboxItemModel::FullNameRole);
+    // The renames and removals of every account's calendars keep the remembered names right.
+    QPointer<ExpandedFoldersSettings> keeper(m_expandedFolders);
+    const auto subscribe = [keeper](Kestrune::Environment::XIMSSAgent* agent) {
+        CalendarsManager* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr;
+        if (keeper && manager) {
+            keeper->subscribeFolderManager(manager, agent->peer());
+        }
+    };
+    for (Kestrune::Environment::XIMSSAgent* agent : AgentManager::instance()->getAgents()) {
+        subscribe(agent);
+    }
+    connect(AgentManager::instance(), &AgentManager::agentAdded, this, subscribe);
+    connect(m_calendarProxy, &QAbstractItemModel::rowsInserted, this, &CalendarWidget::restoreExpandedRows);
+}
+
+void CalendarWidget::restoreExpandedRows(const QModelIndex& parent, int first, int last)
+{
+    if (m_expandPending) {
+        m_expandPending = false;
+        m_expandedFolders->load();
+        return;
+    }
+    // A calendar the account learns of later opens as the user left it.
+    const QSet<QString> expanded
+        = m_expandedFolders->expandedFolders().folders(AgentManager::instance()->getCurrentAgentPeer());
+    if (expanded.isEmpty()) {
+        return;
+    }
+    QVector<QModelIndex> pending;
+    for (int row = first; row <= last; ++row) {
+        pending << m_calendarProxy->index(row, 0, parent);
+    }
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeLast();
+        if (expanded.contains(index.data(BaseMailboxItemModel::FullNameRole).toString())) {
+            m_tree->expand(index);
+        }
+        for (int row = 0; row < m_calendarProxy->rowCount(index); ++row) {
+            pending << m_calendarProxy->index(row, 0, index);
+        }
+    }
 }
 
 void CalendarWidget::updateVisibleCalendars()

@@ -23,9 +23,11 @@ class CalendarItemProxyModel;
 class CalendarSearchWidget;
 class EmbeddedModuleMainWidget;
 class EventModel;
+class ExpandedFoldersSettings;
 class QAction;
 class QCalendarWidgetExt;
 class QAbstractButton;
+class QItemSelectionModel;
 class QLabel;
 class QQuickItem;
 class QQuickWidget;
@@ -73,6 +75,8 @@ public:
     CommonEventActions* eventActions() const { return m_eventActions; }
     CalendarSearchWidget* searchField() const { return m_search; }
     CalendarFolderActions* folderActions() const { return m_folderActions; }
+    /// Keeps the tree's expanded and current calendars of each account under "CalendarWidget".
+    ExpandedFoldersSettings* expandedFolders() const { return m_expandedFolders; }
     /// The view shown (list, day, week, month).
     int currentView() const { return m_currentView; }
     void setCurrentView(int view);
@@ -121,6 +125,12 @@ private:
     /// The texts the page sets itself, in the current interface language.
     void retranslateUi();
     void onAgentChanged();
+    void initExpandedFolders();
+    /// The tree on the calendar proxy with the page's one selection model.
+    void setTreeModel();
+    /// Expands the inserted calendars that the user left expanded (or restores the whole tree
+    /// once the first calendars of an account that had none came).
+    void restoreExpandedRows(const QModelIndex& parent, int first, int last);
     void updateVisibleCalendars();
     /// Shows the side pane with the first other module while "Context" is on, else hides it.
     void updateSidePane();
@@ -143,6 +153,9 @@ private:
     EmbeddedModuleMainWidget* m_sidePane = nullptr;
     CalendarItemModel* m_calendarModel = nullptr;
     CalendarItemProxyModel* m_calendarProxy = nullptr;
+    QItemSelectionModel* m_selection = nullptr;
+    ExpandedFoldersSettings* m_expandedFolders = nullptr;
+    bool m_expandPending = false;
     CalendarItemDelegate* m_delegate = nullptr;
     EventModel* m_eventModel = nullptr;
     CalendarAggregateModel* m_aggregate = nullptr;

@@ -497,7 +497,9 @@ void CalendarCounterNotifyBlock::onAcceptClicked()
                    << " is null!";
         return;
     }
-    if (const auto& handler = EventNotifyBlockFactory::counterHandler()) {
+    // A copy: the handler may make the calendar page, which sets a handler of its own while
+    // this one runs.
+    if (const EventNotifyBlockFactory::CounterHandler handler = EventNotifyBlockFactory::counterHandler()) {
         handler(m_event, m_proposedStart, m_proposedEnd);
     }
     Q_EMIT notifyFinished();

@@ -2,6 +2,7 @@
 
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/Alarm.h"
 #include "Calendar/BusyStatus.h"
 #include "Calendar/CalendarEventItem.h"
@@ -14,18 +15,20 @@
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"
 #include "Forms/UtilityClasses/ErrorMessageWidget.h"
 #include "Forms/UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "SDK/GlobalUrlHandler.h"
 #include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ButtonPrimary.h>
+#include <LibUi/Checkbox.h>
 #include <LibUi/PopupWidgetForT.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QComboBox>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,6 +147,18 @@ EventViewDialog::EventViewDialog(
     subjectFont.setWeight(QFont::DemiBold);
     m_subject->setFont(subjectFont);
     grid->addWidget(m_subject, 0, 0, 1, 2);
+    // A high priority shows as a red mark beside the title; nothing changes it here.
+    m_priority = new QFontIconButton(contents);
+    m_priority->setObjectName(QStringLiteral("btnPriority"));
+    m_priority->setText(QStringLiteral("..."));
+    m_priority->setFixedWidth(20);
+    m_priority->setCheckable(true);
+    m_priority->setAutoRaise(true);
+    m_priority->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_priority->setIcon(glyph(0xF06A));
+    m_priority->setCheckedIcon(glyph(0xF06A), QColor(QStringLiteral("#FF0000")), LibFontAwesome::Style::Solid);
+    m_priority->setEnabled(false);
+    grid->addWidget(m_priority, 0, 2, Qt::AlignRight | Qt::AlignTop);
     int row = 1;
     const auto addRow = [&](QLabel* captionLabel, QWidget* value) {
         grid->addWidget(captionLabel, row, 0);
@@ -188,7 +203,17 @@ EventViewDialog::EventViewDialog(
     addRow(m_descriptionCaption, m_description);
     m_status = valueLabel(contents, Qt::PlainText);
     m_status->setObjectName(QStringLiteral("lblStatus"));
-    addRow(caption(tr("Status"), contents), m_status);
+    auto* statusRow = new QWidget(contents);
+    auto* statusLayout = new QHBoxLayout(statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(20);
+    statusLayout->addWidget(m_status);
+    m_private = new LibUi::Checkbox(tr("Private"), statusRow);
+    m_private->setObjectName(QStringLiteral("cbPrivate"));
+    m_private->setEnabled(false);
+    statusLayout->addWidget(m_private);
+    statusLayout->addStretch(1);
+    addRow(caption(tr("Status"), contents), statusRow);
     auto* alarmRow = new QWidget(contents);
     auto* alarmLayout = new QHBoxLayout(alarmRow);
     alarmLayout->setContentsMargins(0, 0, 0, 0);
@@ -212,17 +237,12 @@ EventViewDialog::EventViewDialog(
     m_attachments->hide();
     layout->addWidget(m_attachments);
 
-    // Links of the event open only for the ordinary schemes.
+    // Links of the event go through the application's link handlers (a chat invitation opens
+    // its card, an "xmpp:" address the talk page), the rest to the desktop; only the schemes
+    // the texts make links of are opened.
     for (QLabel* label : { m_location, m_description }) {
         label->setOpenExternalLinks(false);
-        connect(label, &QLabel::linkActivated, this, [](const QString& link) {
-            const QUrl url(link);
-            const QString scheme = url.scheme().toLower();
-            if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                || scheme == QLatin1String("mailto")) {
-                QDesktopServices::openUrl(url);
-            }
-        });
+        connect(label, &QLabel::linkActivated, label, [this](const QString& link) { openLink(link); });
     }
     connect(m_alarm, qOverload<int>(&QComboBox::currentIndexChanged), this, &EventViewDialog::updateAlarmButton);
     connect(save, &LibUi::ButtonPrimary::clicked, this, &EventViewDialog::saveAlarm);
@@ -236,9 +256,32 @@ EventViewDialog::EventViewDialog(
     fillContents();
     showQueuedErrors();
     showForeignDomainBannerIfNeeded();
+    // The window comes back where and as large as it was left.
+    GuiApplicationSettings::instance()->loadSettings(this, QStringLiteral("EventViewDialog"), false);
 }
 
-EventViewDialog::~EventViewDialog() = default;
+EventViewDialog::~EventViewDialog()
+{
+    GuiApplicationSettings::instance()->saveSettings(this, false);
+}
+
+bool EventViewDialog::isOpenableLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")
+            || scheme == QLatin1String("xmpp"));
+}
+
+bool EventViewDialog::openLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!isOpenableLink(url)) {
+        qWarning().noquote() << "Event view: refused to open a link of the scheme" << url.scheme();
+        return false;
+    }
+    return GlobalUrlHandler::OpenUrl(url, this);
+}
 
 void EventViewDialog::showQueuedErrors()
 {
@@ -273,7 +316,7 @@ void EventViewDialog::showForeignDomainBannerIfNeeded()
 QString EventViewDialog::displayableText(const QString& text)
 {
     static const QRegularExpression link(
-        QStringLiteral(R"(\b((?:https?://|mailto:)[^\s<>"']+))"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(R"(\b((?:https?://|mailto:|xmpp:)[^\s<>"']+))"), QRegularExpression::CaseInsensitiveOption);
     // Escaped first: the pattern then never meets markup of the sender, only entities.
     const QString escaped = text.trimmed().toHtmlEscaped();
     QString result;
@@ -331,6 +374,8 @@ void EventViewDialog::fillContents()
     m_description->setVisible(!description.isEmpty());
     m_descriptionCaption->setVisible(!description.isEmpty());
     m_status->setText(Kestrune::Calendars::BusyStatus::toLocaleString(event->busyStatus()));
+    m_private->setChecked(event->isPrivate());
+    m_priority->setChecked(event->priority() == Kestrune::Calendars::PriorityHigh);
     // The files open and download from the event's message in its calendar.
     const Kestrune::Mail::MimeCollection files = event->mimes();
     if (m_agent && !files.isEmpty()) {

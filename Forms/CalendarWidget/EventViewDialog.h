@@ -11,14 +11,17 @@ class CalendarEventItem;
 class CalendarItem;
 class ErrorMessageWidget;
 class ParticipantButtonDefault;
+class QFontIconButton;
+class QUrl;
 class WarningOutsideAddressDomainWidget;
 class QComboBox;
 class QLabel;
 class QVBoxLayout;
 
 namespace LibUi {
+class Checkbox;
 class ToolbarButton;
-}
+} // namespace LibUi
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
@@ -30,7 +33,7 @@ class XIMSSAgent;
 /// declined, and its alarm changed; both act on the whole series of an occurrence.
 ///
 /// Texts of the event come from other people: they are escaped before any markup is added,
-/// and only http, https and mailto texts become links. The dialog is filled once; the caller
+/// and only http, https, mailto and xmpp texts become links. The dialog is filled once; the caller
 /// shows it and owns it; the dialog keeps copies of
 /// the items, so they may go while it is open.
 class EventViewDialog : public QDialog
@@ -44,9 +47,14 @@ public:
         QWidget* parent = nullptr);
     ~EventViewDialog() override;
 
-    /// @p text escaped for a rich-text label, its http, https and mailto texts made links and
-    /// its line breaks kept.
+    /// @p text escaped for a rich-text label, its http, https, mailto and xmpp texts made links
+    /// and its line breaks kept.
     static QString displayableText(const QString& text);
+    /// Whether a link of an event's text is opened: http, https, mailto and xmpp only.
+    static bool isOpenableLink(const QUrl& url);
+    /// Hands an openable @p link to the application's link handlers (GlobalUrlHandler), which
+    /// let the desktop open what none of them takes; true when it was opened.
+    bool openLink(const QString& link);
 
 Q_SIGNALS:
     /// "Forward" was clicked; the item as for editEvent().
@@ -90,6 +98,8 @@ private:
     QLabel* m_descriptionCaption = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_status = nullptr;
+    LibUi::Checkbox* m_private = nullptr;
+    QFontIconButton* m_priority = nullptr;
     QComboBox* m_alarm = nullptr;
     QWidget* m_saveAlarm = nullptr;
     ErrorMessageWidget* m_errors = nullptr;

@@ -1,7 +1,15 @@
 #include "Forms/ContactsWidget/CardViewForm.h"
 
 #include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Contacts/Books/RosterManager.h"
+#include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
+#include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/RosterPeer.h"
 
 #include "ComposeSdk.h"
 
@@ -62,9 +70,9 @@ CardViewForm::CardViewForm(QWidget* parent)
     layout->addLayout(header);
 
     auto* buttons = new QHBoxLayout;
-    m_friendAdd = new QPushButton(tr("Add Friend"), this);
+    m_friendAdd = new QPushButton(tr("Add as Friend"), this);
     m_friendRemove = new QPushButton(tr("Remove Friend"), this);
-    m_contactAdd = new QPushButton(tr("Add to Contacts"), this);
+    m_contactAdd = new QPushButton(tr("Add as Contact"), this);
     m_contactRemove = new QPushButton(tr("Remove Contact"), this);
     m_friendAdd->setObjectName(QStringLiteral("btnFriendAdd"));
     m_friendRemove->setObjectName(QStringLiteral("btnFriendRemove"));
@@ -78,6 +86,12 @@ CardViewForm::CardViewForm(QWidget* parent)
     connect(m_friendRemove, &QPushButton::clicked, this, &CardViewForm::friendRemove);
     connect(m_contactAdd, &QPushButton::clicked, this, &CardViewForm::contactAdd);
     connect(m_contactRemove, &QPushButton::clicked, this, &CardViewForm::contactRemove);
+
+    // The server's errors of a change of this record that failed while it was queued.
+    m_errors = new ErrorMessageWidget(this);
+    m_errors->setObjectName(QStringLiteral("errorWidget"));
+    m_errors->hide();
+    layout->addWidget(m_errors);
 
     m_fields = new QFormLayout;
     m_fields->setObjectName(QStringLiteral("fields"));
@@ -101,12 +115,58 @@ QString CardViewForm::webSiteMarkup(const QString& address)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(encoded.toHtmlEscaped(), trimmed.toHtmlEscaped());
 }
 
+void CardViewForm::setContactsManager(ContactsManager* contacts)
+{
+    m_contacts = contacts;
+}
+
+ContactsManager* CardViewForm::contactsManager() const
+{
+    return m_contacts ? m_contacts.data() : AgentManager::instance()->getContactsManager();
+}
+
+QString CardViewForm::titleOf(const Peer& peer)
+{
+    if (!peer.getDisplayName().isEmpty())
+        return peer.getDisplayName();
+    if (const auto* card = dynamic_cast<const ExtendedPeer*>(&peer);
+        card && (!card->getFirstName().isEmpty() || !card->getLastName().isEmpty()))
+        return card->getFirstName() + QLatin1Char(' ') + card->getLastName();
+    return peer.getPeer();
+}
+
 void CardViewForm::reset(const Peer& peer)
 {
     while (m_fields->rowCount() > 0)
         m_fields->removeRow(0);
-    m_name->setText(peer.getDisplayOrPeerName());
+    const QString title = titleOf(peer);
+    // The name is the contact's own text; only the notice of a missing one is markup.
+    m_name->setTextFormat(title.isEmpty() ? Qt::RichText : Qt::PlainText);
+    m_name->setText(title.isEmpty() ? QStringLiteral("<i>%1</i>").arg(tr("User display name is not set.")) : title);
     m_address->setText(peer.getPeer());
+    m_address->setVisible(!peer.getPeer().isEmpty() && peer.getPeer() != title);
+}
+
+void CardViewForm::showErrorWidget(const QSharedPointer<UniquePeer>& peer)
+{
+    m_errors->hide();
+    ContactsManager* contacts = contactsManager();
+    if (!peer || !contacts || peer->objectState() != Kestrune::Environment::osError)
+        return;
+    std::unique_ptr<OfflineChangesDbProvider> journal;
+    if (peer.dynamicCast<RosterPeer>())
+        journal = std::make_unique<RosterPeerDbProviderOffline>(contacts->getDbEngine());
+    else if (peer.dynamicCast<AddressPeer>())
+        journal = std::make_unique<AddressPeerDbProviderOffline>(contacts->getDbEngine());
+    else if (peer.dynamicCast<DirectoryPeer>())
+        journal = std::make_unique<DirectoryPeerDbProviderOffline>(contacts->getDbEngine());
+    if (!journal)
+        return;
+    const QVector<TransactionErrorInfo> errors = journal->selectTransactionErrorInfo(peer->iid());
+    if (!errors.isEmpty()) {
+        m_errors->setErrorText(errors);
+        m_errors->show();
+    }
 }
 
 void CardViewForm::addField(const QString& label, const QString& value)
@@ -218,10 +278,15 @@ void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
         addLinkField(tr("Web Site"), webSiteMarkup(peer->getWebSite()));
     addField(tr("Note"), peer->note());
 
-    m_friendAdd->setVisible(type != Roster);
-    m_friendRemove->setVisible(type == Roster);
-    m_contactAdd->setVisible(type == Domain);
-    m_contactRemove->setVisible(type == AddressBook);
+    // A domain user is offered as a friend unless the roster holds him already.
+    ContactsManager* contacts = contactsManager();
+    RosterManager* roster = contacts ? contacts->getRosterManager() : nullptr;
+    const bool friendAlready = type == Roster || (type == Domain && roster && roster->hasPeer(peer->getPeer()));
+    m_friendAdd->setVisible(!friendAlready && (type == Domain || type == AddressBook));
+    m_friendRemove->setVisible(friendAlready);
+    m_contactAdd->setVisible(type == Domain || type == Directory);
+    m_contactRemove->setVisible(type == AddressBook || type == Directory);
+    showErrorWidget(peer);
 }
 
 void CardViewForm::setPeer(QSharedPointer<DirectoryPeer> peer)
@@ -231,10 +296,11 @@ void CardViewForm::setPeer(QSharedPointer<DirectoryPeer> peer)
         return;
     reset(*peer);
     m_avatar->setPixmap(ContactAvatar::pixmap(*peer, m_avatar->size()));
-    m_friendAdd->setVisible(true);
+    m_friendAdd->setVisible(false);
     m_friendRemove->setVisible(false);
     m_contactAdd->setVisible(true);
     m_contactRemove->setVisible(true);
+    showErrorWidget(peer);
 }
 
 void CardViewForm::setReadOnly(bool readOnly)

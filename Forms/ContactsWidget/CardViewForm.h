@@ -8,9 +8,12 @@
 #include "Types/Contacts/DirectoryPeer.h"
 #include "Types/Contacts/ExtendedPeer.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
 
+class ContactsManager;
+class ErrorMessageWidget;
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -27,6 +30,9 @@ public:
     void setPeer(QSharedPointer<ExtendedPeer> peer, int type);
     void setPeer(QSharedPointer<DirectoryPeer> peer);
     void setReadOnly(bool readOnly);
+    /// The account whose roster and journals the card reads (the page's); the current
+    /// account's until one is set.
+    void setContactsManager(ContactsManager* contacts);
     QSharedPointer<Peer> peer() const { return m_peer; }
 
     /// A link for @p address when it is an http or https address, its text escaped and the
@@ -34,6 +40,12 @@ public:
     static QString webSiteMarkup(const QString& address);
     /// The text of the field labels and values shown, in order ("Label: value" a line).
     QStringList shownFields() const;
+    /// The card's title: the display name, else the first and the last name (one blank
+    /// between), else the address; empty when the record has none of them.
+    static QString titleOf(const Peer& peer);
+    /// Shows the server's errors of @p peer's queued changes when a change failed (the record
+    /// in its error state), read from the current account's journal of that kind of record.
+    void showErrorWidget(const QSharedPointer<UniquePeer>& peer);
 
 Q_SIGNALS:
     void friendAdd();
@@ -55,6 +67,7 @@ protected:
 
 private:
     void reset(const Peer& peer);
+    ContactsManager* contactsManager() const;
     void addField(const QString& label, const QString& value);
     void addLinkField(const QString& label, const QString& markup);
     void addEmailField(const QString& label, const QString& address);
@@ -71,4 +84,6 @@ private:
     QPushButton* m_friendRemove = nullptr;
     QPushButton* m_contactAdd = nullptr;
     QPushButton* m_contactRemove = nullptr;
+    ErrorMessageWidget* m_errors = nullptr;
+    QPointer<ContactsManager> m_contacts;
 };

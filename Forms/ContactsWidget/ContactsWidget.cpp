@@ -257,6 +257,7 @@ ContactsWidget::ContactsWidget(QWidget* parent)
 
     connect(m_cardView, &CardViewForm::friendAdd, this, &ContactsWidget::onFriendAdd);
     connect(m_cardView, &CardViewForm::friendRemove, this, &ContactsWidget::onFriendRemove);
+    connect(m_cardView, &CardViewForm::contactAdd, this, &ContactsWidget::onContactAdd);
     connect(m_cardView, &CardViewForm::contactRemove, this, &ContactsWidget::onContactRemove);
     connect(m_cardView, &CardViewForm::callRequested, this, &ContactsWidget::callNumber);
     connect(m_groupView, &GroupViewForm::groupDelete, this, &ContactsWidget::onGroupDelete);
@@ -545,6 +546,8 @@ void ContactsWidget::onAgentChanged()
 void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_agent = agent;
+    m_cardView->setContactsManager(agent ? agent->getPlugin<ContactsManager>() : nullptr);
+    m_groupView->setAgent(agent);
     applyModules(agent ? AgentModules(agent->modules()) : AgentModules());
     m_folderActions->setAgent(agent);
     for (const auto& connection : qAsConst(m_agentConnections))
@@ -1078,6 +1081,50 @@ void ContactsWidget::createContactClicked()
         connect(&dialog, &QDialog::accepted, this, [this, contact, folder] { storeAndSave(contact, folder); });
     }
     dialog.exec();
+}
+
+void ContactsWidget::onContactAdd()
+{
+    const QSharedPointer<Peer> peer = selectedPeerItem();
+    ContactsManager* manager = contacts();
+    if (!peer || !manager) {
+        qWarning() << "Invalid pointer to"
+                   << "Peer";
+        return;
+    }
+    const auto folder = manager->defaultAddressBook();
+    if (!folder) {
+        inform(tr("Select address book folder"));
+        return;
+    }
+    // The new card starts from what the directory knows of the person.
+    auto contact = QSharedPointer<AddressPeer>::create();
+    if (const auto domain = peer.dynamicCast<DomainPeer>()) {
+        contact->fillVCard(domain->toVCard());
+        contact->setDisplayName(domain->getDisplayName());
+        // The card is found under the user's address, as the directory's record is.
+        if (contact->getPeer().isEmpty())
+            contact->setPeer(domain->getPeer());
+    } else if (const auto entry = peer.dynamicCast<DirectoryPeer>()) {
+        contact->setPeer(entry->getPeer());
+        contact->setDisplayName(entry->getDisplayName());
+    }
+    contact->setFolderName(folder->fullName());
+    CardEditorDialog dialog(this);
+    dialog.setExtendedPeer(contact);
+    connect(&dialog, &QDialog::accepted, this, [this, contact, folder] { storeAndSave(contact, folder); });
+    dialog.exec();
+}
+
+bool ContactsWidget::editContactModal(const QSharedPointer<Peer>& contact, QWidget* parent)
+{
+    CardEditorDialog dialog(parent);
+    if (const auto card = contact.dynamicCast<ExtendedPeer>()) {
+        dialog.setExtendedPeer(card);
+    } else {
+        dialog.setExtendedPeer(QSharedPointer<AddressPeer>::create());
+    }
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void ContactsWidget::createContactGroup()

@@ -105,6 +105,11 @@ public:
     /// binds it to the new current account.
     void bindAgent(Kestrune::Environment::XIMSSAgent* agent);
 
+    /// The modal card editor on @p contact (an empty card for null or a record that is no
+    /// card); true when the user accepted it. Storing the card is the caller's. What other
+    /// modules' contact actions open (ContactActions::editContact).
+    static bool editContactModal(const QSharedPointer<Peer>& contact, QWidget* parent);
+
 public Q_SLOTS:
     void onAgentChanged();
     void onViewModeChanged(int id);
@@ -131,6 +136,9 @@ public Q_SLOTS:
     void onGroupDelete();
     void onContactDoubleClickEdit();
     void onContactRemove();
+    /// "Add as Contact" on a domain or directory card: a new card of the default address book
+    /// made from that record, in the card editor.
+    void onContactAdd();
     void onFriendAdd();
     void onFriendRemove();
     void onAddUpdateBuddyClicked();

@@ -1,7 +1,13 @@
 #include "Forms/ContactsWidget/GroupViewForm.h"
 
 #include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/AgentModules.h"
 
 #include "ComposeSdk.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -60,7 +66,7 @@ GroupViewForm::GroupViewForm(QWidget* parent)
     info->addWidget(m_delete, 0, Qt::AlignLeft);
     column->addLayout(info);
 
-    m_model = new QStandardItemModel(0, 4, this);
+    m_model = new QStandardItemModel(0, 5, this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("tableViewPeers"));
     m_table->setModel(m_model);
@@ -101,30 +107,56 @@ void GroupViewForm::addPeers(QSharedPointer<AddressGroupPeer> group)
         avatar->setIcon(QIcon(ContactAvatar::pixmap(*member, QSize(32, 32))));
         auto* name = new QStandardItem(member->getDisplayOrPeerName());
         auto* address = new QStandardItem(member->getPeer());
-        m_model->appendRow({ avatar, name, address, new QStandardItem });
+        m_model->appendRow({ avatar, name, address, new QStandardItem, new QStandardItem });
         if (member->getPeer().isEmpty())
             continue;
+        const int row = m_model->rowCount() - 1;
+        // A user of the server's domain is offered a chat beside the mail.
+        Kestrune::Environment::XIMSSAgent* agent
+            = m_agent ? m_agent.data() : AgentManager::instance()->getCurrentAgent();
+        auto* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+        const bool domainUser = contacts && contacts->findPeer(member->getPeer(), ContactPeerItem::PeerType::Domain);
+        const auto makeButton = [this](const char* name, const QString& tip, int glyph) {
+            auto* button = new QFontIconButton(m_table);
+            button->setObjectName(QLatin1String(name));
+            button->setToolTip(tip);
+            button->setIcon(LibFontAwesome::Glyph(glyph));
+            button->setIconSize(QSize(28, 28));
+            button->setMaximumWidth(36);
+            button->setAutoRaise(true);
+            button->setIconColor(ThemeManager::instance()->color(ColorName::TxtMain));
+            return button;
+        };
+        if (domainUser && AgentModules(agent->modules()).hasChats()) {
+            auto* chat = makeButton("memberChat", tr("Start chat"), 0xF075);
+            const QString peer = member->getPeer();
+            QPointer<Kestrune::Environment::XIMSSAgent> account(agent);
+            connect(chat, &QAbstractButton::clicked, this, [account, peer] {
+                if (const auto& start = ContactActions::instance().startChat)
+                    start(account.data(), peer);
+            });
+            m_table->setIndexWidget(m_model->index(row, 4), chat);
+        }
         // A new message to the member, from its row.
-        auto* mail = new QFontIconButton(m_table);
-        mail->setObjectName(QStringLiteral("memberMail"));
-        mail->setToolTip(tr("Send email"));
-        mail->setIcon(LibFontAwesome::Glyph(0xF0E0));
-        mail->setIconSize(QSize(28, 28));
-        mail->setMaximumWidth(36);
-        mail->setAutoRaise(true);
-        mail->setIconColor(ThemeManager::instance()->color(ColorName::TxtMain));
+        auto* mail = makeButton("memberMail", tr("Send email"), 0xF0E0);
         const auto recipient = Kestrune::Mail::Address::create(member->getPeer(), member->getDisplayName());
         connect(mail, &QAbstractButton::clicked, this, [recipient] {
             EmailComposePayload payload;
             payload.addresses << recipient;
             EmailComposeSdk::Compose(payload);
         });
-        m_table->setIndexWidget(m_model->index(m_model->rowCount() - 1, 3), mail);
+        m_table->setIndexWidget(m_model->index(row, domainUser ? 3 : 4), mail);
     }
     if (m_model->rowCount() > 0) {
         m_table->resizeColumnsToContents();
         m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        m_table->setColumnHidden(2, true);
     }
+}
+
+void GroupViewForm::setAgent(Kestrune::Environment::XIMSSAgent* agent)
+{
+    m_agent = agent;
 }
 
 void GroupViewForm::setReadOnly(bool flag)

@@ -5,9 +5,13 @@
 
 #include "Types/Contacts/AddressGroupPeer.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
 
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
 class QLabel;
 class QPushButton;
 class QStandardItemModel;
@@ -25,6 +29,9 @@ public:
     /// True enables "Delete Group".
     void setReadOnly(bool flag);
     QStandardItemModel* members() const { return m_model; }
+    /// The account whose directory and chats the member buttons use (the page's); the
+    /// current account's until one is set.
+    void setAgent(Kestrune::Environment::XIMSSAgent* agent);
 
 public Q_SLOTS:
     void addPeers(QSharedPointer<AddressGroupPeer> group);
@@ -43,4 +50,5 @@ private:
     QPushButton* m_delete = nullptr;
     QTableView* m_table = nullptr;
     QStandardItemModel* m_model = nullptr;
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
 };

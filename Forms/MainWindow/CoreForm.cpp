@@ -43,6 +43,7 @@
 #include "Forms/UtilityClasses/TransferActions.h"
 #include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
+#include "SDK/GlobalUrlHandler.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Contacts/Peer.h"
@@ -89,6 +90,29 @@ bool isReady(const XIMSSAgent* agent)
 {
     return agent && agent->state() == XIMSSAgent::Authorized;
 }
+
+/// "xmpp:" links clicked anywhere in the application open in the talk page, as those of the
+/// command line do; the desktop has no handler of its own for them.
+class XmppUrlHandler : public GlobalUrlHandler::UrlHandler
+{
+public:
+    explicit XmppUrlHandler(CoreForm* window)
+        : m_window(window)
+    {
+    }
+
+    bool handle(const QUrl& url, QWidget*) const override
+    {
+        if (url.scheme().compare(QLatin1String("xmpp"), Qt::CaseInsensitive) != 0 || !m_window)
+            return false;
+        m_window->handleXmpp(QStringLiteral("xmpp:") + url.toString(QUrl::RemoveScheme | QUrl::FullyEncoded));
+        m_window->activateTalk();
+        return true;
+    }
+
+private:
+    QPointer<CoreForm> m_window;
+};
 
 } // namespace
 
@@ -170,6 +194,13 @@ CoreForm::CoreForm(QWidget* parent)
     connect(this, &QObject::destroyed, [] { ContactActions::instance().composeMail = nullptr; });
     ContactActions::instance().startChat = [this](XIMSSAgent*, const QString& peer) { startChat(peer); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().startChat = nullptr; });
+    // The card editor of the contacts module for the contact widgets and the call history.
+    ContactActions::instance().editContact
+        = [this](QSharedPointer<Peer> contact) { return ContactsWidget::editContactModal(contact, this); };
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().editContact = nullptr; });
+    const auto xmppLinks = QSharedPointer<XmppUrlHandler>::create(this);
+    GlobalUrlHandler::Register(xmppLinks);
+    connect(this, &QObject::destroyed, [xmppLinks] { GlobalUrlHandler::Remove(xmppLinks); });
 
     // The pages are made inside the page stack they end up in: made elsewhere and moved in,
     // each of their widgets would resolve its style sheet a second time (a third of the
@@ -194,8 +225,12 @@ CoreForm::CoreForm(QWidget* parent)
     EventNotifyBlockFactory::setCounterHandler(
         [window = QPointer<CoreForm>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
             const QDateTime& start, const QDateTime& end) {
-            if (window)
-                window->getCalendarWidget()->editCounterCalendarEvent(event, start, end);
+            CoreForm* self = window.data();
+            if (!self)
+                return;
+            // The proposal opens over the calendar page, brought forward for it.
+            self->activateCalendars();
+            self->getCalendarWidget()->editCounterCalendarEvent(event, start, end);
         });
     connect(this, &QObject::destroyed, [] { EventNotifyBlockFactory::setCounterHandler({}); });
     if (!deferPage(Type::Calendars))

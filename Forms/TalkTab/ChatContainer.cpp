@@ -11,7 +11,6 @@
 #include "Chat/Dialog.h"
 #include "Chat/DialogFactory.h"
 #include "Chat/DialogItem.h"
-#include "Chat/DialogSearcher.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
 #include "Chat/MultichatsManager.h"
@@ -23,6 +22,7 @@
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
+#include "Forms/TalkTab/SearchInsideChatWidget.h"
 #include "Forms/TalkTab/TextEditSpellcheckHighlighter.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/VoiceMessageWidget.h"
@@ -179,12 +179,8 @@ ChatContainer::ChatContainer(QWidget* parent)
     onAgentChanged();
 
     ui->frameSearch->hide();
-    ui->searchLine->installEventFilter(this);
-    connect(ui->searchLine, &QLineEdit::textChanged, this, [this] {
-        delete m_searcher;
-        m_searcher = nullptr;
-        Q_EMIT selectSearchResult(-1, 0, 0);
-    });
+    // The search bar's matches, told by the searcher's row, become rows of the feed.
+    connect(ui->searchInsideChat, &SearchInsideChatWidget::selectSearchResult, this, &ChatContainer::showSearchHit);
     connect(ui->toolButtonSearch, &QAbstractButton::toggled, this, &ChatContainer::onSearchButtonClicked);
     ui->toolButtonSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     ui->swToolbar->setCurrentIndex(0);
@@ -356,8 +352,7 @@ void ChatContainer::setChat(DialogItem* item)
     ui->swToolbar->setCurrentWidget(ui->frameContactInfo);
     ui->searchLine->clear();
     ui->textEdit->setFocus();
-    delete m_searcher;
-    m_searcher = nullptr;
+    ui->searchInsideChat->setDialog(m_dialogs, item ? item->dialog() : QSharedPointer<Kestrune::Messenger::Dialog>());
 
     _dialogItem = item;
     if (!item) {
@@ -555,40 +550,41 @@ void ChatContainer::onSearchButtonClicked(bool clicked)
 
 bool ChatContainer::searchStep(bool older)
 {
-    const QString text = ui->searchLine->text();
-    if (!_dialogItem || !_dialogItem->dialog() || text.isEmpty() || !m_historyModel) {
+    if (!_dialogItem || !_dialogItem->dialog() || ui->searchLine->text().isEmpty() || !m_historyModel) {
         return false;
     }
-    DialogSearcher::SearchResult hit;
-    if (!m_searcher || m_searchText != text) {
-        delete m_searcher;
-        m_searcher = new DialogSearcher(_dialogItem->dialog(), this);
-        if (m_dialogs) {
-            connect(m_dialogs, &DialogsManager::dialogReadMessage, m_searcher, &DialogSearcher::addNotes);
-        }
-        m_searchText = text;
-        hit = m_searcher->startSearch(text);
+    bool announced = false;
+    const auto connection = connect(ui->searchInsideChat, &SearchInsideChatWidget::selectSearchResult, this,
+        [&announced](int row, int, int) { announced = row != -1; });
+    if (older) {
+        ui->searchInsideChat->onUpButtonClicked();
     } else {
-        hit = older ? m_searcher->searchNext() : m_searcher->searchPrevious();
+        ui->searchInsideChat->onDownButtonClicked();
     }
-    if (hit.isEmpty()) {
-        return false;
+    disconnect(connection);
+    return announced;
+}
+
+void ChatContainer::showSearchHit(int row, int start, int end)
+{
+    if (row == -1 || !m_historyModel) {
+        Q_EMIT selectSearchResult(-1, -1, -1);
+        return;
     }
     // The feed's row of the note: the searcher's count of the dialog's notes after it, taken
     // from the oldest or from the newest end; the row whose text holds the hit.
+    const QString text = ui->searchLine->text();
     const int count = m_historyModel->rowCount();
-    auto holds = [&](int row) {
-        return row >= 0 && row < count
-            && m_historyModel->get(row)
+    auto holds = [&](int candidate) {
+        return candidate >= 0 && candidate < count
+            && m_historyModel->get(candidate)
                    .value(QStringLiteral("text"))
                    .toString()
-                   .mid(hit.startIndex(), hit.endIndex() - hit.startIndex())
+                   .mid(start, end - start)
                    .compare(text, Qt::CaseInsensitive)
             == 0;
     };
-    const int row = holds(hit.row()) ? hit.row() : count - 1 - hit.row();
-    Q_EMIT selectSearchResult(row, hit.startIndex(), hit.endIndex());
-    return true;
+    Q_EMIT selectSearchResult(holds(row) ? row : count - 1 - row, start, end);
 }
 
 void ChatContainer::resizeEvent(QResizeEvent* event)
@@ -671,10 +667,6 @@ bool ChatContainer::eventFilter(QObject* watched, QEvent* event)
             } else {
                 onButtonSendClicked();
             }
-            return true;
-        }
-        if (watched == ui->searchLine && enter) {
-            searchStep(!(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
         if (watched == ui->lineEditDisplayName) {
@@ -812,9 +804,8 @@ void ChatContainer::uploadFile(QString path)
     uploader->setRemoteName(storageName(path, QUuid::createUuid().toString()));
     uploader->setLocalPath(path);
     connect(uploader, &FileUploadManager::complete, this,
-        [this, uploader](const QString&, const QString&, const QString& remotePath, const QString&) {
-            onUploadCompleted(uploader, remotePath);
-        });
+        [this, uploader](
+            const QString&, const QString&, const QString&, const QString& url) { onUploadCompleted(uploader, url); });
     // A failed upload frees its dialog; its row keeps it for a repeat, which locks it again.
     connect(uploader, &FileUploadManager::exceptionReceived, this, [this, uploader] {
         releaseUploadLock(uploader);
@@ -838,7 +829,7 @@ void ChatContainer::uploadFile(QString path)
     FileTransferHistoryWidget::instance()->addUpload(uploader);
 }
 
-void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString& remotePath)
+void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString& fileUrl)
 {
     LIB_ASSERT(uploader, "uploader");
     playOutgoing();
@@ -855,34 +846,12 @@ void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString
     } else {
         forgetUpload(uploader);
     }
-    Kestrune::Environment::XIMSSAgent* agent = uploader->agent();
-    auto* storage = agent ? agent->getPlugin<StorageManager>() : nullptr;
-    if (!item || !storage || !m_dialogs) {
-        return;
+    // The uploader shared the stored file: its link goes into the dialog the upload began in.
+    const QString link = QUrl(fileUrl).toString(QUrl::FullyEncoded);
+    if (item && item->dialog() && m_dialogs && !link.isEmpty()) {
+        m_dialogs->sendIM(item->dialog(), link);
+        Q_EMIT uploadSent(link);
     }
-    // The stored file gets an access password; its link goes into the dialog the upload began in.
-    QSharedPointer<Kestrune::Storage::StorageBase> entry = storage->findStorageFromRoot(remotePath);
-    if (!entry) {
-        entry = QSharedPointer<Kestrune::Storage::StorageFile>::create(
-            AppUtils::FileSystem::pathWithoutFileName(remotePath, '/'),
-            AppUtils::FileSystem::getOnlyPathName(remotePath, '/'));
-        entry->setFullName(remotePath);
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    QPointer<DialogsManager> dialogs(m_dialogs);
-    *connection = connect(storage, &StorageManager::sharedLink, this,
-        [this, storage, item, dialogs, remotePath, connection](QSharedPointer<Kestrune::Storage::StorageBase> shared) {
-            if (!shared || shared->fullName() != remotePath) {
-                return;
-            }
-            disconnect(*connection);
-            const QString link = QUrl(storage->composeSharedLink(shared)).toString(QUrl::FullyEncoded);
-            if (item && item->dialog() && dialogs && !link.isEmpty()) {
-                dialogs->sendIM(item->dialog(), link);
-                Q_EMIT uploadSent(link);
-            }
-        });
-    storage->share(entry);
 }
 
 void ChatContainer::removeUploadWidget(QObject* object)

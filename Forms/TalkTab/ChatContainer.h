@@ -18,7 +18,6 @@
 class ChatHistoryModel;
 class ChatParticipantsModel;
 class ParticipantsWidget;
-class DialogSearcher;
 class FileUploadManager;
 class ChatTextEdit;
 class DialogItem;
@@ -95,9 +94,12 @@ public:
     /// in @p suggestions; choosing one replaces the word) and "Add to dictionary" come first.
     QMenu* textEditContextMenu(const QPoint& position, QList<QAction*>& suggestions);
 
-    /// Steps the search inside the chat to the next older hit of the search line's text (a
-    /// new text starts over), or back to the newer one; false when there is no such hit.
+    /// Steps the search inside the chat (typing the text found its first, newest hit) to the
+    /// next older hit, or back to the newer one, as the search bar's buttons do; false when
+    /// there is no such hit.
     bool searchStep(bool older);
+    /// A match of the search bar (the searcher's row, -1 for none) as a row of the feed.
+    void showSearchHit(int row, int start, int end);
 
 public Q_SLOTS:
     void focusOnTextEdit();
@@ -159,7 +161,7 @@ private:
     void setReplyVisible(bool visible);
     void setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent);
     void processMultichatStates();
-    void onUploadCompleted(FileUploadManager* uploader, const QString& remotePath);
+    void onUploadCompleted(FileUploadManager* uploader, const QString& fileUrl);
     void removeUploadWidget(QObject* object);
     /// Lets go of @p uploader's closing lock (its dialog stays locked while another upload runs there).
     void releaseUploadLock(FileUploadManager* uploader);
@@ -180,7 +182,6 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_itemConnection;
     bool m_canAttach = true;
-    DialogSearcher* m_searcher = nullptr;
     QPointer<SpellcheckManager> m_spelling;
     TextEditSpellcheckHighlighter* m_highlighter = nullptr;
     ChatParticipantsModel* m_participantsModel = nullptr;
@@ -192,5 +193,4 @@ private:
     /// to repeat the transfer; freed when the row goes.
     QSet<FileUploadManager*> m_keptUploads;
     ParticipantsWidget* m_participants = nullptr;
-    QString m_searchText;
 };

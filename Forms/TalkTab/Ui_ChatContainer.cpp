@@ -1,5 +1,7 @@
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 
+#include "Forms/TalkTab/SearchInsideChatWidget.h"
+
 #include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/VoiceMessageWidget.h"
@@ -129,11 +131,9 @@ void Ui_ChatContainer::setupUi(QWidget* pane)
     frameSearch->setObjectName(QStringLiteral("frameSearch"));
     auto* searchRow = new QHBoxLayout(frameSearch);
     searchRow->setContentsMargins(0, 0, 0, 0);
-    searchLine = new QLineEdit(frameSearch);
-    searchLine->setObjectName(QStringLiteral("searchWidget"));
-    searchLine->setClearButtonEnabled(true);
-    searchRow->addWidget(searchLine);
-    searchRow->addStretch();
+    searchInsideChat = new SearchInsideChatWidget(frameSearch);
+    searchLine = searchInsideChat->lineEdit();
+    searchRow->addWidget(searchInsideChat, 1);
     swToolbar->addWidget(frameSearch);
     column->addWidget(toolbar);
 
@@ -238,5 +238,4 @@ void Ui_ChatContainer::retranslateUi(QWidget*)
     textEdit->setPlaceholderText(QObject::tr("Write a message..."));
     lblMultichatNickname->setText(QObject::tr("Join chat as "));
     btnConnectToChat->setToolTip(QObject::tr("Connect to chat"));
-    searchLine->setPlaceholderText(QObject::tr("Search inside chat"));
 }

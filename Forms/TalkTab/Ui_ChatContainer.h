@@ -15,6 +15,7 @@ class QStackedWidget;
 class QStackedWidgetExt;
 class QToolButton;
 class QWidget;
+class SearchInsideChatWidget;
 class ShortAttachmentContainerWidget;
 class VoiceMessageWidget;
 
@@ -38,6 +39,8 @@ struct Ui_ChatContainer
     QLabel* labelTypingAnimation = nullptr;
     ElidedLabel* lblChatInfo = nullptr;
     QFrame* frameSearch = nullptr;
+    SearchInsideChatWidget* searchInsideChat = nullptr;
+    /// The line edit of searchInsideChat.
     QLineEdit* searchLine = nullptr;
     QQuickWidget* quickWidget = nullptr;
     QStackedWidgetExt* swInput = nullptr;

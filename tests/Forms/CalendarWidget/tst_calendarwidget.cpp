@@ -63,7 +63,13 @@
 #include <memory>
 
 #include <LibUi/ButtonMain.h>
+#include <LibUi/Checkbox.h>
 #include <LibUi/ToolbarButton.h>
+
+#include "SDK/GlobalUrlHandler.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
 
 using namespace CalendarPageTest;
 
@@ -550,6 +556,8 @@ private Q_SLOTS:
             << "see <a href=\"https://example.test/a?b=1&amp;c=2\">https://example.test/a?b=1&amp;c=2</a> now";
         QTest::newRow("mail link") << "mailto:bob@example.test"
                                    << "<a href=\"mailto:bob@example.test\">mailto:bob@example.test</a>";
+        QTest::newRow("chat address") << "xmpp:bob@example.test"
+                                      << "<a href=\"xmpp:bob@example.test\">xmpp:bob@example.test</a>";
         QTest::newRow("other schemes stay text") << "javascript:alert(1) file:///etc/passwd"
                                                  << "javascript:alert(1) file:///etc/passwd";
         QTest::newRow("a quote ends a link") << "https://example.test/\"onmouseover=x"
@@ -610,6 +618,95 @@ private Q_SLOTS:
         QVERIFY(errors && !errors->isHidden());
         QVERIFY2(errors->errorText().contains(QLatin1String("Calendar is full")), qPrintable(errors->errorText()));
         QVERIFY(journal.remove(qMakePair(QStringLiteral("IID"), QVariant(iid))));
+    }
+
+    // A high priority and a private event are marked (neither can be changed here), and the
+    // window opens again where and as large as it was left.
+    void theEventWindowMarksPriorityAndPrivacyAndKeepsItsGeometry()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
+        CalendarEventItem* party = nullptr;
+        QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
+        auto marked = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        marked->setPriority(Kestrune::Calendars::PriorityHigh);
+        marked->setPrivate(true);
+        CalendarEventItem item(m_agent, marked);
+        QRect placed;
+        {
+            EventViewDialog dialog(nullptr, &item, m_agent);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* priority = dialog.findChild<QAbstractButton*>(QStringLiteral("btnPriority"));
+            QVERIFY(priority && priority->isVisible());
+            QVERIFY(priority->isChecked());
+            QVERIFY(!priority->isEnabled());
+            auto* privacy = dialog.findChild<LibUi::Checkbox*>(QStringLiteral("cbPrivate"));
+            QVERIFY(privacy && privacy->isVisible());
+            QVERIFY(privacy->isChecked());
+            QVERIFY(!privacy->isEnabled());
+            QTest::mouseClick(privacy, Qt::LeftButton);
+            QVERIFY(privacy->isChecked());
+            dialog.resize(820, 560);
+            dialog.move(40, 30);
+            placed = dialog.geometry();
+            const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+            if (!folder.isEmpty()) {
+                QVERIFY(dialog.grab().save(folder + QStringLiteral("/event-view-marked.png")));
+            }
+        }
+        EventViewDialog plain(nullptr, party, m_agent);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QCOMPARE(plain.size(), placed.size());
+        QVERIFY(!plain.findChild<QAbstractButton*>(QStringLiteral("btnPriority"))->isChecked());
+        QVERIFY(!plain.findChild<LibUi::Checkbox*>(QStringLiteral("cbPrivate"))->isChecked());
+    }
+
+    // The links of an event go to the application's link handlers, which take a chat
+    // invitation or a chat address before the desktop; other schemes are never opened.
+    void theEventWindowsLinksGoThroughTheApplicationsHandlers()
+    {
+        struct Recording : GlobalUrlHandler::UrlHandler
+        {
+            mutable QStringList taken;
+            bool handle(const QUrl& url, QWidget* parent) const override
+            {
+                if (!parent || !qobject_cast<EventViewDialog*>(parent->window())) {
+                    return false;
+                }
+                taken << url.toString();
+                return true;
+            }
+        };
+        const auto recording = QSharedPointer<Recording>::create();
+        GlobalUrlHandler::Register(recording);
+        const auto unregister = qScopeGuard([&] { GlobalUrlHandler::Remove(recording); });
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
+        CalendarEventItem* party = nullptr;
+        QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
+        auto linked = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        const QString invitation = QStringLiteral("http://127.0.0.1/sys/imserver.wtlx?join=abc123");
+        linked->setDescription(QStringLiteral("Join %1 or write to xmpp:bob@example.test").arg(invitation));
+        CalendarEventItem item(m_agent, linked);
+        EventViewDialog dialog(nullptr, &item, m_agent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* description = dialog.findChild<QLabel*>(QStringLiteral("lblDescription"));
+        QVERIFY(description);
+        QVERIFY(!description->openExternalLinks());
+        QVERIFY2(description->text().contains(QStringLiteral("<a href=\"xmpp:bob@example.test\">")),
+            qPrintable(description->text()));
+        Q_EMIT description->linkActivated(invitation);
+        Q_EMIT description->linkActivated(QStringLiteral("xmpp:bob@example.test"));
+        QCOMPARE(recording->taken, (QStringList { invitation, QStringLiteral("xmpp:bob@example.test") }));
+        // A file or an unknown scheme reaches no handler and no desktop.
+        for (const char* link : { "file:///etc/passwd", "javascript:alert(1)", "vnd.other:thing" }) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused to open a link")));
+            QVERIFY(!dialog.openLink(QString::fromLatin1(link)));
+        }
+        QCOMPARE(recording->taken.size(), 2);
     }
 
     // The people of an event are buttons that open their cards (trusting one from the card

@@ -38,6 +38,11 @@
 #include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
+#include "Database/OfflineChange.h"
+#include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Transactions/TransactionErrorInfo.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include "Forms/UtilityClasses/SearchWidgets.h"
@@ -242,6 +247,12 @@ private Q_SLOTS:
     void onlyWebAddressesBecomeLinks_data();
     void onlyWebAddressesBecomeLinks();
     void aClickOnACardsEmailOpensANewMessageToIt();
+    void aCardsTitleFallsBackToTheNamesThenTheAddress_data();
+    void aCardsTitleFallsBackToTheNamesThenTheAddress();
+    void theCardsButtonsFollowTheKindOfRecord();
+    void aCardWhoseChangeFailedShowsTheServersErrors();
+    void addAsContactOpensANewCardOfTheDefaultBook();
+    void aGroupsDomainMemberGetsAChatButton();
     void aCardsPhonesComeFirstAndAClickAsksForACall();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt_data();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt();
@@ -462,6 +473,195 @@ void ContactsPageTest::aClickOnACardsEmailOpensANewMessageToIt()
     QCOMPARE(composer->received.first().addresses.size(), 1);
     QCOMPARE(composer->received.first().addresses.first().getPeer(), QStringLiteral("bo@work.test"));
     QCOMPARE(composer->received.first().addresses.first().getRealName(), QStringLiteral("Bo Example"));
+}
+
+void ContactsPageTest::aCardsTitleFallsBackToTheNamesThenTheAddress_data()
+{
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("markup");
+    QTest::newRow("display name") << "Ann Lee"
+                                  << "Ann"
+                                  << "Lee"
+                                  << "ann@example.test"
+                                  << "Ann Lee" << false;
+    QTest::newRow("first and last name") << ""
+                                         << "Ann"
+                                         << "Lee"
+                                         << "ann@example.test"
+                                         << "Ann Lee" << false;
+    QTest::newRow("only a last name") << ""
+                                      << ""
+                                      << "Lee"
+                                      << "ann@example.test"
+                                      << " Lee" << false;
+    QTest::newRow("only the address") << ""
+                                      << ""
+                                      << ""
+                                      << "ann@example.test"
+                                      << "ann@example.test" << false;
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "<i>User display name is not set.</i>" << true;
+    QTest::newRow("names are text") << ""
+                                    << "<b>Ann</b>"
+                                    << "Lee"
+                                    << ""
+                                    << "<b>Ann</b> Lee" << false;
+}
+
+void ContactsPageTest::aCardsTitleFallsBackToTheNamesThenTheAddress()
+{
+    QFETCH(QString, displayName);
+    QFETCH(QString, firstName);
+    QFETCH(QString, lastName);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    QFETCH(bool, markup);
+    auto card = QSharedPointer<AddressPeer>::create(address, displayName);
+    card->setDisplayName(displayName);
+    card->setFirstName(firstName);
+    card->setLastName(lastName);
+    CardViewForm view;
+    view.setPeer(card, 2);
+    auto* label = view.findChild<QLabel*>(QStringLiteral("title"));
+    QCOMPARE(label->text(), title);
+    QCOMPARE(label->textFormat(), markup ? Qt::RichText : Qt::PlainText);
+}
+
+// Each kind of record offers its own buttons: a domain user is offered as a friend (unless the
+// roster holds him) and as a contact, a directory entry as a contact only.
+void ContactsPageTest::theCardsButtonsFollowTheKindOfRecord()
+{
+    auto friendAnn = QSharedPointer<RosterPeer>::create(QStringLiteral("ann@example.test"), QStringLiteral("Ann Lee"));
+    ContactsTest::Book book(true, AgentModules::Module::Contacts | AgentModules::Module::Mail, { friendAnn });
+    CardViewForm view;
+    view.setContactsManager(book.contacts);
+    view.resize(700, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shown = [&view] {
+        QStringList texts;
+        for (const char* name : { "btnFriendAdd", "btnFriendRemove", "btnContactAdd", "btnContactRemove" }) {
+            auto* button = view.findChild<QPushButton*>(QLatin1String(name));
+            if (button->isVisible())
+                texts << button->text();
+        }
+        return texts;
+    };
+    QTRY_VERIFY(book.contacts->getRosterManager()->hasPeer(QStringLiteral("ann@example.test")));
+    view.setPeer(book.ann, 1);
+    QCOMPARE(shown(), (QStringList { QStringLiteral("Remove Friend"), QStringLiteral("Add as Contact") }));
+    auto stranger = QSharedPointer<DomainPeer>::create(QStringLiteral("eve@example.test"), QStringLiteral("Eve"));
+    view.setPeer(stranger, 1);
+    QCOMPARE(shown(), (QStringList { QStringLiteral("Add as Friend"), QStringLiteral("Add as Contact") }));
+    view.setPeer(book.bo, 2);
+    QCOMPARE(shown(), (QStringList { QStringLiteral("Add as Friend"), QStringLiteral("Remove Contact") }));
+    view.setPeer(friendAnn, 0);
+    QCOMPARE(shown(), (QStringList { QStringLiteral("Remove Friend") }));
+    view.setPeer(QSharedPointer<DirectoryPeer>::create(QStringLiteral("dan@example.test"), QStringLiteral("Dan")));
+    QCOMPARE(shown(), (QStringList { QStringLiteral("Add as Contact"), QStringLiteral("Remove Contact") }));
+}
+
+// A contact whose queued change the server refused shows the server's errors on its card;
+// the next contact shown without one has no strip.
+void ContactsPageTest::aCardWhoseChangeFailedShowsTheServersErrors()
+{
+    ContactsTest::Book book;
+    const int iid = 424242;
+    AddressPeerDbProviderOffline journal(book.contacts->getDbEngine());
+    auto refused = QSharedPointer<OfflineChange>::create();
+    refused->setIid(iid);
+    refused->setCommand(QStringLiteral("save-for-the-card-test"));
+    QVERIFY(journal.insert(QVector<QSharedPointer<OfflineChange>> { refused }));
+    refused->setErrorInfo(TransactionErrorInfo(
+        400, QStringLiteral("The card to replace does not exist"), QStringLiteral("contactsReplace")));
+    QVERIFY(journal.update(refused));
+    auto failed = QSharedPointer<AddressPeer>::create(*book.bo);
+    failed->setIID(iid);
+    failed->setObjectState(Kestrune::Environment::osError);
+    CardViewForm view;
+    view.setContactsManager(book.contacts);
+    view.resize(700, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setPeer(failed, 2);
+    auto* errors = view.findChild<ErrorMessageWidget*>(QStringLiteral("errorWidget"));
+    QVERIFY(errors && errors->isVisible());
+    QVERIFY2(errors->errorText().contains(QLatin1String("The card to replace does not exist")),
+        qPrintable(errors->errorText()));
+    const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(view.grab().save(folder + QStringLiteral("/contact-card-failed.png")));
+    view.setPeer(book.bo, 2);
+    QVERIFY(!errors->isVisible());
+}
+
+// "Add as Contact" on a domain user's card opens the card editor on a new card of the default
+// address book made from the directory's record; saving it journals the new card.
+void ContactsPageTest::addAsContactOpensANewCardOfTheDefaultBook()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Domain"));
+    fixture.selectContact(QStringLiteral("Ann Lee"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    auto* add = page.cardView()->findChild<QPushButton*>(QStringLiteral("btnContactAdd"));
+    QVERIFY(add && add->isVisible());
+    QCOMPARE(add->text(), QStringLiteral("Add as Contact"));
+    QSharedPointer<AddressPeer> edited;
+    QString shownName;
+    const int journalled = fixture.book.journalledChanges();
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget()));
+        auto* editor = qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget());
+        edited = editor->cardForm()->peer().dynamicCast<AddressPeer>();
+        shownName = editor->cardForm()->field(QStringLiteral("lineEditDisplayName"))->text();
+        editor->accept();
+    });
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY(edited);
+    QCOMPARE(edited->folderName(), QStringLiteral("Contacts"));
+    QCOMPARE(edited->getPeer(), QStringLiteral("ann@example.test"));
+    QCOMPARE(shownName, QStringLiteral("Ann Lee"));
+    QCOMPARE(fixture.book.journalledChanges(), journalled + 1);
+}
+
+// A member who is a user of the server's domain gets a chat button (with chats on), which
+// starts a chat with him; a member from elsewhere gets the mail button only.
+void ContactsPageTest::aGroupsDomainMemberGetsAChatButton()
+{
+    ContactsTest::Book book(
+        true, AgentModules::Module::Contacts | AgentModules::Module::Mail | AgentModules::Module::ChatsV2);
+    QStringList started;
+    ContactActions::instance().startChat
+        = [&started](Kestrune::Environment::XIMSSAgent*, const QString& peer) { started << peer; };
+    const auto restore = qScopeGuard([] { ContactActions::instance().startChat = nullptr; });
+    GroupViewForm view;
+    view.setAgent(book.agent.get());
+    view.resize(700, 400);
+    view.setGroup(book.team);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto chats = view.findChildren<QAbstractButton*>(QStringLiteral("memberChat"));
+    QCOMPARE(chats.size(), 1);
+    QCOMPARE(view.findChildren<QAbstractButton*>(QStringLiteral("memberMail")).size(), 2);
+    QTest::mouseClick(chats.first(), Qt::LeftButton);
+    QCOMPARE(started, QStringList { QStringLiteral("ann@example.test") });
+    const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(view.grab().save(folder + QStringLiteral("/group-view-chat.png")));
+    // Without chats the member has the mail button only.
+    ContactsTest::Book noChats;
+    GroupViewForm plain;
+    plain.setAgent(noChats.agent.get());
+    plain.setGroup(noChats.team);
+    QVERIFY(plain.findChildren<QAbstractButton*>(QStringLiteral("memberChat")).isEmpty());
 }
 
 // The phone numbers stand before the e-mail addresses, each as a link; a click hands the

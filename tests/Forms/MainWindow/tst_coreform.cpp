@@ -8,6 +8,7 @@
 #include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
@@ -34,6 +35,7 @@
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "SDK/GlobalUrlHandler.h"
 #include "Tasks/TaskManager.h"
 
 #include <LibUi/ToolbarButton.h>
@@ -142,6 +144,37 @@ private Q_SLOTS:
         }()));
         delete composer.data();
         QVERIFY(!window.findChild<CalendarWidget*>());
+    }
+
+    // Accepting a counter proposal in a mail opens the event over the calendar page, which the
+    // window brings forward (built then, when it was not yet).
+    void acceptingACounterProposalBringsTheCalendarPageForward()
+    {
+        CalendarsManager::registerPlugin();
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
+        // A copy, as the block takes it: the page made on the way sets a handler of its own.
+        const EventNotifyBlockFactory::CounterHandler counter = EventNotifyBlockFactory::counterHandler();
+        QVERIFY(counter);
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setEventUid(QStringLiteral("unknown@example.test"));
+        // The event is not in the calendar here: the page says so and opens no composer.
+        QTest::ignoreMessage(QtCriticalMsg, "Unable to find event!");
+        counter(event, QDateTime(QDate(2024, 5, 23), QTime(15, 0)), QDateTime(QDate(2024, 5, 23), QTime(16, 0)));
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getCalendarWidget()));
+        QVERIFY(window.sidebar()->buttonBy(Type::Calendars)->isChecked());
+    }
+
+    // An "xmpp:" link clicked anywhere opens the talk page, as one from the command line does.
+    void anXmppLinkOpensTheTalkPage()
+    {
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QVERIFY(GlobalUrlHandler::OpenUrl(QUrl(QStringLiteral("xmpp:bob@example.test")), &window));
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getTalkWidget()));
     }
 
     void aFirstStartShowsTheHomePageInTheCanonicalOrder()

@@ -15,10 +15,12 @@
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/MultichatServerListForm.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
+#include "Forms/TalkTab/SearchInsideChatWidget.h"
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
 #include "Forms/TalkTab/VoiceMessageWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -670,14 +672,15 @@ private Q_SLOTS:
         pane().toolButtonSearch->click();
         QCOMPARE(pane().swToolbar->currentWidget(), pane().frameSearch);
         QSignalSpy hits(container, &ChatContainer::selectSearchResult);
-        pane().searchLine->setText(QStringLiteral("apple"));
         auto textOf = [&](int row) { return model->get(row).value(QStringLiteral("text")).toString(); };
-
-        QVERIFY(container->searchStep(true));
+        // Typing finds the newest hit at once.
+        QTest::keyClicks(pane().searchLine, QStringLiteral("apple"));
+        QVERIFY(!hits.isEmpty());
         QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("Apple pie"));
         QCOMPARE(hits.last().at(1).toInt(), 0);
         QCOMPARE(hits.last().at(2).toInt(), 5);
-        QVERIFY(container->searchStep(true));
+        // Enter steps to the older one, Shift+Enter back.
+        QTest::keyClick(pane().searchLine, Qt::Key_Return);
         QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("an apple a day"));
         QCOMPARE(hits.last().at(1).toInt(), 3);
         QVERIFY(container->searchStep(false));
@@ -685,11 +688,72 @@ private Q_SLOTS:
 
         // A new text starts over; closing the search clears it.
         pane().searchLine->setText(QStringLiteral("banana"));
-        QVERIFY(container->searchStep(true));
         QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("banana"));
         pane().toolButtonSearch->click();
         QCOMPARE(pane().swToolbar->currentWidget(), pane().frameContactInfo);
         QVERIFY(pane().searchLine->text().isEmpty());
+    }
+
+    // The search bar tells what it found: a text found nowhere says "Nothing found" with both
+    // buttons off, and once the history is searched through "Completed search"; its buttons
+    // step through the matches as far as there are any; emptying the text clears it all.
+    void theSearchBarTellsWhatItFoundAndStepsWithItsButtons()
+    {
+        {
+            // Before any dialog there is nothing to search.
+            SearchInsideChatWidget alone;
+            QTest::keyClicks(alone.lineEdit(), QStringLiteral("x"));
+            QCOMPARE(alone.statusLabel()->text(), QStringLiteral("Search error"));
+        }
+        bobWrites(QStringLiteral("kiwi one"));
+        bobWrites(QStringLiteral("kiwi two"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        QTRY_VERIFY(container->historyModel()->rowCount() >= 2);
+        pane().toolButtonSearch->click();
+        SearchInsideChatWidget* bar = pane().searchInsideChat;
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->busyAnimation()->isHidden());
+        QSignalSpy hits(bar, &SearchInsideChatWidget::selectSearchResult);
+
+        QTest::keyClicks(pane().searchLine, QStringLiteral("zzq"));
+        QCOMPARE(bar->statusLabel()->text(), QStringLiteral("Nothing found"));
+        QVERIFY(!bar->upButton()->isEnabled());
+        QVERIFY(!bar->downButton()->isEnabled());
+        QCOMPARE(hits.last(), (QList<QVariant> { -1, -1, -1 }));
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(m_page->grab().save(folder + QStringLiteral("/talk-search-nothing.png")));
+        const int told = hits.size();
+        QTest::keyClick(pane().searchLine, Qt::Key_Return);
+        QCOMPARE(hits.size(), told);
+        QCOMPARE(bar->statusLabel()->text(), QStringLiteral("Completed search"));
+        QVERIFY(!bar->upButton()->isEnabled());
+        QVERIFY(!bar->downButton()->isEnabled());
+
+        // Emptying the text clears the status and the highlight.
+        pane().searchLine->clear();
+        QCOMPARE(bar->statusLabel()->text(), QString());
+        QCOMPARE(hits.last(), (QList<QVariant> { -1, -1, -1 }));
+
+        QTest::keyClicks(pane().searchLine, QStringLiteral("kiwi"));
+        const int first = hits.last().at(0).toInt();
+        QVERIFY(first != -1);
+        QVERIFY(bar->upButton()->isEnabled());
+        QVERIFY(!bar->downButton()->isEnabled());
+        QTest::mouseClick(bar->upButton(), Qt::LeftButton);
+        QVERIFY(hits.last().at(0).toInt() != first);
+        QVERIFY(bar->downButton()->isEnabled());
+        // On to the end of the history: the last match stays, the up button goes off.
+        for (int i = 0; i < 5 && bar->upButton()->isEnabled(); ++i)
+            QTest::mouseClick(bar->upButton(), Qt::LeftButton);
+        QVERIFY(!bar->upButton()->isEnabled());
+        QCOMPARE(bar->statusLabel()->text(), QStringLiteral("Completed search"));
+        QTest::mouseClick(bar->downButton(), Qt::LeftButton);
+        QVERIFY(bar->upButton()->isEnabled());
+        if (!folder.isEmpty())
+            QVERIFY(m_page->grab().save(folder + QStringLiteral("/talk-search-found.png")));
+        pane().toolButtonSearch->click();
     }
 
     void theServerListAddsServersJoinsRoomsAndEscapesTypedNames()
@@ -1762,7 +1826,6 @@ private Q_SLOTS:
             m_page->resize(1200, 720);
             pane().toolButtonSearch->click();
             pane().searchLine->setText(QStringLiteral("report"));
-            m_page->chatContainer()->searchStep(true);
             QTest::qWait(500);
             QVERIFY(m_page->grab().save(prefix + QStringLiteral("search.png")));
             pane().toolButtonSearch->click();

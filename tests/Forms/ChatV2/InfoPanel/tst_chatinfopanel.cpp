@@ -18,6 +18,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatViewWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InviteLinkWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/LinkWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/MemberView.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/P2PChatInfoWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/PendingInvitations.h"
@@ -37,6 +38,7 @@
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Forms/UtilityClasses/WarningMessageWidget.h"
 #include "Forms/UtilityClasses/WidgetPage.h"
+#include "SDK/GlobalUrlHandler.h"
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Utils/FileSystemUtils.h"
 
@@ -920,6 +922,101 @@ private Q_SLOTS:
         links.setChat(chat("bobs"));
         QVERIFY(linksLoaded.wait(10000));
         QVERIFY(links.showsPlaceholder());
+    }
+
+    // The links page holds one entry per message, newest first, with every link of it: the
+    // site's name as title, the text when it says more than its links, and one line per link
+    // that opens through the application's link handlers (an ftp link too); a file link is not
+    // opened.
+    void theLinksPageShowsEachMessageOnceWithItsLinks()
+    {
+        QVERIFY(start());
+        struct Recording : GlobalUrlHandler::UrlHandler
+        {
+            mutable QStringList taken;
+            bool handle(const QUrl& url, QWidget*) const override
+            {
+                taken << url.toString();
+                return true;
+            }
+        };
+        const auto recording = QSharedPointer<Recording>::create();
+        GlobalUrlHandler::Register(recording);
+        const auto unregister = qScopeGuard([&] { GlobalUrlHandler::Remove(recording); });
+        const auto linkAt = [](const QString& body, const QString& link) {
+            ChatV2::TextObject object;
+            object.type = ChatV2::TextObject::link;
+            object.src = link;
+            object.offset = body.toUtf8().indexOf(link.toUtf8());
+            object.length = link.toUtf8().size();
+            return object;
+        };
+        const auto message = [&](ChatV2::MessageId id, const QString& body, const QStringList& links) {
+            ChatV2::Message made;
+            made.chatName = user("bobs");
+            made.id = id;
+            made.date = QDateTime::currentDateTimeUtc();
+            made.body = body;
+            for (const QString& link : links) {
+                made.objects << linkAt(body, link);
+            }
+            return made;
+        };
+        const QString twoLinks
+            = QStringLiteral("Plans: https://www.example.test/plan and ftp://files.example.test/x.zip");
+        const QList<ChatV2::Message> messages {
+            message(10, twoLinks,
+                { QStringLiteral("https://www.example.test/plan"), QStringLiteral("ftp://files.example.test/x.zip") }),
+            message(11, QStringLiteral("no links here"), {}),
+            message(
+                12, QStringLiteral(" https://docs.example.test/b "), { QStringLiteral("https://docs.example.test/b") }),
+            message(13, QStringLiteral("file:///etc/passwd"), { QStringLiteral("file:///etc/passwd") }),
+        };
+        QFuture<bool> stored = m_alice->bridge->database().messageProvider(user("bobs"))->upsert(messages);
+        QVERIFY(QTest::qWaitFor([&stored]() { return stored.isFinished(); }, 20000) && stored.result());
+
+        LinkView links;
+        links.resize(360, 500);
+        QSignalSpy loaded(&links, &SharedPage::pageLoaded);
+        links.setChat(chat("bobs"));
+        QVERIFY(loaded.wait(10000));
+        links.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&links));
+        QVERIFY(!links.showsPlaceholder());
+        const QList<LinkWidget*> entries = links.linkWidgets();
+        QStringList shown;
+        for (LinkWidget* entry : entries) {
+            QStringList lines;
+            for (QLabel* line : entry->linkLines()) {
+                lines << line->text();
+            }
+            shown << QStringLiteral("%1 | %2 | %3")
+                         .arg(entry->title(), entry->description(), lines.join(QLatin1Char(' ')));
+        }
+        QCOMPARE(shown,
+            (QStringList { QStringLiteral("file: |  | file:///etc/passwd"),
+                QStringLiteral("docs.example.test |  | https://docs.example.test/b"),
+                QStringLiteral("example.test | %1 | https://www.example.test/plan ftp://files.example.test/x.zip")
+                    .arg(twoLinks) }));
+        QVERIFY(!entries.last()->drawBorder());
+        QVERIFY(entries.first()->drawBorder());
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QVERIFY(links.grab().save(folder + QStringLiteral("/chat-links.png")));
+        }
+
+        QLabel* ftp = entries.last()->linkLines().last();
+        QTest::mouseClick(ftp, Qt::LeftButton, {}, QPoint(4, ftp->height() / 2));
+        QCOMPARE(recording->taken, QStringList { QStringLiteral("ftp://files.example.test/x.zip") });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused to open a link")));
+        QLabel* file = entries.first()->linkLines().first();
+        QTest::mouseClick(file, Qt::LeftButton, {}, QPoint(4, file->height() / 2));
+        QCOMPARE(recording->taken.size(), 1);
+        // Every page is read: the next one is empty and ends the paging.
+        links.fetchMore();
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(links.isExhausted());
+        QCOMPARE(links.linkWidgets().size(), 3);
     }
 
     // "Open" downloads into the attachment's own private folder and hands the file to the

@@ -13,6 +13,7 @@
 
 #include "Database/NotificationError.h"
 #include "Storage/FileUploadManager.h"
+#include "Storage/StorageBase.h"
 #include "XimssTestServer/ScriptedReply.h"
 
 #include <XimssTestServer/Fault.h>
@@ -183,6 +184,90 @@ private Q_SLOTS:
         QCOMPARE(done.at(1).toString(), path);
         QCOMPARE(done.at(2).toString(), QStringLiteral("docs/upload.bin"));
         QCOMPARE(sha256(storedFile(QStringLiteral("docs/upload.bin"))), sha256(data));
+    }
+
+    // A file sent from a chat goes to its default folder and is shared once stored: a
+    // "fileAttrWrite" gives it a fresh random access password, and complete() carries the link
+    // that opens it with that password; with sharing off no password is set and no link made.
+    void aStoredFileIsSharedWithAFreshPassword_data()
+    {
+        QTest::addColumn<bool>("share");
+        QTest::newRow("shared") << true;
+        QTest::newRow("not shared") << false;
+    }
+    void aStoredFileIsSharedWithAFreshPassword()
+    {
+        QFETCH(bool, share);
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("note %1.txt").arg(QTest::currentDataTag()), 2048, &data);
+        QVERIFY(!path.isEmpty());
+        auto agent = m_session->makeAgent();
+        agent->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*agent));
+        FileUploadManager upload(agent.get());
+        QVERIFY(upload.shareOnCompletion());
+        upload.setShareOnCompletion(share);
+        upload.setRemoteName(QStringLiteral("note.txt"));
+        upload.setLocalPath(path);
+        QCOMPARE(upload.composeRemotePath(), QStringLiteral("private/settings/imFiles/note.txt"));
+        QSignalSpy complete(&upload, &FileUploadManager::complete);
+        QSignalSpy texts(&upload, &UploadManager::exceptionReceived);
+        QVERIFY(upload.start());
+        QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 30000);
+        QCOMPARE(texts.size(), 0);
+        QCOMPARE(complete.first().at(2).toString(), QStringLiteral("private/settings/imFiles/note.txt"));
+        const QVector<XimssTest::XmlElement> writes = m_session->requests(QStringLiteral("fileAttrWrite"));
+        if (!share) {
+            QVERIFY(writes.isEmpty());
+            QVERIFY(complete.first().at(3).toString().isEmpty());
+            return;
+        }
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(
+            writes.first().attribute(QStringLiteral("fileName")), QStringLiteral("private/settings/imFiles/note.txt"));
+        const XimssTest::XmlElement* access = writes.first().firstChild(QStringLiteral("accessPwd"));
+        QVERIFY(access);
+        const XimssTest::XmlElement* key = access->firstChild(QStringLiteral("key"));
+        QVERIFY(key);
+        const QString password = key->text();
+        QCOMPARE(password.size(), 10);
+        const QString link = complete.first().at(3).toString();
+        QVERIFY2(link.endsWith(
+                     QStringLiteral("/~alice@example.test/protected/settings/imFiles/pwd/%1/note.txt").arg(password)),
+            qPrintable(link));
+        QCOMPARE(sha256(storedFile(QStringLiteral("private/settings/imFiles/note.txt"))), sha256(data));
+    }
+
+    // The storage file an upload goes to: a folder given as a path is used as it is, a storage
+    // folder gets a leading "/" unless it has one or is another user's shared folder.
+    void theRemotePathFollowsTheFolderAsGiven_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no folder") << QString() << QString() << "private/settings/imFiles/x.txt";
+        QTest::newRow("a path") << "docs" << QString() << "docs/x.txt";
+        QTest::newRow("a storage folder") << QString() << "docs"
+                                          << "/docs/x.txt";
+        QTest::newRow("a shared folder") << QString() << "~bob@example.test/shared"
+                                         << "~bob@example.test/shared/x.txt";
+    }
+    void theRemotePathFollowsTheFolderAsGiven()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, directory);
+        QFETCH(QString, stored);
+        FileUploadManager upload(nullptr);
+        upload.setRemoteName(QStringLiteral("x.txt"));
+        if (!path.isEmpty())
+            upload.setRemotePath(path);
+        if (!directory.isEmpty()) {
+            auto folder = QSharedPointer<Kestrune::Storage::StorageFileDir>::create(
+                Kestrune::Storage::StorageBase::parentDirName(directory), directory.section(QLatin1Char('/'), -1));
+            folder->setFullName(directory);
+            upload.setRemoteDirectory(folder);
+        }
+        QCOMPARE(upload.composeRemotePath(), stored);
     }
 
     // A refused "fileStore" ends the upload with the server's error text and sends no further part.

@@ -11,6 +11,7 @@
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/ChatV2/Widgets/BasicComponentWidgets/MediaViewerWindowChatV2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/LinkWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedRow.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoiceMessageWidget2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoicePlayer.h"
@@ -401,43 +402,88 @@ LinkView::LinkView(QWidget* parent)
 
 QtPromise::QPromise<QList<SharedEntry>> LinkView::query(ChatV2::MessageId bound, int limit)
 {
-    if (!m_provider && chat()) {
+    if ((!m_provider || !m_messages) && chat()) {
         auto* context = const_cast<ChatGlobalContext*>(chat()->context());
         ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
         if (bridge) {
             m_provider.reset(bridge->database().textObjectProvider(chat()->chatName()));
+            m_messages.reset(bridge->database().createMessageProvider(chat()->chatName()));
         }
     }
-    if (!m_provider) {
+    if (!m_provider || !m_messages) {
         return QtPromise::QPromise<QList<SharedEntry>>::reject(QString());
     }
+    const std::shared_ptr<AsyncMessageDbProvider> messages = m_messages;
     return QtPromise::resolve(m_provider->selectNext(bound, limit, ChatV2::TextObject::link))
-        .then([](const QList<TextObject>& objects) {
-            QList<SharedEntry> entries;
+        .then([messages](const QList<TextObject>& objects) {
+            // Each message once, newest first; its entry reads all its links from the message.
+            QList<long long> ids;
             for (const TextObject& object : objects) {
+                if (!ids.contains(object.messageId)) {
+                    ids << object.messageId;
+                }
+            }
+            if (ids.isEmpty()) {
+                return QtPromise::resolve(QList<ChatV2::Message>());
+            }
+            return QtPromise::resolve(messages->select(ids));
+        })
+        .then([](const QList<ChatV2::Message>& read) {
+            QList<ChatV2::Message> sorted = read;
+            std::sort(sorted.begin(), sorted.end(),
+                [](const ChatV2::Message& a, const ChatV2::Message& b) { return a.id > b.id; });
+            QList<SharedEntry> entries;
+            for (const ChatV2::Message& message : qAsConst(sorted)) {
                 SharedEntry entry;
-                entry.messageId = object.messageId;
-                entry.link = object.object.src;
+                entry.messageId = message.id;
+                entry.message = message;
+                entry.link = LinkWidget::linksOf(message).value(0);
                 entries.append(entry);
             }
             return entries;
         });
 }
 
+QList<LinkWidget*> LinkView::linkWidgets() const
+{
+    QList<LinkWidget*> widgets;
+    for (int i = 0; i < contentLayout()->count(); ++i) {
+        if (auto* widget = qobject_cast<LinkWidget*>(contentLayout()->itemAt(i)->widget())) {
+            widgets << widget;
+        }
+    }
+    return widgets;
+}
+
 void LinkView::addEntries(const QList<SharedEntry>& entries)
 {
-    for (const SharedEntry& entry : entries) {
-        const QUrl url(entry.link, QUrl::StrictMode);
-        const bool ordinary = url.isValid()
-            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")
-                || url.scheme() == QLatin1String("mailto"));
-        auto open = [url, ordinary]() {
-            if (ordinary) {
-                QDesktopServices::openUrl(url);
-            }
-        };
-        addSharedRow(content(), contentLayout(), url.host().isEmpty() ? entry.link : url.host(), entry.link, open,
-            [this, entry, open]() { openContextMenu(entry, open, nullptr); });
+    if (entries.isEmpty()) {
+        return;
+    }
+    // The last entry so far is no longer the last one.
+    if (contentLayout()->count() > 0) {
+        if (auto* last = qobject_cast<LinkWidget*>(contentLayout()->itemAt(contentLayout()->count() - 1)->widget())) {
+            last->setDrawBorder(true);
+        }
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        const SharedEntry& entry = entries.at(i);
+        auto* widget = new LinkWidget(entry.message, this);
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        const ChatV2::MessageId id = entry.messageId;
+        connect(widget, &QWidget::customContextMenuRequested, this, [this, id]() {
+            auto* menu = new LibUi::PopupMenu(this);
+            QPointer<LinkView> self(this);
+            connect(menu->createAction(tr("Go to Message")), &QAction::triggered, this, [self, id]() {
+                if (self) {
+                    Q_EMIT self->goToMessage(id);
+                }
+            });
+            menu->exec(QCursor::pos());
+            menu->deleteLater();
+        });
+        widget->setDrawBorder(i + 1 < entries.size());
+        contentLayout()->addWidget(widget);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ChatV2/Attachment.h"
 #include "ChatV2/Ids.h"
+#include "ChatV2/Message.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/Database/FileViewDbProvider.h"
 #include "Transactions/QtPromise/QPromise.h"
@@ -19,7 +20,9 @@
 #include <functional>
 #include <memory>
 
+class AsyncMessageDbProvider;
 class FileViewDbProviderAsync;
+class LinkWidget;
 class TextObjectDbProviderAsync;
 class FlowLayout;
 class QFrame;
@@ -35,8 +38,10 @@ struct SharedEntry
     QString sender;
     QDateTime date;
     ChatV2::Attachment attachment;
-    /// A link's address (links page only).
+    /// The first of its links (links page only).
     QString link;
+    /// The message with its text objects (links page only).
+    ChatV2::Message message;
 };
 
 class SharedPage : public QWidget
@@ -148,7 +153,9 @@ private:
     std::shared_ptr<FileViewDbProviderAsync> m_provider;
 };
 
-/// The links sent in a chat, newest first, in pages of 20.
+/// The links sent in a chat, newest first: one entry per message with all its links, read in
+/// pages of at most 20 link text objects (a message whose links cross the limit is shown once,
+/// whole, and the next page starts below it).
 class LinkView : public SharedPage
 {
     Q_OBJECT
@@ -156,12 +163,16 @@ class LinkView : public SharedPage
 public:
     explicit LinkView(QWidget* parent = nullptr);
 
+    /// The entries shown, newest first.
+    QList<LinkWidget*> linkWidgets() const;
+
 protected:
     QtPromise::QPromise<QList<SharedEntry>> query(ChatV2::MessageId bound, int limit) override;
     void addEntries(const QList<SharedEntry>& entries) override;
 
 private:
     std::shared_ptr<TextObjectDbProviderAsync> m_provider;
+    std::shared_ptr<AsyncMessageDbProvider> m_messages;
 };
 
 /// Adds a row of @p title over @p subtitle (both plain text) to @p page's layout; @p clicked

@@ -1,9 +1,13 @@
 #include "Storage/FileUploadManager.h"
 
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
+#include "Storage/FileAttributeTransactions.h"
+#include "Storage/StorageBase.h"
 #include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/StringUtils.h"
 
 #include <QDebug>
 
@@ -75,6 +79,15 @@ FileUploadManager::~FileUploadManager()
     stop();
 }
 
+void FileUploadManager::setRemoteDirectory(const QSharedPointer<Kestrune::Storage::StorageFileDir>& dir)
+{
+    if (!dir) {
+        return;
+    }
+    const QString name = dir->fullName();
+    setRemotePath(name.startsWith(QLatin1Char('/')) || dir->isShared() ? name : QLatin1Char('/') + name);
+}
+
 QString FileUploadManager::composeRemotePath() const
 {
     QString path = m_remotePathSet ? m_remotePath : DefaultRemotePath;
@@ -133,5 +146,43 @@ void FileUploadManager::onFileStoreCompleted(
         QMetaObject::invokeMethod(this, &UploadManager::uploadNextChunk, Qt::QueuedConnection);
         return;
     }
-    Q_EMIT complete(uploadId, localPath(), fileName, QString());
+    if (!m_shareOnCompletion) {
+        Q_EMIT complete(uploadId, localPath(), fileName, QString());
+        return;
+    }
+    // Shared once this handler has returned.
+    QMetaObject::invokeMethod(
+        this, [this, fileName, uploadId]() { shareFile(fileName, uploadId); }, Qt::QueuedConnection);
+}
+
+void FileUploadManager::shareFile(const QString& remoteFilePath, const QString& uploadId)
+{
+    if (!m_agent) {
+        Q_EMIT exceptionReceived(tr("The account is gone."));
+        return;
+    }
+    const QString password = StringUtils::generateRandomString(10);
+    m_agent->startTransaction(new Kestrune::Storage::tran_FileAttrPassword(
+        remoteFilePath, password, this, [this, remoteFilePath, password, uploadId](Transaction* transaction) {
+            const bool written = transaction->isSuccess();
+            const TransactionErrorInfo info(transaction);
+            onOwnThread(this, [this, written, info, remoteFilePath, password, uploadId]() {
+                onFilePasswordCompleted(written, info, remoteFilePath, password, uploadId);
+            });
+        }));
+}
+
+void FileUploadManager::onFilePasswordCompleted(bool written, const TransactionErrorInfo& info, const QString& fileName,
+    const QString& password, const QString& uploadId)
+{
+    if (!written) {
+        const QString text = info.toQString();
+        qCritical().noquote() << QStringLiteral("Sharing '%1' failed: %2").arg(fileName, text);
+        Q_EMIT exceptionReceived(text);
+        return;
+    }
+    const QString link = XIMSS::Urls::resultUploadFileUrl(
+        m_agent ? m_agent->getConnectionInfo() : QSharedPointer<XIMSSConnectionInfo>(), password,
+        AppUtils::FileSystem::getOnlyPathName(fileName, '/'));
+    Q_EMIT complete(uploadId, localPath(), fileName, link);
 }

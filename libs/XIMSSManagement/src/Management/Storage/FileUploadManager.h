@@ -3,7 +3,9 @@
 // An upload that ends as a file of the account's server file storage: the local file goes to
 // the session's upload URL (whole, or in parts when the server refuses its size), and every
 // accepted upload is written into the target storage file with "fileStore": the whole file, or
-// the first part, replaces the file; each later part is appended to it.
+// the first part, replaces the file; each later part is appended to it. When asked to share it
+// (the default), the stored file then gets a fresh random access password with "fileAttrWrite"
+// and complete() carries a link that opens it with that password.
 
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -12,6 +14,7 @@
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QPointer>
+#include <QSharedPointer>
 
 namespace Kestrune::Storage {
 
@@ -63,11 +66,14 @@ private:
     QString m_uploadId;
 };
 
+class StorageFileDir;
+
 } // namespace Kestrune::Storage
 
 /// One local file uploaded into the account's storage. Segmented uploads are on: each part the
-/// server accepts is stored before the next is sent. Emits complete() once the file is stored,
-/// or exceptionReceived() when a "fileStore" fails (the parts stored before stay stored).
+/// server accepts is stored before the next is sent. Emits complete() once the file is stored
+/// (and shared), or exceptionReceived() when a "fileStore" or the password's "fileAttrWrite"
+/// fails (the parts stored before stay stored, a file whose password failed stays unshared).
 class FileUploadManager : public UploadManager
 {
     Q_OBJECT
@@ -87,8 +93,14 @@ public:
         m_remotePathSet = true;
     }
     QString remotePath() const { return m_remotePath; }
+    /// The folder is @p dir: its full name, with a leading "/" unless it has one or lies in
+    /// another user's shared storage.
+    void setRemoteDirectory(const QSharedPointer<Kestrune::Storage::StorageFileDir>& dir);
     /// Empty: the local file's name.
     void setRemoteName(const QString& name) { m_remoteName = name; }
+    /// Whether the stored file gets an access password and complete() a link (on by default).
+    void setShareOnCompletion(bool share) { m_shareOnCompletion = share; }
+    bool shareOnCompletion() const { return m_shareOnCompletion; }
     QString remoteName() const { return m_remoteName; }
     /// The storage file the upload is written to: the remote path (DefaultRemotePath when none
     /// was set) and a "/", and the remote name (or the local file's name).
@@ -96,7 +108,8 @@ public:
 
 Q_SIGNALS:
     /// The file is stored as @p remotePath. @p uploadId is the whole file's upload, empty after
-    /// a segmented upload; @p url is empty (no link is made yet).
+    /// a segmented upload; @p url is the link with the file's new access password when it was
+    /// shared, empty otherwise.
     void complete(const QString& uploadId, const QString& localPath, const QString& remotePath, const QString& url);
     /// A "fileStore" of this upload failed with @p info (exceptionReceived() follows).
     void storeRefused(const TransactionErrorInfo& info);
@@ -109,9 +122,15 @@ private:
     /// The end of a "fileStore", on the uploader's thread.
     void onFileStoreCompleted(
         bool stored, const TransactionErrorInfo& info, const QString& fileName, const QString& uploadId);
+    /// Gives the stored file a fresh random access password.
+    Q_INVOKABLE void shareFile(const QString& remoteFilePath, const QString& uploadId);
+    /// The end of the password's "fileAttrWrite", on the uploader's thread.
+    void onFilePasswordCompleted(bool written, const TransactionErrorInfo& info, const QString& fileName,
+        const QString& password, const QString& uploadId);
 
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QString m_remotePath;
     QString m_remoteName;
     bool m_remotePathSet = false;
+    bool m_shareOnCompletion = true;
 };

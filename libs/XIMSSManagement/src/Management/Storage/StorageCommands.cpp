@@ -122,6 +122,8 @@ void StorageCommandUpload::serverCommand()
     uploader->setRemotePath(
         folder ? folder->fullName() : Kestrune::Storage::StorageBase::parentDirName(entry->fullName()));
     uploader->setRemoteName(entry->name());
+    // A file put into a folder is not shared by the upload itself.
+    uploader->setShareOnCompletion(false);
     connect(uploader, &FileUploadManager::complete, this, &StorageCommandUpload::complete);
     connect(uploader, &UploadManager::updateProgress, this, &StorageCommandUpload::updateProgress);
     connect(uploader, &FileUploadManager::complete, this, [this]() {

@@ -1743,16 +1743,8 @@ Diese Nummer anrufen?</translation>
 <context>
     <name>CardViewForm</name>
     <message>
-        <source>Add Friend</source>
-        <translation>Als Freund hinzufügen</translation>
-    </message>
-    <message>
         <source>Remove Friend</source>
         <translation>Freund entfernen</translation>
-    </message>
-    <message>
-        <source>Add to Contacts</source>
-        <translation>Zu Kontakten hinzufügen</translation>
     </message>
     <message>
         <source>Remove Contact</source>
@@ -1793,6 +1785,18 @@ Diese Nummer anrufen?</translation>
     <message>
         <source>Note</source>
         <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Add as Friend</source>
+        <translation>Als Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add as Contact</source>
+        <translation>Als Kontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>User display name is not set.</source>
+        <translation>Der Anzeigename des Benutzers ist nicht festgelegt.</translation>
     </message>
 </context>
 <context>
@@ -4563,6 +4567,10 @@ Sie wird bei allen Empfängern gelöscht.</translation>
         <source>(No Title)</source>
         <translation>(Ohne Titel)</translation>
     </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
 </context>
 <context>
     <name>FeedMessageActions</name>
@@ -5277,6 +5285,10 @@ Sie wird bei allen Empfängern gelöscht.</translation>
         <source>Send email</source>
         <translation>E-Mail senden</translation>
     </message>
+    <message>
+        <source>Start chat</source>
+        <translation>Chat beginnen</translation>
+    </message>
 </context>
 <context>
     <name>HintDetailsSearch</name>
@@ -5416,6 +5428,30 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Video call</source>
         <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>Failed to preview contact</source>
+        <translation>Der Kontakt konnte nicht angezeigt werden</translation>
+    </message>
+    <message>
+        <source>Default contact box doesn&apos;t exist. Please, check your Contacts settings.</source>
+        <translation>Das Standard-Adressbuch existiert nicht. Bitte prüfen Sie Ihre Kontakteinstellungen.</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Neuen Kontakt anlegen</translation>
+    </message>
+    <message>
+        <source>This user is not in your contact list. Create new contact?</source>
+        <translation>Diese Person ist nicht in Ihren Kontakten. Einen neuen Kontakt anlegen?</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Anlegen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -5937,6 +5973,10 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>No Links</source>
         <translation>Keine Links</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Zur Nachricht</translation>
     </message>
 </context>
 <context>
@@ -9080,6 +9120,33 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>For text</source>
         <translation>Für Text</translation>
+    </message>
+</context>
+<context>
+    <name>SearchInsideChatWidget</name>
+    <message>
+        <source>Next match</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Im Chat suchen</translation>
+    </message>
+    <message>
+        <source>Search error</source>
+        <translation>Suchfehler</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Completed search</source>
+        <translation>Suche abgeschlossen</translation>
     </message>
 </context>
 <context>

@@ -1740,15 +1740,7 @@ Call this number?</source>
 <context>
     <name>CardViewForm</name>
     <message>
-        <source>Add Friend</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Remove Friend</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add to Contacts</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1789,6 +1781,18 @@ Call this number?</source>
     </message>
     <message>
         <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add as Friend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add as Contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User display name is not set.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4554,6 +4558,10 @@ All recipients will have this email deleted.</source>
         <source>(No Title)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Private</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FeedMessageActions</name>
@@ -5268,6 +5276,10 @@ All recipients will have this email deleted.</source>
         <source>Send email</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Start chat</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HintDetailsSearch</name>
@@ -5405,6 +5417,30 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Video call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to preview contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default contact box doesn&apos;t exist. Please, check your Contacts settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This user is not in your contact list. Create new contact?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5926,6 +5962,10 @@ You can change this behaviour in the Settings.</source>
     <name>LinkView</name>
     <message>
         <source>No Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9059,6 +9099,33 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>For text</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchInsideChatWidget</name>
+    <message>
+        <source>Next match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed search</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

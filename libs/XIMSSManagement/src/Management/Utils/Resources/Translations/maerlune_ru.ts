@@ -1746,16 +1746,8 @@ Call this number?</source>
 <context>
     <name>CardViewForm</name>
     <message>
-        <source>Add Friend</source>
-        <translation>Добавить в друзья</translation>
-    </message>
-    <message>
         <source>Remove Friend</source>
         <translation>Удалить из друзей</translation>
-    </message>
-    <message>
-        <source>Add to Contacts</source>
-        <translation>Добавить в контакты</translation>
     </message>
     <message>
         <source>Remove Contact</source>
@@ -1796,6 +1788,18 @@ Call this number?</source>
     <message>
         <source>Note</source>
         <translation>Заметка</translation>
+    </message>
+    <message>
+        <source>Add as Friend</source>
+        <translation>Добавить в друзья</translation>
+    </message>
+    <message>
+        <source>Add as Contact</source>
+        <translation>Добавить в контакты</translation>
+    </message>
+    <message>
+        <source>User display name is not set.</source>
+        <translation>Отображаемое имя пользователя не задано.</translation>
     </message>
 </context>
 <context>
@@ -4588,6 +4592,10 @@ All recipients will have this email deleted.</source>
         <source>(No Title)</source>
         <translation>(Без названия)</translation>
     </message>
+    <message>
+        <source>Private</source>
+        <translation>Личное</translation>
+    </message>
 </context>
 <context>
     <name>FeedMessageActions</name>
@@ -5304,6 +5312,10 @@ All recipients will have this email deleted.</source>
         <source>Send email</source>
         <translation>Отправить письмо</translation>
     </message>
+    <message>
+        <source>Start chat</source>
+        <translation>Начать чат</translation>
+    </message>
 </context>
 <context>
     <name>HintDetailsSearch</name>
@@ -5443,6 +5455,30 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Video call</source>
         <translation>Видеозвонок</translation>
+    </message>
+    <message>
+        <source>Failed to preview contact</source>
+        <translation>Не удалось показать контакт</translation>
+    </message>
+    <message>
+        <source>Default contact box doesn&apos;t exist. Please, check your Contacts settings.</source>
+        <translation>Адресная книга по умолчанию не существует. Проверьте настройки контактов.</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Создать новый контакт</translation>
+    </message>
+    <message>
+        <source>This user is not in your contact list. Create new contact?</source>
+        <translation>Этого пользователя нет в ваших контактах. Создать новый контакт?</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -5965,6 +6001,10 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>No Links</source>
         <translation>Ссылок нет</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Перейти к сообщению</translation>
     </message>
 </context>
 <context>
@@ -9131,6 +9171,33 @@ It was sent by mistake.</source>
     <message>
         <source>For text</source>
         <translation>Для текста</translation>
+    </message>
+</context>
+<context>
+    <name>SearchInsideChatWidget</name>
+    <message>
+        <source>Next match</source>
+        <translation>Следующее совпадение</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Предыдущее совпадение</translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Поиск в чате</translation>
+    </message>
+    <message>
+        <source>Search error</source>
+        <translation>Ошибка поиска</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Completed search</source>
+        <translation>Поиск завершён</translation>
     </message>
 </context>
 <context>
