@@ -15,6 +15,7 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QUrl>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFormLayout>
@@ -70,10 +71,15 @@ CardViewForm::CardViewForm(QWidget* parent)
     layout->addLayout(header);
 
     auto* buttons = new QHBoxLayout;
-    m_friendAdd = new QPushButton(tr("Add as Friend"), this);
-    m_friendRemove = new QPushButton(tr("Remove Friend"), this);
-    m_contactAdd = new QPushButton(tr("Add as Contact"), this);
-    m_contactRemove = new QPushButton(tr("Remove Contact"), this);
+    auto* texts = new LibUi::TranslatedTexts(this, "CardViewForm");
+    m_friendAdd = new QPushButton(this);
+    texts->set(m_friendAdd, "text", QT_TR_NOOP("Add as Friend"));
+    m_friendRemove = new QPushButton(this);
+    texts->set(m_friendRemove, "text", QT_TR_NOOP("Remove Friend"));
+    m_contactAdd = new QPushButton(this);
+    texts->set(m_contactAdd, "text", QT_TR_NOOP("Add as Contact"));
+    m_contactRemove = new QPushButton(this);
+    texts->set(m_contactRemove, "text", QT_TR_NOOP("Remove Contact"));
     m_friendAdd->setObjectName(QStringLiteral("btnFriendAdd"));
     m_friendRemove->setObjectName(QStringLiteral("btnFriendRemove"));
     m_contactAdd->setObjectName(QStringLiteral("btnContactAdd"));

@@ -13,6 +13,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
@@ -53,7 +54,8 @@ GroupViewForm::GroupViewForm(QWidget* parent)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     m_note->hide();
-    m_delete = new QPushButton(tr("Delete Group"), this);
+    m_delete = new QPushButton(this);
+    (new LibUi::TranslatedTexts(this, "GroupViewForm"))->set(m_delete, "text", QT_TR_NOOP("Delete Group"));
     m_delete->setObjectName(QStringLiteral("btnGroupDelete"));
     m_delete->setMinimumHeight(32);
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Delete")), this);

@@ -6,6 +6,7 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 
 #include <LibFontAwesome/Glyph.h>
+#include <QtCore/QEvent>
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
@@ -16,27 +17,28 @@ SearchInsideChatWidget::SearchInsideChatWidget(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("SearchInsideChatWidget"));
+    m_texts = new LibUi::TranslatedTexts(this, "SearchInsideChatWidget");
     setMinimumSize(200, 30);
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
     grid->setContentsMargins(0, 0, 5, 0);
-    const auto makeStep = [this](const char* name, int glyph, const QString& tip) {
+    const auto makeStep = [this](const char* name, int glyph, const char* tip) {
         auto* button = new QFontIconButton(this);
         button->setObjectName(QLatin1String(name));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setIcon(LibFontAwesome::Glyph(glyph));
         button->setAutoRaise(true);
-        button->setToolTip(tip);
+        m_texts->set(button, "toolTip", tip);
         button->setEnabled(false);
         return button;
     };
-    m_up = makeStep("upButton", 0xF077, tr("Next match"));
-    m_down = makeStep("downButton", 0xF078, tr("Previous match"));
+    m_up = makeStep("upButton", 0xF077, QT_TR_NOOP("Next match"));
+    m_down = makeStep("downButton", 0xF078, QT_TR_NOOP("Previous match"));
     m_search = new SearchWidgetBase(this);
     m_search->setObjectName(QStringLiteral("searchWidget"));
     m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_search->setPlaceholderText(tr("Search inside chat"));
+    m_search->setTranslatedPlaceholder("SearchInsideChatWidget", QT_TR_NOOP("Search inside chat"));
     m_busy = new LoadingWidget(this);
     m_busy->setObjectName(QStringLiteral("widgetFindAnimation"));
     m_busy->setSize(20);
@@ -93,12 +95,12 @@ void SearchInsideChatWidget::onSearchInsideChat(const QString& text)
     if (text.isEmpty()) {
         m_up->setEnabled(false);
         m_down->setEnabled(false);
-        m_status->clear();
+        setStatus(nullptr);
         Q_EMIT selectSearchResult(-1, -1, -1);
         return;
     }
     if (!m_searcher) {
-        m_status->setText(tr("Search error"));
+        setStatus(QT_TR_NOOP("Search error"));
         Q_EMIT selectSearchResult(-1, -1, -1);
         return;
     }
@@ -112,8 +114,21 @@ void SearchInsideChatWidget::onSearchInsideChat(const QString& text)
     }
     m_up->setEnabled(false);
     m_down->setEnabled(false);
-    m_status->setText(tr("Nothing found"));
+    setStatus(QT_TR_NOOP("Nothing found"));
     Q_EMIT selectSearchResult(-1, -1, -1);
+}
+
+void SearchInsideChatWidget::setStatus(const char* source)
+{
+    m_statusSource = source;
+    m_status->setText(source ? tr(source) : QString());
+}
+
+void SearchInsideChatWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_status)
+        setStatus(m_statusSource);
+    QWidget::changeEvent(event);
 }
 
 void SearchInsideChatWidget::step(bool older)
@@ -144,12 +159,12 @@ void SearchInsideChatWidget::onDownButtonClicked()
 void SearchInsideChatWidget::updateSearchGui()
 {
     if (!m_searcher) {
-        m_status->setText(tr("Search error"));
+        setStatus(QT_TR_NOOP("Search error"));
         m_up->setEnabled(false);
         m_down->setEnabled(false);
         return;
     }
-    m_status->setText(m_searcher->isFinished() ? tr("Completed search") : QString());
+    setStatus(m_searcher->isFinished() ? QT_TR_NOOP("Completed search") : nullptr);
     // Nothing to step through before a text is typed.
     const bool searching = !lineEdit()->text().isEmpty();
     m_up->setEnabled(searching && m_searcher->hasNext());

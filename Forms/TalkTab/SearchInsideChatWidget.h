@@ -1,5 +1,7 @@
 #pragma once
 
+#include <LibUi/TranslatedTexts.h>
+
 // The search bar of the talk page's conversation pane: the search text, the buttons that step
 // to the next and the previous match, a status text and a busy animation.
 
@@ -57,8 +59,15 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The status line's text, the translation of @p source (none for null), kept in the
+    /// interface language.
+    void setStatus(const char* source);
+
+    const char* m_statusSource = nullptr;
+    LibUi::TranslatedTexts* m_texts = nullptr;
     /// Steps to the next (@p older) or previous match and announces it when there is one.
     void step(bool older);
     void announce(const DialogSearcher::SearchResult& result);

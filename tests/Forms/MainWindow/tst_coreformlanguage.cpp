@@ -111,6 +111,12 @@ QStringList leftovers(QWidget* window, const Catalogue& english, const Catalogue
     QStringList found;
     const QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
+        // Qt's own dialogs speak Qt's translations (some words, such as "OK", are the same there).
+        bool qtDialog = false;
+        for (QWidget* w = widget; w && !qtDialog; w = w->parentWidget())
+            qtDialog = w->inherits("QColorDialog") || w->inherits("QFileDialog") || w->inherits("QFontDialog");
+        if (qtDialog)
+            continue;
         for (const QString& raw : textsOf(widget)) {
             const QString text = withoutAccelerator(raw);
             if (text.isEmpty() || !english.translatedSources.contains(text) || shown.translations.contains(text))

@@ -140,7 +140,9 @@ private Q_SLOTS:
         // The module keeps its key, and the tooltip names both in the new language.
         QAbstractButton* mails = sidebar.buttonBy(Type::Mails);
         QCOMPARE(mails->shortcut(), QKeySequence(QStringLiteral("Ctrl+2")));
-        QCOMPARE(mails->toolTip(), mails->text() + QStringLiteral(" (Ctrl+2)"));
+        // (The key is named in the new language too: "Strg+2" in German.)
+        QCOMPARE(mails->toolTip(),
+            QStringLiteral("%1 (%2)").arg(mails->text(), mails->shortcut().toString(QKeySequence::NativeText)));
         // A window made after the switch starts in the new language.
         MainSidebar later;
         QCOMPARE(later.buttonBy(Type::Settings)->text(), sidebar.buttonBy(Type::Settings)->text());
