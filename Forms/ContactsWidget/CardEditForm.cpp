@@ -8,6 +8,7 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <LibUi/TranslatedTexts.h>
-
 // The editor of one full contact card. Loading copies the card's values into the fields;
 // save() writes them back into the same card object, and storing it is the host's business.
 // A chosen photo is stored at most 1000 x 1000 pixels, as PNG.
@@ -11,6 +9,10 @@
 #include <QtCore/QSharedPointer>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
+
+namespace LibUi {
+class TranslatedTexts;
+}
 
 class QAction;
 class QComboBox;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <LibUi/TranslatedTexts.h>
-
 // The contacts page of the main window: the tree of contact folders, the list or table of the
 // chosen folder's contacts with a status line, and a viewport with the chosen contact's card
 // or an editor. It always works on the current account and rebuilds its models when that
@@ -16,6 +14,10 @@
 #include "Types/Mail/Mailbox.h"
 
 #include <QtCore/QSharedPointer>
+
+namespace LibUi {
+class TranslatedTexts;
+}
 
 namespace Kestrune::Environment {
 class XIMSSAgent;

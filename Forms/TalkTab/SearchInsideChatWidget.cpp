@@ -6,6 +6,7 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 
 #include <LibFontAwesome/Glyph.h>
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QEvent>
 
 #include <QtGui/QKeyEvent>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <LibUi/TranslatedTexts.h>
-
 // The search bar of the talk page's conversation pane: the search text, the buttons that step
 // to the next and the previous match, a status text and a busy animation.
 
@@ -10,6 +8,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
+
+namespace LibUi {
+class TranslatedTexts;
+}
 
 class DialogsManager;
 class LoadingWidget;

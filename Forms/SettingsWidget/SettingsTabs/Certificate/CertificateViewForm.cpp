@@ -5,6 +5,7 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>

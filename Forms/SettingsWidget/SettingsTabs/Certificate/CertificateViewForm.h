@@ -1,11 +1,13 @@
 #pragma once
 
-#include <LibUi/TranslatedTexts.h>
-
 #include "Crypto/Certificate.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
+
+namespace LibUi {
+class TranslatedTexts;
+}
 
 class PrimaryButton;
 class QFontIconLabel;
