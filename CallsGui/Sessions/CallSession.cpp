@@ -96,12 +96,16 @@ void CallSession::ensureMedia()
 {
     if (m_audio)
         return;
+    // Each media object is deleted on its own thread as the thread finishes: its devices,
+    // sockets and timers were made there, and the sound server's streams close only there.
     m_audio = new AV::AudioMediaObject;
     m_audio->moveToThread(&m_audioThread);
+    connect(&m_audioThread, &QThread::finished, m_audio, &QObject::deleteLater);
     m_audioThread.setObjectName(QStringLiteral("CallAudio"));
     m_audioThread.start();
     m_video = new AV::VideoMediaObject;
     m_video->moveToThread(&m_videoThread);
+    connect(&m_videoThread, &QThread::finished, m_video, &QObject::deleteLater);
     m_videoThread.setObjectName(QStringLiteral("CallVideo"));
     m_videoThread.start();
     connect(m_video, &AV::VideoMediaObject::resolutionChanged, this, &CallSession::videoResolutionChanged,
@@ -121,13 +125,15 @@ CallSession::~CallSession()
     disconnect(m_exitConnection);
     if (!m_audio)
         return;
-    QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
+    // The media objects stop their devices as they are deleted, on their threads as these
+    // finish (see ensureMedia()): one stop, on the thread that made the devices, whichever
+    // way the call ended.
     m_audioThread.quit();
     m_videoThread.quit();
     m_audioThread.wait();
     m_videoThread.wait();
-    delete m_video;
-    delete m_audio;
+    m_audio = nullptr;
+    m_video = nullptr;
 }
 
 QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,

@@ -15,7 +15,8 @@ class QAudioInput;
 /// nothing. The owner takes inputData() and clear()s on every readyRead(), so the buffer
 /// holds only what came since the last notification.
 ///
-/// Belongs to one thread (its call's audio thread); nothing is locked.
+/// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
+/// may be called any number of times; nothing is locked.
 class AudioInput : public QObject
 {
     Q_OBJECT

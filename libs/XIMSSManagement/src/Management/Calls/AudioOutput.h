@@ -17,7 +17,8 @@ class QAudioOutput;
 /// the queue by itself, and a new start would drop what it still holds. The queue holds at most MaxQueuedMs of audio:
 /// after a stall or a flood of packets the oldest audio goes, so the delay to the speaker recovers instead of growing.
 ///
-/// Belongs to one thread (its call's audio thread); nothing is locked.
+/// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
+/// may be called any number of times; nothing is locked.
 class AudioOutput : public QObject
 {
     Q_OBJECT
