@@ -100,6 +100,9 @@ void AudioInput::initAudioInput(const QAudioDeviceInfo& device, const QAudioForm
         previous->deleteLater();
     }
     m_audioInput = new QAudioInput(device, format, this);
+    // Captured audio is handed on in blocks of about one frame: with the default buffer
+    // PulseAudio collects far more before the first delivery.
+    m_audioInput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
     connect(m_audioInput, &QAudioInput::stateChanged, this, &AudioInput::onStateChanged);
     connect(&m_buffer, &QBuffer::readyRead, this, &AudioInput::readyRead, Qt::UniqueConnection);
     clear();

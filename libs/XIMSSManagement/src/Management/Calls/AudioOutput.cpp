@@ -140,6 +140,9 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
         previous->deleteLater();
     }
     m_audioOutput = new QAudioOutput(device, format, this);
+    // A small device buffer: left to its default, PulseAudio holds over 200 ms before the
+    // speaker, a delay that makes two people talk over each other.
+    m_audioOutput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
     connect(m_audioOutput, &QAudioOutput::stateChanged, this, &AudioOutput::onStateChanged);
     clear();
     const QAudioFormat used = m_audioOutput->format();
