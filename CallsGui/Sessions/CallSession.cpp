@@ -472,6 +472,18 @@ void CallSession::callKill()
         plugin->callKill(m_callLeg);
 }
 
+void CallSession::hangUp()
+{
+    CallManager* plugin = manager();
+    if (!plugin)
+        return;
+    // Either request ends the leg on the server; a second one would name a leg it no longer knows.
+    if (m_state == Calls::CallSessionState::None)
+        plugin->callReject(m_callLeg, SDP::SIPCode::Decline);
+    else
+        plugin->callKill(m_callLeg);
+}
+
 void CallSession::callRejectAndKill(SDP::SIPCode code)
 {
     CallManager* plugin = manager();

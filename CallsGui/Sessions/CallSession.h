@@ -109,6 +109,9 @@ public:
     void stop();
     void callKill();
     void callRejectAndKill(SDP::SIPCode code);
+    /// Ends the call on the server from this side with the one request that ends its leg: an
+    /// incoming call that still rings is rejected with 603, any other is killed.
+    void hangUp();
     /// Sends one key of the pad as a DTMF event of this call.
     void sendDTMF(SDP::DTMFCode code);
 
