@@ -180,6 +180,7 @@ private Q_SLOTS:
         std::unique_ptr<QProcess> recording(recorder);
         IncomingCallDialog* dialog = ringFromBob();
         QVERIFY(dialog);
+        QCOMPARE(dialog->stateLabel()->text(), QStringLiteral("invites to talk..."));
         QCOMPARE(sounds()->currentFile(), Ring);
         QVERIFY(dialog->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(dialog->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -230,6 +231,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->peer(), QStringLiteral("bob@example.test"));
         QCOMPARE(dialog->agent(), m_alice);
         QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
+        QCOMPARE(dialog->stateLabel()->text(), QStringLiteral("invites to a video call..."));
         QCOMPARE(sounds()->currentFile(), Ring);
         // Back to the first look: its sheet again.
         themes->setCurrentTheme(before);
