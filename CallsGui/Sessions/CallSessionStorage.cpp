@@ -367,6 +367,7 @@ void CallSessionStorage::onCallDisconnected(const QString& callLeg, const QStrin
     }
     // The server ended the leg (the peer hung up, the call was refused or timed out): there is
     // nothing left to kill, and a kill would only be answered with an unknown leg.
+    found->setEndCode(signalCode);
     found->stop();
     removeSession(found, SDP::SIPCode::Decline);
 }

@@ -661,6 +661,26 @@ private Q_SLOTS:
         QTRY_VERIFY(guard.isNull());
     }
 
+    void aCallThatNeverConnectedSaysWhyItEnded()
+    {
+        // It said "Call finished. Call duration was 00:00", with no reason.
+        m_window->startCallWithAudio(peer(QStringLiteral("busy")));
+        QVERIFY(form()->session());
+        QTRY_COMPARE_WITH_TIMEOUT(form()->timeLabel()->text(), QStringLiteral("Busy"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store()->sessionCount(), 0, 10000);
+
+        // The callee declines: the server ends the ringing call with 603
+        m_window->startCallWithAudio(peer(QStringLiteral("silent")));
+        const QSharedPointer<CallSession> outgoing = form()->session();
+        QVERIFY(outgoing);
+        QMetaObject::invokeMethod(store(), "onCallDisconnected", Q_ARG(QString, outgoing->callLeg()),
+            Q_ARG(QString, QStringLiteral("declined")), Q_ARG(SDP::SIPCode, SDP::SIPCode::Decline));
+        QTRY_COMPARE_WITH_TIMEOUT(outgoing->currentState(), State::Stopped, 10000);
+        QCOMPARE(outgoing->endCode(), SDP::SIPCode::Decline);
+        QCOMPARE(form()->timeLabel()->text(), QStringLiteral("Declined"));
+        QTRY_COMPARE_WITH_TIMEOUT(store()->sessionCount(), 0, 10000);
+    }
+
     void theCallWindowsControlsFollowTheState()
     {
         QSignalSpy finished(form(), &CallProcessForm::allCallsFinished);
