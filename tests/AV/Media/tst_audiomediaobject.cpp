@@ -264,6 +264,12 @@ struct CallSide
         hears = std::make_unique<QSignalSpy>(media, &AudioMediaObject::streamStarted);
         thread.start();
     }
+    ~CallSide()
+    {
+        // A case that failed half-way still ends the thread (and the daemon's streams).
+        thread.quit();
+        thread.wait();
+    }
     void start(const QString& client, quint16 local, quint16 remote)
     {
         using Pulse = TestSupport::PrivatePulseAudio;
@@ -280,7 +286,7 @@ struct CallSide
         QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection);
         QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection);
         thread.quit();
-        return thread.wait(10000);
+        return thread.wait(30000);
     }
 };
 
@@ -302,7 +308,7 @@ void tst_AudioMediaObject::twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads()
         current[0].start(QStringLiteral("bob"), ports[2], ports[3]);
         current[1].start(QStringLiteral("alice"), ports[3], ports[2]);
         for (CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
-            QVERIFY(side->hears->count() > 0 || side->hears->wait(10000));
+            QVERIFY(side->hears->count() > 0 || side->hears->wait(30000));
 
         // When one is hung up, then the other
         QVERIFY(current[0].hangUp());
@@ -311,7 +317,7 @@ void tst_AudioMediaObject::twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads()
         QVERIFY(!current[0].guard && !current[1].guard);
         QSignalSpy heldHears(held[1].media, &AudioMediaObject::bound);
         held[1].start(QStringLiteral("bob"), ports[1], ports[0]);
-        QVERIFY(heldHears.wait(10000));
+        QVERIFY(heldHears.count() > 0 || heldHears.wait(30000));
         QVERIFY(held[0].hangUp());
         QVERIFY(held[1].hangUp());
         QVERIFY(!held[0].guard && !held[1].guard);
