@@ -9,6 +9,7 @@
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "Calls/CallHistoryModel.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Window/CallListWidgets.h"
 #include "CallsGui/Window/CallProcessForm.h"
@@ -850,6 +851,33 @@ private Q_SLOTS:
             - margins.left() - margins.right() - 2 * 2;
         const int wanted = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
         QVERIFY2(wanted <= room, qPrintable(QStringLiteral("%1 px of text in %2 px").arg(wanted).arg(room)));
+    }
+
+    void aMissedCallThatCameWhileThePageWasHiddenIsSeenOnceThePageShows()
+    {
+        // Given the history page made and then left for another page
+        HistoryWidget history;
+        history.historyModel()->setSeenDelay(10);
+        history.resize(1024, 700);
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
+        history.hide();
+        // When a missed call comes meanwhile
+        auto missed = QSharedPointer<CallHistoryEntry>::create();
+        missed->setCallId(QStringLiteral("missed-while-hidden"));
+        missed->setTo(QStringLiteral("bob@example.test"));
+        missed->setStarted(QDateTime::currentDateTimeUtc());
+        missed->setCallType(CallHistoryEntry::Missed);
+        missed->setUnseen(true);
+        history.historyModel()->addCallHistoryEntry(missed);
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 1, 10000);
+        QTest::qWait(100); // a hidden page marks nothing
+        QCOMPARE(history.unreadCount(), 1);
+        // Then showing the page again shows its row and it counts as seen: badge and dot go
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
     }
 
     void theHistoryShowsItsTimesWholeAt1024x768()
