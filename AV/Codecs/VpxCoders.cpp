@@ -108,11 +108,10 @@ VpxEncoder::~VpxEncoder()
 
 unsigned VpxEncoder::threadCount(const QSize& resolution, int hardwareThreads)
 {
+    // Below 1280 x 720 one thread encodes a frame in a fraction of its 33 ms; a second one
+    // spent most of its time spinning, waiting for the rows of the first.
     const qint64 pixels = qint64(resolution.width()) * resolution.height();
     if (pixels > 921599 && hardwareThreads > 4) {
-        return 4;
-    }
-    if (pixels > 230399 && hardwareThreads > 2) {
         return 2;
     }
     return 1;
@@ -121,6 +120,11 @@ unsigned VpxEncoder::threadCount(const QSize& resolution, int hardwareThreads)
 unsigned VpxEncoder::threads() const
 {
     return d->config.g_threads;
+}
+
+bool VpxEncoder::isErrorResilient() const
+{
+    return d->config.g_error_resilient != 0;
 }
 
 bool VpxEncoder::createCodec(const QSize& resolution, unsigned bitrate)
@@ -152,7 +156,10 @@ bool VpxEncoder::setConfig(const QSize& resolution, unsigned bitrate)
     d->config.rc_min_quantizer = 10;
     d->config.rc_max_quantizer = 63;
     d->config.kf_mode = VPX_KF_DISABLED;
-    d->config.g_error_resilient = 0;
+    // A lost packet spoils the frames that refer to the damaged one only, not the whole run
+    // until the next key frame; no frame waits for later ones.
+    d->config.g_error_resilient = VPX_ERROR_RESILIENT_DEFAULT;
+    d->config.g_lag_in_frames = 0;
     d->config.g_pass = VPX_RC_ONE_PASS;
     return true;
 }

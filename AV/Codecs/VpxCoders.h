@@ -18,8 +18,9 @@ bool isAcceptedVideoSize(const QSize& size);
 /// (width + 1) / 2 x (height + 1) / 2.
 int i420FrameSize(const QSize& size);
 
-/// VP8 through libvpx, tuned for calls: constant bit rate, one pass, real-time deadline, key
-/// frames only at the start and on request. Frames shorter than the resolution needs are
+/// VP8 through libvpx, tuned for calls: constant bit rate, one pass, real-time deadline, no
+/// look-ahead, error-resilient frames, one encoder thread below 1280 x 720, key frames only
+/// at the start and on request. Frames shorter than the resolution needs are
 /// refused through error(); odd sizes are padded to even ones by repeating the last column
 /// and row. VP9 passes the type check but has no coder here (the encoder is then invalid).
 class VpxEncoder : public IVideoEncoder
@@ -34,6 +35,8 @@ public:
     static unsigned threadCount(const QSize& resolution, int hardwareThreads);
     /// The threads this encoder was configured with.
     unsigned threads() const;
+    /// Whether its frames are coded to survive the loss of others.
+    bool isErrorResilient() const;
 
 protected:
     void encodeInternal(const QByteArray& frame, bool keyframe) override;

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <utility>
+
 namespace AV {
 
 namespace {
@@ -142,22 +144,20 @@ void AudioMediaObject::initSpeaker(const QAudioDeviceInfo& device)
 {
     const QList<int> rates = device.supportedSampleRates();
     if (rates.isEmpty()) {
-        delete m_output;
-        m_output = nullptr;
+        delete std::exchange(m_output, nullptr);
         m_deviceFormat = {};
         return;
     }
     const int rate = rates.contains(48000) ? 48000 : rates.last();
     const int channels = device.supportedChannelCounts().contains(2) ? 2 : 1;
-    delete m_output;
+    delete std::exchange(m_output, nullptr);
     m_output = new AudioOutput(device, pcmFormat(rate, channels, 32, QAudioFormat::Float), this);
     m_deviceFormat = { QAudioFormat::Float, rate, channels };
 }
 
 void AudioMediaObject::initMicrophone(const QAudioDeviceInfo& device, Codec::Type type)
 {
-    delete m_input;
-    m_input = nullptr;
+    delete std::exchange(m_input, nullptr);
     m_frameBytes = 0;
     if (device.supportedSampleRates().isEmpty()) {
         return;
@@ -315,15 +315,18 @@ void AudioMediaObject::stop()
 {
     qInfo() << "Audio media object stop...";
     m_silenceTimer.reset();
-    if (m_output) {
-        m_output->stop();
-        delete m_output;
-        m_output = nullptr;
+    // Each device is taken out before it goes: closing a PulseAudio stream runs this thread's
+    // pending events, and a second stop or a packet handled meanwhile must find no device.
+    if (AudioOutput* output = std::exchange(m_output, nullptr)) {
+        if (m_streamer) {
+            disconnect(m_streamer, nullptr, output, nullptr);
+        }
+        output->stop();
+        delete output;
     }
-    if (m_input) {
-        m_input->stop();
-        delete m_input;
-        m_input = nullptr;
+    if (AudioInput* input = std::exchange(m_input, nullptr)) {
+        input->stop();
+        delete input;
     }
 }
 

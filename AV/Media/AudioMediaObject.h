@@ -29,7 +29,9 @@ class MediaConsent;
 ///
 /// The call session moves it to a thread of its own and drives it only through queued
 /// invocations of its slots; everything inside runs on that thread with direct connections
-/// and no locks.
+/// and no locks. The devices are made, stopped and deleted on that thread only; the object
+/// itself is deleted there too, when its thread finishes. stop() may come any number of
+/// times, also from within a device's own teardown.
 ///
 /// What arrives on the socket is data. A datagram counts only when it comes from the
 /// negotiated address and is whole RTP of a negotiated audio payload type. The first such

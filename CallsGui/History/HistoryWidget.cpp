@@ -225,6 +225,7 @@ HistoryWidget::HistoryWidget(QWidget* parent, CurrentCallHistory* history)
 
     // A missed call counts as seen once its row has been on screen.
     auto* shown = new QTimer(this);
+    m_shownTimer = shown;
     shown->setSingleShot(true);
     shown->setInterval(0);
     connect(shown, &QTimer::timeout, this, [this]() {
@@ -252,6 +253,13 @@ HistoryWidget::HistoryWidget(QWidget* parent, CurrentCallHistory* history)
     connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this,
         [this]() { setStyleSheet(CallsLook::historyStyleSheet()); });
     loadSettings();
+}
+
+void HistoryWidget::showEvent(QShowEvent* event)
+{
+    ModuleWidget::showEvent(event);
+    // Rows that came while the page was hidden are on screen now (the badge stayed otherwise).
+    m_shownTimer->start();
 }
 
 HistoryWidget::~HistoryWidget()

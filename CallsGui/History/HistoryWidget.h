@@ -19,7 +19,9 @@ class QButtonGroup;
 class QFontIconButton;
 class QFrame;
 class QLabel;
+class QShowEvent;
 class QSplitter;
+class QTimer;
 class QStackedWidget;
 class QTableView;
 class SearchWidgetBase;
@@ -98,6 +100,7 @@ public Q_SLOTS:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void retranslate();
@@ -120,6 +123,8 @@ private:
     std::function<CallsWidget*()> m_calls;
     QList<QObject*> m_persisted;
     int m_missed = 0;
+    /// Reports the rows on screen to the model (a missed call shown counts as seen).
+    QTimer* m_shownTimer = nullptr;
     bool m_fittingColumns = false;
     bool m_columnsDragged = false;
 

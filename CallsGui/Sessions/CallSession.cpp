@@ -100,14 +100,18 @@ void CallSession::ensureMedia()
 {
     if (m_audio)
         return;
+    // Each media object is deleted on its own thread as the thread finishes: its devices,
+    // sockets and timers were made there, and the sound server's streams close only there.
     m_audio = new AV::AudioMediaObject;
     m_audio->setConsent(m_consent);
     m_audio->moveToThread(&m_audioThread);
+    connect(&m_audioThread, &QThread::finished, m_audio, &QObject::deleteLater);
     m_audioThread.setObjectName(QStringLiteral("CallAudio"));
     m_audioThread.start();
     m_video = new AV::VideoMediaObject;
     m_video->setConsent(m_consent);
     m_video->moveToThread(&m_videoThread);
+    connect(&m_videoThread, &QThread::finished, m_video, &QObject::deleteLater);
     m_videoThread.setObjectName(QStringLiteral("CallVideo"));
     m_videoThread.start();
     connect(m_video, &AV::VideoMediaObject::resolutionChanged, this, &CallSession::videoResolutionChanged,
@@ -127,13 +131,15 @@ CallSession::~CallSession()
     disconnect(m_exitConnection);
     if (!m_audio)
         return;
-    QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
+    // The media objects stop their devices as they are deleted, on their threads as these
+    // finish (see ensureMedia()): one stop, on the thread that made the devices, whichever
+    // way the call ended.
     m_audioThread.quit();
     m_videoThread.quit();
     m_audioThread.wait();
     m_videoThread.wait();
-    delete m_video;
-    delete m_audio;
+    m_audio = nullptr;
+    m_video = nullptr;
 }
 
 QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
@@ -524,6 +530,18 @@ void CallSession::stop()
 void CallSession::callKill()
 {
     if (CallManager* plugin = manager())
+        plugin->callKill(m_callLeg);
+}
+
+void CallSession::hangUp()
+{
+    CallManager* plugin = manager();
+    if (!plugin)
+        return;
+    // Either request ends the leg on the server; a second one would name a leg it no longer knows.
+    if (m_state == Calls::CallSessionState::None)
+        plugin->callReject(m_callLeg, SDP::SIPCode::Decline);
+    else
         plugin->callKill(m_callLeg);
 }
 

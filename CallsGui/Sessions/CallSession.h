@@ -116,10 +116,17 @@ public:
     void stop();
     void callKill();
     void callRejectAndKill(SDP::SIPCode code);
+    /// Ends the call on the server from this side with the one request that ends its leg: an
+    /// incoming call that still rings is rejected with 603, any other is killed.
+    void hangUp();
     /// Sends one key of the pad as a DTMF event of this call.
     void sendDTMF(SDP::DTMFCode code);
 
     Calls::CallSessionState currentState() const { return m_state; }
+    /// Why the server ended the call (its code: 603 declined, 486 busy, ...); 200 while it
+    /// runs or when this side ended it.
+    SDP::SIPCode endCode() const { return m_endCode; }
+    void setEndCode(SDP::SIPCode code) { m_endCode = code; }
     QString callLeg() const { return m_callLeg; }
     QSharedPointer<Peer> peer() const { return m_peer; }
     /// The account's calls plug-in; null after the account's exit or once it is gone.
@@ -211,6 +218,7 @@ private:
     bool m_muted = false;
     Calls::CallSessionState m_state = Calls::CallSessionState::None;
     Calls::CallSessionState m_previousState = Calls::CallSessionState::None;
+    SDP::SIPCode m_endCode = SDP::SIPCode::OK;
     QTime m_startTime;
     QElapsedTimer m_elapsed;
     /// Runs from the last user interaction: the time of day is worked out only when asked.

@@ -221,8 +221,8 @@ void CallSessionStorage::stop(const QSharedPointer<CallSession>& session)
 {
     if (!session)
         return;
+    session->hangUp();
     session->stop();
-    session->callRejectAndKill(SDP::SIPCode::Decline);
     onCallDisconnected(session->callLeg(), QString(), SDP::SIPCode::Decline);
 }
 
@@ -235,8 +235,8 @@ void CallSessionStorage::shutdown()
 {
     const auto all = m_model->sessions();
     for (const QSharedPointer<CallSession>& session : all) {
+        session->hangUp();
         session->stop();
-        session->callRejectAndKill(SDP::SIPCode::Decline);
         removeSession(session, SDP::SIPCode::Decline);
     }
     m_callTimer->stop();
@@ -386,18 +386,11 @@ void CallSessionStorage::onCallDisconnected(const QString& callLeg, const QStrin
         removeSession(found, SDP::SIPCode::Decline);
         return;
     }
+    // The server ended the leg (the peer hung up, the call was refused or timed out): there is
+    // nothing left to kill, and a kill would only be answered with an unknown leg.
+    found->setEndCode(signalCode);
     found->stop();
-    found->callKill();
-    // The kill's completion reports the leg again and removes the session. A kill the server
-    // refuses (the call is over on its side already) reports nothing: the session then leaves
-    // after a grace time instead of staying in the list for good.
-    const QWeakPointer<CallSession> weak = found;
-    QTimer::singleShot(KillGraceMs, this, [this, weak]() {
-        const QSharedPointer<CallSession> session = weak.toStrongRef();
-        if (session && m_model->callItemIndex(session) >= 0
-            && session->currentState() == Calls::CallSessionState::Stopped)
-            removeSession(session, SDP::SIPCode::Decline);
-    });
+    removeSession(found, SDP::SIPCode::Decline);
 }
 
 void CallSessionStorage::onDevicesChanged(const QString& key)

@@ -27,13 +27,15 @@ class XIMSSAgent;
 /// and drops the sessions on the GUI thread, which joins their media threads; start-up
 /// connects it to the application's aboutToQuit, and every session whose account goes
 /// away is ended with it.
+///
+/// A call ends with one request to the server, the one that ends its leg: hanging up kills it
+/// (rejects it while it still rings); a call the server ended is stopped and removed at
+/// once, with no request at all.
 class CallSessionStorage : public QObject
 {
     Q_OBJECT
 
 public:
-    /// How long a call the other side ended waits for the completion of its kill.
-    static constexpr int KillGraceMs = 2000;
     /// When the next call's ports are chosen and held ahead: a while after the store is made
     /// (not on the way to the main window's first frame) and a while after a call took them.
     static constexpr int PortsAfterStartMs = 2000;

@@ -467,10 +467,20 @@ void CallProcessForm::updateGUIByStopCall()
     m_stack->setCurrentWidget(m_callAudio);
     m_lblOnHold->hide();
     m_lblCallerHolding->hide();
-    if (m_session)
+    SDP::SIPCode endCode = SDP::SIPCode::OK;
+    if (m_session) {
         m_stoppedElapsedMs = m_session->elapsedMs();
-    m_labelTime->setText(
-        tr("Call finished. Call duration was %1").arg(callTimeText(qMax<qint64>(0, m_stoppedElapsedMs))));
+        endCode = m_session->endCode();
+    }
+    // A call that never connected says why, not that it lasted no time.
+    const bool connected = m_stoppedElapsedMs >= 0;
+    if (!connected && endCode == SDP::SIPCode::Decline)
+        m_labelTime->setText(tr("Declined"));
+    else if (!connected && (endCode == SDP::SIPCode::BusyHere || endCode == SDP::SIPCode::BusyEverywhere))
+        m_labelTime->setText(tr("Busy"));
+    else
+        m_labelTime->setText(
+            tr("Call finished. Call duration was %1").arg(callTimeText(qMax<qint64>(0, m_stoppedElapsedMs))));
     QTimer::singleShot(FinishDisplayMs, Qt::CoarseTimer, this, [this]() {
         CallSessionStorage* store = CallSessionStorage::instance();
         if (!store->hasSessions()) {

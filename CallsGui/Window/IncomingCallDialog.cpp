@@ -121,6 +121,10 @@ void IncomingCallDialog::setSession(const QSharedPointer<CallSession>& session)
     CallManager* plugin = session ? session->manager() : nullptr;
     m_agent = plugin ? plugin->agent() : nullptr;
     m_acceptVideo->setVisible(session && session->hasIncomingVideo() && AV::IVideoCaptureDevice::hasCameras());
+    // The caller's video is said before the accept: with only the buttons to tell, a video call
+    // rang like any other.
+    m_state->setText(
+        session && session->hasIncomingVideo() ? tr("invites to a video call...") : tr("invites to talk..."));
     if (m_peer) {
         m_avatar->setPixmap(AvatarStorage::instance()->avatarOf(m_peer, QSize(96, 96)));
         // ElidedLabel draws its text as plain text.

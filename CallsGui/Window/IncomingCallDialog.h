@@ -65,6 +65,7 @@ public:
     QFontIconButton* acceptVideoButton() const { return m_acceptVideo; }
     QFontIconButton* acceptAudioButton() const { return m_acceptAudio; }
     ElidedLabel* titleLabel() const { return m_title; }
+    ElidedLabel* stateLabel() const { return m_state; }
 
 Q_SIGNALS:
     /// Accepting asks the main window to turn to the call history.

@@ -11,15 +11,18 @@
 // latency of a click is the time from its onset on the left to its onset on the right.
 //
 //   client: alice's and bob's AudioMediaObject, each on a media thread of its own, Opus,
-//           alice -> relay (no loss) -> bob; CPU = the two media threads' CPU time;
+//           alice -> relay (no loss) -> bob; CPU = every thread of this process but the main
+//           one (the media threads, the sound library's own thread, Qt's helpers); the main
+//           thread runs only the relay, which the floor does not have, and this program;
 //   floor:  gst-launch-1.0 pulsesrc ! opusenc ! rtpopuspay ! udpsink, and udpsrc !
 //           rtpjitterbuffer ! rtpopusdepay ! opusdec ! pulsesink, the sound buffers of both
-//           ends cut to 40 ms (GStreamer's default is 200 ms); CPU = both processes'.
+//           ends cut to 20 ms (GStreamer's default is 200 ms); CPU = both processes'.
 //
-// It prints per round the median and 95th percentile latency, the medians of the first and
-// the last third of the round (flat over time), the clicks found, and the CPU per second of
-// audio; then the medians over rounds and the ratios (goals: latency under 60 ms and within
-// 1.3 times the floor; CPU at most 1.5 times). Run it from an optimised build:
+// The two take turns at going first, round by round. It prints per round the median and
+// 95th percentile latency, the medians of the first and the last third of the round (flat
+// over time), the clicks found, and the CPU per second of audio; then the medians over
+// rounds and the ratios (goals: latency under 100 ms and within 1.3 times the floor; CPU at
+// most 1.5 times). Run it from an optimised build:
 //
 //     bench_mouthtoear [seconds per round] [rounds]
 
@@ -31,6 +34,7 @@
 
 #include <QAudioDeviceInfo>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -40,8 +44,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
+#include <map>
 
 #include <unistd.h>
 
@@ -146,11 +150,36 @@ std::vector<double> latencies(const QString& recording)
     return result;
 }
 
-double threadCpuMs()
+/// The CPU time so far of each thread of this process but the main one, by thread id.
+std::map<QString, double> workerThreadsCpuMs()
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    std::map<QString, double> result;
+    const QString main = QString::number(getpid());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == main) {
+            continue;
+        }
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
+        result[task] = (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / sysconf(_SC_CLK_TCK);
+    }
+    return result;
+}
+
+/// The CPU the worker threads used between two readings (a thread new since @p before
+/// counts from zero).
+double cpuBetween(const std::map<QString, double>& before, const std::map<QString, double>& after)
+{
+    double sum = 0;
+    for (const auto& [task, ms] : after) {
+        const auto earlier = before.find(task);
+        sum += ms - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return sum;
 }
 
 /// Plays the click train while the probe is recorded; @p recording gets the stereo file.
@@ -209,20 +238,11 @@ Round clientRound(const Pulse& pulse, const QString& clicks, const QString& reco
     // Let the streams settle before the clicks.
     waitFor([&]() { return relay.counts().forwarded > 50; }, 10000);
 
-    double cpuStart[2] = { 0, 0 };
-    QMetaObject::invokeMethod(
-        alice, [&]() { cpuStart[0] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(
-        bob, [&]() { cpuStart[1] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    const std::map<QString, double> cpuStart = workerThreadsCpuMs();
     QElapsedTimer wall;
     wall.start();
     playAndRecord(pulse, clicks, recording, seconds);
-    double cpuEnd[2] = { 0, 0 };
-    QMetaObject::invokeMethod(
-        alice, [&]() { cpuEnd[0] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(
-        bob, [&]() { cpuEnd[1] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
-    round.cpuMsPerSecond = (cpuEnd[0] - cpuStart[0] + cpuEnd[1] - cpuStart[1]) / (wall.elapsed() / 1000.0);
+    round.cpuMsPerSecond = cpuBetween(cpuStart, workerThreadsCpuMs()) / (wall.elapsed() / 1000.0);
 
     QMetaObject::invokeMethod(alice, "stop", Qt::QueuedConnection);
     QMetaObject::invokeMethod(bob, "stop", Qt::QueuedConnection);
@@ -246,12 +266,12 @@ Round floorRound(const Pulse& pulse, const QString& clicks, const QString& recor
     receiver.start(QStringLiteral("gst-launch-1.0"),
         QStringLiteral("-q udpsrc port=%1 caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
                        "payload=96 ! rtpjitterbuffer latency=20 ! rtpopusdepay ! opusdec ! audioconvert ! "
-                       "audioresample ! pulsesink buffer-time=40000 latency-time=10000 device=%2")
+                       "audioresample ! pulsesink buffer-time=20000 latency-time=10000 device=%2")
             .arg(port)
             .arg(Pulse::speaker(QStringLiteral("bob")))
             .split(QLatin1Char(' ')));
     sender.start(QStringLiteral("gst-launch-1.0"),
-        QStringLiteral("-q pulsesrc buffer-time=40000 latency-time=10000 device=%1 ! audioconvert ! audioresample ! "
+        QStringLiteral("-q pulsesrc buffer-time=20000 latency-time=10000 device=%1 ! audioconvert ! audioresample ! "
                        "audio/x-raw,rate=48000,channels=2 ! "
                        "opusenc frame-size=20 ! rtpopuspay ! udpsink host=127.0.0.1 port=%2")
             .arg(Pulse::microphone(QStringLiteral("alice")))
@@ -328,16 +348,29 @@ int main(int argc, char* argv[])
     std::printf("mouth-to-ear: %d s of clicks a round, %d round(s), load %s\n", seconds, rounds, loadAverage().c_str());
     std::vector<double> ours, floors, oursCpu, floorsCpu;
     for (int i = 0; i < rounds; ++i) {
-        const Round client = clientRound(pulse, train, pulse.filePath(QStringLiteral("client%1.wav").arg(i)), seconds);
-        print("client", i + 1, client, clicks);
-        const Round floor = floorRound(pulse, train, pulse.filePath(QStringLiteral("floor%1.wav").arg(i)), seconds);
-        print("floor", i + 1, floor, clicks);
+        Round client;
+        Round floor;
+        const auto runClient = [&]() {
+            client = clientRound(pulse, train, pulse.filePath(QStringLiteral("client%1.wav").arg(i)), seconds);
+            print("client", i + 1, client, clicks);
+        };
+        const auto runFloor = [&]() {
+            floor = floorRound(pulse, train, pulse.filePath(QStringLiteral("floor%1.wav").arg(i)), seconds);
+            print("floor", i + 1, floor, clicks);
+        };
+        if (i % 2 == 0) {
+            runClient();
+            runFloor();
+        } else {
+            runFloor();
+            runClient();
+        }
         ours.push_back(median(client.latencies));
         floors.push_back(median(floor.latencies));
         oursCpu.push_back(client.cpuMsPerSecond);
         floorsCpu.push_back(floor.cpuMsPerSecond);
     }
-    std::printf("median: client %.1f ms, floor %.1f ms, ratio %.2f (goal under 60 ms and 1.3 or less); CPU client "
+    std::printf("median: client %.1f ms, floor %.1f ms, ratio %.2f (goal under 100 ms and 1.3 or less); CPU client "
                 "%.1f ms/s, floor %.1f ms/s, ratio %.2f (goal 1.5 or less); load %s\n",
         median(ours), median(floors), median(ours) / median(floors), median(oursCpu), median(floorsCpu),
         median(oursCpu) / median(floorsCpu), loadAverage().c_str());

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void keyFramesAtStartAndOnRequest();
     void threadCounts_data();
     void threadCounts();
+    void aCallsEncoderUsesOneThreadAndResilientFrames();
     void oddSizesDecodeToRoundedUpChroma();
     void shortFramesAreRefused();
     void cutFramesAreErrors();
@@ -102,11 +103,11 @@ void tst_VpxCoders::threadCounts_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("hardware");
     QTest::addColumn<unsigned>("threads");
-    QTest::newRow("640x360 on 4") << QSize(640, 360) << 4 << 2u;
-    QTest::newRow("640x358 on 4") << QSize(640, 358) << 4 << 1u;
-    QTest::newRow("640x360 on 2") << QSize(640, 360) << 2 << 1u;
-    QTest::newRow("1280x720 on 8") << QSize(1280, 720) << 8 << 4u;
-    QTest::newRow("1280x720 on 4") << QSize(1280, 720) << 4 << 2u;
+    // A call's 640 x 480 on a large machine: a second thread only spun waiting for the first
+    QTest::newRow("640x480 on 16") << QSize(640, 480) << 16 << 1u;
+    QTest::newRow("640x360 on 4") << QSize(640, 360) << 4 << 1u;
+    QTest::newRow("1280x720 on 8") << QSize(1280, 720) << 8 << 2u;
+    QTest::newRow("1280x720 on 4") << QSize(1280, 720) << 4 << 1u;
     QTest::newRow("4096x4096 on 1") << QSize(4096, 4096) << 1 << 1u;
 }
 
@@ -116,6 +117,14 @@ void tst_VpxCoders::threadCounts()
     QFETCH(int, hardware);
     QFETCH(unsigned, threads);
     QCOMPARE(VpxEncoder::threadCount(size, hardware), threads);
+}
+
+void tst_VpxCoders::aCallsEncoderUsesOneThreadAndResilientFrames()
+{
+    const VpxEncoder encoder(Codec::vp8, QSize(640, 480), 1200000);
+    QVERIFY(encoder.isValid());
+    QCOMPARE(encoder.threads(), 1u);
+    QVERIFY(encoder.isErrorResilient());
 }
 
 void tst_VpxCoders::oddSizesDecodeToRoundedUpChroma()

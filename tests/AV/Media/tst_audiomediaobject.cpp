@@ -11,6 +11,7 @@
 
 #include <QAudioDeviceInfo>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QUdpSocket>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void destroyedAfterItsThreadEndedItLeavesNoWarning();
     void speechReachesThePeersSpeaker_data();
     void speechReachesThePeersSpeaker();
+    void twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads();
 
 private:
     // One daemon for the whole test: the sound library connects to its server once a process.
@@ -368,6 +370,84 @@ void tst_AudioMediaObject::speechReachesThePeersSpeaker()
     QVERIFY2(heard->rmsAmplitude > 0.01, qPrintable(QString::number(heard->rmsAmplitude)));
     QVERIFY2(std::abs(heard->voicedSeconds - spoken->voicedSeconds) <= 0.1 * spoken->voicedSeconds,
         qPrintable(QStringLiteral("%1 s heard of %2 s").arg(heard->voicedSeconds).arg(spoken->voicedSeconds)));
+}
+
+namespace {
+
+/// One side of a call as a call session runs it: the object on a thread of its own, deleted
+/// there as the thread finishes.
+struct CallSide
+{
+    QThread thread;
+    AudioMediaObject* media = new AudioMediaObject;
+    QPointer<AudioMediaObject> guard = media;
+    std::unique_ptr<QSignalSpy> hears;
+
+    CallSide()
+    {
+        media->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, media, &QObject::deleteLater);
+        hears = std::make_unique<QSignalSpy>(media, &AudioMediaObject::streamStarted);
+        thread.start();
+    }
+    ~CallSide()
+    {
+        // A case that failed half-way still ends the thread (and the daemon's streams).
+        thread.quit();
+        thread.wait();
+    }
+    void start(const QString& client, quint16 local, quint16 remote)
+    {
+        using Pulse = TestSupport::PrivatePulseAudio;
+        QMetaObject::invokeMethod(media, "start", Qt::QueuedConnection,
+            Q_ARG(QAudioDeviceInfo, deviceNamed(Pulse::speaker(client), QAudio::AudioOutput)),
+            Q_ARG(QAudioDeviceInfo, deviceNamed(Pulse::microphone(client), QAudio::AudioInput)),
+            Q_ARG(QHostAddress, Loopback), Q_ARG(uint16_t, remote), Q_ARG(uint16_t, local), Q_ARG(bool, true),
+            Q_ARG(Codec::Type, Codec::opus), Q_ARG(CodecValues, Map));
+    }
+    /// A hang-up as the session does it: a stop, and the thread's end right behind it while
+    /// that stop may still be closing the devices.
+    bool hangUp()
+    {
+        QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection);
+        thread.quit();
+        return thread.wait(30000);
+    }
+};
+
+} // namespace
+
+void tst_AudioMediaObject::twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads()
+{
+    using Pulse = TestSupport::PrivatePulseAudio;
+    QVERIFY(!deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput).isNull());
+    // Closing a sound server's stream runs the thread's pending events: a second stop, or a
+    // packet for the speaker, came in while the first stop was deleting that speaker.
+    for (int round = 0; round < 3; ++round) {
+        // Given two calls at once, each with a speaker and a microphone on both sides
+        CallSide held[2];
+        CallSide current[2];
+        const quint16 ports[4] = { freePort(), freePort(), freePort(), freePort() };
+        held[0].start(QStringLiteral("alice"), ports[0], ports[1]);
+        held[1].start(QStringLiteral("bob"), ports[1], ports[0]);
+        current[0].start(QStringLiteral("bob"), ports[2], ports[3]);
+        current[1].start(QStringLiteral("alice"), ports[3], ports[2]);
+        for (CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
+            QVERIFY(side->hears->count() > 0 || side->hears->wait(30000));
+
+        // When one is hung up, then the other
+        QVERIFY(current[0].hangUp());
+        QVERIFY(current[1].hangUp());
+        // Then each object went with its thread, and the other call still carries audio
+        QVERIFY(!current[0].guard && !current[1].guard);
+        QSignalSpy heldHears(held[1].media, &AudioMediaObject::bound);
+        held[1].start(QStringLiteral("bob"), ports[1], ports[0]);
+        QVERIFY(heldHears.count() > 0 || heldHears.wait(30000));
+        QVERIFY(held[0].hangUp());
+        QVERIFY(held[1].hangUp());
+        QVERIFY(!held[0].guard && !held[1].guard);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_AudioMediaObject)

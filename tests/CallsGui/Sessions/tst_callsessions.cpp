@@ -236,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(videoCall && videoCall->hasMedia());
     }
 
-    void aCallThePeerEndsLeavesAfterTheKillCompletes()
+    void aCallThePeerEndsLeavesAtOnceWithoutAKill()
     {
         QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
         QString leg;
@@ -244,17 +244,38 @@ private Q_SLOTS:
         QVERIFY(call);
         call->acceptOnlyAudio();
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
-        // bob hangs up: the first disconnection stops the session and answers with a kill; the
-        // session stays until that kill completes, then leaves with 603.
+        // bob hangs up: the server ended the leg, so the session stops and leaves with 603, and
+        // no kill goes out for a leg the server no longer knows (it answered 404 each time).
         const int kills = m_env.requests(QStringLiteral("callKill")).size();
         m_bob->getPlugin<CallManager>()->callKill(leg);
-        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Stopped, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_env.requests(QStringLiteral("callKill")).size() >= kills + 2, 10000);
-        QCOMPARE(store()->sessionCount(), 1);
-        QCOMPARE(ended.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(call->currentState(), State::Stopped);
         QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::Decline);
         QCOMPARE(store()->sessionCount(), 0);
+        QTest::qWait(300);
+        QCOMPARE(m_env.requests(QStringLiteral("callKill")).size(), kills + 1);
+    }
+
+    void hangingUpSendsTheOneRequestThatEndsTheLeg()
+    {
+        // A ringing call is rejected, an answered one killed; never both (the second was
+        // answered "Unknown call leg").
+        const int rejects = m_env.requests(QStringLiteral("callReject")).size();
+        const int kills = m_env.requests(QStringLiteral("callKill")).size();
+        const QSharedPointer<CallSession> ringing = ringFromBob();
+        QVERIFY(ringing);
+        store()->stop(ringing);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callReject")).size(), rejects + 1, 5000);
+        QVERIFY(m_env.requests(QStringLiteral("callReject")).last().contains(QStringLiteral("603")));
+        const QSharedPointer<CallSession> answered = ringFromBob();
+        QVERIFY(answered);
+        answered->acceptOnlyAudio();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
+        store()->stop(answered);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callKill")).size(), kills + 1, 5000);
+        QTest::qWait(300);
+        QCOMPARE(m_env.requests(QStringLiteral("callReject")).size(), rejects + 1);
+        QCOMPARE(m_env.requests(QStringLiteral("callKill")).size(), kills + 1);
     }
 
     void aPeerWithoutACommonCodecEndsTheCallWith415()

@@ -9,6 +9,7 @@
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "Calls/CallHistoryModel.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Window/CallListWidgets.h"
 #include "CallsGui/Window/CallProcessForm.h"
@@ -180,6 +181,7 @@ private Q_SLOTS:
         std::unique_ptr<QProcess> recording(recorder);
         IncomingCallDialog* dialog = ringFromBob();
         QVERIFY(dialog);
+        QCOMPARE(dialog->stateLabel()->text(), QStringLiteral("invites to talk..."));
         QCOMPARE(sounds()->currentFile(), Ring);
         QVERIFY(dialog->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(dialog->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -230,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->peer(), QStringLiteral("bob@example.test"));
         QCOMPARE(dialog->agent(), m_alice);
         QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
+        QCOMPARE(dialog->stateLabel()->text(), QStringLiteral("invites to a video call..."));
         QCOMPARE(sounds()->currentFile(), Ring);
         // Back to the first look: its sheet again.
         themes->setCurrentTheme(before);
@@ -659,6 +662,26 @@ private Q_SLOTS:
         QTRY_VERIFY(guard.isNull());
     }
 
+    void aCallThatNeverConnectedSaysWhyItEnded()
+    {
+        // It said "Call finished. Call duration was 00:00", with no reason.
+        m_window->startCallWithAudio(peer(QStringLiteral("busy")));
+        QVERIFY(form()->session());
+        QTRY_COMPARE_WITH_TIMEOUT(form()->timeLabel()->text(), QStringLiteral("Busy"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store()->sessionCount(), 0, 10000);
+
+        // The callee declines: the server ends the ringing call with 603
+        m_window->startCallWithAudio(peer(QStringLiteral("silent")));
+        const QSharedPointer<CallSession> outgoing = form()->session();
+        QVERIFY(outgoing);
+        QMetaObject::invokeMethod(store(), "onCallDisconnected", Q_ARG(QString, outgoing->callLeg()),
+            Q_ARG(QString, QStringLiteral("declined")), Q_ARG(SDP::SIPCode, SDP::SIPCode::Decline));
+        QTRY_COMPARE_WITH_TIMEOUT(outgoing->currentState(), State::Stopped, 10000);
+        QCOMPARE(outgoing->endCode(), SDP::SIPCode::Decline);
+        QCOMPARE(form()->timeLabel()->text(), QStringLiteral("Declined"));
+        QTRY_COMPARE_WITH_TIMEOUT(store()->sessionCount(), 0, 10000);
+    }
+
     void theCallWindowsControlsFollowTheState()
     {
         QSignalSpy finished(form(), &CallProcessForm::allCallsFinished);
@@ -847,6 +870,33 @@ private Q_SLOTS:
             - margins.left() - margins.right() - 2 * 2;
         const int wanted = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
         QVERIFY2(wanted <= room, qPrintable(QStringLiteral("%1 px of text in %2 px").arg(wanted).arg(room)));
+    }
+
+    void aMissedCallThatCameWhileThePageWasHiddenIsSeenOnceThePageShows()
+    {
+        // Given the history page made and then left for another page
+        HistoryWidget history;
+        history.historyModel()->setSeenDelay(10);
+        history.resize(1024, 700);
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
+        history.hide();
+        // When a missed call comes meanwhile
+        auto missed = QSharedPointer<CallHistoryEntry>::create();
+        missed->setCallId(QStringLiteral("missed-while-hidden"));
+        missed->setTo(QStringLiteral("bob@example.test"));
+        missed->setStarted(QDateTime::currentDateTimeUtc());
+        missed->setCallType(CallHistoryEntry::Missed);
+        missed->setUnseen(true);
+        history.historyModel()->addCallHistoryEntry(missed);
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 1, 10000);
+        QTest::qWait(100); // a hidden page marks nothing
+        QCOMPARE(history.unreadCount(), 1);
+        // Then showing the page again shows its row and it counts as seen: badge and dot go
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
     }
 
     void theHistoryShowsItsTimesWholeAt1024x768()

@@ -47,12 +47,15 @@ class CoreFormCallsTest : public QObject
     }
 
     /// bob calls alice; the dialog the main window's ring opens for it.
-    IncomingCallDialog* ringFromBob(CoreForm& window)
+    IncomingCallDialog* ringFromBob(CoreForm& window, QString* legOut = nullptr)
     {
         CallManager* bob = m_bob->getPlugin<CallManager>();
         HostInfo audio, video;
         SdpHandler sdp(bob->address(), CallSessionPorts::generatePorts(), audio, video);
-        bob->callStart(CallSessionStorage::NextCallLeg(), peer(QStringLiteral("alice@example.test")), sdp.localSdp());
+        const QString leg = CallSessionStorage::NextCallLeg();
+        if (legOut)
+            *legOut = leg;
+        bob->callStart(leg, peer(QStringLiteral("alice@example.test")), sdp.localSdp());
         if (!QTest::qWaitFor([&]() { return window.callRing()->incomingDialogs().size() == 1; }, 10000))
             return nullptr;
         return window.callRing()->incomingDialogs().first();
@@ -85,7 +88,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { QVERIFY(Environment::endAllCalls()); }
 
-    // bob calls before alice has opened Calls: the dialog rings, and after her reject the badge
+    // bob calls before alice has opened Calls: the dialog rings, and once bob gives up the badge
     // counts the missed call, all without the call history page or the calls window. Opening
     // Calls makes the page over the same history; an accepted call makes the calls window.
     void aCallRingsAndAMissedCallCountsBeforeTheCallsPagesAreMade()
@@ -99,12 +102,13 @@ private Q_SLOTS:
         const auto badge = [button]() { return button->findChild<QLabel*>(QStringLiteral("unreadCounter")); };
         QVERIFY(!badge() || !badge()->isVisibleTo(button));
 
-        IncomingCallDialog* dialog = ringFromBob(window);
+        QString leg;
+        IncomingCallDialog* dialog = ringFromBob(window, &leg);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->peer(), QStringLiteral("bob@example.test"));
-        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
-        QVERIFY(window.callRing()->incomingDialogs().isEmpty());
+        m_bob->getPlugin<CallManager>()->callKill(leg);
+        QTRY_VERIFY_WITH_TIMEOUT(window.callRing()->incomingDialogs().isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(badge() && badge()->text() == QLatin1String("1"), 10000);
         QVERIFY(badge()->isVisibleTo(button));
         QCOMPARE(window.currentCallHistory()->missedCalls(), 1);

@@ -8,6 +8,8 @@
 #include "PrivatePulseAudio.h"
 
 #include <QAudioDeviceInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -85,8 +87,13 @@ private Q_SLOTS:
     void suspendDropsTheQueueAndResumeKeepsIt();
     void anOutputThatRanDryPlaysOnWithTheNextAudio();
     void devicesDeletedWhileTheyRunEndCleanly();
+    void theSoundServerHoldsLittleAudioForEitherStream();
 
 private:
+    /// The sound server's view of this process's streams ("sink-inputs" or "source-outputs"):
+    /// the microseconds of "Buffer Latency" of each.
+    QList<qint64> bufferLatencies(const QString& streams) const;
+
     Pulse m_pulse;
 };
 
@@ -304,6 +311,59 @@ void tst_AudioDevices::devicesDeletedWhileTheyRunEndCleanly()
         delete input;
         delete output;
     }
+}
+
+QList<qint64> tst_AudioDevices::bufferLatencies(const QString& streams) const
+{
+    QProcess pactl;
+    pactl.setProcessEnvironment(m_pulse.environment());
+    pactl.start(QStringLiteral("pactl"), { QStringLiteral("list"), streams });
+    if (!pactl.waitForFinished(10000)) {
+        return {};
+    }
+    QList<qint64> result;
+    const QRegularExpression line(QStringLiteral("Buffer Latency: (\\d+) usec"));
+    auto matches = line.globalMatch(QString::fromUtf8(pactl.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        result << matches.next().captured(1).toLongLong();
+    }
+    return result;
+}
+
+void tst_AudioDevices::theSoundServerHoldsLittleAudioForEitherStream()
+{
+    // Left to their defaults the streams asked the server for over 200 ms of buffer before the
+    // speaker: sound arrived that much later than it was spoken.
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    AudioInput input(mic, Speaker);
+    AudioOutput output(speaker, Speaker);
+    bool captured = false;
+    connect(&input, &AudioInput::readyRead, this, [&] { captured = true; });
+    input.start();
+    output.start();
+    // The device is fed as a call feeds it, 20 ms at a time, while the server is asked
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> playback;
+    while (clock.elapsed() < 10000 && (playback.isEmpty() || !captured)) {
+        if (output.queuedBytes() < Speaker.bytesForDuration(60000)) {
+            output.appendDecoded(tone(20));
+        }
+        QTest::qWait(10);
+        if (output.playedUSecs() > 200000) {
+            playback = bufferLatencies(QStringLiteral("sink-inputs"));
+        }
+    }
+    QVERIFY(captured);
+    QCOMPARE(playback.size(), 1);
+    const qint64 bound = 2 * AudioOutput::DeviceBufferMs * 1000;
+    QVERIFY2(playback.first() <= bound, qPrintable(QString::number(playback.first())));
+    const QList<qint64> capture = bufferLatencies(QStringLiteral("source-outputs"));
+    QCOMPARE(capture.size(), 1);
+    QVERIFY2(capture.first() <= bound, qPrintable(QString::number(capture.first())));
+    input.stop();
+    output.stop();
 }
 
 QTEST_GUILESS_MAIN(tst_AudioDevices)

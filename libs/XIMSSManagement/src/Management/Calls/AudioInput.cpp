@@ -7,6 +7,8 @@
 #include <QAudioInput>
 #include <QDebug>
 
+#include <utility>
+
 AudioInput::AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
     : QObject(parent)
     , m_buffer(this)
@@ -18,12 +20,11 @@ AudioInput::AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& forma
 AudioInput::~AudioInput()
 {
     // The device goes before the buffer it works on: left to the children's deletion, it
-    // would be stopped after the buffer member had gone (a crash when a call ended while its
-    // media thread was still running).
-    if (m_audioInput) {
-        m_audioInput->stop();
-        delete m_audioInput;
-        m_audioInput = nullptr;
+    // would be stopped after the buffer member had gone. It is taken out first: closing a
+    // PulseAudio stream runs the thread's pending events.
+    if (QAudioInput* device = std::exchange(m_audioInput, nullptr)) {
+        device->stop();
+        delete device;
     }
 }
 
@@ -46,7 +47,7 @@ void AudioInput::start()
 
 void AudioInput::stop()
 {
-    if (m_audioInput) {
+    if (m_audioInput && m_audioInput->state() != QAudio::StoppedState) {
         m_audioInput->stop();
     }
     m_buffer.close();
@@ -94,11 +95,14 @@ void AudioInput::initAudioInput(const QAudioDeviceInfo& device, const QAudioForm
 {
     LIB_ASSERT(!device.isNull(), "Input audio device info is null!");
     LIB_ASSERT(format.isValid(), "Input audio format is not valid!");
-    if (m_audioInput) {
-        m_audioInput->stop();
-        m_audioInput->deleteLater();
+    if (QAudioInput* previous = std::exchange(m_audioInput, nullptr)) {
+        previous->stop();
+        previous->deleteLater();
     }
     m_audioInput = new QAudioInput(device, format, this);
+    // Captured audio is handed on in blocks of about one frame: with the default buffer
+    // PulseAudio collects far more before the first delivery.
+    m_audioInput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
     connect(m_audioInput, &QAudioInput::stateChanged, this, &AudioInput::onStateChanged);
     connect(&m_buffer, &QBuffer::readyRead, this, &AudioInput::readyRead, Qt::UniqueConnection);
     clear();

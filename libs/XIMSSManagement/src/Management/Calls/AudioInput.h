@@ -15,12 +15,19 @@ class QAudioInput;
 /// nothing. The owner takes inputData() and clear()s on every readyRead(), so the buffer
 /// holds only what came since the last notification.
 ///
-/// Belongs to one thread (its call's audio thread); nothing is locked.
+/// The device delivers in blocks of about DeviceBufferMs (the sound server's default holds
+/// far more before the first delivery).
+///
+/// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
+/// may be called any number of times; nothing is locked.
 class AudioInput : public QObject
 {
     Q_OBJECT
 
 public:
+    /// The device's own buffer.
+    static constexpr int DeviceBufferMs = 20;
+
     AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
     ~AudioInput() override;
 

@@ -7,6 +7,8 @@
 #include <QAudioOutput>
 #include <QDebug>
 
+#include <utility>
+
 AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
     : QObject(parent)
     , m_buffer(this)
@@ -18,12 +20,12 @@ AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& for
 AudioOutput::~AudioOutput()
 {
     // The device goes before the buffer it works on: left to the children's deletion, it
-    // would be stopped after the buffer member had gone (a crash when a call ended while its
-    // media thread was still running).
-    if (m_audioOutput) {
-        m_audioOutput->stop();
-        delete m_audioOutput;
-        m_audioOutput = nullptr;
+    // would be stopped after the buffer member had gone. It is taken out first: closing a
+    // PulseAudio stream runs the thread's pending events, and audio queued meanwhile must
+    // find no device.
+    if (QAudioOutput* device = std::exchange(m_audioOutput, nullptr)) {
+        device->stop();
+        delete device;
     }
 }
 
@@ -61,7 +63,7 @@ void AudioOutput::start()
 
 void AudioOutput::stop()
 {
-    if (m_audioOutput) {
+    if (m_audioOutput && m_audioOutput->state() != QAudio::StoppedState) {
         m_audioOutput->stop();
     }
     m_buffer.close();
@@ -133,11 +135,14 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
 {
     LIB_ASSERT(!device.isNull(), "Output audio device info is null!");
     LIB_ASSERT(format.isValid(), "Output audio format is not valid!");
-    if (m_audioOutput) {
-        m_audioOutput->stop();
-        m_audioOutput->deleteLater();
+    if (QAudioOutput* previous = std::exchange(m_audioOutput, nullptr)) {
+        previous->stop();
+        previous->deleteLater();
     }
     m_audioOutput = new QAudioOutput(device, format, this);
+    // A small device buffer: left to its default, PulseAudio holds over 200 ms before the
+    // speaker, a delay that makes two people talk over each other.
+    m_audioOutput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
     connect(m_audioOutput, &QAudioOutput::stateChanged, this, &AudioOutput::onStateChanged);
     clear();
     const QAudioFormat used = m_audioOutput->format();

@@ -17,7 +17,11 @@ class QAudioOutput;
 /// the queue by itself, and a new start would drop what it still holds. The queue holds at most MaxQueuedMs of audio:
 /// after a stall or a flood of packets the oldest audio goes, so the delay to the speaker recovers instead of growing.
 ///
-/// Belongs to one thread (its call's audio thread); nothing is locked.
+/// The device plays from a buffer of DeviceBufferMs, not the sound server's default (over
+/// 200 ms), so that what is heard is not late by more than the network and the queue make it.
+///
+/// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
+/// may be called any number of times; nothing is locked.
 class AudioOutput : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,8 @@ class AudioOutput : public QObject
 public:
     /// The most audio that waits for the device.
     static constexpr int MaxQueuedMs = 200;
+    /// The device's own buffer (what the sound server holds before the speaker).
+    static constexpr int DeviceBufferMs = 40;
 
     AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
     ~AudioOutput() override;

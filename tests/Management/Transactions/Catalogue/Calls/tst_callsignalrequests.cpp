@@ -149,10 +149,16 @@ void TestCallSignalRequests::callLogEntries()
 {
     const auto data = read<InMsg_BalanceData>(callLogXml("4",
         record("missed", "inp", "busy") + record("answered", "inp") + record("outgoing", "out")
-            + record("undirected", {})));
+            + record("undirected", {}) + record("declined", "inp", "603 Decline")
+            + record("given up", "inp", "487 Request Terminated")));
     QVERIFY(data);
     const auto calls = data->calls();
-    QCOMPARE(calls.size(), 4);
+    QCOMPARE(calls.size(), 6);
+    // The user's own decline is no missed call; the caller giving up is one.
+    QCOMPARE(calls.at(4)->callType(), CallHistoryEntry::Incoming);
+    QVERIFY(!calls.at(4)->unseen());
+    QCOMPARE(calls.at(5)->callType(), CallHistoryEntry::Missed);
+    QVERIFY(calls.at(5)->unseen());
 
     const auto missed = calls.at(0);
     QCOMPARE(missed->callType(), CallHistoryEntry::Missed);

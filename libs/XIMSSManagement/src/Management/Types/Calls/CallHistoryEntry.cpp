@@ -89,7 +89,10 @@ QSharedPointer<CallHistoryEntry> CallHistoryEntry::fromXml(QXmlStreamReader& rea
         }
     }
     if (incoming) {
-        const bool missed = !entry->m_dialogError.isEmpty();
+        // A call the user declined ended with an error too, but it was not missed: it is
+        // listed as incoming, with nothing to mark unseen.
+        const bool declined = entry->m_dialogError.startsWith(QLatin1String("603"));
+        const bool missed = !entry->m_dialogError.isEmpty() && !declined;
         entry->m_callType = missed ? Missed : Incoming;
         entry->m_unseen = missed;
     } else {

@@ -379,6 +379,8 @@ void CallManager::onOperationFinished(const Finished& finished)
         Q_EMIT callAccepted(finished.callLeg);
         break;
     case Finished::Reject:
+        // The reject ended the call: it is in the log now.
+        refreshCallHistory();
         qInfo().noquote() << QStringLiteral("Reject call with call leg '%1' and sip code '%2' success!")
                                  .arg(finished.callLeg, codeName(finished.code));
         break;
