@@ -1501,6 +1501,14 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>Call finished. Call duration was %1</source>
         <translation>Anruf beendet. Dauer des Anrufs: %1</translation>
     </message>
+    <message>
+        <source>Declined</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Besetzt</translation>
+    </message>
 </context>
 <context>
     <name>CallSession</name>
@@ -5671,6 +5679,10 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Accept</source>
         <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>invites to a video call...</source>
+        <translation>lädt zu einem Videoanruf ein …</translation>
     </message>
 </context>
 <context>

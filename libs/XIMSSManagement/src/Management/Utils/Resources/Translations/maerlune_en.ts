@@ -1499,6 +1499,14 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Call finished. Call duration was %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Declined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CallSession</name>
@@ -5660,6 +5668,10 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invites to a video call...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1504,6 +1504,14 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Call finished. Call duration was %1</source>
         <translation>Вызов завершён. Длительность вызова: %1</translation>
     </message>
+    <message>
+        <source>Declined</source>
+        <translation>Отклонён</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Занято</translation>
+    </message>
 </context>
 <context>
     <name>CallSession</name>
@@ -5698,6 +5706,10 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Accept</source>
         <translation>Принять</translation>
+    </message>
+    <message>
+        <source>invites to a video call...</source>
+        <translation>приглашает к видеозвонку...</translation>
     </message>
 </context>
 <context>
