@@ -322,14 +322,20 @@ ChatV2::MessageId MessageItemModel::firstUnreadId() const
     if (m_items.isEmpty() || m_items.last().isLocal() || m_chat.info().pointers().userReadId == m_items.last().id()) {
         return -1;
     }
-    const int row = newestReadRow();
-    if (row == -1) {
-        return m_items.first().id();
+    // What the user wrote was read by the user: the divider stands after the newest read
+    // message and after the user's own newest message, above the first message of others.
+    int row = newestReadRow();
+    for (int own = m_items.size() - 1; own > row; --own) {
+        if (m_items.at(own).isFromMe()) {
+            row = own;
+            break;
+        }
     }
-    if (row == m_items.size() - 1) {
-        return -1;
+    for (int next = row + 1; next < m_items.size(); ++next) {
+        if (!m_items.at(next).isFromMe())
+            return m_items.at(next).id();
     }
-    return m_items.at(row + 1).id();
+    return -1;
 }
 
 bool MessageItemModel::hasMyUnreadMention() const

@@ -318,6 +318,31 @@ private Q_SLOTS:
         QCOMPARE(bob.messageModel()->hasUnread(), readId < 50);
     }
 
+    void theUnreadDividerStandsAfterTheUsersOwnMessages_data()
+    {
+        QTest::addColumn<QString>("authors"); // one letter a message, ids 10, 20, ...: b(ob) or m(e)
+        QTest::addColumn<qint64>("readId");
+        QTest::addColumn<qint64>("firstId");
+        QTest::newRow("others after the read one") << QStringLiteral("bbbb") << qint64(20) << qint64(30);
+        QTest::newRow("own newest, nothing after") << QStringLiteral("bbm") << qint64(10) << qint64(-1);
+        QTest::newRow("own between others") << QStringLiteral("bmb") << qint64(10) << qint64(30);
+        QTest::newRow("own before the read one") << QStringLiteral("mbb") << qint64(20) << qint64(30);
+        QTest::newRow("only own unread") << QStringLiteral("bmm") << qint64(10) << qint64(-1);
+    }
+    void theUnreadDividerStandsAfterTheUsersOwnMessages()
+    {
+        QFETCH(QString, authors);
+        QFETCH(qint64, readId);
+        QFETCH(qint64, firstId);
+        Account account;
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(readId);
+        ChatItem& bob = account.add(info);
+        for (int i = 0; i < authors.size(); ++i)
+            bob.messageModel()->createItem(message(Bob, 10 * (i + 1), authors.at(i) == QLatin1Char('m') ? Me : Bob));
+        QCOMPARE(bob.messageModel()->firstUnreadId(), firstId);
+    }
+
     void unreadIdsAreExactTo64BitsAndALocalNewestHasNone()
     {
         Account account;

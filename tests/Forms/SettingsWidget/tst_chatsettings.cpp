@@ -210,7 +210,7 @@ private Q_SLOTS:
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
     }
 
-    void aLanguageChangeTranslatesTheLabelAndTitleOnly()
+    void aLanguageChangeTranslatesTheLabelTitleAndDescription()
     {
         Window w(SettingsTabType::ChatV2);
         w.tab->inviteLabel()->setText(QStringLiteral("x"));
@@ -220,7 +220,8 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(w.tab, &change);
         QCOMPARE(w.tab->inviteLabel()->text(), QStringLiteral("Add to group without invite"));
         QCOMPARE(w.tab->titleLabel()->text(), QStringLiteral("Chats"));
-        QCOMPARE(w.tab->descriptionLabel()->text(), QStringLiteral("z"));
+        // The description tells what the switch's position means, in the new language too.
+        QVERIFY(w.tab->descriptionLabel()->text().startsWith(QStringLiteral("When somebody add you to the group")));
     }
 };
 
