@@ -2227,6 +2227,17 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>ChatV2Bridges</name>
+    <message>
+        <source>Chat history not stored</source>
+        <translation>Chatverlauf nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The disk is full: the messages fetched from the server could not be stored. They are stored as soon as there is space again.</source>
+        <translation>Der Datenträger ist voll: Die vom Server geholten Nachrichten konnten nicht gespeichert werden. Sie werden gespeichert, sobald wieder Platz frei ist.</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2ConferenceProviderFactory</name>
     <message>
         <source>Conference %1</source>

@@ -2223,6 +2223,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatV2Bridges</name>
+    <message>
+        <source>Chat history not stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk is full: the messages fetched from the server could not be stored. They are stored as soon as there is space again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatV2ConferenceProviderFactory</name>
     <message>
         <source>Conference %1</source>

@@ -2232,6 +2232,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatV2Bridges</name>
+    <message>
+        <source>Chat history not stored</source>
+        <translation>История чата не сохранена</translation>
+    </message>
+    <message>
+        <source>The disk is full: the messages fetched from the server could not be stored. They are stored as soon as there is space again.</source>
+        <translation>Диск заполнен: полученные с сервера сообщения не удалось сохранить. Они будут сохранены, как только появится свободное место.</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2ConferenceProviderFactory</name>
     <message>
         <source>Conference %1</source>
