@@ -164,6 +164,7 @@ void ChatManagerBridge::initContextConnections()
     }
     connect(m_manager, &ChatV2::ChatManager::chatUpdate, &m_context, &ChatGlobalContext::onChatUpdated);
     connect(m_manager, &ChatV2::ChatManager::userStatus, &m_context, &ChatGlobalContext::onUserStatus);
+    connect(m_manager, &ChatV2::ChatManager::pluginDisconnected, &m_context, &ChatGlobalContext::forgetStatuses);
 }
 
 void ChatManagerBridge::initDatabaseConnections()
