@@ -284,6 +284,11 @@ private Q_SLOTS:
         type(QStringLiteral(" more"));
         QVERIFY(m_server->waitSettled());
         QCOMPARE(chatStates(QStringLiteral("typing")), 1);
+
+        // and the first key in another chat tells that chat at once
+        open(Carol);
+        type(QStringLiteral("hi"));
+        QTRY_COMPARE(chatStates(QStringLiteral("typing")), 2);
     }
 
     // Editing: files go, the attach button is off; an edit with text goes out; an emptied edit

@@ -32,6 +32,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -78,10 +79,11 @@ void fitToCurrentPage(QStackedWidget* stack)
     }
 }
 
-/// When "typing" was last sent, for all composers of the process.
-QDateTime& lastUpdate()
+/// When "typing" was last sent to each chat, for all composers of the process: the first key
+/// in a chat tells it at once, also right after typing in another chat.
+QHash<QString, QDateTime>& lastUpdates()
 {
-    static QDateTime value;
+    static QHash<QString, QDateTime> value;
     return value;
 }
 
@@ -106,7 +108,7 @@ bool isInsideTemporaryFolder(const QString& path)
 
 void InputWidget::resetTypingThrottle()
 {
-    lastUpdate() = QDateTime();
+    lastUpdates().clear();
 }
 
 InputWidget::InputWidget(QWidget* parent)
@@ -695,9 +697,12 @@ void InputWidget::onTextChanged()
     }
     Q_EMIT textChanged();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (m_chat && !m_textEdit->document()->isEmpty() && (lastUpdate().isNull() || lastUpdate().secsTo(now) > 5)) {
-        lastUpdate() = now;
-        sendChatState(int(ChatV2::State::Typing));
+    if (m_chat && !m_textEdit->document()->isEmpty()) {
+        QDateTime& last = lastUpdates()[m_chat->chatName()];
+        if (last.isNull() || last.secsTo(now) > 5) {
+            last = now;
+            sendChatState(int(ChatV2::State::Typing));
+        }
     }
     resolveButtonStates();
     updateInputHeight();
