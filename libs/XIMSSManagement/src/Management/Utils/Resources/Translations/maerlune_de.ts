@@ -2063,6 +2063,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Saved Messages</source>
         <translation>Gespeicherte Nachrichten</translation>
     </message>
+    <message>
+        <source>deleted message</source>
+        <translation>gelöschte Nachricht</translation>
+    </message>
 </context>
 <context>
     <name>ChatItemForm</name>

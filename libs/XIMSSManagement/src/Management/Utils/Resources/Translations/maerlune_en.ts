@@ -2059,6 +2059,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Saved Messages</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>deleted message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatItemForm</name>

@@ -2068,6 +2068,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Saved Messages</source>
         <translation>Сохранённые сообщения</translation>
     </message>
+    <message>
+        <source>deleted message</source>
+        <translation>удалённое сообщение</translation>
+    </message>
 </context>
 <context>
     <name>ChatItemForm</name>
