@@ -369,6 +369,11 @@ private Q_SLOTS:
         QCOMPARE(objects.size(), 1);
         QCOMPARE(objects.at(0).type, ChatV2::TextObject::bold);
         QCOMPARE(objects.at(0).offset, qint64(6));
+
+        // and once the edit ends, the stored draft is back in the composer, as the row shows it
+        m_input->onMessageWidgetCancel();
+        QCOMPARE(m_input->mode(), InputWidget::Mode::Normal);
+        QCOMPARE(m_input->text(), QStringLiteral("kept draft"));
         drafts.clear();
     }
 

@@ -384,8 +384,15 @@ void InputWidget::setMode(Mode mode)
             m_textEdit->clear();
         }
     }
+    const bool editEnds = m_mode == Mode::Edit && mode != Mode::Edit;
     m_btnFileDialog->setEnabled(mode != Mode::Edit);
     m_mode = mode;
+    if (editEnds) {
+        // The edit took the composer's place, not the chat's draft (kept stored meanwhile):
+        // the draft comes back, so that the composer and the chat row tell the same.
+        const QSignalBlocker blocker(m_textEdit);
+        readDraft();
+    }
     resolveButtonStates();
 }
 
