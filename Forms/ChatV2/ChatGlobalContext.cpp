@@ -10,6 +10,8 @@
 #include "Transactions/CallSignalRequests.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QDateTime>
+
 ChatGlobalContext::ChatGlobalContext(Kestrune::Environment::XIMSSAgent* agent, ChatManagerBridge& bridge)
     : m_agent(agent)
     , m_bridge(&bridge)
@@ -83,6 +85,18 @@ void ChatGlobalContext::onChatUpdated(const ChatV2::ChatUpdatedEvent& event)
 void ChatGlobalContext::onUserStatus(const ChatV2::UserStatusEvent& event)
 {
     setStatus(event.userName(), event.status());
+}
+
+void ChatGlobalContext::forgetStatuses()
+{
+    const QString own = m_session.userName();
+    const QStringList users = m_statuses.keys();
+    for (const QString& user : users) {
+        const ChatV2::UserStatus status = m_statuses.value(user);
+        if (user != own && status.isOnline()) {
+            setStatus(user, ChatV2::UserStatus(QDateTime::currentDateTimeUtc()));
+        }
+    }
 }
 
 void ChatGlobalContext::setState(const QString& chatName, const ChatV2::ChatState& state)

@@ -55,6 +55,10 @@ public:
     void onChatAdded(const ChatV2::ChatAddedEvent& event);
     void onChatUpdated(const ChatV2::ChatUpdatedEvent& event);
     void onUserStatus(const ChatV2::UserStatusEvent& event);
+    /// The connection to the chat service is gone: what it told of other users' presence no
+    /// longer holds, so every other user reads as offline (with the last-online time known)
+    /// until the next connection tells again. The own user stays online.
+    void forgetStatuses();
     /// A typing or recording report; dropped for an unknown chat.
     void setState(const QString& chatName, const ChatV2::ChatState& state);
     void setStatus(const QString& userName, const ChatV2::UserStatus& status);

@@ -349,13 +349,43 @@ void ChatItem::processEvent(const ChatV2::MessageUpdatedEvent& event)
         message.editDate = event.editDate();
         model->replaceItem(event.messageId(), message);
     }
+    requotePinLines(event.messageId(), event.body(), event.body().isEmpty() && !event.attachments().isEmpty());
+}
+
+QList<ChatV2::Message> ChatItem::requotePinLines(ChatV2::MessageId id, const QString& text, bool hasFiles)
+{
+    using Attribute = ChatV2::ServiceOperation::Attribute;
+    QList<ChatV2::Message> changed;
+    for (const ChatV2::MessageId line : m_messageModel->pinLinesAbout(id)) {
+        ChatV2::Message message = m_messageModel->messageItem(line).toMessage();
+        ChatV2::ServiceOperation operation = message.serviceOperation;
+        if (operation.attribute(Attribute::Text).toString() == text
+            && operation.attribute(Attribute::HasFiles).toBool() == hasFiles) {
+            continue;
+        }
+        operation.setAttribute(Attribute::Text, text);
+        operation.setAttribute(Attribute::HasFiles, hasFiles);
+        message.serviceOperation = operation;
+        m_messageModel->replaceItem(line, message);
+        changed.append(message);
+    }
+    return changed;
 }
 
 void ChatItem::processEvent(const ChatV2::MessageRedactedEvent& event)
 {
+    // A message deleted for everyone is no longer pinned, and no line quotes its text.
+    ChatV2::MessageIds pinned = m_info.pinnedMessages();
+    bool unpinned = false;
     for (const ChatV2::MessageId id : event.messageIds()) {
         m_messageModel->redactMessage(id);
-        m_pinnedModel->redactMessage(id);
+        m_pinnedModel->removeMessage(id);
+        unpinned = pinned.removeAll(id) > 0 || unpinned;
+        requotePinLines(id, tr("deleted message"), false);
+    }
+    if (unpinned) {
+        m_info.setPinnedMessages(pinned);
+        Q_EMIT pinnedMessagesChanged(pinned);
     }
 }
 

@@ -100,6 +100,9 @@ public:
     void processEvent(const ChatV2::MessageUpdatedEvent& event);
     void processEvent(const ChatV2::MessageRedactedEvent& event);
     void processEvent(const ChatV2::MessageRemovedEvent& event);
+    /// The "Pinned"/"Unpinned" lines that quote the message @p id quote @p text instead (the
+    /// message was edited, or deleted for everyone); the lines changed, as they are now.
+    QList<ChatV2::Message> requotePinLines(ChatV2::MessageId id, const QString& text, bool hasFiles);
 
 Q_SIGNALS:
     void pinnedMessagesChanged(const ChatV2::MessageIds& ids);

@@ -5,6 +5,8 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 #include "Forms/ChatV2/Synchronization/IMessageSync.h"
+#include "Forms/ChatV2/Synchronization/MessageSynchronizer.h"
+#include "Forms/ChatV2/Synchronization/MissedSync.h"
 
 #include <QDebug>
 
@@ -115,6 +117,17 @@ void ChatManagerBridge::trackSync(const QString& chatName, QObject* sync)
         it = it.value() ? std::next(it) : m_syncs.erase(it);
     }
     m_syncs.insert(chatName, QPointer<QObject>(sync));
+    const auto tellOnce = [this](const QString& name) {
+        if (!m_toldNotStored) {
+            m_toldNotStored = true;
+            Q_EMIT historyNotStored(name);
+        }
+    };
+    if (auto* synchronizer = qobject_cast<MessageSynchronizer*>(sync)) {
+        connect(synchronizer, &MessageSynchronizer::historyNotStored, this, tellOnce);
+    } else if (auto* missed = qobject_cast<MissedSync*>(sync)) {
+        connect(missed, &MissedSync::historyNotStored, this, tellOnce);
+    }
 }
 
 void ChatManagerBridge::removeChatItem(const QString& chatName)
@@ -151,6 +164,7 @@ void ChatManagerBridge::initContextConnections()
     }
     connect(m_manager, &ChatV2::ChatManager::chatUpdate, &m_context, &ChatGlobalContext::onChatUpdated);
     connect(m_manager, &ChatV2::ChatManager::userStatus, &m_context, &ChatGlobalContext::onUserStatus);
+    connect(m_manager, &ChatV2::ChatManager::pluginDisconnected, &m_context, &ChatGlobalContext::forgetStatuses);
 }
 
 void ChatManagerBridge::initDatabaseConnections()

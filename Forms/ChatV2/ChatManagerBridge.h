@@ -167,6 +167,10 @@ Q_SIGNALS:
     void messageAdded(const ChatV2::Message& message);
     void messageAddedV2(const MessageItem& item);
     void syncStateChanged(ChatManagerBridge::SyncState state);
+    /// The history of @p chatName fetched from the server could not be stored (the disk is
+    /// full); its sync tries again until it is stored. Sent once in the bridge's life, so that
+    /// the user is told once.
+    void historyNotStored(const QString& chatName);
 
 private Q_SLOTS:
     void onConnected();
@@ -246,6 +250,8 @@ private:
     quint64 m_connection = 0;
     qint64 m_nextOrder = 1;
     bool m_offlineActionsRead = false;
+    /// historyNotStored() was sent.
+    bool m_toldNotStored = false;
     /// The started action that the rest of the queue waits for in this connection; empty for none.
     QString m_waitingFor;
 };

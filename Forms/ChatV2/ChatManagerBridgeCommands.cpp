@@ -7,6 +7,7 @@
 #include "ChatV2/Manager/ResponseException.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/OfflineActions/ChatCommandOfflineAction.h"
 #include "LibAssertion/Assert.h"
 #include "LibCore/RunOnPool.h"
 #include "Transactions/QtPromise/QPromise.h"
@@ -87,7 +88,11 @@ void ChatManagerBridge::createGroup(const QString& subject, const QStringList& m
 {
     LIB_ASSERT(!subject.isEmpty(), "Subject cannot be empty!");
     if (!subject.isEmpty()) {
-        m_manager->createGroup(subject, members, std::nullopt);
+        ChatCommandOfflineActionData record;
+        record.kind = ChatCommandOfflineActionData::Kind::CreateGroup;
+        record.chatName = subject;
+        record.members = members;
+        prepareOfflineAction(ChatCommandOfflineAction::CreateAndSaveToDatabase(this, record, this));
     }
 }
 
@@ -126,7 +131,14 @@ void ChatManagerBridge::deleteChat(const QString& chatName)
 
 void ChatManagerBridge::pinMessage(const QString& chatName, qint64 messageId, bool pinned)
 {
-    m_manager->pinMessage(chatName, messageId, pinned);
+    if (chatName.isEmpty()) {
+        return;
+    }
+    ChatCommandOfflineActionData record;
+    record.kind = pinned ? ChatCommandOfflineActionData::Kind::Pin : ChatCommandOfflineActionData::Kind::Unpin;
+    record.chatName = chatName;
+    record.messageId = messageId;
+    prepareOfflineAction(ChatCommandOfflineAction::CreateAndSaveToDatabase(this, record, this));
 }
 
 void ChatManagerBridge::editDraft(const QString& chatName, const ChatV2::Draft& draft)

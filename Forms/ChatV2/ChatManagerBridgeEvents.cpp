@@ -356,12 +356,33 @@ AsyncMessageDbProvider* applyToChat(ChatItemModel& chats, DatabaseService& datab
     return name.isEmpty() ? nullptr : database.messageProvider(name);
 }
 
+/// Stores the "Pinned"/"Unpinned" lines of @p chatName that quote one of @p ids as the chat
+/// item shows them now (after an edit or a deletion for everyone requoted them).
+void storePinLines(
+    ChatItemModel& chats, AsyncMessageDbProvider& stored, const QString& chatName, const ChatV2::MessageIds& ids)
+{
+    if (!chats.hasChatItem(chatName)) {
+        return;
+    }
+    MessageItemModel* model = chats.chatItem(chatName).messageModel();
+    QList<ChatV2::Message> lines;
+    for (const ChatV2::MessageId id : ids) {
+        for (const ChatV2::MessageId line : model->pinLinesAbout(id)) {
+            lines.append(model->messageItem(line).toMessage());
+        }
+    }
+    if (!lines.isEmpty()) {
+        stored.upsert(lines);
+    }
+}
+
 } // namespace
 
 void ChatManagerBridge::onMessageUpdate(const ChatV2::MessageUpdatedEvent& event)
 {
     if (AsyncMessageDbProvider* stored = applyToChat(*m_chatModel, m_database, event)) {
         stored->update(event.messageId(), event.body(), event.objects(), event.attachments(), event.editDate());
+        storePinLines(*m_chatModel, *stored, event.chatName(), { event.messageId() });
     }
 }
 
@@ -369,6 +390,7 @@ void ChatManagerBridge::onMessageRedact(const ChatV2::MessageRedactedEvent& even
 {
     if (AsyncMessageDbProvider* stored = applyToChat(*m_chatModel, m_database, event)) {
         stored->redact(event.messageIds());
+        storePinLines(*m_chatModel, *stored, event.chatName(), event.messageIds());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/OfflineActions/ChatCommandOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/DeleteMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/EditMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/ForwardAction.h"
@@ -250,7 +251,7 @@ namespace {
 /// and a send without local files do; a forward and a send that uploads first do it later.
 bool requestsAtOnce(IOfflineAction* action)
 {
-    if (qobject_cast<MessageChangeAction*>(action)) {
+    if (qobject_cast<MessageChangeAction*>(action) || qobject_cast<ChatCommandOfflineAction*>(action)) {
         return true;
     }
     const auto* send = qobject_cast<SendAction*>(action);
@@ -321,7 +322,7 @@ void ChatManagerBridge::readOfflineActions()
         return;
     }
     m_offlineActionsRead = true;
-    // The four kinds are read together and merged by their creation sequence, so that the
+    // The kinds are read together and merged by their creation sequence, so that the
     // restored actions are rebuilt (and run) in the order the user made them.
     struct Reads
     {
@@ -329,6 +330,7 @@ void ChatManagerBridge::readOfflineActions()
         QList<DeleteMessageOfflineActionData> deletions;
         QList<EditMessageOfflineActionData> edits;
         QList<ForwardActionPayload> forwards;
+        QList<ChatCommandOfflineActionData> commands;
     };
     auto reads = std::make_shared<Reads>();
     QPointer<ChatManagerBridge> self(this);
@@ -338,6 +340,7 @@ void ChatManagerBridge::readOfflineActions()
     all << QtPromise::resolve(m_database.fetchOfflineDeleteMessages()).then(keep(reads->deletions)).fail([]() {});
     all << QtPromise::resolve(m_database.fetchOfflineEditMessages()).then(keep(reads->edits)).fail([]() {});
     all << QtPromise::resolve(m_database.fetchOfflineForwardMessages()).then(keep(reads->forwards)).fail([]() {});
+    all << QtPromise::resolve(m_database.fetchOfflineChatCommands()).then(keep(reads->commands)).fail([]() {});
     QtPromise::all(all).then([self, reads]() {
         if (!self) {
             return;
@@ -360,6 +363,9 @@ void ChatManagerBridge::readOfflineActions()
         }
         for (int i = 0; i < reads->forwards.size(); ++i) {
             entries.append({ reads->forwards[i].sequence, 3, i });
+        }
+        for (int i = 0; i < reads->commands.size(); ++i) {
+            entries.append({ reads->commands[i].sequence, 4, i });
         }
         // Records of an older database have no sequence (0): they keep the order of the
         // table reads, before the ones that have one.
@@ -390,6 +396,11 @@ void ChatManagerBridge::readOfflineActions()
                 self->m_forwardTargetChats.insert(reads->forwards[entry.index].targetChatName);
                 if (!self->m_pendingActions.contains(reads->forwards[entry.index].uid)) {
                     action = ForwardAction::Create(self, reads->forwards[entry.index]);
+                }
+                break;
+            case 4:
+                if (!self->m_pendingActions.contains(reads->commands[entry.index].uid)) {
+                    action = new ChatCommandOfflineAction(self, reads->commands[entry.index], self);
                 }
                 break;
             }

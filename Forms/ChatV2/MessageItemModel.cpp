@@ -499,3 +499,17 @@ void MessageItemModel::addSourceMessage(const ChatV2::Message& message)
         updateMessage(reply);
     }
 }
+
+ChatV2::MessageIds MessageItemModel::pinLinesAbout(ChatV2::MessageId id) const
+{
+    using Operation = ChatV2::ServiceOperation;
+    ChatV2::MessageIds lines;
+    for (const MessageItem& item : m_items) {
+        const Operation operation = item.serviceOperation();
+        if ((operation.type() == Operation::Type::MessagePinned || operation.type() == Operation::Type::MessageUnpinned)
+            && operation.attribute(Operation::Attribute::MsgId).toLongLong() == id) {
+            lines.append(item.id());
+        }
+    }
+    return lines;
+}

@@ -106,6 +106,8 @@ public:
     int calculateInsertRow(ChatV2::MessageId id) const;
     SourceMessageModel* repliesModel(const MessageItem& item) const;
     ChatV2::MessageIds sourceMessageIds() const { return m_replies.keys(); }
+    /// The service lines "Pinned" and "Unpinned" that quote the message @p id, ascending.
+    ChatV2::MessageIds pinLinesAbout(ChatV2::MessageId id) const;
     bool hasUnread() const;
     /// The id above the newest read one, where the unread divider goes; -1 for none.
     ChatV2::MessageId firstUnreadId() const;

@@ -5,11 +5,12 @@
 // stall meanwhile.
 //
 // Beside each, the floor: the SQLite C API running the same statements on a file of its own
-// with the same connection settings (one transaction per page, the rows, then the parts of the
-// page's messages deleted and written again; for a read, the messages, then each message's text
-// objects and files). Rounds interleave the floor and the front. Prints the median and the best
-// of each side, the ratio front/floor of the medians, and the goals (writes within 3 times the
-// floor, reads within 2 times, the GUI thread's longest stall under 16 ms).
+// with the same connection settings and the indexes that the reads need (a message's parts are
+// looked up by chat and message id, so that a page costs the same however long the chat is):
+// one transaction per page, the rows, then the parts of the page's messages deleted and written
+// again; for a read, the messages, then each message's text objects and files. Rounds interleave the floor and the
+// front. Prints the median and the best of each side, the ratio front/floor of the medians, and the goals (writes
+// within 3 times the floor, reads within 2 times, the GUI thread's longest stall under 16 ms).
 //
 //     QT_QPA_PLATFORM=offscreen bench_chatdb [messages] [rounds]
 
@@ -86,7 +87,8 @@ public:
         exec(
             R"(CREATE TABLE IF NOT EXISTS "Message" ("Id" INTEGER NOT NULL, "ChatName" TEXT NOT NULL, "UserName" TEXT NOT NULL, "RealName" TEXT, "Date" DATETIME NOT NULL, "EditDate" DATETIME, "ReplyId" TEXT, "ForwardUserName" TEXT, "ForwardRealName" TEXT, "Body" TEXT, "ServiceOperation" TEXT, "IsDeleted" INTEGER, "IsPinned" INTEGER, "ForwardChatName" TEXT, "ForwardMessageID" INTEGER, UNIQUE (Id,ChatName,UserName));
 CREATE TABLE IF NOT EXISTS "File" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Size" INTEGER NOT NULL, "Id" TEXT NOT NULL, "MimeType" TEXT NOT NULL, "AudioMessage" INTEGER, "Width" INTEGER, "Height" INTEGER, "ThumbnailSource" TEXT, "ThumbnailType" TEXT, UNIQUE (ChatName,MessageId,Id));
-CREATE TABLE IF NOT EXISTS "TextObject" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Type" INTEGER NOT NULL, "Value" TEXT, "Offset" INTEGER NOT NULL, "Length" INTEGER NOT NULL);)");
+CREATE TABLE IF NOT EXISTS "TextObject" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Type" INTEGER NOT NULL, "Value" TEXT, "Offset" INTEGER NOT NULL, "Length" INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS "TextObject_ChatName_MessageId" ON "TextObject" ("ChatName","MessageId");)");
         m_insertMessage = prepare("INSERT OR REPLACE INTO \"Message\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
         m_insertFile = prepare("INSERT OR REPLACE INTO \"File\" VALUES (?,?,?,?,?,?,?,?,?,?,?);");
         m_insertObject = prepare("INSERT OR REPLACE INTO \"TextObject\" VALUES (?,?,?,?,?,?);");
@@ -403,6 +405,9 @@ int main(int argc, char* argv[])
     report("selectLast(50)", frontLast, floorLast, 2);
     report("20 x selectBefore(50)", frontBack, floorBack, 2);
     report("search", frontSearch, floorSearch, 2);
+    // One page going back: compare it across chat lengths (it should not grow with the chat).
+    std::printf("one page of %d going back: front %.2f ms, floor %.2f ms\n", ReadPage, median(frontBack) / ReadPages,
+        median(floorBack) / ReadPages);
     const double stall = *std::max_element(stalls.begin(), stalls.end());
     std::printf("GUI thread's longest stall %.1f ms (goal < 16 ms: %s)\n", stall, stall < 16 ? "met" : "MISSED");
     return 0;

@@ -3,6 +3,7 @@
 #include "Forms/ChatV2/Database/FileDbProvider.h"
 #include "Forms/ChatV2/Database/MessageDbProvider.h"
 #include "Forms/ChatV2/Database/SharedPointerUtils.h"
+#include "Forms/ChatV2/Database/SyncRangeDbProvider.h"
 #include "Forms/ChatV2/Database/TextObjectDbProvider.h"
 #include "LibAssertion/Assert.h"
 #include "LibCore/DatabaseTransaction.h"
@@ -15,6 +16,7 @@ struct AsyncMessageDbProvider::Providers
     std::unique_ptr<MessageDbProvider> messages;
     std::unique_ptr<FileDbProvider> files;
     std::unique_ptr<TextObjectDbProvider> objects;
+    std::unique_ptr<SyncRangeDbProvider> journal;
 
     QSqlDatabase database() const { return messages ? messages->database() : QSqlDatabase(); }
     void reset()
@@ -22,6 +24,7 @@ struct AsyncMessageDbProvider::Providers
         messages.reset();
         files.reset();
         objects.reset();
+        journal.reset();
     }
     bool ready() const { return messages && files && objects; }
 
@@ -106,6 +109,8 @@ AsyncMessageDbProvider::AsyncMessageDbProvider(QSqlDatabase database, const QStr
         state.files->prepare();
         state.objects = std::make_unique<TextObjectDbProvider>(chatName, clone);
         state.objects->prepare();
+        state.journal = std::make_unique<SyncRangeDbProvider>(clone);
+        state.journal->prepare();
     })
 {
 }
@@ -173,27 +178,40 @@ QFuture<bool> AsyncMessageDbProvider::upsert(const ChatV2::Message& message)
     return upsert(QList<ChatV2::Message> { message });
 }
 
+namespace {
+
+/// Writes the messages, then their attachments and text objects; every step runs.
+bool storeMessages(const Providers& state, const QList<ChatV2::Message>& messages)
+{
+    QVector<QSharedPointer<File>> files;
+    QVector<QSharedPointer<TextObject>> objects;
+    QList<long long> ids;
+    for (const ChatV2::Message& message : messages) {
+        files += fileRows(message.id, message.files);
+        objects += objectRows(message.id, message.objects);
+        ids.append(message.id);
+    }
+    bool ok = state.messages->replace(SharedPointerUtils::Wrap(messages));
+    ok = state.files->remove(ids) && ok;
+    ok = state.files->replace(files) && ok;
+    ok = state.objects->remove(ids) && ok;
+    ok = state.objects->replace(objects) && ok;
+    return ok;
+}
+
+} // namespace
+
 QFuture<bool> AsyncMessageDbProvider::upsert(const QList<ChatV2::Message>& messages)
 {
-    return m_core.run([messages](Providers& state) {
-        return state.together([&]() {
-            QVector<QSharedPointer<File>> files;
-            QVector<QSharedPointer<TextObject>> objects;
-            QList<long long> ids;
-            for (const ChatV2::Message& message : messages) {
-                files += fileRows(message.id, message.files);
-                objects += objectRows(message.id, message.objects);
-                ids.append(message.id);
-            }
-            bool ok = state.messages->replace(SharedPointerUtils::Wrap(messages));
-            ok = state.files->remove(ids) && ok;
-            ok = state.files->replace(files) && ok;
-            ok = state.objects->remove(ids) && ok;
-            ok = state.objects->replace(objects) && ok;
-            if (!ok) {
-                qDebug() << "false";
-            }
-            return ok;
+    return m_core.run(
+        [messages](Providers& state) { return state.together([&]() { return storeMessages(state, messages); }); });
+}
+
+QFuture<bool> AsyncMessageDbProvider::upsertSynced(const QList<ChatV2::Message>& messages, const SyncRange& range)
+{
+    return m_core.run([messages, range](Providers& state) {
+        return state.journal && state.together([&]() {
+            return storeMessages(state, messages) && state.journal->replace(QSharedPointer<SyncRange>::create(range));
         });
     });
 }

@@ -11,6 +11,7 @@
 #include "ChatV2/Message.h"
 #include "ChatV2/TextObject.h"
 #include "Forms/ChatV2/Database/AsyncFront.h"
+#include "Forms/ChatV2/Database/SyncRange.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -48,6 +49,10 @@ public:
     /// The messages, then their attachments and text objects, replacing what was stored for
     /// each message.
     QFuture<bool> upsert(const QList<ChatV2::Message>& messages);
+    /// As upsert() of the list, with the sync journal's row @p range written in the same
+    /// transaction: the mark commits with the rows it describes, or neither does (a full disk
+    /// leaves the range unmarked, never marked over missing rows).
+    QFuture<bool> upsertSynced(const QList<ChatV2::Message>& messages, const SyncRange& range);
     QFuture<bool> update(long long id, const QString& body, const QList<ChatV2::TextObject>& objects,
         const QList<ChatV2::Attachment>& files, const QDateTime& editDate);
     QFuture<bool> redact(const QList<long long>& ids);

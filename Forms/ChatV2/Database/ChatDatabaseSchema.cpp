@@ -5,6 +5,7 @@
 #include "Forms/ChatV2/Database/FileDbProvider.h"
 #include "Forms/ChatV2/Database/ForwardActionPayloadDbProvider.h"
 #include "Forms/ChatV2/Database/MessageDbProvider.h"
+#include "Forms/ChatV2/Database/OfflineChatCommandDbProvider.h"
 #include "Forms/ChatV2/Database/OfflineDeleteMessageDbProvider.h"
 #include "Forms/ChatV2/Database/OfflineEditMessageDbProvider.h"
 #include "Forms/ChatV2/Database/SendActionPayloadDbProvider.h"
@@ -51,6 +52,7 @@ std::vector<std::unique_ptr<DbProviderBase>> tablesOn(const QSqlDatabase& connec
     tables.push_back(std::make_unique<ForwardActionPayloadDbProvider>(connection));
     tables.push_back(std::make_unique<OfflineEditMessageDbProvider>(connection));
     tables.push_back(std::make_unique<OfflineDeleteMessageDbProvider>(connection));
+    tables.push_back(std::make_unique<OfflineChatCommandDbProvider>(connection));
     return tables;
 }
 

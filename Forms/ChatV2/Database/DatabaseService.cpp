@@ -109,6 +109,26 @@ ForwardActionPayloadDbProviderAsync* DatabaseService::getOfflineForwardMessageDb
     return cached(m_offlineForwardProvider, m_connection, m_pool);
 }
 
+OfflineChatCommandDbProviderAsync* DatabaseService::offlineChatCommandProvider()
+{
+    return cached(m_offlineChatCommandProvider, m_connection, m_pool);
+}
+
+QFuture<QList<ChatCommandOfflineActionData>> DatabaseService::fetchOfflineChatCommands()
+{
+    return offlineChatCommandProvider()->select();
+}
+
+QFuture<bool> DatabaseService::saveOfflineChatCommand(const ChatCommandOfflineActionData& payload)
+{
+    return offlineChatCommandProvider()->upsert(payload);
+}
+
+QFuture<bool> DatabaseService::removeOfflineChatCommand(const ChatCommandOfflineActionData& payload)
+{
+    return offlineChatCommandProvider()->remove(payload);
+}
+
 AsyncMessageDbProvider* DatabaseService::getMessageProvider(const QString& chatName)
 {
     auto found = m_messageProviders.find(chatName);

@@ -57,6 +57,7 @@ public:
     OfflineDeleteMessageDbProviderAsync* getOfflineDeleteMessageProvider();
     OfflineEditMessageDbProviderAsync* getOfflineEditMessageProvider();
     ForwardActionPayloadDbProviderAsync* getOfflineForwardMessageDbProvider();
+    OfflineChatCommandDbProviderAsync* offlineChatCommandProvider();
     /// The chat's cached front, made on first use.
     AsyncMessageDbProvider* getMessageProvider(const QString& chatName);
     AsyncMessageDbProvider* messageProvider(const QString& chatName);
@@ -87,6 +88,9 @@ public:
     QFuture<QList<ForwardActionPayload>> fetchOfflineForwardMessages();
     QFuture<bool> saveOfflineForwardMessage(const ForwardActionPayload& payload);
     QFuture<bool> removeOfflineForwardMessage(const ForwardActionPayload& payload);
+    QFuture<QList<ChatCommandOfflineActionData>> fetchOfflineChatCommands();
+    QFuture<bool> saveOfflineChatCommand(const ChatCommandOfflineActionData& payload);
+    QFuture<bool> removeOfflineChatCommand(const ChatCommandOfflineActionData& payload);
 
     /// Queues, behind every task already queued, one task that closes and unregisters the
     /// account's connections and deletes the database file with its journal files; a file that
@@ -124,4 +128,5 @@ private:
     std::unique_ptr<OfflineDeleteMessageDbProviderAsync> m_offlineDeleteProvider;
     std::unique_ptr<OfflineEditMessageDbProviderAsync> m_offlineEditProvider;
     std::unique_ptr<ForwardActionPayloadDbProviderAsync> m_offlineForwardProvider;
+    std::unique_ptr<OfflineChatCommandDbProviderAsync> m_offlineChatCommandProvider;
 };

@@ -79,7 +79,26 @@ struct DeleteMessageOfflineActionData
     qint64 sequence = 0;
 };
 
+/// One change of a chat that is not a message: a message pinned or unpinned, or a new group.
+struct ChatCommandOfflineActionData
+{
+    enum class Kind { Pin, Unpin, CreateGroup };
+
+    QString uid;
+    Kind kind = Kind::Pin;
+    /// The chat of a pin; for a new group, its subject (never empty).
+    QString chatName;
+    /// The message pinned or unpinned; 0 for a new group.
+    qint64 messageId = 0;
+    /// A new group's members (user names); empty otherwise.
+    QStringList members;
+    /// The user's order of the offline actions, across the offline tables and across
+    /// restarts: given by the database when the record is first written, 0 until then.
+    qint64 sequence = 0;
+};
+
 Q_DECLARE_METATYPE(SendActionPayload)
 Q_DECLARE_METATYPE(ForwardActionPayload)
 Q_DECLARE_METATYPE(EditMessageOfflineActionData)
 Q_DECLARE_METATYPE(DeleteMessageOfflineActionData)
+Q_DECLARE_METATYPE(ChatCommandOfflineActionData)

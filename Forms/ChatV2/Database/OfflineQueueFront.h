@@ -66,11 +66,12 @@ public:
             [payload](Provider& provider) { return provider.remove(QSharedPointer<Payload>::create(payload)); }, false);
     }
 
-    /// The four tables that share one creation sequence.
+    /// The tables that share one creation sequence.
     static QStringList queueTables()
     {
         return { QStringLiteral("OfflineMessage"), QStringLiteral("OfflineForwardMessage"),
-            QStringLiteral("OfflineEditMessage"), QStringLiteral("OfflineDeleteMessage") };
+            QStringLiteral("OfflineEditMessage"), QStringLiteral("OfflineDeleteMessage"),
+            QStringLiteral("OfflineChatCommand") };
     }
 
 private:

@@ -1,8 +1,9 @@
 #pragma once
 
-// The fronts of the four offline queue tables.
+// The fronts of the offline queue tables.
 
 #include "Forms/ChatV2/Database/ForwardActionPayloadDbProvider.h"
+#include "Forms/ChatV2/Database/OfflineChatCommandDbProvider.h"
 #include "Forms/ChatV2/Database/OfflineDeleteMessageDbProvider.h"
 #include "Forms/ChatV2/Database/OfflineEditMessageDbProvider.h"
 #include "Forms/ChatV2/Database/OfflineQueueFront.h"
@@ -16,3 +17,5 @@ using OfflineEditMessageDbProviderAsync
     = ChatDatabase::OfflineQueueFront<OfflineEditMessageDbProvider, EditMessageOfflineActionData>;
 using OfflineDeleteMessageDbProviderAsync
     = ChatDatabase::OfflineQueueFront<OfflineDeleteMessageDbProvider, DeleteMessageOfflineActionData>;
+using OfflineChatCommandDbProviderAsync
+    = ChatDatabase::OfflineQueueFront<OfflineChatCommandDbProvider, ChatCommandOfflineActionData>;

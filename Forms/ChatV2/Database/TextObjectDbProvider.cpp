@@ -35,6 +35,10 @@ TextObjectDbProvider::TextObjectDbProvider(const QString& chatName, QSqlDatabase
         QStringLiteral("Length"),
         [this](const QVariant& v) { _object->object.length = integerOr(v, _object->object.length); },
         [this] { return QVariant(static_cast<qlonglong>(_object->object.length)); }, true);
+    // A page of messages reads each message's objects, and the shared-links pages read a
+    // chat's objects below a message id: both through this index, at the same cost however
+    // long the chat is.
+    _indexes.append({ DbIndexInfo(QStringLiteral("ChatName")), DbIndexInfo(QStringLiteral("MessageId")) });
 }
 
 TextObjectDbProvider::~TextObjectDbProvider() = default;

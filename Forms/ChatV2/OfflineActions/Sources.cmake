@@ -1,4 +1,4 @@
-# The offline actions (send, forward, edit, delete) and the model updaters they show first with.
+# The offline actions (send, forward, edit, delete, pins and new groups) and the model updaters they show first with.
 target_sources(ChatViewModels PRIVATE
     OfflineActions/IModelUpdater.h
     OfflineActions/SendMessageUpdater.h OfflineActions/SendMessageUpdater.cpp
@@ -13,4 +13,5 @@ target_sources(ChatViewModels PRIVATE
     OfflineActions/ForwardAction.h OfflineActions/ForwardAction.cpp
     OfflineActions/MessageChangeAction.h OfflineActions/MessageChangeAction.cpp
     OfflineActions/EditMessageOfflineAction.h OfflineActions/EditMessageOfflineAction.cpp
-    OfflineActions/DeleteMessageOfflineAction.h OfflineActions/DeleteMessageOfflineAction.cpp)
+    OfflineActions/DeleteMessageOfflineAction.h OfflineActions/DeleteMessageOfflineAction.cpp
+    OfflineActions/ChatCommandOfflineAction.h OfflineActions/ChatCommandOfflineAction.cpp)

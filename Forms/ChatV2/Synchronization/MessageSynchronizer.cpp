@@ -13,7 +13,9 @@ MessageSynchronizer::MessageSynchronizer(ChatV2::ChatManager& manager, ChatItem&
     const ChatV2::ChatInfoEvent::Data& data)
     : m_chatName(chat.chatName())
 {
-    m_syncs.append(new MissedSync(manager, chat, messageDb, journal, data.lastMessage.id, this));
+    auto* missed = new MissedSync(manager, chat, messageDb, journal, data.lastMessage.id, this);
+    connect(missed, &MissedSync::historyNotStored, this, &MessageSynchronizer::historyNotStored);
+    m_syncs.append(missed);
     if (!localInfo.isNull()) {
         m_syncs.append(new HistoryClearSync(chat, messageDb, data.chat.pointers().clearId, this));
         m_syncs.append(new EditedSync(manager, chat, messageDb, data.editedMessages, this));

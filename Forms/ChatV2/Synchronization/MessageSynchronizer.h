@@ -47,6 +47,8 @@ public:
 Q_SIGNALS:
     /// Every job has ended. Sent again when a job ends a second time after the last one.
     void finished();
+    /// A job could not store the history it fetched (the disk is full); it tries again.
+    void historyNotStored(const QString& chatName);
 
 private:
     QString m_chatName;

@@ -9,6 +9,7 @@
 #include "Transactions/QtPromise/QPromise.h"
 
 #include <QDebug>
+#include <QTimer>
 
 #include <memory>
 
@@ -156,10 +157,16 @@ void MissedSync::fetch()
                 self->saveMessages(index, messages);
             }
         })
-        .fail([](const ChatV2::ResponseException& error) { qDebug() << error.text(); })
-        .finally([self, index]() {
+        .fail([self](const ChatV2::ResponseException& error) {
+            qDebug() << error.text();
             if (self) {
-                self->m_missing = self->m_missing || !self->m_slots.at(index).range.synced;
+                self->m_missing = true;
+                self->queueFetch();
+            }
+        })
+        .fail([self]() {
+            if (self) {
+                self->m_missing = true;
                 self->queueFetch();
             }
         });
@@ -169,19 +176,58 @@ void MissedSync::saveMessages(int index, const QList<ChatV2::Message>& messages)
 {
     // A late answer for a chat that is gone writes nothing: its rows were deleted with it.
     if (!m_chat) {
+        Q_EMIT finished();
         return;
     }
-    // Queued on the one worker in this order: a range is never marked synced before its
-    // messages were handed over.
-    m_messageDb.upsert(messages);
-    SyncRange& range = m_slots[index].range;
-    range.synced = true;
-    m_journal.upsert(range);
+    SyncRange marked = m_slots.at(index).range;
+    marked.synced = true;
+    const QPointer<MissedSync> self(this);
+    // The messages and the range's mark commit together: the next turn comes only once they
+    // did, and a refused write is tried again with the same messages until it succeeds.
+    QtPromise::resolve(m_messageDb.upsertSynced(messages, marked))
+        .then([self, index, messages](bool stored) {
+            if (self) {
+                self->onStored(index, messages, stored);
+            }
+        })
+        .fail([self, index, messages]() {
+            // Cancelled: the chat database has no worker (it is gone or never opened), so
+            // nothing of the chat is kept, journal included; the messages are shown and the
+            // job goes on as if they were stored.
+            if (self) {
+                self->onStored(index, messages, true);
+            }
+        });
+}
+
+void MissedSync::onStored(int index, const QList<ChatV2::Message>& messages, bool stored)
+{
+    if (!m_chat) {
+        Q_EMIT finished();
+        return;
+    }
+    if (!stored) {
+        if (!m_toldNotStored) {
+            m_toldNotStored = true;
+            qWarning().nospace() << "MissedSync [" << m_chatName << "]: the messages up to "
+                                 << m_slots.at(index).range.end << " were not stored; trying again";
+            Q_EMIT historyNotStored(m_chatName);
+        }
+        const QPointer<MissedSync> self(this);
+        QTimer::singleShot(m_retryInterval, this, [self, index, messages]() {
+            if (self) {
+                self->saveMessages(index, messages);
+            }
+        });
+        return;
+    }
+    m_slots[index].range.synced = true;
     if (m_chat->messageModel()) {
         for (const ChatV2::Message& message : messages) {
             m_chat->messageModel()->createItem(message);
         }
     }
+    queueFetch();
 }
 
 void MissedSync::compressRanges()

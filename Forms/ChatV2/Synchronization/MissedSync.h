@@ -20,6 +20,11 @@
 // and down to the oldest message) is such a gap, so an interrupted run leaves no part of the
 // history behind.
 //
+// A range is marked synced only in the transaction that stores its messages. When the disk
+// refuses that write (it is full), the range stays unmarked, historyNotStored() tells it (once
+// per job), and the same messages are written again every retryInterval() until the write
+// succeeds; no further range is fetched meanwhile, so the job never ends over a hole.
+//
 // When a range stays unfetched (its request failed), the job keeps the journal's ranges apart
 // and never ends (the next run requests the range again); it finishes the ranges already built
 // but builds no further gap, which the next run finds as a hole. A job whose chat item is gone ends
@@ -61,6 +66,14 @@ public:
     /// The job's ranges (built and loaded), newest first; a gap not yet built is not among them.
     QList<SyncRange> ranges() const;
 
+    /// How long a refused write waits before it is tried again (30 s unless set).
+    int retryInterval() const { return m_retryInterval; }
+    void setRetryInterval(int milliseconds) { m_retryInterval = milliseconds; }
+
+Q_SIGNALS:
+    /// The messages of a range could not be stored (the disk refused them); sent once per job.
+    void historyNotStored(const QString& chatName);
+
 private:
     /// One place in the job's list: a range, or a span of ids (above start, up to end) whose
     /// ranges are not built yet.
@@ -78,6 +91,7 @@ private:
     Q_INVOKABLE void fetch();
     void queueFetch();
     void saveMessages(int index, const QList<ChatV2::Message>& messages);
+    void onStored(int index, const QList<ChatV2::Message>& messages, bool stored);
     void compressRanges();
 
     QPointer<ChatItem> m_chat;
@@ -92,4 +106,7 @@ private:
     int m_cursor = 0;
     /// A range of this run stayed unfetched: no further gap is built.
     bool m_missing = false;
+    /// historyNotStored() was sent.
+    bool m_toldNotStored = false;
+    int m_retryInterval = 30000;
 };

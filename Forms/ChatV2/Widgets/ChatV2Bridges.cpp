@@ -129,6 +129,14 @@ void ChatV2Bridges::createBridge(XIMSSAgent* agent, bool offline)
             onMessage(*guardedManager, message);
         }
     });
+    connect(bridge, &ChatManagerBridge::historyNotStored, this, [this, guardedManager](const QString&) {
+        if (guardedManager) {
+            makeNotification(guardedManager->agent(), tr("Chat history not stored"),
+                tr("The disk is full: the messages fetched from the server could not be stored. They are "
+                   "stored as soon as there is space again."),
+                QPixmap(), {});
+        }
+    });
 }
 
 void ChatV2Bridges::onAgentChanged()

@@ -35,6 +35,13 @@ Rectangle {
     function updateHover(pos) {
         if (scrollBar.active)
             return
+        // The bar stands over the top of its message, partly over the message above: while the
+        // cursor is on the bar, its message keeps the hover (and the bar stays where it is).
+        if (actionBar.visible && hoveredRow) {
+            var onBar = actionBar.mapFromGlobal(pos.x, pos.y)
+            if (onBar.x >= 0 && onBar.y >= 0 && onBar.x < actionBar.width && onBar.y < actionBar.height)
+                return
+        }
         var row = pos.x < 0 ? null : rowAt(pos)
         var hover = row ? row.messageContains(pos.x, pos.y) : false
         if (!row) {

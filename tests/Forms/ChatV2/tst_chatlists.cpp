@@ -423,7 +423,8 @@ private Q_SLOTS:
         redacted.setMessageIds({ 4 });
         bob.processEvent(redacted);
         QVERIFY(bob.message(4).isDeleted());
-        QVERIFY(bob.pinnedModel()->messageItem(4).isDeleted());
+        // deleted for everyone, it is pinned no more
+        QVERIFY(!bob.pinnedModel()->hasMessageItem(4));
         ChatV2::MessageRemovedEvent all;
         all.setRemoveAll(true);
         bob.processEvent(all);

@@ -264,6 +264,48 @@ private Q_SLOTS:
         QCOMPARE(bob.messageModel()->index(1).data(MessageItemModel::StatusRole).toInt(), 1);
     }
 
+    // A pinned message edited, then deleted for everyone: the "Pinned" line quotes its text as it
+    // is now, and the deleted message leaves the pins (the counter counts it no more).
+    void thePinnedLineFollowsTheMessageAndADeletedMessageLeavesThePins()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setPinnedMessages({ 3 });
+        ChatItem& bob = account.add(info);
+        bob.messageModel()->createItem(message(Bob, 3, Bob, QStringLiteral("the secret")));
+        bob.pinnedModel()->createItem(message(Bob, 3, Bob, QStringLiteral("the secret")));
+        ChatV2::Message line = message(Bob, 4, Bob, QStringLiteral("raw"));
+        line.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("messagePinned"));
+        line.serviceOperation.setRawAttribute(QStringLiteral("msgID"), 3);
+        line.serviceOperation.setRawAttribute(QStringLiteral("text"), QStringLiteral("the secret"));
+        bob.messageModel()->createItem(line);
+        const auto quoted = [&bob]() {
+            return bob.messageModel()
+                ->messageItem(4)
+                .serviceOperation()
+                .attribute(ChatV2::ServiceOperation::Attribute::Text)
+                .toString();
+        };
+
+        ChatV2::MessageUpdatedEvent edited;
+        edited.setChatName(Bob);
+        edited.setMessageId(3);
+        edited.setBody(QStringLiteral("the edited text"));
+        bob.processEvent(edited);
+        QCOMPARE(quoted(), QStringLiteral("the edited text"));
+
+        QSignalSpy pins(&bob, &ChatItem::pinnedMessagesChanged);
+        ChatV2::MessageRedactedEvent deleted;
+        deleted.setChatName(Bob);
+        deleted.setMessageIds({ 3 });
+        bob.processEvent(deleted);
+        QCOMPARE(quoted(), QStringLiteral("deleted message"));
+        QVERIFY(bob.info().pinnedMessages().isEmpty());
+        QCOMPARE(pins.count(), 1);
+        QVERIFY(!bob.pinnedModel()->hasMessageItem(3));
+        QVERIFY(bob.messageModel()->messageItem(3).isDeleted());
+    }
+
     void pointerChangesRepaintTheRowsBetween()
     {
         Account account;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace XimssTest;
 
 namespace {
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void commandReplies();
     void commandEvents_data();
     void commandEvents();
+    void sessionGoingOnIsToldItsPeersPresence();
     void repeatedCommandsAreAnsweredAsBefore();
     void editWithinThePeriodReachesEveryone();
     void invitationsHonourTheInviteesPreference();
@@ -662,9 +665,35 @@ void XimssTestServerChatTest::commandEvents()
     QVERIFY2(matches(others, toAlicesOther), qPrintable(listed(others)));
     const QVector<ChatDocument> carols = carol->takeEvents();
     QVERIFY2(matches(carols, toCarol), qPrintable(listed(carols)));
-    // The sending client gets the same events as the user's other one.
-    const QVector<ChatDocument> own = alice->takeEvents();
+    // The sending client gets the same events as the user's other one (a session that goes
+    // "on" is also told its peers' presence: see sessionGoingOnIsToldItsPeersPresence).
+    QVector<ChatDocument> own = alice->takeEvents();
+    if (command == QLatin1String("setSessionStatus")) {
+        own.erase(std::remove_if(own.begin(), own.end(),
+                      [](const ChatDocument& event) { return event.name == QLatin1String("userStatus"); }),
+            own.end());
+    }
     QVERIFY2(matches(own, toAlicesOther), qPrintable(listed(own)));
+}
+
+void XimssTestServerChatTest::sessionGoingOnIsToldItsPeersPresence()
+{
+    // Given bob online (alice's one dialog is with him)
+    auto bob = chatClient(Bob);
+    QCOMPARE(bob->error(QStringLiteral("setSessionStatus"), json(R"({"status":"on"})")), QString());
+    auto alice = chatClient(Alice);
+    bob->takeEvents();
+
+    // When alice's session goes on, it alone is told the presence of each of her dialogs' peers
+    QCOMPARE(alice->error(QStringLiteral("setSessionStatus"), json(R"({"status":"on"})")), QString());
+    QVector<ChatDocument> own = alice->takeEvents();
+    own.erase(std::remove_if(own.begin(), own.end(),
+                  [](const ChatDocument& event) { return event.name != QLatin1String("userStatus"); }),
+        own.end());
+    QVERIFY2(matches(own, { R"(userStatus {"userName":"bob@example.test","status":"on"})" }), qPrintable(listed(own)));
+    const QVector<ChatDocument> bobs = bob->takeEvents();
+    QVERIFY2(
+        matches(bobs, { R"(userStatus {"userName":"alice@example.test","status":"on"})" }), qPrintable(listed(bobs)));
 }
 
 void XimssTestServerChatTest::repeatedCommandsAreAnsweredAsBefore()

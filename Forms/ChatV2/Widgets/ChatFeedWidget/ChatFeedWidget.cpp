@@ -39,11 +39,18 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QQuickWidget>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
+
+namespace {
+/// The least width of the feed while the search results stand beside it.
+constexpr int FeedWidthBesideSearch = 320;
+} // namespace
 
 namespace {
 
@@ -109,12 +116,22 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
     connect(m_ui->btnCollapseList, &LibUi::ToolbarButton::toggled, this, &ChatFeedWidget::buttonCollapseToggled);
     connect(m_ui->chatHeaderWidget, &ChatHeaderWidget::clicked, this, &ChatFeedWidget::onHeaderClicked);
     connect(m_ui->chatHeaderWidget, &ChatHeaderWidget::searchStart, this, [this](const QString& text) {
-        m_ui->widgetSearchResults->show();
+        if (m_ui->widgetSearchResults->isHidden()) {
+            // The results take their own width beside the feed, and the feed keeps a readable
+            // width: the page asks for both, so that what stands beside it (the chat list)
+            // narrows instead of the feed.
+            m_ui->frameFeed->setMinimumWidth(FeedWidthBesideSearch);
+            m_ui->widgetSearchResults->show();
+            const int total = m_ui->frameFeedAndSearch->width();
+            const int results = m_ui->widgetSearchResults->minimumWidth();
+            m_ui->frameFeedAndSearch->setSizes({ std::max(total - results, FeedWidthBesideSearch), results });
+        }
         m_ui->widgetSearchResults->search(text);
     });
     connect(m_ui->chatHeaderWidget, &ChatHeaderWidget::searchClosed, this, [this]() {
         m_ui->widgetSearchResults->hide();
         m_ui->widgetSearchResults->clear();
+        m_ui->frameFeed->setMinimumWidth(0);
     });
     connect(m_ui->widgetSearchResults, &SearchResultsWidget::jumpToMessage, this,
         &ChatFeedWidget::onJumpToMessageRequested);

@@ -1,10 +1,12 @@
 #include "PagingController.h"
 
+#include "ChatV2/ChatManager.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
+#include "Forms/ChatV2/Database/SyncJournalDbProviderAsync.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Transactions/QtPromise/QPromise.h"
 
@@ -46,19 +48,46 @@ void PagingController::clear()
 
 bool PagingController::isLoading() const
 {
-    return m_pending.isRunning();
+    return m_loading;
 }
 
 void PagingController::cancelPending()
 {
     ++m_generation;
+    m_loading = false;
     m_pending.cancel();
+}
+
+qint64 PagingController::storedFloor(const QList<SyncRange>& ranges, qint64 below)
+{
+    // A range holds the ids above its start up to its end. The id just below the first shown
+    // one must lie in a synced range; adjacent synced ranges carry the floor further down.
+    const qint64 next = below - 1;
+    std::optional<qint64> floor;
+    for (const SyncRange& range : ranges) {
+        if (range.synced && range.start < next && next <= range.end) {
+            floor = range.start;
+        }
+    }
+    if (!floor) {
+        return below;
+    }
+    for (bool extended = true; extended;) {
+        extended = false;
+        for (const SyncRange& range : ranges) {
+            if (range.synced && range.start < *floor && *floor <= range.end) {
+                floor = range.start;
+                extended = true;
+            }
+        }
+    }
+    return *floor;
 }
 
 void PagingController::fetch()
 {
     // Called at a high rate while the user scrolls near the top: cheapest checks first.
-    if (!m_chat || m_pending.isRunning()) {
+    if (!m_chat || m_loading) {
         return;
     }
     MessageItemModel* model = m_chat->messageModel();
@@ -80,18 +109,125 @@ void PagingController::fetch()
         return;
     }
     AsyncMessageDbProvider* provider = bridge->database().messageProvider(m_chat->chatName());
-    if (!provider) {
+    SyncJournalDbProviderAsync* journal = bridge->database().syncJournalProvider();
+    if (!provider || !journal) {
         return;
     }
-    m_pending = provider->selectBefore(first.id(), PageSize);
+    m_loading = true;
     const QPointer<PagingController> self(this);
     const quint64 generation = m_generation;
-    QtPromise::resolve(m_pending).each([self, generation](const ChatV2::Message& message) {
-        if (!self || self->m_generation != generation || !self->m_chat) {
-            return;
-        }
-        if (MessageItemModel* target = self->m_chat->messageModel()) {
+    const qint64 below = first.id();
+    // The database holds what the history sync stored, and also single messages fetched ahead
+    // of it (pins, quotes): below the span that the journal marks synced, a stored page could
+    // jump over a gap. Such a page comes from the server, which fills the gap as it is reached.
+    QtPromise::resolve(journal->select(m_chat->chatName()))
+        .then([self, generation, below](const QList<SyncRange>& ranges) {
+            if (self && self->m_generation == generation) {
+                self->readStored(below, storedFloor(ranges, below));
+            }
+        })
+        .fail([self, generation, below]() {
+            if (self && self->m_generation == generation) {
+                self->readStored(below, std::nullopt);
+            }
+        });
+}
+
+bool PagingController::canAskServer() const
+{
+    const ChatGlobalContext* context = m_chat ? m_chat->context() : nullptr;
+    const ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+    const ChatV2::ChatManager* manager = bridge ? bridge->manager() : nullptr;
+    return manager && manager->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online;
+}
+
+void PagingController::readStored(qint64 below, std::optional<qint64> floor)
+{
+    if (!m_chat) {
+        m_loading = false;
+        return;
+    }
+    // Nothing below is known to be stored whole, and the server can tell: ask it.
+    if (floor && *floor >= below - 1 && canAskServer()) {
+        readFromServer(below);
+        return;
+    }
+    auto* context = const_cast<ChatGlobalContext*>(m_chat->context());
+    ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+    AsyncMessageDbProvider* provider = bridge ? bridge->database().messageProvider(m_chat->chatName()) : nullptr;
+    if (!provider) {
+        m_loading = false;
+        return;
+    }
+    m_pending = provider->selectBefore(below, PageSize);
+    const QPointer<PagingController> self(this);
+    const quint64 generation = m_generation;
+    const bool online = canAskServer();
+    QtPromise::resolve(m_pending)
+        .then([self, generation, below, floor, online](const QList<ChatV2::Message>& messages) {
+            if (!self || self->m_generation != generation || !self->m_chat) {
+                return;
+            }
+            QList<ChatV2::Message> shown;
+            for (const ChatV2::Message& message : messages) {
+                // Offline, the stored page is all there is; online, a message beyond a gap
+                // waits until the gap is filled.
+                if (!online || !floor || message.id > *floor) {
+                    shown.append(message);
+                }
+            }
+            if (shown.isEmpty() && online && floor) {
+                self->readFromServer(below);
+                return;
+            }
+            self->show(shown);
+        })
+        .fail([self, generation]() {
+            if (self && self->m_generation == generation) {
+                self->m_loading = false;
+            }
+        });
+}
+
+void PagingController::readFromServer(qint64 below)
+{
+    auto* context = const_cast<ChatGlobalContext*>(m_chat->context());
+    ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+    ChatV2::ChatManager* manager = bridge ? bridge->manager() : nullptr;
+    if (!manager) {
+        m_loading = false;
+        return;
+    }
+    const QPointer<PagingController> self(this);
+    const quint64 generation = m_generation;
+    const QString chatName = m_chat->chatName();
+    QtPromise::resolve(manager->getHistory(chatName, below - 1, 0, PageSize))
+        .then([self, generation](const QList<ChatV2::Message>& messages) {
+            if (!self || self->m_generation != generation || !self->m_chat) {
+                return;
+            }
+            auto* context = const_cast<ChatGlobalContext*>(self->m_chat->context());
+            ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+            if (bridge && !messages.isEmpty()) {
+                if (AsyncMessageDbProvider* provider = bridge->database().messageProvider(self->m_chat->chatName())) {
+                    provider->upsert(messages);
+                }
+            }
+            self->show(messages);
+        })
+        .fail([self, generation]() {
+            if (self && self->m_generation == generation) {
+                self->m_loading = false;
+            }
+        });
+}
+
+void PagingController::show(const QList<ChatV2::Message>& messages)
+{
+    m_loading = false;
+    if (MessageItemModel* target = m_chat ? m_chat->messageModel() : nullptr) {
+        for (const ChatV2::Message& message : messages) {
             target->createItem(message);
         }
-    });
+    }
 }

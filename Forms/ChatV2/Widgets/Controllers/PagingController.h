@@ -2,15 +2,22 @@
 
 // Paging of a QML message feed. The feed calls fetch() (deferred, many times in a row while the
 // user scrolls near the top); PagingController then loads one page of 25 older messages of the
-// open chat from the account's local chat database, one page at a time, until the chat's oldest
-// message is reached. A feed that must not page gets NullPagingController.
+// open chat, one page at a time, until the chat's oldest message is reached. A page comes from
+// the account's local chat database down to where the sync journal marks the history stored
+// whole; below that (the history sync has not reached it yet, and the database may hold single
+// messages fetched ahead of it, as pins) the page comes from the server while the chat session
+// is up, and is stored, so that the feed never shows islands with gaps between them. Offline
+// the stored page is all there is. A feed that must not page gets NullPagingController.
 
 #include "ChatV2/Message.h"
+#include "Forms/ChatV2/Database/SyncRange.h"
 
 #include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class ChatItem;
 
@@ -54,10 +61,19 @@ public:
     /// Whether a page is being read (for the tests and the feed's indicator).
     bool isLoading() const;
 
+    /// The lowest id above which, from @p below down, the journal @p ranges mark every id
+    /// stored; @p below itself when the id under it is not marked.
+    static qint64 storedFloor(const QList<SyncRange>& ranges, qint64 below);
+
 private:
     void cancelPending();
+    bool canAskServer() const;
+    void readStored(qint64 below, std::optional<qint64> floor);
+    void readFromServer(qint64 below);
+    void show(const QList<ChatV2::Message>& messages);
 
     QPointer<ChatItem> m_chat;
+    bool m_loading = false;
     QFuture<QList<ChatV2::Message>> m_pending;
     // Counts the chat changes: a page that comes back after one belongs to no shown chat.
     quint64 m_generation = 0;

@@ -66,7 +66,7 @@ function visibleCount(sizes, width) {
     return last
 }
 
-// "1024.0 Bytes", "1.0 KB": divided by 1024 while greater than 1024.
+// "1024 Bytes", "1.0 KB": divided by 1024 while greater than 1024.
 function sizeText(bytes, units) {
     var value = Number(bytes)
     var unit = 0
@@ -74,7 +74,8 @@ function sizeText(bytes, units) {
         value /= 1024
         ++unit
     }
-    return value.toFixed(1) + " " + units[unit]
+    // A count of bytes is whole: "45 Bytes", never "45.0 Bytes".
+    return (unit === 0 ? value.toFixed(0) : value.toFixed(1)) + " " + units[unit]
 }
 
 function two(n) { return n < 10 ? "0" + n : "" + n }

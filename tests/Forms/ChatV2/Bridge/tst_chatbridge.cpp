@@ -107,6 +107,30 @@ private Q_SLOTS:
         QCOMPARE(log.matching(QStringLiteral("chat list sync finished")).size(), 2);
     }
 
+    void presenceIsToldAtConnectionAndForgottenWhenTheConnectionGoes()
+    {
+        // Given alice connected first, then bob
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        Account bob(*m_server, QStringLiteral("bob"));
+        bob.start();
+        QVERIFY(bob.signIn());
+        QVERIFY(bob.settle());
+
+        // then each sees the other online: bob learns of alice when his session goes on
+        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->context().status(user("bob")).isOnline(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(bob.bridge->context().status(user("alice")).isOnline(), 20000);
+
+        // When the server goes, then neither shows the other online any more, and each
+        // still shows itself online
+        m_server->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!alice.bridge->context().status(user("bob")).isOnline(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bob.bridge->context().status(user("alice")).isOnline(), 30000);
+        QVERIFY(alice.bridge->context().status(alice.bridge->context().session().userName()).isOnline());
+    }
+
     void aRefusedDetailReadStillEndsTheSyncAndLeavesTheChatSyncing()
     {
         Account alice(*m_server);

@@ -61,6 +61,36 @@ QStringList messageCommands(const XimssTest::XimssTestServer& server)
     return commands;
 }
 
+/// The commands that change messages or chats, as "<command> <body, subject or message id>"
+/// ("pinMessage 3 true"), in the order the server got them.
+QStringList changeCommands(const XimssTest::XimssTestServer& server)
+{
+    QStringList commands;
+    for (const auto& request : server.requests()) {
+        for (const auto& element : request.ximssRequests()) {
+            const QString event = element.attribute(QStringLiteral("eventName"));
+            if (element.name() != QLatin1String("taskSendEvent")
+                || !QStringList(
+                    { QStringLiteral("sendMessage"), QStringLiteral("pinMessage"), QStringLiteral("createGroup") })
+                        .contains(event)) {
+                continue;
+            }
+            const QJsonObject body = QJsonDocument::fromJson(element.text().toUtf8()).object();
+            QString what = body.value(QStringLiteral("body")).toString();
+            if (event == QLatin1String("pinMessage")) {
+                what = QStringLiteral("%1 %2")
+                           .arg(body.value(QStringLiteral("msgID")).toVariant().toLongLong())
+                           .arg(body.value(QStringLiteral("pinned")).toBool() ? "true" : "false");
+            } else if (event == QLatin1String("createGroup")) {
+                what = body.value(QStringLiteral("subject")).toString() + QLatin1Char(' ')
+                    + body.value(QStringLiteral("users")).toVariant().toStringList().join(QLatin1Char('+'));
+            }
+            commands << event + QLatin1Char(' ') + what;
+        }
+    }
+    return commands;
+}
+
 } // namespace
 
 class TestChatBridgeQueue : public QObject
@@ -219,6 +249,48 @@ private Q_SLOTS:
             carols << message.body;
         }
         QCOMPARE(carols.join(QLatin1Char('|')), QStringLiteral("Hi|Hello Bob, edited|four"));
+    }
+
+    void aPinAndANewGroupMadeOfflineReachTheServerOnceInOrderAfterARestart()
+    {
+        Account alice(*m_server);
+        synchronisedThenOffline(alice);
+        const qint64 hello = idOf(alice, user("bob"), QStringLiteral("Hello Bob"));
+        QVERIFY(hello > 0);
+        // Given: a pin, an unpin and a new group made offline among sends, each stored at once
+        alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("one") });
+        alice.bridge->pinMessage(user("bob"), hello, true);
+        alice.bridge->createGroup(QStringLiteral("Made offline"), { user("bob"), user("carol") });
+        alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("two") });
+        QCOMPARE(alice.bridge->pendingActions().size(), 4);
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT Kind, MsgID, Members FROM OfflineChatCommand ORDER BY Seq;")),
+            QStringLiteral("pin|%1|NULL\ncreateGroup|0|[\"%2\",\"%3\"]").arg(hello).arg(user("bob"), user("carol")));
+
+        // When: the process ends before it reconnects and starts again, then the server comes
+        alice.restart();
+        QTRY_VERIFY(alice.database());
+        QTRY_COMPARE(alice.bridge->pendingActions().size(), 4);
+        m_server->clearRequests();
+        QVERIFY(alice.signIn());
+
+        // Then: each reaches the server once, in the order made, and no record is left
+        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
+        QCOMPARE(changeCommands(*m_server),
+            QStringList({ QStringLiteral("sendMessage one"), QStringLiteral("pinMessage %1 true").arg(hello),
+                QStringLiteral("createGroup Made offline %1+%2").arg(user("bob"), user("carol")),
+                QStringLiteral("sendMessage two") }));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("0"));
+        const std::optional<XimssTest::Chat> chat = m_server->chat(user("alice"), user("bob"));
+        QVERIFY(chat.has_value());
+        QVERIFY(chat->pins.contains(hello));
+
+        // and a later start sends none of them again
+        alice.restart();
+        QTRY_VERIFY(alice.database());
+        m_server->clearRequests();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        QCOMPARE(changeCommands(*m_server), QStringList());
     }
 
     void anActionStartsOncePerConnection()

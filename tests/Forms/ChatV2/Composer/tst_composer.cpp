@@ -284,6 +284,11 @@ private Q_SLOTS:
         type(QStringLiteral(" more"));
         QVERIFY(m_server->waitSettled());
         QCOMPARE(chatStates(QStringLiteral("typing")), 1);
+
+        // and the first key in another chat tells that chat at once
+        open(Carol);
+        type(QStringLiteral("hi"));
+        QTRY_COMPARE(chatStates(QStringLiteral("typing")), 2);
     }
 
     // Editing: files go, the attach button is off; an edit with text goes out; an emptied edit
@@ -364,6 +369,11 @@ private Q_SLOTS:
         QCOMPARE(objects.size(), 1);
         QCOMPARE(objects.at(0).type, ChatV2::TextObject::bold);
         QCOMPARE(objects.at(0).offset, qint64(6));
+
+        // and once the edit ends, the stored draft is back in the composer, as the row shows it
+        m_input->onMessageWidgetCancel();
+        QCOMPARE(m_input->mode(), InputWidget::Mode::Normal);
+        QCOMPARE(m_input->text(), QStringLiteral("kept draft"));
         drafts.clear();
     }
 

@@ -282,6 +282,34 @@ private Q_SLOTS:
             sql("SELECT group_concat(Id) FROM Message; SELECT group_concat(Id) FROM File;"), QStringLiteral("1\nf"));
     }
 
+    void aPageFindsEachMessagesPartsThroughAnIndex_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("a message's text objects") << QStringLiteral(
+            "SELECT * FROM TextObject WHERE ChatName = 'c' AND MessageId = 5 ORDER BY MessageId DESC, rowid;");
+        QTest::newRow("a message's files") << QStringLiteral(
+            "SELECT * FROM File WHERE ChatName = 'c' AND MessageId = 5 ORDER BY MessageId DESC, rowid;");
+        QTest::newRow("the links below a message") << QStringLiteral(
+            "SELECT * FROM TextObject WHERE ChatName = 'c' AND MessageId < 5 ORDER BY MessageId DESC;");
+        QTest::newRow("a page of messages")
+            << QStringLiteral("SELECT * FROM Message WHERE ChatName = 'c' AND Id < 5 ORDER BY Id DESC LIMIT 50;");
+    }
+    void aPageFindsEachMessagesPartsThroughAnIndex()
+    {
+        // Given the tables as a message front makes them
+        QFETCH(QString, statement);
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        QVERIFY(resultOf(messages.upsert(message(1))));
+
+        // then what a page reads is looked up, never a scan of the whole table (the cost of a
+        // page would grow with the chat)
+        const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        QVERIFY2(plan.contains(QLatin1String("USING")), qPrintable(plan));
+        for (const QString& line : plan.split(QLatin1Char('\n'))) {
+            QVERIFY2(!line.contains(QLatin1String("SCAN")) || line.contains(QLatin1String("USING")), qPrintable(plan));
+        }
+    }
+
     void redactionKeepsAPlaceholderWithoutParts()
     {
         AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());

@@ -229,6 +229,46 @@ private Q_SLOTS:
         QCOMPARE(ids(model), range(1, 100));
     }
 
+    // A long chat whose history sync has stored only its newest part, and a pinned message far
+    // below it: scrolling up reads the gap from the server (and stores it), never the pin
+    // straight after the newest part.
+    void pagingBelowTheSyncedPartFillsTheGapFromTheServer()
+    {
+        // Given bob's dialog with 62 messages on the server, alice's database holding 52..62
+        // (the part the journal marks synced) and the pinned message 30 fetched ahead of it
+        for (int i = 0; i < 60; ++i) {
+            QVERIFY(m_server->postChatMessage(
+                        QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("message %1").arg(i + 3))
+                > 0);
+        }
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        QTRY_COMPARE(ids(model).size(), 62);
+        alice.sql(QStringLiteral("DELETE FROM Message WHERE Id < 52 AND Id <> 30; DELETE FROM SyncJournal; "
+                                 "INSERT INTO SyncJournal VALUES ('%1', 51, 62, 1);")
+                      .arg(m_bob));
+        model.removeMessagesLess(53);
+        QCOMPARE(ids(model), range(53, 62));
+
+        // When the user scrolls up, page by page
+        PagingController paging;
+        paging.setChat(alice.chat(m_bob));
+        paging.fetch();
+        QTRY_VERIFY(!paging.isLoading());
+        // then the stored part comes first, without the pin beyond the gap
+        QCOMPARE(ids(model), range(52, 62));
+        paging.fetch();
+        QTRY_VERIFY(!paging.isLoading());
+        // and the gap below it comes from the server, whole, and is stored
+        QCOMPARE(ids(model), range(27, 62));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Message WHERE ChatName = '%1' AND Id BETWEEN 27 AND 51;")
+                               .arg(m_bob)),
+            QStringLiteral("25"));
+    }
+
     void pagingStopsAtTheChatsOldestIdAndOnAnEmptyModel()
     {
         Account alice(*m_server);

@@ -507,6 +507,29 @@ private Q_SLOTS:
         QCOMPARE(pane.messageInfoRecords().size(), 0);
     }
 
+    // The search results open beside the feed at their own width: the feed keeps the rest and
+    // never less than its own minimum (a window too narrow for both narrows around the pane).
+    void theSearchResultsTakeTheirWidthBesideTheFeed()
+    {
+        auto shown = showHistory(10);
+        QVERIFY(shown);
+        shown->pane.resize(900, 700);
+        shown->pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown->pane));
+        SearchResultsWidget* search = child<SearchResultsWidget>(shown->pane, "widgetSearchResults");
+        ChatHeaderWidget* header = child<ChatHeaderWidget>(shown->pane, "chatHeaderWidget");
+        QFrame* feed = child<QFrame>(shown->pane, "frameFeed");
+        header->searchButton()->click();
+        Q_EMIT header->searchStart(QStringLiteral("message 7"));
+        QTRY_VERIFY(search->isVisible());
+        QTRY_COMPARE(search->resultsText(), QStringLiteral("Results: 1"));
+        QCoreApplication::processEvents();
+        QVERIFY2(search->width() <= search->minimumWidth() + 40, qPrintable(QString::number(search->width())));
+        QVERIFY2(feed->width() >= 900 - search->width() - 40, qPrintable(QString::number(feed->width())));
+        QVERIFY(feed->minimumWidth() >= 320);
+        QVERIFY(shown->pane.minimumSizeHint().width() >= feed->minimumWidth() + search->minimumWidth());
+    }
+
     void searchFindsSortsAndForgetsOnChatChange()
     {
         auto shown = showHistory(100);

@@ -584,6 +584,21 @@ private Q_SLOTS:
         QObject* shown = bar->property("model").value<QObject*>();
         QVERIFY(shown);
         QCOMPARE(shown->property("id").toLongLong(), 10);
+
+        // The cursor going up onto the bar of the lower message (which stands partly over the
+        // message above) keeps that message's bar where it is
+        QQuickItem* lower = feed.loadedRow(11);
+        QQuickItem* lowerPart = lower->property("messagePart").value<QQuickItem*>();
+        feed.tracker->setPosition(lowerPart->mapToGlobal(QPointF(100, lowerPart->height() / 2)));
+        QTRY_COMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), 11);
+        const qreal barY = bar->y();
+        const QPointF onBar = bar->mapToGlobal(QPointF(bar->width() / 2, 2));
+        QVERIFY2(part->mapFromGlobal(onBar).y() < part->height(), "the bar stands over the message above");
+        feed.tracker->setPosition(onBar);
+        QTest::qWait(50); // proves that the bar does not move to the message above later
+        QCOMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), 11);
+        QCOMPARE(bar->y(), barY);
+        QVERIFY(lower->property("hasHover").toBool());
         feed.tracker->setPosition(QPointF(-1, -1));
         QTRY_VERIFY(!row->property("hasHover").toBool());
 

@@ -154,8 +154,9 @@ private Q_SLOTS:
             << QStringLiteral("[{\"width\":316,\"height\":158},{\"width\":79,\"height\":158}]");
         QTest::newRow("unknown resolution takes the 316 box") << QStringLiteral(
             "Layout.previewSize([{width:-1,height:-1}],0)") << QStringLiteral("{\"width\":316,\"height\":316}");
-        QTest::newRow("1024 bytes stay bytes")
-            << QStringLiteral("Layout.sizeText(1024, ['Bytes','KB','MB','GB'])") << QStringLiteral("\"1024.0 Bytes\"");
+        QTest::newRow("1024 bytes stay bytes, whole")
+            << QStringLiteral("[Layout.sizeText(1024, ['Bytes','KB','MB','GB']), Layout.sizeText(45, ['Bytes'])]")
+            << QStringLiteral("[\"1024 Bytes\",\"45 Bytes\"]");
         QTest::newRow("1025 bytes are a kilobyte")
             << QStringLiteral("Layout.sizeText(1025, ['Bytes','KB','MB','GB'])") << QStringLiteral("\"1.0 KB\"");
         QTest::newRow("audio position of nothing")

@@ -441,7 +441,8 @@ private Q_SLOTS:
             page->onContextMenuRequested(onCarol);
             QCOMPARE(menu.entries, QStringList { QStringLiteral("Delete") });
         }
-        QCOMPARE(asked, QStringList { user("carol") });
+        // The question names the member as the list shows them, not by address
+        QCOMPARE(asked, QStringList { QStringLiteral("Carol Example") });
         QTest::qWait(100);
         QVERIFY(m_server->chat(user("alice"), user("team"))->members.contains(user("carol")));
 
@@ -452,7 +453,7 @@ private Q_SLOTS:
             page->onContextMenuRequested(onCarol);
         }
         QTRY_VERIFY_WITH_TIMEOUT(
-            bubbles().contains(user("carol") + QStringLiteral(" could not be removed from the group")), 10000);
+            bubbles().contains(QStringLiteral("Carol Example could not be removed from the group")), 10000);
         QVERIFY(m_server->chat(user("alice"), user("team"))->members.contains(user("carol")));
         {
             MenuAnswer menu { QStringLiteral("Delete") };
@@ -503,7 +504,7 @@ private Q_SLOTS:
             page->onContextMenuRequested(list->visualRect(list->model()->index(carolRow, 0)).center());
         }
         QTRY_COMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first(), QStringLiteral("styled: Remove %1 from the group?").arg(user("carol")));
+        QCOMPARE(boxes.first(), QStringLiteral("styled: Remove Carol Example from the group?"));
         QTest::qWait(100); // proves that the answer "No" removes nobody
         QVERIFY(m_server->chat(user("alice"), user("team"))->members.contains(user("carol")));
     }

@@ -5,7 +5,9 @@
 
 #include "SyncTestSupport.h"
 
+#include "Database/DatabaseUtils.h"
 #include "Forms/ChatV2/Synchronization/MissedSync.h"
+#include "LibCore/RunOnPool.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlError>
@@ -49,6 +51,25 @@ QStringList prefixed(const QString& chat, const QStringList& requests)
 class TestMissedSync : public SyncTestCase
 {
     Q_OBJECT
+
+    /// Caps the chat database's file at @p pages pages (0: the pages it has now) for the
+    /// connection that the database's worker uses, which every write of the chat goes through.
+    bool limitPages(qint64 pages)
+    {
+        const QSqlDatabase connection = m_local->connection;
+        return waitedResult(LibCore::RunOnPool(m_local->pool.get(), [connection, pages]() {
+            QSqlQuery sql(AppUtils::Database::CloneForCurrentThread(connection));
+            qint64 limit = pages;
+            if (limit == 0) {
+                if (!sql.exec(QStringLiteral("PRAGMA page_count;")) || !sql.next()) {
+                    return false;
+                }
+                limit = sql.value(0).toLongLong();
+            }
+            return sql.exec(QStringLiteral("PRAGMA max_page_count = %1;").arg(limit)) && sql.next()
+                && sql.value(0).toLongLong() == limit;
+        }));
+    }
 
 private Q_SLOTS:
     void initTestCase() { registerTypes(); }
@@ -297,6 +318,44 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
         QCOMPARE(runToEnd(details(m_alice->manager(), BobChat)), QStringList());
         QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
+    }
+
+    void aFullDiskMarksNoRangeAndTheHistoryArrivesWholeWhenSpaceReturns()
+    {
+        // Given a chat database file that can grow no more: the worker's own connection may
+        // use no page beyond those the file has (SQLite then answers "database or disk is full")
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        m_local->chat(data.chat);
+        QCOMPARE(m_local->storedIds(BobChat), QString()); // the chat's tables are there
+        QCOMPARE(m_local->journalRows(BobChat), QString());
+        m_server.clearRequests();
+        QCOMPARE(limitPages(0), true);
+        QTest::ignoreMessage(
+            QtWarningMsg, "MissedSync [\"bob@example.test\"]: the messages up to 250 were not stored; trying again");
+        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
+        auto* job = qobject_cast<MissedSync*>(synchronizer.syncs().first());
+        QVERIFY(job);
+        job->setRetryInterval(50);
+        QSignalSpy told(&synchronizer, &MessageSynchronizer::historyNotStored);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // then the refusal is told, no range is marked synced over rows that are not there,
+        // and no further range is fetched while the writes are refused
+        QVERIFY(told.wait(30000));
+        QCOMPARE(told.first().first().toString(), BobChat);
+        QTest::qWait(500); // nothing more happens: the same write is tried again meanwhile
+        QCOMPARE(historyRequests(m_server), prefixed(BobChat, { QStringLiteral("250/100") }));
+        QCOMPARE(m_local->journalRows(BobChat).count(QLatin1Char('+')), 0);
+        QCOMPARE(m_local->storedIds(BobChat), QString());
+        QCOMPARE(finished.count(), 0);
+
+        // When space returns, the history is stored whole, marked and merged, told only once
+        QCOMPARE(limitPages(1073741823), true);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+        QCOMPARE(rowIds(*m_local->chats.chatItem(BobChat).messageModel()), idRange(1, 250));
+        QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
+        QCOMPARE(told.count(), 1);
     }
 
     void aGapOverSeveralBatchesArrivesWhole()

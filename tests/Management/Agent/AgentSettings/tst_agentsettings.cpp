@@ -5,12 +5,19 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"
 #include "Agent/XIMSSStringsInfo.h"
+#include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
+
 #include <QtTest>
+#include <algorithm>
+#include <sstream>
 
 using FakeTier::FakeAgent;
 using Kestrune::Environment::XIMSSAgent;
@@ -124,6 +131,22 @@ private Q_SLOTS:
         AgentSettings* settings = agent.settings().data();
         QSignalSpy status(settings, &AgentSettings::statusChanged);
         QSignalSpy message(settings, &AgentSettings::statusMessageChanged);
+
+        // No stored presence yet (an empty preference) is no XML to read: nothing changes and
+        // nothing is logged.
+        {
+            std::ostringstream text;
+            auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
+            auto backend = Kestrune::LoggerRegistry::instance()->defaultLogger().backend();
+            backend->sinks().push_back(sink);
+            prefs->setValue(QStringLiteral("presence"), QString(), false);
+            QTest::qWait(50); // proves that nothing is logged later
+            backend->flush();
+            auto& sinks = backend->sinks();
+            sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+            QVERIFY2(text.str().find("Failed to parse XML") == std::string::npos, text.str().c_str());
+            QCOMPARE(status.count(), 0);
+        }
 
         prefs->setValue(QStringLiteral("presence"),
             AgentSettings::presenceXml(XIMSS::PeerStatus::Busy, QStringLiteral("On a call")), false);

@@ -345,6 +345,28 @@ private Q_SLOTS:
     // The server takes the second part and cuts its reply off: the upload fails with
     // NetworkFailure, the first part stays accepted, and resuming sends the cut part again under
     // a new id and goes on; the accepted parts make up the file exactly.
+    // A connection that breaks while the whole file goes (no answer, the connection closed) is
+    // not a refusal of the size: the same request is sent once more and the upload completes,
+    // under its one id, with nothing said about the size.
+    void aWholeFileWhoseConnectionBrokeOnceIsSentAgainAndCompletes()
+    {
+        QByteArray data;
+        const QString path = writeFile(MiB + MiB / 5, 31, &data);
+        QVERIFY(!path.isEmpty());
+        m_server.injectFault(XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::SessionResource).times(1));
+
+        UploadManager upload(m_info);
+        upload.setLocalPath(path);
+        QSignalSpy complete(&upload, &UploadManager::complete);
+        QSignalSpy failed(&upload, &UploadManager::exceptionReceived2);
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("The connection closed while uploading '%1'; sending it again").arg(path)));
+        QVERIFY(upload.start());
+        QTRY_COMPARE_WITH_TIMEOUT(complete.size() + failed.size(), 1, 60000);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(sha256(uploaded(complete.first().at(0).toString())), sha256(data));
+    }
+
     void cutPartIsResumed()
     {
         m_server.setLargestUpload(2 * MiB);

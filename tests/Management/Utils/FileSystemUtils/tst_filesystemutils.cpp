@@ -1,9 +1,11 @@
 #include "Utils/FileSystemUtils.h"
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -366,9 +368,14 @@ private Q_SLOTS:
 
     void temporaryFolderIsPrivateToTheUser()
     {
-        const QString expected = m_tmp.path() + QStringLiteral("/MaerluneStorage-") + QString::number(::geteuid());
+        // The user's folder, and in it the profile's own, named by the profile's data folder
+        const QString user = m_tmp.path() + QStringLiteral("/MaerluneStorage-") + QString::number(::geteuid());
+        const QByteArray profile = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        const QString expected = user + QLatin1Char('/')
+            + QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha1).toHex().left(12));
         const QString folder = FS::getTemporaryDirectory();
         QCOMPARE(folder, expected);
+        QCOMPARE(modeOf(user), mode_t(0700));
         QCOMPARE(modeOf(folder), mode_t(0700));
         QCOMPARE(ownerOf(folder), ::geteuid());
         QCOMPARE(FS::getTemporaryDirectory(), folder);

@@ -3,6 +3,8 @@
 #include "ChatV2/ChatManager.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatMemberItem.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/Widgets/BasicComponentWidgets/GroupPhotoViewerWindow.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/FileView/FileView.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
@@ -600,19 +602,26 @@ void GroupChatViewWidget::onKickUser(const QString& userName)
     // The name and the role are taken before the question: the chat may change while it is open.
     const ChatV2::MemberRole own = m_chat->userRole();
     const QString chatName = m_chat->chatName();
-    if (!askRemoval(this, userName)) {
+    // The member as the list shows them: their name, the address only when they have none.
+    QString shown = userName;
+    if (ChatMemberItemModel* members = m_chat->memberModel(); members && members->hasMember(userName)) {
+        const QString displayName = members->memberItem(userName).displayName();
+        shown = displayName.isEmpty() ? userName : displayName;
+    }
+    if (!askRemoval(this, shown)) {
         return;
     }
     if (!m_chat || own != m_chat->userRole() || !m_chat->context() || !m_chat->context()->manager()) {
         return;
     }
     QPointer<GroupChatViewWidget> self(this);
-    QtPromise::resolve(m_chat->context()->manager()->removeUserFromGroup(chatName, userName)).fail([self, userName]() {
-        qCDebug(lcPanel) << "Removing" << userName << "from the group failed";
-        if (self) {
-            SpawnMessageBubble(self, tr("%1 could not be removed from the group").arg(userName));
-        }
-    });
+    QtPromise::resolve(m_chat->context()->manager()->removeUserFromGroup(chatName, userName))
+        .fail([self, userName, shown]() {
+            qCDebug(lcPanel) << "Removing" << userName << "from the group failed";
+            if (self) {
+                SpawnMessageBubble(self, tr("%1 could not be removed from the group").arg(shown));
+            }
+        });
 }
 
 void GroupChatViewWidget::onEmailClicked()

@@ -33,6 +33,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -79,10 +80,11 @@ void fitToCurrentPage(QStackedWidget* stack)
     }
 }
 
-/// When "typing" was last sent, for all composers of the process.
-QDateTime& lastUpdate()
+/// When "typing" was last sent to each chat, for all composers of the process: the first key
+/// in a chat tells it at once, also right after typing in another chat.
+QHash<QString, QDateTime>& lastUpdates()
 {
-    static QDateTime value;
+    static QHash<QString, QDateTime> value;
     return value;
 }
 
@@ -107,7 +109,7 @@ bool isInsideTemporaryFolder(const QString& path)
 
 void InputWidget::resetTypingThrottle()
 {
-    lastUpdate() = QDateTime();
+    lastUpdates().clear();
 }
 
 InputWidget::InputWidget(QWidget* parent)
@@ -384,8 +386,15 @@ void InputWidget::setMode(Mode mode)
             m_textEdit->clear();
         }
     }
+    const bool editEnds = m_mode == Mode::Edit && mode != Mode::Edit;
     m_btnFileDialog->setEnabled(mode != Mode::Edit);
     m_mode = mode;
+    if (editEnds) {
+        // The edit took the composer's place, not the chat's draft (kept stored meanwhile):
+        // the draft comes back, so that the composer and the chat row tell the same.
+        const QSignalBlocker blocker(m_textEdit);
+        readDraft();
+    }
     resolveButtonStates();
 }
 
@@ -697,9 +706,12 @@ void InputWidget::onTextChanged()
     }
     Q_EMIT textChanged();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (m_chat && !m_textEdit->document()->isEmpty() && (lastUpdate().isNull() || lastUpdate().secsTo(now) > 5)) {
-        lastUpdate() = now;
-        sendChatState(int(ChatV2::State::Typing));
+    if (m_chat && !m_textEdit->document()->isEmpty()) {
+        QDateTime& last = lastUpdates()[m_chat->chatName()];
+        if (last.isNull() || last.secsTo(now) > 5) {
+            last = now;
+            sendChatState(int(ChatV2::State::Typing));
+        }
     }
     resolveButtonStates();
     updateInputHeight();

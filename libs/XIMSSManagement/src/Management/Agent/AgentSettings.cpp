@@ -172,6 +172,10 @@ void AgentSettings::update(const QString& name)
 
 void AgentSettings::updatePresence(const QString& value)
 {
+    if (value.trimmed().isEmpty()) {
+        // No stored presence (a new account, or the preference not read yet): the status stays.
+        return;
+    }
     QDomDocument document;
     QString message;
     int line = 0;

@@ -3,11 +3,13 @@
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
@@ -46,12 +48,24 @@ bool isUnsafeInFileName(QChar c)
 
 // The per-user folder <temp>/<name>-<uid>, or a fresh private one when that
 // name is taken by something this user must not trust.
+/// Names the profile (the program's data folder) in the temporary folders: two profiles of one
+/// user keep their temporary files apart.
+QString profileKey()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(location), QCryptographicHash::Sha1).toHex().left(12));
+}
+
 QString privateTemporaryFolder(const QString& name)
 {
     const QString base = QDir::tempPath();
     const QString path = QStringLiteral("%1/%2-%3").arg(base, name, QString::number(::geteuid()));
     if (ensurePrivateDirectory(path)) {
-        return path;
+        const QString own = path + QLatin1Char('/') + profileKey();
+        if (ensurePrivateDirectory(own)) {
+            return own;
+        }
     }
     QByteArray unique = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
     if (::mkdtemp(unique.data())) {

@@ -50,13 +50,15 @@ QString fromFileSystemPath(const QString& text);
 
 // Folders.
 
-/// The program's private temporary folder "<temp>/MaerluneStorage-<uid>", created
-/// on first use with mode 0700. A folder of that name that is a symbolic link, not
+/// The program's private temporary folder "<temp>/MaerluneStorage-<uid>/<profile>", created
+/// on first use with mode 0700 (both levels); <profile> is the first 12 hex digits of the
+/// SHA-1 of the profile's data folder, so that two profiles of one user (clients running
+/// side by side) never share temporary files. A folder of that name that is a symbolic link, not
 /// a folder, or owned by another user is refused; a fresh private folder
 /// "<temp>/MaerluneStorage-<uid>-XXXXXX" is made instead (the system temporary
 /// folder itself only if even that fails). Computed once per process.
 QString getTemporaryDirectory();
-/// The same for "<temp>/MaerlunePersistent-<uid>", whose files outlive the process.
+/// The same for "<temp>/MaerlunePersistent-<uid>/<profile>", whose files outlive the process.
 QString getPersistentTemporaryDirectory();
 /// The QTemporaryFile template "<temporary folder>/<prefix>-XXXXXX<suffix>"; @p suffix includes its dot.
 QString getTemporaryFilePathTemplate(const QString& prefix, const QString& suffix);

@@ -5,6 +5,7 @@
 #include "XimssTestServer/ServerState.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 
 namespace XimssTest {
@@ -190,6 +191,24 @@ void presenceChanged(ServerState& state, ChatOutbox& outbox, const QString& user
             outbox.toUser(peer, QStringLiteral("userStatus"),
                 QJsonObject { { QStringLiteral("userName"), user }, { QStringLiteral("status"), status } });
         }
+    }
+}
+
+void tellPresenceOfPeers(ServerState& state, ChatOutbox& outbox, const QString& user, const QString& taskRef)
+{
+    for (const Chat& chat : qAsConst(state.chat.chats)) {
+        if (chat.group || !chat.users.contains(user)) {
+            continue;
+        }
+        const QString peer = ChatJson::chatName(chat, user);
+        if (peer == user) {
+            continue;
+        }
+        const bool on = online(state, peer);
+        const QString status = on ? QStringLiteral("on") : ChatJson::date(state.chat.lastSeen.value(peer));
+        outbox.toSession(taskRef, QStringLiteral("userStatus"),
+            QJsonDocument(QJsonObject { { QStringLiteral("userName"), peer }, { QStringLiteral("status"), status } })
+                .toJson(QJsonDocument::Compact));
     }
 }
 

@@ -51,6 +51,9 @@ int listedChats(const ServerState& state, const QString& user);
 bool online(ServerState& state, const QString& user);
 /// "userStatus" of @p user to everyone who has a dialog with the user.
 void presenceChanged(ServerState& state, ChatOutbox& outbox, const QString& user);
+/// "userStatus" of each user who has a dialog with @p user to the chat session @p taskRef, so
+/// that a session that goes "on" knows who is online before anyone changes.
+void tellPresenceOfPeers(ServerState& state, ChatOutbox& outbox, const QString& user, const QString& taskRef);
 /// A chat session ends: the user may go offline.
 void endSession(ServerState& state, ChatOutbox& outbox, const QString& taskRef);
 /// A XIMSS session has ended, and its chat session (if any) with it.

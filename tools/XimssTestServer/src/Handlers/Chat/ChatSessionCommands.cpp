@@ -78,6 +78,9 @@ void setSessionStatus(ChatCall& call)
     if (wasOnline != ChatActions::online(call.state(), call.user())) {
         ChatActions::presenceChanged(call.state(), call.outbox(), call.user());
     }
+    if (session->on) {
+        ChatActions::tellPresenceOfPeers(call.state(), call.outbox(), call.user(), call.taskRef());
+    }
 }
 
 void pong(ChatCall& call)

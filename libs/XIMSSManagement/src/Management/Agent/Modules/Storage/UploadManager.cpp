@@ -124,6 +124,7 @@ void UploadManager::send()
     }
     m_stage = FullHttpRequest;
     m_partFailed = false;
+    m_closeRetried = false;
     m_bytesRead = m_total;
     m_partLength = m_total;
     m_reported = 0;
@@ -160,6 +161,7 @@ bool UploadManager::put(const QByteArray& part)
 
 void UploadManager::onSuccess()
 {
+    m_closeRetried = false;
     // The network layer may leave out its last report: an accepted request shows all it sent.
     if (m_reported != m_bytesRead) {
         m_reported = m_bytesRead;
@@ -207,6 +209,29 @@ bool UploadManager::fileExceedsRequestSize(
 
 void UploadManager::onError(int statusCode, QNetworkReply::NetworkError error, const QString& reason)
 {
+    // A connection closed without an answer is either the server refusing the size or a broken
+    // connection (the network or the server went). A refusal comes again for the same request,
+    // a broken connection does not: the same request is sent once more before the close counts
+    // as a refusal of the size. The file over the largest single request is never sent at all.
+    const bool closed = statusCode == 0 && fileExceedsRequestSize(statusCode, error, reason);
+    const bool retriable = m_stage == FullHttpRequest || m_stage == DetectingAcceptableSize;
+    if (closed && retriable && !m_closeRetried && m_total <= MaximumSize && !m_stopping) {
+        m_closeRetried = true;
+        qWarning().noquote()
+            << QStringLiteral("The connection closed while uploading '%1'; sending it again").arg(m_localPath);
+        if (m_stage == FullHttpRequest) {
+            m_reported = 0;
+            if (!put(QByteArray())) {
+                failWithNetworkError(statusCode, error);
+            }
+        } else {
+            m_file.seek(m_bytesRead - m_partLength);
+            m_bytesRead -= m_partLength;
+            uploadChunk(KeepId);
+        }
+        return;
+    }
+    m_closeRetried = false;
     if (m_segmentedAllowed) {
         calculateNextChunk(statusCode, error, reason);
         return;

@@ -118,6 +118,8 @@ private:
     qint64 m_chunkSizeMax = InitialChunkSize;
     Stage m_stage = Idle;
     bool m_segmentedAllowed = false;
+    /// The request that the connection's close ended was sent once more (see onError()).
+    bool m_closeRetried = false;
     bool m_partFailed = false; ///< a part of a segmented upload failed; resumeSegmentedUpload() sends it again
     quint64 m_run = 0;
     bool m_running = false;

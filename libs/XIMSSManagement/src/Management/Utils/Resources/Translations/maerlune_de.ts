@@ -2207,6 +2207,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Saved Messages</source>
         <translation>Gespeicherte Nachrichten</translation>
     </message>
+    <message>
+        <source>deleted message</source>
+        <translation>gelöschte Nachricht</translation>
+    </message>
 </context>
 <context>
     <name>ChatItemForm</name>
@@ -2384,6 +2388,17 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Contacts</source>
         <translation>Kontakte</translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2Bridges</name>
+    <message>
+        <source>Chat history not stored</source>
+        <translation>Chatverlauf nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The disk is full: the messages fetched from the server could not be stored. They are stored as soon as there is space again.</source>
+        <translation>Der Datenträger ist voll: Die vom Server geholten Nachrichten konnten nicht gespeichert werden. Sie werden gespeichert, sobald wieder Platz frei ist.</translation>
     </message>
 </context>
 <context>

@@ -2202,6 +2202,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Saved Messages</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>deleted message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatItemForm</name>
@@ -2378,6 +2382,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Contacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2Bridges</name>
+    <message>
+        <source>Chat history not stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk is full: the messages fetched from the server could not be stored. They are stored as soon as there is space again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2212,6 +2212,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Saved Messages</source>
         <translation>Сохранённые сообщения</translation>
     </message>
+    <message>
+        <source>deleted message</source>
+        <translation>удалённое сообщение</translation>
+    </message>
 </context>
 <context>
     <name>ChatItemForm</name>
@@ -2389,6 +2393,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Contacts</source>
         <translation>Контакты</translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2Bridges</name>
+    <message>
+        <source>Chat history not stored</source>
+        <translation>История чата не сохранена</translation>
+    </message>
+    <message>
+        <source>The disk is full: the messages fetched from the server could not be stored. They are stored as soon as there is space again.</source>
+        <translation>Диск заполнен: полученные с сервера сообщения не удалось сохранить. Они будут сохранены, как только появится свободное место.</translation>
     </message>
 </context>
 <context>

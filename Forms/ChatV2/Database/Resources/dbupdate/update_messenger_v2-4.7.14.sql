@@ -1,0 +1,1 @@
+CREATE INDEX IF NOT EXISTS "TextObject_ChatName_MessageId" ON "TextObject" ("ChatName","MessageId");
