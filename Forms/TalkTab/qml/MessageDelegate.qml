@@ -11,12 +11,14 @@ Item {
 
     readonly property var listView: ListView.view
     readonly property bool myMessage: model.fromMe
-    readonly property string messageText: model.text
+    // The part of the text the row lays out; the whole text only on demand (showWholeText).
+    readonly property string messageText: model.shownText
+    readonly property bool textCut: model.cut
     readonly property date noteTime: model.datetime
     readonly property real contentWidth: listView ? listView.width : 0
     readonly property int outerPadding: contentWidth > 907 ? Math.max((contentWidth - 542 - 364) / 2, 36) : 36
     readonly property bool holiday: typeof holidaysStyle !== "undefined" && holidaysStyle && holidaysStyle.isActivated()
-    readonly property var previous: index > 0 && chatHistoryModel ? chatHistoryModel.get(index - 1) : null
+    readonly property var previous: index > 0 && chatHistoryModel ? chatHistoryModel.heading(index - 1) : null
     readonly property bool showDate: index === 0 || !previous || !Helper.isSameDay(new Date(previous.datetime), noteTime)
     readonly property bool showSender: !myMessage && (index === 0 || showDate || !previous || previous.sender !== model.sender)
     readonly property bool storageLink: typeof dialogWidget !== "undefined" && dialogWidget !== null && dialogWidget.isStorageFileLink(messageText)
@@ -168,7 +170,9 @@ Item {
         ContentText {
             maxWidth: row.calcTextBubbleWidth()
             messageText: row.messageText
+            cut: row.textCut
             converter: row.convertTextAsLink
+            onShowWhole: dialogWidget.showWholeText(index)
             searchStartIndex: listView.searchIndex === index ? listView.searchStartIndex : 0
             searchEndIndex: listView.searchIndex === index ? listView.searchEndIndex : 0
             onSelectedText: {

@@ -1973,6 +1973,10 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>Multichat subject can`t be empty</source>
         <translation>Das Thema des Gruppenchats darf nicht leer sein</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -2945,6 +2949,13 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Failed to fetch image preview</source>
         <translation>Die Bildvorschau konnte nicht abgerufen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ContentText</name>
+    <message>
+        <source>Show more</source>
+        <translation>Mehr anzeigen</translation>
     </message>
 </context>
 <context>

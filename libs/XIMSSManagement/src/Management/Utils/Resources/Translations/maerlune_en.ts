@@ -1971,6 +1971,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Multichat subject can`t be empty</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -2940,6 +2944,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ContentImage</name>
     <message>
         <source>Failed to fetch image preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContentText</name>
+    <message>
+        <source>Show more</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
