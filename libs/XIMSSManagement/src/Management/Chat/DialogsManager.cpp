@@ -503,6 +503,11 @@ void DialogsManager::updateHistory(DialogPointer dialog)
     if (dialog->isSyncHistory() && dialog->getCurrentPosition() == 0) {
         return;
     }
+    startReader(dialog);
+}
+
+void DialogsManager::startReader(DialogPointer dialog)
+{
     auto reader = QSharedPointer<HistoryReader>::create(_agent, _database, dialog);
     connect(reader.data(), &HistoryReader::addedNotes, this, &DialogsManager::dialogReadMessage);
     connect(reader.data(), &HistoryReader::blockLoaded, this, &DialogsManager::needUpdateDialog);
@@ -547,6 +552,11 @@ void DialogsManager::onFinishedHistoryRead()
     }
     if (held->isFinishNewRead() && held->isFinishHistoryRead()) {
         _historyReaders.removeAll(held);
+        if (_readAgain.remove(dialog->getPeerName()) && _dialogs.value(dialog->getPeerName()) == dialog && _agent
+            && _agent->state() == XIMSSAgent::Authorized) {
+            // Messages came while it read: their lines are read now, not at the next connection.
+            startReader(dialog);
+        }
     }
 }
 
@@ -726,7 +736,16 @@ void DialogsManager::processReadIM(DialogPointer dialog, QSharedPointer<InMsg_Re
             Q_EMIT needUpdateDialog(dialog);
             Q_EMIT dialogNewMessageForModel(dialog, { note });
         }
-        changeUnreadMessage(dialog, dialog->unreadMessages() + 1);
+        if (!dialog->isSyncHistory() && dialog->getCurrentPosition() != Dialog::DefaultCurrentPosition
+            && historyReader(dialog)) {
+            // Its history is being read again (after a connection), up to the file's size when
+            // the reading began: the reading that follows this one stores the message's line
+            // and counts it, at once rather than at the next connection. (A dialog read for the
+            // first time reads its file from the end, this line included, as older history.)
+            _readAgain.insert(dialog->getPeerName());
+        } else {
+            changeUnreadMessage(dialog, dialog->unreadMessages() + 1);
+        }
         Q_EMIT dialogNewMessage(dialog, { note });
         Q_EMIT dialogIncomingIMStateChanged(dialog, int(InMsg_ReadIM::Message));
         return;

@@ -208,10 +208,12 @@ void HistoryReader::onFileInfoReceived(QSharedPointer<InMsg_FileInfo> info)
     qDebug().noquote() << QStringLiteral("Filename: \"%1\", Size: %2.").arg(info->filename()).arg(info->size());
     const quint64 size = quint64(std::max<qint64>(0, info->size()));
     if (size < _dialog->getFileSize()) {
-        // The file was cut or replaced: what was read of it is forgotten.
+        // The file was cut or replaced (a server back from an older copy): what was read of it
+        // is forgotten, and read again from its end. The user's notes still waiting to be sent
+        // stay: they are in no file, and the replay sends them once this reading is done.
         _dialog->setCurrentPosition(Dialog::DefaultCurrentPosition);
         HistoryNotesDbProvider notes(_database);
-        if (!notes.remove(qMakePair(QStringLiteral("Peer"), QVariant(_dialog->getPeerName())))) {
+        if (!notes.forgetReadHistory(_dialog->getPeerName())) {
             failDatabase(notes.lastError(), false);
             return;
         }
@@ -221,6 +223,7 @@ void HistoryReader::onFileInfoReceived(QSharedPointer<InMsg_FileInfo> info)
             return;
         }
         _dialog->clearNotes();
+        _dialog->addNote(notes.selectLastNote(_dialog->getPeerName()));
         _startFromEnd = true;
     }
     _dialog->setFilename(info->filename());

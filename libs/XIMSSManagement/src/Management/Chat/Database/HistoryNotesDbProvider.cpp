@@ -137,6 +137,13 @@ bool HistoryNotesDbProvider::deleteDialogHistory(const QString& peer)
         QStringLiteral("DELETE FROM %1 WHERE \"Peer\" = ?;").arg(composer().escapedTableName()), { peer });
 }
 
+bool HistoryNotesDbProvider::forgetReadHistory(const QString& peer)
+{
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"Peer\" = ? AND \"ObjectState\" <> ?;")
+                                     .arg(composer().escapedTableName()),
+        { peer, int(Kestrune::Environment::osNew) });
+}
+
 QSqlQuery HistoryNotesDbProvider::selectRow(
     const QString& peer, const QString& text, int iid, Qt::SortOrder order) const
 {
