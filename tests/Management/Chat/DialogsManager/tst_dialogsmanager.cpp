@@ -438,13 +438,14 @@ private Q_SLOTS:
         // Given bob's connection restored: his dialog's history is read again, up to the size
         // the server gives now, and the server keeps that answer back for a while.
         const QString session = bob->agent->getConnectionInfo()->getSessionId();
-        // (The chat list is read with a "fileList" of its own, sent in the same package.)
+        // (The chat list is read with a "fileList" of its own: the package held is the first
+        // one, and a package waiting behind it is not sent before it has been answered.)
         m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileList")).forSession(session));
         const int listed = sent(QStringLiteral("fileList")).size();
         bob->dialogs->processDisconnected();
         bob->dialogs->processRestored();
         QTRY_VERIFY(bob->dialogs->historyReader(toAlice));
-        QTRY_VERIFY(sent(QStringLiteral("fileList")).size() >= listed + 2);
+        QTRY_VERIFY(sent(QStringLiteral("fileList")).size() >= listed + 1);
         // When alice's next message comes meanwhile (its line now in the file, past that size),
         const QString text = QStringLiteral("during the reading");
         m_server.server.withState([&](XimssTest::ServerState& state) {
