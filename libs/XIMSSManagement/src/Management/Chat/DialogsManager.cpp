@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMetaMethod>
 #include <QMutexLocker>
 #include <QPointer>
@@ -308,6 +309,22 @@ void DialogsManager::initialize()
         // locks taken and dropped per dialog.
         const ReadTogether together(_database);
         const HistoryNotesDbProvider notes(_database);
+        // Every dialog's latest note and its notes not yet met in its history file, read for
+        // all dialogs at once: two statements per dialog were most of the start-up.
+        QHash<QString, NotePointer> latest;
+        QHash<QString, Notes> unmet;
+        for (const auto& note : notes.selectLastNotes()) {
+            latest.insert(note->getPeer(), note);
+        }
+        if (notes.isError()) {
+            reportDbError(DBErrorInfo(notes.lastError()));
+        }
+        for (const auto& note : notes.selectAllSkipedNotes()) {
+            unmet[note->getPeer()].append(note);
+        }
+        if (notes.isError()) {
+            reportDbError(DBErrorInfo(notes.lastError()));
+        }
         for (const auto& row : rows) {
             const auto dialog = DialogFactory::createCopyDialogHelper(_agent, row);
             if (!dialog) {
@@ -327,7 +344,10 @@ void DialogsManager::initialize()
                 _multichatsManager->add(StringUtils::parseServerFromPeer(dialog->getPeerName()));
             }
             _dialogs.insert(dialog->getPeerName(), dialog);
-            HistoryReader(_agent, _database, dialog).initializeFromDb(notes);
+            dialog->addNote(latest.value(dialog->getPeerName()));
+            for (const auto& note : unmet.value(dialog->getPeerName())) {
+                dialog->pushbackSkipHistoryReaderNote(note);
+            }
             Q_EMIT dialogAdded(dialog, isDialogActive(dialog));
             Q_EMIT changedUnreadMessages();
         }

@@ -101,6 +101,12 @@ bool HistoryNotesDbProvider::prepare()
         return false;
     }
     QSqlQuery query(database());
+    // The notes not yet met in a history file are few: the start-up reads them all at once.
+    if (!query.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS HistoryHotes_unmet ON HistoryHotes (IID) WHERE SyncHistory = 0;"))) {
+        updateLastError(query);
+        return false;
+    }
     if (!query.exec(triggerStatement())) {
         updateLastError(query);
         return false;
@@ -122,6 +128,20 @@ HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectSkipedNotes(const Q
     static const QString sql = composer().selectAllQuery(
         QStringLiteral(" WHERE \"Peer\" = ? AND \"SyncHistory\" = ? ORDER BY \"IID\" DESC;"));
     return execMultiSelect(sql, { peer, false });
+}
+
+HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectLastNotes() const
+{
+    static const QString sql = composer().selectAllQuery(
+        QStringLiteral(" WHERE \"IID\" IN (SELECT min(\"IID\") FROM \"HistoryHotes\" GROUP BY \"Peer\");"));
+    return execMultiSelect(sql, {});
+}
+
+HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectAllSkipedNotes() const
+{
+    static const QString sql
+        = composer().selectAllQuery(QStringLiteral(" WHERE \"SyncHistory\" = ? ORDER BY \"IID\" DESC;"));
+    return execMultiSelect(sql, { false });
 }
 
 HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectObjectState(const QString& peer, int objectState) const

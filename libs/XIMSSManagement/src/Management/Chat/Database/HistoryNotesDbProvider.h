@@ -25,6 +25,10 @@ public:
     Pointer selectLastNote(const QString& peer) const;
     /// The peer's notes not yet met in the server's history file, oldest first.
     Vector selectSkipedNotes(const QString& peer) const;
+    /// The newest note of every peer that has notes (one statement for all dialogs).
+    Vector selectLastNotes() const;
+    /// Every peer's notes not yet met in the server's history file, oldest first.
+    Vector selectAllSkipedNotes() const;
     /// The peer's notes in @p objectState, oldest first: the replay sends them in the order
     /// the user wrote them.
     Vector selectObjectState(const QString& peer, int objectState) const;
