@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(model.get(99).value(QStringLiteral("text")).toString(), QStringLiteral("n99"));
         QCOMPARE(model.data(model.index(1, 0), ChatHistoryModel::ObjectStateRole).toBool(), false); // state 1
         QCOMPARE(model.data(model.index(2, 0), ChatHistoryModel::ObjectStateRole).toBool(), true);
-        QVERIFY(!model.data(model.index(2, 0), Qt::UserRole + 9).isValid());
+        QVERIFY(!model.data(model.index(2, 0), Qt::UserRole + 99).isValid());
 
         // A new note goes to the end; older history goes above the fetched rows.
         const auto newer = store(QStringLiteral("a@x"), { QStringLiteral("newest") }, QDateTime::currentDateTimeUtc());
@@ -169,7 +169,11 @@ private Q_SLOTS:
         jumped.setDialog(dialog);
         QCOMPARE(jumped.get(200).value(QStringLiteral("text")).toString(), QStringLiteral("n199"));
         QCOMPARE(jumped.get(30).value(QStringLiteral("text")).toString(), QStringLiteral("n29"));
-        QCOMPARE(jumped.heading(30).keys(), (QStringList { QStringLiteral("datetime"), QStringLiteral("sender") }));
+        // What a row compares with the row before it: the day and the sender, never the text.
+        const QVariantMap heading = jumped.heading(30);
+        QCOMPARE(heading.size(), 2);
+        QCOMPARE(heading.value(QStringLiteral("sender")).toString(), QStringLiteral("S"));
+        QCOMPARE(heading.value(QStringLiteral("day")), jumped.data(jumped.index(30, 0), ChatHistoryModel::DayRole));
     }
 
     void aLongNoteShowsItsFirstPartAndKeepsItsWholeText_data()

@@ -72,6 +72,9 @@ QHash<int, QByteArray> ChatHistoryModel::roleNames() const
     names.insert(ObjectStateRole, "objectState");
     names.insert(ShownTextRole, "shownText");
     names.insert(CutRole, "cut");
+    names.insert(DayRole, "day");
+    names.insert(TimeLabelRole, "timeLabel");
+    names.insert(DateLabelRole, "dateLabel");
     return names;
 }
 
@@ -157,7 +160,7 @@ void ChatHistoryModel::storeFetched(int first, const QVector<QSharedPointer<Dial
 
 QVariant ChatHistoryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !_dialog || role < TextRole || role > CutRole) {
+    if (!index.isValid() || !_dialog || role < TextRole || role > DateLabelRole) {
         return {};
     }
     const auto note = m_fetchNote(index.row());
@@ -178,6 +181,14 @@ QVariant ChatHistoryModel::data(const QModelIndex& index, int role) const
         return Chat::Helpers::shownPart(note->getText());
     case CutRole:
         return Chat::Helpers::isCut(note->getText());
+    case DayRole:
+        return note->getDateTime().date().toJulianDay();
+    case TimeLabelRole: {
+        const QTime time = note->getDateTime().time();
+        return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute(), 2, 10, QLatin1Char('0'));
+    }
+    case DateLabelRole:
+        return note->getDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
     default:
         return note->objectState() == Kestrune::Environment::osSynced;
     }
@@ -197,8 +208,7 @@ QVariantMap ChatHistoryModel::get(int row) const
 QVariantMap ChatHistoryModel::heading(int row) const
 {
     const QModelIndex at = index(row, 0);
-    return { { QStringLiteral("datetime"), data(at, DateTimeRole) },
-        { QStringLiteral("sender"), data(at, SenderRole) } };
+    return { { QStringLiteral("day"), data(at, DayRole) }, { QStringLiteral("sender"), data(at, SenderRole) } };
 }
 
 unsigned int ChatHistoryModel::unreadMessages() const

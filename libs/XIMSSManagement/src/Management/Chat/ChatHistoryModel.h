@@ -26,6 +26,10 @@ public:
     /// ShownTextRole ("shownText") is the part of the text a row lays out
     /// (Chat::Helpers::shownPart), CutRole ("cut") whether it leaves anything out; the whole
     /// text stays in TextRole for the actions that need it (copy, reply, the whole-text view).
+    /// DayRole ("day"), TimeLabelRole ("timeLabel", "H:mm") and DateLabelRole ("dateLabel",
+    /// "dd.MM.yyyy") tell the note's time in the user's zone, read from the note as it is: a
+    /// row that made a script date of "datetime" converted it through the system's zone, asking
+    /// the system's time zone files each time.
     enum Roles {
         TextRole = Qt::UserRole + 1,
         DateTimeRole,
@@ -33,7 +37,10 @@ public:
         SenderRole,
         ObjectStateRole,
         ShownTextRole,
-        CutRole
+        CutRole,
+        DayRole,
+        TimeLabelRole,
+        DateLabelRole
     };
 
     explicit ChatHistoryModel(QObject* parent = nullptr);
@@ -47,8 +54,8 @@ public:
     QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
 
     Q_INVOKABLE QVariantMap get(int row) const;
-    /// What a row compares with the row before it: "datetime" and "sender" only (get() also
-    /// copies the whole text, which may be long, into the caller).
+    /// What a row compares with the row before it: "day" and "sender" only (get() also copies
+    /// the whole text, which may be long, into the caller).
     Q_INVOKABLE QVariantMap heading(int row) const;
     Q_INVOKABLE unsigned int unreadMessages() const;
     Q_INVOKABLE void setUnreadMessages(unsigned int count);
