@@ -1055,7 +1055,7 @@ private Q_SLOTS:
         const QString link = sent.first().first().toString();
         QVERIFY(link.contains(QStringLiteral("/pwd/")));
         QVERIFY(FeedText::fileLinkName(link).startsWith(QStringLiteral("voice-message-")));
-        QVERIFY(FeedText::fileLinkName(link).endsWith(QStringLiteral(".wav")));
+        QVERIFY(FeedText::fileLinkName(link).endsWith(QStringLiteral(".oga"))); // Opus in Ogg
         QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
                 && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
             10000);
