@@ -51,6 +51,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -58,6 +60,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -71,6 +74,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -1015,6 +1019,33 @@ QString ChatContainer::senderDisplayName(const QString& sender) const
         return record->getDisplayName();
     }
     return parts.address;
+}
+
+QWidget* ChatContainer::showWholeText(int row)
+{
+    if (!m_historyModel || row < 0 || row >= m_historyModel->rowCount()) {
+        return nullptr;
+    }
+    const QModelIndex at = m_historyModel->index(row, 0);
+    auto* window = new QDialog(this);
+    window->setObjectName(QStringLiteral("wholeMessage"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(tr("Message"));
+    auto* layout = new QVBoxLayout(window);
+    // A plain text view lays out only the lines in sight, so a megabyte opens at once; nothing
+    // of the message is read as markup.
+    auto* view = new QPlainTextEdit(window);
+    view->setObjectName(QStringLiteral("wholeMessageText"));
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setPlainText(m_historyModel->data(at, ChatHistoryModel::TextRole).toString());
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
+    layout->addWidget(buttons);
+    window->resize(640, 480);
+    window->show();
+    return window;
 }
 
 QStringList ChatContainer::findQuote(const QString& text) const

@@ -86,6 +86,9 @@ public:
     /// The name the feed shows above a received note: the name the note carries, else the
     /// shown dialog's name when the note came from its peer, else the sender as given.
     Q_INVOKABLE QString senderDisplayName(const QString& sender) const;
+    /// Shows the whole text of the feed's row @p row, plain and selectable, in a window of its
+    /// own (the row lays out only the first part of a long message). Returns the window.
+    Q_INVOKABLE QWidget* showWholeText(int row);
 
     /// The spell checker of the input's marks and menu (the application's by default).
     void setSpellcheckManager(SpellcheckManager* spelling);

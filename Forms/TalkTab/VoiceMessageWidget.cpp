@@ -98,7 +98,8 @@ void VoiceMessageWidget::removeLeftoverRecordings()
     while (files.hasNext()) {
         const QString path = files.next();
         const QString name = files.fileName();
-        if (name.startsWith(QLatin1String("voice-message-")) && name.endsWith(QLatin1String(".wav"))) {
+        if (name.startsWith(QLatin1String("voice-message-"))
+            && (name.endsWith(QLatin1String(".wav")) || name.endsWith(QLatin1String(".oga")))) {
             removeFile(path);
         }
     }

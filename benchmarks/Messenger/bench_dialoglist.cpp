@@ -96,14 +96,22 @@ bool fill(DialogsManager* dialogs, ContactsManager* contacts, int count)
 /// A fresh manager of a copy of the filled database, as at the program's start.
 double startUpRound(const QString& user, int expected)
 {
-    XIMSSAgent agent(offlineAccount(user));
-    DialogsManager manager(&agent);
+    // The account's plug-ins made as the program makes them (the preferences and the contacts
+    // before the messenger, which connects to both); only the messenger's loading is timed.
+    const auto info = offlineAccount(user);
+    XIMSSAgent agent(info);
+    agent.initializeAccountData(info);
+    auto* manager = agent.getPlugin<DialogsManager>();
+    if (!manager) {
+        std::fprintf(stderr, "the account has no messenger\n");
+        return -1;
+    }
     QElapsedTimer timer;
     timer.start();
-    manager.initialize();
+    manager->initialize();
     const double elapsed = timer.nsecsElapsed() / 1e9;
-    if (manager.dialogs().size() != expected) {
-        std::fprintf(stderr, "start-up load gave %d dialogs\n", int(manager.dialogs().size()));
+    if (manager->dialogs().size() != expected) {
+        std::fprintf(stderr, "start-up load gave %d dialogs\n", int(manager->dialogs().size()));
     }
     return elapsed;
 }

@@ -4,7 +4,7 @@
 // it, in the same run and in interleaved rounds, the floors of that work:
 //
 //   read floor:   the same blocks read by plain "fileRead" posts on a session of its own, one
-//                 after the other (Qt's network stack, blocking);
+//                 after the other, on one kept-alive socket with low delay (PlainHttp);
 //   insert floor: the same rows inserted with the SQLite C API, one prepared statement in one
 //                 transaction.
 //
@@ -13,6 +13,7 @@
 
 #include "../BenchSession.h"
 #include "../BenchStats.h"
+#include "../PlainHttpClient.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/Database/DialogsDbProvider.h"
@@ -68,17 +69,20 @@ double clientRound(Kestrune::Environment::XIMSSAgent* agent, DialogsManager* dia
     return timer.elapsed();
 }
 
-double readFloorRound(QNetworkAccessManager& manager, quint16 port, const QByteArray& session, qint64 size)
+double readFloorRound(PlainHttp& sync, qint64 size)
 {
     QElapsedTimer timer;
     timer.start();
     int id = 1;
     for (qint64 end = size; end > 0;) {
         const qint64 start = std::max<qint64>(0, end - HistoryReader::BlockSize);
-        const QByteArray body = "<XIMSS><fileRead id=\"" + QByteArray::number(id++) + "\" fileName=\"" + Path.toUtf8()
-            + "\" position=\"" + QByteArray::number(start) + "\" limit=\"" + QByteArray::number(end - start)
-            + "\"/></XIMSS>";
-        benchSend(manager, benchSyncRequest(port, session), &body);
+        const QByteArray body = "<fileRead id=\"" + QByteArray::number(id++) + "\" fileName=\"" + Path.toUtf8()
+            + "\" position=\"" + QByteArray::number(start) + "\" limit=\"" + QByteArray::number(end - start) + "\"/>";
+        QByteArray answer;
+        if (sync.post(body, &answer) < 0 || !answer.contains("fileData")) {
+            std::fprintf(stderr, "the read floor's block at %lld failed\n", static_cast<long long>(start));
+            return -1;
+        }
         end = start;
     }
     return timer.elapsed();
@@ -147,10 +151,13 @@ int main(int argc, char** argv)
     const auto& agent = signedIn.agent;
     DialogsManager* dialogs = signedIn.dialogs;
     const QByteArray session = signedIn.rawSession;
+    // One kept-alive socket with low delay: Qt's own posts wait for the server's delayed
+    // acknowledgement of their headers (about 40 ms a block), which no client needs to pay.
+    PlainHttp sync(server.port(), "/Session/" + session + "/sync");
     std::vector<double> client, read, insert;
     for (int round = 0; round < rounds; ++round) {
         client.push_back(clientRound(agent.get(), dialogs));
-        read.push_back(readFloorRound(manager, server.port(), session, history.size()));
+        read.push_back(readFloorRound(sync, history.size()));
         insert.push_back(insertFloorRound(home.filePath(QStringLiteral("floor.db")), history));
     }
     HistoryNotesDbProvider notes(dialogs->dbEngine());

@@ -3,7 +3,9 @@
 // then paging to the top a screenful at a time, with the longest step (the GUI thread's stall).
 // Beside them, in the same run and in interleaved rounds, the floor: the history model reading
 // the same rows without a view (a fresh model given the dialog and the rows of the first screen
-// read; then every row read, a screenful a step). Goals: the first screen under 200 ms, paging
+// read; then every row read, a screenful a step), and a bare list of the same notes shown the
+// least a feed shows (one wrapped plain text a row, rows reused), opened and paged the same way.
+// Goals: the first screen under 200 ms, paging
 // without a stall over 50 ms, both within 2 times the floor.
 //
 //     QT_QPA_PLATFORM=offscreen bench_talkfeed [notes] [rounds]
@@ -24,6 +26,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -129,6 +133,56 @@ Figures feedRound(ChatContainer& pane, const QSharedPointer<Dialog>& dialog, int
     return figures;
 }
 
+/// A list of the same notes with the least a feed shows of each: one wrapped plain text at the
+/// bubble's width, rows reused as they scroll. Opened and paged as the feed is.
+const char* const BareFeed = R"(
+import QtQuick 2.15
+ListView {
+    objectName: "listView"
+    anchors.fill: parent
+    spacing: 4
+    reuseItems: true
+    model: floorModel
+    delegate: Text {
+        width: 542
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        font.pixelSize: 14
+        text: model.shownText
+    }
+})";
+
+Figures viewFloorRound(QQuickWidget& view, ChatHistoryModel& model, const QSharedPointer<Dialog>& dialog, int notes)
+{
+    Figures figures;
+    QElapsedTimer timer;
+    timer.start();
+    model.setDialog(dialog);
+    QQuickItem* list = view.rootObject();
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QCoreApplication::processEvents();
+    view.grabFramebuffer();
+    figures.open = ms(timer);
+    if (list->property("count").toInt() != notes) {
+        std::printf("the bare list shows %d rows of %d\n", list->property("count").toInt(), notes);
+        return figures;
+    }
+    timer.restart();
+    for (int row = notes - 1 - RowsPerStep; row > -RowsPerStep; row -= RowsPerStep) {
+        QElapsedTimer step;
+        step.start();
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, std::max(0, row)), Q_ARG(int, 0));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view.grabFramebuffer();
+        figures.longestStep = std::max(figures.longestStep, ms(step));
+    }
+    figures.paging = ms(timer);
+    model.setDialog({});
+    QCoreApplication::processEvents();
+    return figures;
+}
+
 /// The floor: a fresh history model given the dialog and the first screen's rows read, then
 /// every row read, a screenful a step.
 Figures floorRound(const QSqlDatabase& database, const QSharedPointer<Dialog>& dialog)
@@ -190,17 +244,43 @@ int main(int argc, char** argv)
         return 3;
     }
 
-    std::vector<double> open, paging, step, openFloor, pagingFloor, stepFloor;
+    ChatHistoryModel floorModel;
+    floorModel.updateDbProvider(dialogs->dbEngine());
+    QQuickWidget bare;
+    bare.setResizeMode(QQuickWidget::SizeRootObjectToView);
+    bare.rootContext()->setContextProperty(QStringLiteral("floorModel"), &floorModel);
+    {
+        QFile source(dir.filePath(QStringLiteral("BareFeed.qml")));
+        if (!source.open(QIODevice::WriteOnly) || source.write(BareFeed) < 0) {
+            return 4;
+        }
+    }
+    bare.setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("BareFeed.qml"))));
+    if (!bare.rootObject()) {
+        std::printf("the bare list does not load\n");
+        return 4;
+    }
+    bare.resize(pane.form().quickWidget->size());
+    bare.show();
+    QCoreApplication::processEvents();
+
+    std::vector<double> open, paging, step, openFloor, pagingFloor, stepFloor, openView, pagingView, stepView;
     for (int round = 0; round < rounds; ++round) {
         const bool floorFirst = round % 2 == 1;
         Figures floor;
+        Figures viewFloor;
         if (floorFirst) {
             floor = floorRound(dialogs->dbEngine(), dialog);
+            viewFloor = viewFloorRound(bare, floorModel, dialog, notes);
         }
         const Figures ours = feedRound(pane, dialog, notes);
         if (!floorFirst) {
+            viewFloor = viewFloorRound(bare, floorModel, dialog, notes);
             floor = floorRound(dialogs->dbEngine(), dialog);
         }
+        openView.push_back(viewFloor.open / 1000);
+        pagingView.push_back(viewFloor.paging / 1000);
+        stepView.push_back(viewFloor.longestStep / 1000);
         open.push_back(ours.open / 1000);
         paging.push_back(ours.paging / 1000);
         step.push_back(ours.longestStep / 1000);
@@ -209,8 +289,13 @@ int main(int argc, char** argv)
         stepFloor.push_back(floor.longestStep / 1000);
     }
     std::printf("talk feed over %d notes, %d rounds, load %s\n", notes, rounds, loadAverage().c_str());
+    std::printf("beside the history model read without a view:\n");
     reportBesideFloor("first screen (goal < 200 ms)", open, openFloor, 2);
     reportBesideFloor("paging to the top", paging, pagingFloor, 2);
     reportBesideFloor("  its longest step (goal < 50 ms)", step, stepFloor, 2);
+    std::printf("beside a bare list of the same notes (one plain text a row, rows reused):\n");
+    reportBesideFloor("first screen", open, openView, 2);
+    reportBesideFloor("paging to the top", paging, pagingView, 2);
+    reportBesideFloor("  its longest step", step, stepView, 2);
     return 0;
 }

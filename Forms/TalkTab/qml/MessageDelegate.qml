@@ -11,13 +11,16 @@ Item {
 
     readonly property var listView: ListView.view
     readonly property bool myMessage: model.fromMe
-    readonly property string messageText: model.text
-    readonly property date noteTime: model.datetime
+    // The part of the text the row lays out; the whole text only on demand (showWholeText).
+    readonly property string messageText: model.shownText
+    readonly property bool textCut: model.cut
+    // The note's day and time in the user's zone, as the model tells them (no script dates).
+    readonly property var noteDay: model.day
     readonly property real contentWidth: listView ? listView.width : 0
     readonly property int outerPadding: contentWidth > 907 ? Math.max((contentWidth - 542 - 364) / 2, 36) : 36
     readonly property bool holiday: typeof holidaysStyle !== "undefined" && holidaysStyle && holidaysStyle.isActivated()
-    readonly property var previous: index > 0 && chatHistoryModel ? chatHistoryModel.get(index - 1) : null
-    readonly property bool showDate: index === 0 || !previous || !Helper.isSameDay(new Date(previous.datetime), noteTime)
+    readonly property var previous: index > 0 && chatHistoryModel ? chatHistoryModel.heading(index - 1) : null
+    readonly property bool showDate: index === 0 || !previous || previous.day !== noteDay
     readonly property bool showSender: !myMessage && (index === 0 || showDate || !previous || previous.sender !== model.sender)
     readonly property bool storageLink: typeof dialogWidget !== "undefined" && dialogWidget !== null && dialogWidget.isStorageFileLink(messageText)
     readonly property bool imageLink: storageLink && dialogWidget.isImageLink(messageText)
@@ -59,7 +62,7 @@ Item {
         anchors.top: unreadLine.bottom
         width: parent.width
         shown: row.showDate
-        date: row.noteTime
+        label: model.dateLabel
         textColor: row.holiday ? holidaysStyle.chatTextColor() : Style.textAlt
     }
 
@@ -155,7 +158,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.rightMargin: 8
                 anchors.bottomMargin: 4
-                text: Helper.timeText(row.noteTime)
+                text: model.timeLabel
                 font.family: "Open Sans"
                 font.pixelSize: 10
                 color: Style.textAltSecondary
@@ -168,7 +171,9 @@ Item {
         ContentText {
             maxWidth: row.calcTextBubbleWidth()
             messageText: row.messageText
+            cut: row.textCut
             converter: row.convertTextAsLink
+            onShowWhole: dialogWidget.showWholeText(index)
             searchStartIndex: listView.searchIndex === index ? listView.searchStartIndex : 0
             searchEndIndex: listView.searchIndex === index ? listView.searchEndIndex : 0
             onSelectedText: {
@@ -210,7 +215,7 @@ Item {
         sourceComponent: Component {
             ContextMenu {
                 onReply: {
-                    dialogWidget.setReplyText(model.sender + " (" + Helper.replyTime(row.noteTime) + "): " + model.text)
+                    dialogWidget.setReplyText(model.sender + " (" + Helper.replyTime(model.datetime) + "): " + model.text)
                     listView.currentIndex = -1
                     dialogWidget.focusOnTextEdit()
                 }

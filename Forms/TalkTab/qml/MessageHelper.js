@@ -11,12 +11,15 @@ function isImage(url) {
         .indexOf(extension(url)) >= 0
 }
 
+// The recorder writes Opus in Ogg (".oga") where the media back end can, PCM WAV elsewhere.
+var voiceSuffixes = [".wav", ".oga", ".ogg", ".opus"]
+
 function isAudio(url) {
-    return [".wav", ".mp3"].indexOf(extension(url)) >= 0
+    return [".mp3"].concat(voiceSuffixes).indexOf(extension(url)) >= 0
 }
 
 function isAudioMessage(url) {
-    return extension(url) === ".wav" && String(url).indexOf("voice-message") >= 0
+    return voiceSuffixes.indexOf(extension(url)) >= 0 && String(url).indexOf("voice-message") >= 0
 }
 
 function isUrl(text, pattern) {

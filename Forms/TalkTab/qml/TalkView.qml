@@ -43,6 +43,9 @@ Item {
         footerPositioning: ListView.OverlayFooter
         ScrollBar.vertical: ScrollBar { position: 1; stepSize: 0.1 }
 
+        // Rows that leave the view are kept and given the next rows' notes: made anew, each
+        // row's items and text document cost more than the rest of a paging step.
+        reuseItems: true
         delegate: MessageDelegate {}
 
         function toEnd() { positionViewAtEnd() }

@@ -27,6 +27,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/AudioRecorder.h"
+#include "Chat/ChatHelpers.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogItem.h"
@@ -69,6 +70,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -548,6 +550,48 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
         QTRY_COMPARE(shownLines(), 0);
         QTRY_COMPARE(m_page->unreadCount(), 0);
+    }
+
+    void aLongMessageShowsItsFirstPartAndTheWholeTextOnDemand()
+    {
+        // 100,000 lines of a peer's message: the bubble lays out its first lines only.
+        const QString text = QStringLiteral("line of a long message\n").repeated(100000) + QStringLiteral("the end");
+        bobWrites(text);
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (QQuickItem* item : itemsNamed(root, QStringLiteral("messageText"))) {
+                    if (item->property("text").toString().contains(QStringLiteral("line of a long message"))) {
+                        shown = item;
+                    }
+                }
+                return shown != nullptr;
+            }(),
+            20000);
+        QVERIFY(shown->property("lineCount").toInt() <= 2 * Chat::Helpers::ShownLines);
+        QVERIFY(!shown->property("text").toString().contains(QStringLiteral("the end")));
+        QQuickItem* more = nullptr;
+        for (QQuickItem* item : itemsNamed(root, QStringLiteral("showMore"))) {
+            more = item->isVisible() ? item : more;
+        }
+        QVERIFY(more);
+        // "Show more" opens the whole text, plain and selectable.
+        const int row = container->historyModel()->rowCount() - 1;
+        QWidget* window = container->showWholeText(row);
+        QVERIFY(window);
+        auto* view = window->findChild<QPlainTextEdit*>(QStringLiteral("wholeMessageText"));
+        QVERIFY(view);
+        QCOMPARE(view->toPlainText(), text);
+        QVERIFY(view->isReadOnly());
+        window->close();
+        // Alice answers, so that bob's next message starts a run of his own with his name.
+        const int rows = container->historyModel()->rowCount();
+        dialogs(m_alice)->sendIM(container->dialogItem()->dialog(), QStringLiteral("read it all"));
+        QTRY_COMPARE(container->historyModel()->rowCount(), rows + 1);
     }
 
     void theFeedNamesSendersByNameNotByAddress()
@@ -1075,7 +1119,7 @@ private Q_SLOTS:
         const QString link = sent.first().first().toString();
         QVERIFY(link.contains(QStringLiteral("/pwd/")));
         QVERIFY(FeedText::fileLinkName(link).startsWith(QStringLiteral("voice-message-")));
-        QVERIFY(FeedText::fileLinkName(link).endsWith(QStringLiteral(".wav")));
+        QVERIFY(FeedText::fileLinkName(link).endsWith(QStringLiteral(".oga"))); // Opus in Ogg
         QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
                 && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
             10000);

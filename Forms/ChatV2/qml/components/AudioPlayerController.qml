@@ -20,9 +20,26 @@ Item {
     width: 296
     height: 48
 
+    // Played from a file fetched over the client's own verified connection (on the first play):
+    // the player's network stack does not trust what the client's connection trusts.
+    MediaFile {
+        id: media
+        source: root.url
+        onStatusChanged: {
+            if (status === MediaFile.Ready && root.playWhenFetched) {
+                root.playWhenFetched = false
+                player.play()
+            } else if (status === MediaFile.Error) {
+                root.playWhenFetched = false
+                console.warn("audio could not be fetched")
+            }
+        }
+    }
+    property bool playWhenFetched: false
+    readonly property bool fetching: media.status === MediaFile.Loading
     AudioPlayer {
         id: player
-        source: root.url
+        source: media.localUrl
         volume: 0.75
         onStatusChanged: console.log("audio status", status)
         onPlaybackStateChanged: console.log("audio playback state", playbackState)
@@ -30,10 +47,14 @@ Item {
     }
 
     function toggle() {
-        if (playing)
+        if (playing) {
             player.pause()
-        else
+        } else if (media.status !== MediaFile.Ready) {
+            playWhenFetched = true
+            media.fetch()
+        } else {
             player.play()
+        }
     }
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtMultimedia 5.15
+import Kestrune.Multimedia 1.0
 import "../utils"
 import "../utils/Layout.js" as Layout
 import "qrc:/Forms/QmlContextMenu"
@@ -12,16 +13,24 @@ Rectangle {
     property string fileId
     property url url
     property bool userPaused: false
-    readonly property bool failed: video.error !== MediaPlayer.NoError
+    readonly property bool failed: video.error !== MediaPlayer.NoError || media.status === MediaFile.Error
     width: 440
     height: 280
     radius: 4
     color: "#4A484B"
 
+    // Played from a file fetched over the client's own verified connection: the player's
+    // network stack does not trust what the client's connection trusts.
+    MediaFile {
+        id: media
+        source: root.url
+        Component.onCompleted: fetch()
+        onStatusChanged: if (status === MediaFile.Error) console.warn("video of message", root.messageId, "could not be fetched")
+    }
     Video {
         id: video
         anchors.fill: parent
-        source: root.url
+        source: media.localUrl
         muted: true
         volume: 0.7
         notifyInterval: 25

@@ -9,7 +9,10 @@ Column {
     property var converter
     property int searchStartIndex: 0
     property int searchEndIndex: 0
+    // The text is the first part of a longer message: "Show more" asks for the whole one.
+    property bool cut: false
     signal selectedText()
+    signal showWhole()
 
     readonly property var quote: dialogWidget ? dialogWidget.findQuote(messageText) : ["", "", ""]
     readonly property bool hasQuote: quote[0].length > 0
@@ -79,5 +82,24 @@ Column {
         text: content.converter(content.rest)
         onLinkActivated: content.activate(link)
         onSelectedTextChanged: if (selectedText.length > 0) { quoteBlock.deselect(); content.selectedText() }
+    }
+
+    Text {
+        id: showMore
+        objectName: "showMore"
+        visible: content.cut
+        text: qsTr("Show more")
+        textFormat: Text.PlainText
+        font.family: "Open Sans"
+        font.pixelSize: 14
+        font.underline: showMoreArea.containsMouse
+        color: Style.link
+        MouseArea {
+            id: showMoreArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: content.showWhole()
+        }
     }
 }

@@ -663,7 +663,7 @@ private Q_SLOTS:
                     .toObject()
                     .value(QStringLiteral("name"))
                     .toString()
-                    .endsWith(QStringLiteral(".wav")));
+                    .endsWith(QStringLiteral(".oga"))); // Opus in Ogg
 
         m_input->onRecordClicked();
         QTRY_VERIFY(recorder->isRecording());

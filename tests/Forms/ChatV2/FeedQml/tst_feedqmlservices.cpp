@@ -8,12 +8,14 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/WidgetMouseTracker.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include "Agent/Connection/LoopbackTrust.h"
 
+#include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -381,6 +383,64 @@ private Q_SLOTS:
         QCOMPARE(fetch(), QNetworkReply::ContentNotFoundError);
         QVERIFY(XIMSS::LoopbackTrust::trust(quint16(server.port() + 1), { certificates.caCertificate() }));
         QCOMPARE(fetch(), QNetworkReply::SslHandshakeFailedError);
+        XIMSS::LoopbackTrust::clear();
+    }
+
+    void aMediaAttachmentIsFetchedOverTheVerifiedConnectionToAFileOfItsOwn()
+    {
+        // Given the account's TLS server on this machine, trusted as the client's connection
+        // trusts it, with a file the media player could not fetch itself.
+        XimssTest::TestCertificates certificates;
+        QVERIFY(certificates.generate());
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
+                "accounts": [ { "login": "alice", "password": "alice-password" } ] })"));
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        const QByteArray sound = QByteArray("RIFF") + QByteArray(70000, 'a');
+        server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->files.insert(
+                QStringLiteral("voice.wav"), XimssTest::StoredFile(sound, QDateTime::currentDateTimeUtc()));
+            alice->fileAccessPasswords.insert(QStringLiteral("voice.wav"), QStringLiteral("shared"));
+        });
+        const QUrl link(QStringLiteral("https://127.0.0.1:%1/~alice/voice.wav").arg(server.port()));
+        auto policy = QSharedPointer<FeedNetworkAccess::Policy>::create();
+        policy->setAccount({ QStringLiteral("https"), QStringLiteral("127.0.0.1"), int(server.port()) });
+        FeedNetworkAccess::Factory factory(policy);
+        // An engine of its own for each step, as each feed's has: no connection kept.
+        const auto make = [&](QQmlEngine& engine) {
+            engine.setNetworkAccessManagerFactory(&factory);
+            QQmlComponent component(&engine);
+            component.setData("import Kestrune.Multimedia 1.0\nMediaFile {}", QUrl());
+            std::unique_ptr<QObject> media(component.create());
+            media->setProperty("source", link);
+            QMetaObject::invokeMethod(media.get(), "fetch");
+            return media;
+        };
+        const auto statusOf = [](const QObject& media) { return media.property("status").toInt(); };
+        {
+            // Without the trust the fetch fails, as the handshake does: nothing is played.
+            QQmlEngine engine;
+            const auto refused = make(engine);
+            QTRY_COMPARE_WITH_TIMEOUT(statusOf(*refused), int(MediaFile::Error), 10000);
+            QVERIFY(refused->property("localUrl").toUrl().isEmpty());
+        }
+        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
+        QString path;
+        {
+            // When it is trusted, the player gets a local file with the attachment's bytes.
+            QQmlEngine engine;
+            const auto media = make(engine);
+            QTRY_COMPARE_WITH_TIMEOUT(statusOf(*media), int(MediaFile::Ready), 10000);
+            const QUrl local = media->property("localUrl").toUrl();
+            QVERIFY(local.isLocalFile());
+            path = local.toLocalFile();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), sound);
+        }
+        // Then the file goes with its object.
+        QVERIFY(!QFile::exists(path));
         XIMSS::LoopbackTrust::clear();
     }
 

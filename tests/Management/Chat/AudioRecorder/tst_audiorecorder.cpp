@@ -9,6 +9,7 @@
 
 #include <QAudioRecorder>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -31,7 +32,7 @@ private Q_SLOTS:
 #ifdef MAERLUNE_NO_AUDIO_DEVICE
     void withoutAnInputDeviceStartingFailsWithTheTwoTexts();
 #else
-    void recordsTheMicrophoneIntoAPrivateTemporaryWavFile();
+    void recordsTheMicrophoneIntoAPrivateTemporaryOpusFile();
     void startingTwiceReportsAndKeepsTheFirstRecording();
     void aShortDurationLimitStopsTheRecordingByItself();
     void aOneByteSizeLimitStopsAtTheFirstNonEmptyReport();
@@ -102,11 +103,13 @@ void tst_AudioRecorder::withoutAnInputDeviceStartingFailsWithTheTwoTexts()
 
 #else
 
-void tst_AudioRecorder::recordsTheMicrophoneIntoAPrivateTemporaryWavFile()
+void tst_AudioRecorder::recordsTheMicrophoneIntoAPrivateTemporaryOpusFile()
 {
     AudioRecorder recorder;
     QVERIFY(prepare(recorder));
-    QCOMPARE(recorder.mediaRecorder()->containerFormat(), QStringLiteral("audio/x-wav"));
+    // Opus in Ogg, which this machine's media back end writes.
+    QCOMPARE(recorder.mediaRecorder()->containerFormat(), QStringLiteral("audio/ogg"));
+    QCOMPARE(recorder.mediaRecorder()->audioSettings().codec(), QStringLiteral("audio/x-opus"));
     QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
     QSignalSpy errors(&recorder, &AudioRecorder::errorString);
     QSignalSpy states(&recorder, &AudioRecorder::stateChanged);
@@ -122,9 +125,21 @@ void tst_AudioRecorder::recordsTheMicrophoneIntoAPrivateTemporaryWavFile()
 
     const QFileInfo file(recorder.temporaryFilePath());
     QCOMPARE(file.absolutePath(), QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
-    QVERIFY2(QRegularExpression(QStringLiteral("^voice-message--\\w{6}\\.wav$")).match(file.fileName()).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^voice-message--\\w{6}\\.oga$")).match(file.fileName()).hasMatch(),
         qPrintable(file.fileName()));
-    const auto sound = Pulse::measure(file.absoluteFilePath());
+    // Compressed: well under the 176 kB a second of 44.1 kHz stereo PCM.
+    QVERIFY2(file.size() < recorder.duration() * 40, qPrintable(QString::number(file.size())));
+    // Decoded to PCM to be measured (the measuring tool reads no Opus).
+    const QString decoded = file.absoluteFilePath() + QStringLiteral(".wav");
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("gst-launch-1.0"),
+            { QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + file.absoluteFilePath(),
+                QStringLiteral("!"), QStringLiteral("decodebin"), QStringLiteral("!"), QStringLiteral("audioconvert"),
+                QStringLiteral("!"), QStringLiteral("wavenc"), QStringLiteral("!"), QStringLiteral("filesink"),
+                QStringLiteral("location=") + decoded }),
+        0);
+    const auto sound = Pulse::measure(decoded);
+    QFile::remove(decoded);
     QVERIFY(sound);
     QVERIFY2(sound->rmsAmplitude > 0.1, qPrintable(QString::number(sound->rmsAmplitude)));
     QVERIFY2(sound->voicedSeconds > 1.0, qPrintable(QString::number(sound->voicedSeconds)));
@@ -163,7 +178,8 @@ void tst_AudioRecorder::aShortDurationLimitStopsTheRecordingByItself()
     QCOMPARE(durations.last().at(0).toLongLong(), qint64(700));
     QTRY_VERIFY(recorder.isStopped());
     QCOMPARE(bySize.count(), 0);
-    QVERIFY(QFileInfo(recorder.temporaryFilePath()).size() > 0);
+    // The container is finished (written out) once the recorder has stopped.
+    QTRY_VERIFY(QFileInfo(recorder.temporaryFilePath()).size() > 0);
     QFile::remove(recorder.temporaryFilePath());
 }
 

@@ -4,6 +4,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/ChatHelpers.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogSearcher.h"
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(model.get(99).value(QStringLiteral("text")).toString(), QStringLiteral("n99"));
         QCOMPARE(model.data(model.index(1, 0), ChatHistoryModel::ObjectStateRole).toBool(), false); // state 1
         QCOMPARE(model.data(model.index(2, 0), ChatHistoryModel::ObjectStateRole).toBool(), true);
-        QVERIFY(!model.data(model.index(2, 0), Qt::UserRole + 9).isValid());
+        QVERIFY(!model.data(model.index(2, 0), Qt::UserRole + 99).isValid());
 
         // A new note goes to the end; older history goes above the fetched rows.
         const auto newer = store(QStringLiteral("a@x"), { QStringLiteral("newest") }, QDateTime::currentDateTimeUtc());
@@ -127,6 +128,87 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
         model.setUnreadMessages(0);
         QCOMPARE(unread.count(), 1);
+    }
+
+    void pagingFromTheEndToTheTopReadsEveryNoteInOrder()
+    {
+        // Given a long dialog whose rows are read from its end upwards, as the feed pages back,
+        // with older history and a new note arriving while it pages.
+        QStringList texts;
+        for (int i = 0; i < 250; ++i) {
+            texts << QStringLiteral("n%1").arg(i);
+        }
+        QCOMPARE(store(QStringLiteral("a@x"), texts, QDateTime::currentDateTimeUtc().addDays(-1)).size(), 250);
+        store(QStringLiteral("b@x"), { QStringLiteral("other") }, QDateTime::currentDateTimeUtc());
+        ChatHistoryModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.updateDbProvider(m_dialogs->dbEngine());
+        auto dialog = QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("a@x"), QString());
+        model.setDialog(dialog);
+        QStringList seen;
+        for (int row = model.rowCount() - 1; row >= 120; --row) {
+            seen.prepend(model.data(model.index(row, 0), ChatHistoryModel::TextRole).toString());
+        }
+        model.addNotes(dialog,
+            store(QStringLiteral("a@x"), { QStringLiteral("ancient") }, QDateTime::currentDateTimeUtc().addDays(-9)));
+        model.addNotes(
+            dialog, store(QStringLiteral("a@x"), { QStringLiteral("newest") }, QDateTime::currentDateTimeUtc()));
+        for (int row = 120; row >= 0; --row) {
+            seen.prepend(model.data(model.index(row, 0), ChatHistoryModel::TextRole).toString());
+        }
+        // Then every row holds its own note, the added ones at the top and at the end.
+        QCOMPARE(model.rowCount(), 252);
+        QCOMPARE(seen.size(), 251);
+        QCOMPARE(seen.first(), QStringLiteral("ancient"));
+        QCOMPARE(seen.mid(1), texts);
+        QCOMPARE(model.get(250).value(QStringLiteral("text")).toString(), QStringLiteral("n249"));
+        QCOMPARE(model.get(251).value(QStringLiteral("text")).toString(), QStringLiteral("newest"));
+        // A jump into the middle reads the window there.
+        ChatHistoryModel jumped;
+        jumped.updateDbProvider(m_dialogs->dbEngine());
+        jumped.setDialog(dialog);
+        QCOMPARE(jumped.get(200).value(QStringLiteral("text")).toString(), QStringLiteral("n199"));
+        QCOMPARE(jumped.get(30).value(QStringLiteral("text")).toString(), QStringLiteral("n29"));
+        // What a row compares with the row before it: the day and the sender, never the text.
+        const QVariantMap heading = jumped.heading(30);
+        QCOMPARE(heading.size(), 2);
+        QCOMPARE(heading.value(QStringLiteral("sender")).toString(), QStringLiteral("S"));
+        QCOMPARE(heading.value(QStringLiteral("day")), jumped.data(jumped.index(30, 0), ChatHistoryModel::DayRole));
+    }
+
+    void aLongNoteShowsItsFirstPartAndKeepsItsWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("shownLength");
+        QTest::newRow("short") << QStringLiteral("a few words") << false << 11;
+        QTest::newRow("a megabyte") << QString(1000000, QLatin1Char('x')) << true << Chat::Helpers::ShownCharacters;
+        QTest::newRow("100,000 line breaks")
+            << QStringLiteral("a\n").repeated(100000) << true << 2 * Chat::Helpers::ShownLines - 1;
+        QTest::newRow("exactly the bound")
+            << QString(Chat::Helpers::ShownCharacters, QLatin1Char('y')) << false << Chat::Helpers::ShownCharacters;
+        // A character outside the basic plane at the cut is left out whole, never halved.
+        QTest::newRow("a surrogate pair at the cut") << QString(Chat::Helpers::ShownCharacters - 1, QLatin1Char('z'))
+                + QString::fromUtf8("\xF0\x9F\x98\x80")
+                + QLatin1Char('z') << true << Chat::Helpers::ShownCharacters - 1;
+    }
+    void aLongNoteShowsItsFirstPartAndKeepsItsWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        QFETCH(int, shownLength);
+        QCOMPARE(store(QStringLiteral("a@x"), { text }, QDateTime::currentDateTimeUtc()).size(), 1);
+        ChatHistoryModel model;
+        model.updateDbProvider(m_dialogs->dbEngine());
+        model.setDialog(QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("a@x"), QString()));
+        const QModelIndex row = model.index(0, 0);
+        const QString shown = model.data(row, ChatHistoryModel::ShownTextRole).toString();
+        QCOMPARE(shown.size(), shownLength);
+        QVERIFY(text.startsWith(shown));
+        QVERIFY(shown.count(QLatin1Char('\n')) < Chat::Helpers::ShownLines);
+        QCOMPARE(model.data(row, ChatHistoryModel::CutRole).toBool(), cut);
+        QCOMPARE(model.data(row, ChatHistoryModel::TextRole).toString(), text);
+        QCOMPARE(model.roleNames().value(ChatHistoryModel::ShownTextRole), QByteArray("shownText"));
     }
 
     void aCopiedNoteIsItsSenderTimeAndText()

@@ -14,6 +14,7 @@
 #include "Chat/MultichatsManager.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Storage/StorageManager.h"
+#include "Transactions/MessengerInMessages.h"
 #include "Types/Contacts/Peer.h"
 
 #include <XimssTestServer/MessengerHistory.h>
@@ -376,6 +377,100 @@ private Q_SLOTS:
         QCOMPARE(sends.at(0).firstChild(QStringLiteral("body"))->text(), QStringLiteral("  written offline  "));
         QCOMPARE(sends.at(0).attribute(QStringLiteral("type")), QStringLiteral("chat"));
         QTRY_COMPARE(serverFile(QStringLiteral("bob"), historyPath(address("alice"))).count("\r\n"), 2);
+    }
+
+    void aMessageWrittenWhileTheServerIsDownIsStoredAtOnceAndSentOnceAfterwards()
+    {
+        const QByteArray earlier = XimssTest::historyRecord(QDateTime::currentDateTimeUtc().addDays(-1), false,
+                                       address("bob"), QStringLiteral("an earlier message"))
+            + XimssTest::historyRecord(
+                QDateTime::currentDateTimeUtc().addSecs(-3600), true, QString(), QStringLiteral("its answer"));
+        putServerFile(QStringLiteral("alice"), historyPath(address("bob")), earlier, QStringLiteral("chat"));
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ alice.get(), bob.get() }));
+        const auto toBob = alice->waitDialog(address("bob"));
+        QVERIFY(alice->waitSynchronised(toBob));
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
+            QStringList { QStringLiteral("2") });
+        QSqlQuery(alice->dialogs->dbEngine()).exec(QStringLiteral("DELETE FROM HistoryHotes"));
+        const quint16 port = m_server.server.port();
+        // The server goes away; the client has not noticed yet.
+        m_server.server.close();
+        QSignalSpy newMessage(alice->dialogs, &DialogsManager::dialogNewMessage);
+        alice->dialogs->sendIM(toBob, QStringLiteral("written while the server is down"));
+        QCOMPARE(newMessage.count(), 1);
+        // Then the note is on disk before anything else happens (a kill now keeps it).
+        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, ObjectState FROM HistoryHotes")),
+            QStringList { QStringLiteral("written while the server is down|1") });
+        QTest::qWait(3000);
+        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, ObjectState FROM HistoryHotes")),
+            QStringList { QStringLiteral("written while the server is down|1") });
+        // The program ends (as killed: nothing more is sent), the server comes back, the next
+        // start sends the note once.
+        alice.reset();
+        // A server that comes back from an older copy of its files: alice's history file
+        // with bob is shorter than the client has read.
+        putServerFile(QStringLiteral("alice"), historyPath(address("bob")), earlier.left(earlier.indexOf("\r\n") + 2),
+            QStringLiteral("chat"));
+        QVERIFY(m_server.server.listen(port));
+        auto again = client(QStringLiteral("alice"));
+        QVERIFY(again->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("alice"),
+                QStringLiteral("SELECT Text, ObjectState FROM HistoryHotes WHERE Text LIKE 'w%'")),
+            QStringList { QStringLiteral("written while the server is down|5") }, 15000);
+        QTRY_COMPARE(serverFile(QStringLiteral("bob"), historyPath(address("alice"))).count("written while"), 1);
+    }
+
+    void aMessageThatComesWhileTheHistoryIsReadAgainIsShownAtOnce()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ alice.get(), bob.get() }));
+        const auto toBob = alice->dialogs->startDialog(address("bob"), QStringLiteral("Bob"));
+        QVERIFY(alice->waitSynchronised(toBob));
+        alice->dialogs->sendIM(toBob, QStringLiteral("first"));
+        const auto toAlice = bob->waitDialog(address("alice"));
+        QVERIFY(bob->waitSynchronised(toAlice));
+        QTRY_COMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT Text FROM HistoryHotes")),
+            QStringList { QStringLiteral("first") });
+        // Given bob's connection restored: his dialog's history is read again, up to the size
+        // the server gives now, and the server keeps that answer back for a while.
+        const QString session = bob->agent->getConnectionInfo()->getSessionId();
+        // (The chat list is read with a "fileList" of its own: the package held is the first
+        // one, and a package waiting behind it is not sent before it has been answered.)
+        m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileList")).forSession(session));
+        const int listed = sent(QStringLiteral("fileList")).size();
+        bob->dialogs->processDisconnected();
+        bob->dialogs->processRestored();
+        QTRY_VERIFY(bob->dialogs->historyReader(toAlice));
+        QTRY_VERIFY(sent(QStringLiteral("fileList")).size() >= listed + 1);
+        // When alice's next message comes meanwhile (its line now in the file, past that size),
+        const QString text = QStringLiteral("during the reading");
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::appendHistory(*state.findAccount(QStringLiteral("bob")), address("alice"),
+                XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false,
+                    QStringLiteral("Alice Example <%1>").arg(address("alice")), text),
+                QStringLiteral("chat"));
+        });
+        auto message = QSharedPointer<Kestrune::Messenger::InMsg_ReadIM>::create(QStringLiteral("1"));
+        message->peer = address("alice");
+        message->peerName = QStringLiteral("Alice Example");
+        message->body = text;
+        QSignalSpy announced(bob->dialogs, &DialogsManager::dialogNewMessage);
+        QVERIFY(bob->dialogs->processInMessage(message));
+        QTRY_COMPARE(announced.count(), 1);
+        QVERIFY(!toAlice->isSyncHistory());
+        m_server.server.releaseHeldReplies();
+        // Then it is stored, shown and counted once, without another connection.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("bob"), QStringLiteral("SELECT Text FROM HistoryHotes ORDER BY IID DESC")),
+            (QStringList { QStringLiteral("first"), text }), 10000);
+        QTRY_COMPARE(toAlice->getLastMessage(), text);
+        QTRY_VERIFY(!bob->dialogs->historyReader(toAlice));
+        QCOMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
+            QStringList { QStringLiteral("2") });
     }
 
     void aRefusedMessageStaysInStateOne()

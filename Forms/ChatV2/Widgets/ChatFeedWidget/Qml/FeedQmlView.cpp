@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedDates.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/QuickAudioPlayer.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/WidgetMouseTracker.h"
@@ -121,6 +122,7 @@ void registerQmlTypes()
     initResources();
     QmlRegistration::add([] {
         qmlRegisterType<QuickAudioPlayer>("Kestrune.Multimedia", 1, 0, "AudioPlayer");
+        qmlRegisterType<MediaFile>("Kestrune.Multimedia", 1, 0, "MediaFile");
         qmlRegisterSingletonType<FeedDates>(
             "Kestrune.ChatFeed", 1, 0, "FeedDates", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FeedDates; });
     });

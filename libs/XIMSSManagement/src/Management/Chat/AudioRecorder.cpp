@@ -19,6 +19,8 @@
 const int AudioRecorder::DefaultBitRate = 0;
 const int AudioRecorder::DefaultSampleRate = 0;
 const QString AudioRecorder::DefaultContainer = QStringLiteral("audio/x-wav");
+const QString AudioRecorder::CompressedContainer = QStringLiteral("audio/ogg");
+const QString AudioRecorder::CompressedCodec = QStringLiteral("audio/x-opus");
 
 namespace {
 
@@ -109,6 +111,14 @@ bool AudioRecorder::trySetAudioDevice(const QAudioDeviceInfo& device, QMultimedi
     if (containers.isEmpty()) {
         report(QT_TRANSLATE_NOOP("AudioRecorder", "Audio containers is empty"));
         return false;
+    }
+    if (containers.contains(CompressedContainer, Qt::CaseSensitive)
+        && m_recorder->supportedAudioCodecs().contains(CompressedCodec, Qt::CaseSensitive)) {
+        QAudioEncoderSettings settings = getDefaultEncoderSettingsBy(quality);
+        settings.setCodec(CompressedCodec);
+        m_recorder->setEncodingSettings(settings, QVideoEncoderSettings(), CompressedContainer);
+        m_recorder->setAudioInput(input.deviceName());
+        return true;
     }
     if (!containers.contains(DefaultContainer, Qt::CaseSensitive)) {
         report(QT_TRANSLATE_NOOP("AudioRecorder", "Don`t support default audio container %1"), DefaultContainer);

@@ -27,6 +27,11 @@ public:
     static const int DefaultBitRate; // 0: the media back end's choice
     static const int DefaultSampleRate; // 0: the media back end's choice
     static const QString DefaultContainer; // "audio/x-wav"
+    /// Opus in Ogg ("audio/ogg", "audio/x-opus"), taken when the media back end can write it: a
+    /// voice message is then about a tenth of its PCM size, and every player of the program
+    /// reads it. Without it the recording is PCM in the default container.
+    static const QString CompressedContainer;
+    static const QString CompressedCodec;
     static constexpr qint64 DefaultMaxFileSize = 31457280; // 30 MiB
     static constexpr qint64 DefaultMaxDuration = 180000; // 3 minutes, in milliseconds
 

@@ -1,10 +1,12 @@
 #include "Chat/ChatHistoryModel.h"
 
+#include "Chat/ChatHelpers.h"
 #include "Chat/Database/HistoryNotesDbProvider.h"
 
 #include <QClipboard>
 #include <QDebug>
 #include <QGuiApplication>
+#include <algorithm>
 
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
@@ -68,6 +70,11 @@ QHash<int, QByteArray> ChatHistoryModel::roleNames() const
     names.insert(FromMeRole, "fromMe");
     names.insert(SenderRole, "sender");
     names.insert(ObjectStateRole, "objectState");
+    names.insert(ShownTextRole, "shownText");
+    names.insert(CutRole, "cut");
+    names.insert(DayRole, "day");
+    names.insert(TimeLabelRole, "timeLabel");
+    names.insert(DateLabelRole, "dateLabel");
     return names;
 }
 
@@ -89,27 +96,71 @@ QSharedPointer<DialogHistoryNote> ChatHistoryModel::m_fetchNote(int row) const
     if (offset + length > _rows.size()) {
         length = _rows.size() - offset;
     }
-    const auto notes = _provider->execMultiSelect(_provider->composer().selectAllQuery(QStringLiteral(
-                                                      " WHERE \"Peer\" = ? ORDER BY \"IID\" desc LIMIT ? OFFSET ?;")),
-        { _dialog->getPeerName(), length, offset });
-    if (_provider->isError()) {
-        qCritical().noquote() << DBErrorInfo(_provider->lastError()).toQString();
+    if (!fetchWindow(offset, length)) {
         return {};
-    }
-    for (int i = 0; i < notes.size(); ++i) {
-        const int at = offset + i;
-        if (at >= _rows.size()) {
-            break;
-        }
-        _rows[at] = notes.at(i);
-        _rowByIid.insert(notes.at(i)->getIID(), at);
     }
     return _rows.at(row);
 }
 
+bool ChatHistoryModel::fetchWindow(int first, int length) const
+{
+    using Vector = QVector<QSharedPointer<DialogHistoryNote>>;
+    // Rows are the notes in IID-descending order: the row above a note holds the next greater
+    // IID. A read counted by OFFSET walks every row it skips, so paging through a long
+    // history that way grew with the square of its length.
+    static const QString olderThan = _provider->composer().selectAllQuery(
+        QStringLiteral(" WHERE \"Peer\" = ? AND \"IID\" > ? ORDER BY \"IID\" ASC LIMIT ?;"));
+    static const QString newerThan = _provider->composer().selectAllQuery(
+        QStringLiteral(" WHERE \"Peer\" = ? AND \"IID\" < ? ORDER BY \"IID\" DESC LIMIT ?;"));
+    static const QString fromOldest = _provider->composer().selectAllQuery(
+        QStringLiteral(" WHERE \"Peer\" = ? ORDER BY \"IID\" DESC LIMIT ? OFFSET ?;"));
+    static const QString fromNewest = _provider->composer().selectAllQuery(
+        QStringLiteral(" WHERE \"Peer\" = ? ORDER BY \"IID\" ASC LIMIT ? OFFSET ?;"));
+    const QString peer = _dialog->getPeerName();
+    const int after = first + length;
+    Vector notes;
+    bool reversed = false;
+    if (after < _rows.size() && _rows.at(after)) {
+        notes = _provider->execMultiSelect(olderThan, { peer, _rows.at(after)->getIID(), length });
+        reversed = true;
+    } else if (first > 0 && _rows.at(first - 1)) {
+        notes = _provider->execMultiSelect(newerThan, { peer, _rows.at(first - 1)->getIID(), length });
+    } else if (first <= _rows.size() - after) {
+        notes = _provider->execMultiSelect(fromOldest, { peer, length, first });
+    } else {
+        notes = _provider->execMultiSelect(fromNewest, { peer, length, _rows.size() - after });
+        reversed = true;
+    }
+    if (_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(_provider->lastError()).toQString();
+        return false;
+    }
+    if (reversed) {
+        // Read from the window's newer end: its last row first. A table holding fewer notes
+        // than the model counts leaves the window's first rows missing.
+        std::reverse(notes.begin(), notes.end());
+        storeFetched(after - notes.size(), notes);
+    } else {
+        storeFetched(first, notes);
+    }
+    return true;
+}
+
+void ChatHistoryModel::storeFetched(int first, const QVector<QSharedPointer<DialogHistoryNote>>& notes) const
+{
+    for (int i = 0; i < notes.size(); ++i) {
+        const int at = first + i;
+        if (at < 0 || at >= _rows.size()) {
+            continue;
+        }
+        _rows[at] = notes.at(i);
+        _rowByIid.insert(notes.at(i)->getIID(), at);
+    }
+}
+
 QVariant ChatHistoryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !_dialog || role < TextRole || role > ObjectStateRole) {
+    if (!index.isValid() || !_dialog || role < TextRole || role > DateLabelRole) {
         return {};
     }
     const auto note = m_fetchNote(index.row());
@@ -126,6 +177,18 @@ QVariant ChatHistoryModel::data(const QModelIndex& index, int role) const
         return note->getFromMe();
     case SenderRole:
         return note->getSender();
+    case ShownTextRole:
+        return Chat::Helpers::shownPart(note->getText());
+    case CutRole:
+        return Chat::Helpers::isCut(note->getText());
+    case DayRole:
+        return note->getDateTime().date().toJulianDay();
+    case TimeLabelRole: {
+        const QTime time = note->getDateTime().time();
+        return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute(), 2, 10, QLatin1Char('0'));
+    }
+    case DateLabelRole:
+        return note->getDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
     default:
         return note->objectState() == Kestrune::Environment::osSynced;
     }
@@ -140,6 +203,12 @@ QVariantMap ChatHistoryModel::get(int row) const
         values.insert(QString::fromUtf8(it.value()), data(at, it.key()));
     }
     return values;
+}
+
+QVariantMap ChatHistoryModel::heading(int row) const
+{
+    const QModelIndex at = index(row, 0);
+    return { { QStringLiteral("day"), data(at, DayRole) }, { QStringLiteral("sender"), data(at, SenderRole) } };
 }
 
 unsigned int ChatHistoryModel::unreadMessages() const

@@ -23,7 +23,25 @@ class ChatHistoryModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Roles { TextRole = Qt::UserRole + 1, DateTimeRole, FromMeRole, SenderRole, ObjectStateRole };
+    /// ShownTextRole ("shownText") is the part of the text a row lays out
+    /// (Chat::Helpers::shownPart), CutRole ("cut") whether it leaves anything out; the whole
+    /// text stays in TextRole for the actions that need it (copy, reply, the whole-text view).
+    /// DayRole ("day"), TimeLabelRole ("timeLabel", "H:mm") and DateLabelRole ("dateLabel",
+    /// "dd.MM.yyyy") tell the note's time in the user's zone, read from the note as it is: a
+    /// row that made a script date of "datetime" converted it through the system's zone, asking
+    /// the system's time zone files each time.
+    enum Roles {
+        TextRole = Qt::UserRole + 1,
+        DateTimeRole,
+        FromMeRole,
+        SenderRole,
+        ObjectStateRole,
+        ShownTextRole,
+        CutRole,
+        DayRole,
+        TimeLabelRole,
+        DateLabelRole
+    };
 
     explicit ChatHistoryModel(QObject* parent = nullptr);
     ~ChatHistoryModel() override;
@@ -36,6 +54,9 @@ public:
     QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
 
     Q_INVOKABLE QVariantMap get(int row) const;
+    /// What a row compares with the row before it: "day" and "sender" only (get() also copies
+    /// the whole text, which may be long, into the caller).
+    Q_INVOKABLE QVariantMap heading(int row) const;
     Q_INVOKABLE unsigned int unreadMessages() const;
     Q_INVOKABLE void setUnreadMessages(unsigned int count);
     Q_INVOKABLE void copyToClipboard(int row) const;
@@ -54,6 +75,11 @@ public Q_SLOTS:
 
 private:
     QSharedPointer<Kestrune::Messenger::DialogHistoryNote> m_fetchNote(int row) const;
+    /// Reads the window of rows [@p first, @p first + @p length) and stores what it read.
+    /// A fetched neighbour of the window is the key of the read (an index seek, the same
+    /// cost at any row); without one the read counts from the nearer end of the history.
+    bool fetchWindow(int first, int length) const;
+    void storeFetched(int first, const QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>& notes) const;
 
     QSharedPointer<Kestrune::Messenger::Dialog> _dialog;
     std::unique_ptr<HistoryNotesDbProvider> _provider;

@@ -1,6 +1,7 @@
 #include "Chat/DialogItem.h"
 
 #include "Agent/Connection/LoopbackTrust.h"
+#include "Chat/ChatHelpers.h"
 #include "Utils/ReplyTimeout.h"
 
 #include <QNetworkAccessManager>
@@ -112,7 +113,9 @@ bool DialogItem::mayProbe(const QUrl& url) const
 QPair<bool, QString> DialogItem::lastNoteResult()
 {
     const auto note = lastMessage();
-    const QString text = note ? note->getText() : QString();
+    // The row shows one line: a long message is previewed by its first part, never laid out
+    // or matched whole.
+    const QString text = note ? Chat::Helpers::shownPart(note->getText()) : QString();
     if (text == _lastPreviewedText && !_lastPreviewedText.isNull()) {
         return { _fileLink, _preview };
     }

@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMetaMethod>
 #include <QMutexLocker>
 #include <QPointer>
@@ -308,6 +309,22 @@ void DialogsManager::initialize()
         // locks taken and dropped per dialog.
         const ReadTogether together(_database);
         const HistoryNotesDbProvider notes(_database);
+        // Every dialog's latest note and its notes not yet met in its history file, read for
+        // all dialogs at once: two statements per dialog were most of the start-up.
+        QHash<QString, NotePointer> latest;
+        QHash<QString, Notes> unmet;
+        for (const auto& note : notes.selectLastNotes()) {
+            latest.insert(note->getPeer(), note);
+        }
+        if (notes.isError()) {
+            reportDbError(DBErrorInfo(notes.lastError()));
+        }
+        for (const auto& note : notes.selectAllSkipedNotes()) {
+            unmet[note->getPeer()].append(note);
+        }
+        if (notes.isError()) {
+            reportDbError(DBErrorInfo(notes.lastError()));
+        }
         for (const auto& row : rows) {
             const auto dialog = DialogFactory::createCopyDialogHelper(_agent, row);
             if (!dialog) {
@@ -327,7 +344,10 @@ void DialogsManager::initialize()
                 _multichatsManager->add(StringUtils::parseServerFromPeer(dialog->getPeerName()));
             }
             _dialogs.insert(dialog->getPeerName(), dialog);
-            HistoryReader(_agent, _database, dialog).initializeFromDb(notes);
+            dialog->addNote(latest.value(dialog->getPeerName()));
+            for (const auto& note : unmet.value(dialog->getPeerName())) {
+                dialog->pushbackSkipHistoryReaderNote(note);
+            }
             Q_EMIT dialogAdded(dialog, isDialogActive(dialog));
             Q_EMIT changedUnreadMessages();
         }
@@ -503,6 +523,11 @@ void DialogsManager::updateHistory(DialogPointer dialog)
     if (dialog->isSyncHistory() && dialog->getCurrentPosition() == 0) {
         return;
     }
+    startReader(dialog);
+}
+
+void DialogsManager::startReader(DialogPointer dialog)
+{
     auto reader = QSharedPointer<HistoryReader>::create(_agent, _database, dialog);
     connect(reader.data(), &HistoryReader::addedNotes, this, &DialogsManager::dialogReadMessage);
     connect(reader.data(), &HistoryReader::blockLoaded, this, &DialogsManager::needUpdateDialog);
@@ -547,6 +572,11 @@ void DialogsManager::onFinishedHistoryRead()
     }
     if (held->isFinishNewRead() && held->isFinishHistoryRead()) {
         _historyReaders.removeAll(held);
+        if (_readAgain.remove(dialog->getPeerName()) && _dialogs.value(dialog->getPeerName()) == dialog && _agent
+            && _agent->state() == XIMSSAgent::Authorized) {
+            // Messages came while it read: their lines are read now, not at the next connection.
+            startReader(dialog);
+        }
     }
 }
 
@@ -726,7 +756,16 @@ void DialogsManager::processReadIM(DialogPointer dialog, QSharedPointer<InMsg_Re
             Q_EMIT needUpdateDialog(dialog);
             Q_EMIT dialogNewMessageForModel(dialog, { note });
         }
-        changeUnreadMessage(dialog, dialog->unreadMessages() + 1);
+        if (!dialog->isSyncHistory() && dialog->getCurrentPosition() != Dialog::DefaultCurrentPosition
+            && historyReader(dialog)) {
+            // Its history is being read again (after a connection), up to the file's size when
+            // the reading began: the reading that follows this one stores the message's line
+            // and counts it, at once rather than at the next connection. (A dialog read for the
+            // first time reads its file from the end, this line included, as older history.)
+            _readAgain.insert(dialog->getPeerName());
+        } else {
+            changeUnreadMessage(dialog, dialog->unreadMessages() + 1);
+        }
         Q_EMIT dialogNewMessage(dialog, { note });
         Q_EMIT dialogIncomingIMStateChanged(dialog, int(InMsg_ReadIM::Message));
         return;

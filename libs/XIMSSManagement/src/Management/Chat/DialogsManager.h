@@ -170,6 +170,7 @@ private:
     void onRemoveServerFile(const QString& room, bool success, const TransactionErrorInfo& info);
     void removeServerFile(const QString& path);
     void removeReaderOf(DialogPointer dialog);
+    void startReader(DialogPointer dialog);
     void reportDbError(const DBErrorInfo& info);
     /// The user is told that no dialog could be made ("Can`t create chat").
     void reportCantCreateChat();
@@ -198,4 +199,7 @@ private:
     /// One-to-one chats the chat list made hidden although their server file had no hidden
     /// flag (never hidden by anyone); the first incoming message shows them.
     QSet<QString> _listedUnflagged;
+    /// Dialogs that got a message while their history was being read: the reading ends at the
+    /// file's size when it began, so the message's line is read by another reading right after.
+    QSet<QString> _readAgain;
 };

@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSet>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Messenger::ConnectionState;
@@ -134,8 +135,18 @@ void DialogsManager::syncLocalChanges(QSharedPointer<Dialog> d)
         Q_EMIT error(createNotificationError(DBErrorInfo(_notesTable->lastError())));
         return;
     }
+    // A note whose request is still out is not sent again: the reading reports its end twice
+    // (new and older history), and each report runs this replay.
+    QSet<int> inFlight;
+    for (const auto& sending : qAsConst(_pendingSends)) {
+        if (sending.first && sending.second && sending.first->getPeerName() == d->getPeerName()) {
+            inFlight.insert(sending.second->getIID());
+        }
+    }
     for (const auto& note : pending) {
-        startSend(d, note, note->getText());
+        if (!inFlight.contains(note->getIID())) {
+            startSend(d, note, note->getText());
+        }
     }
 }
 

@@ -208,10 +208,12 @@ void HistoryReader::onFileInfoReceived(QSharedPointer<InMsg_FileInfo> info)
     qDebug().noquote() << QStringLiteral("Filename: \"%1\", Size: %2.").arg(info->filename()).arg(info->size());
     const quint64 size = quint64(std::max<qint64>(0, info->size()));
     if (size < _dialog->getFileSize()) {
-        // The file was cut or replaced: what was read of it is forgotten.
+        // The file was cut or replaced (a server back from an older copy): what was read of it
+        // is forgotten, and read again from its end. The user's notes still waiting to be sent
+        // stay: they are in no file, and the replay sends them once this reading is done.
         _dialog->setCurrentPosition(Dialog::DefaultCurrentPosition);
         HistoryNotesDbProvider notes(_database);
-        if (!notes.remove(qMakePair(QStringLiteral("Peer"), QVariant(_dialog->getPeerName())))) {
+        if (!notes.forgetReadHistory(_dialog->getPeerName())) {
             failDatabase(notes.lastError(), false);
             return;
         }
@@ -221,6 +223,7 @@ void HistoryReader::onFileInfoReceived(QSharedPointer<InMsg_FileInfo> info)
             return;
         }
         _dialog->clearNotes();
+        _dialog->addNote(notes.selectLastNote(_dialog->getPeerName()));
         _startFromEnd = true;
     }
     _dialog->setFilename(info->filename());
@@ -478,20 +481,47 @@ void HistoryReader::storeHistoryBlock(const QList<QByteArray>& records, bool isN
     if (!isNew) {
         std::reverse(kept.begin(), kept.end());
     }
+    // One transaction and one prepared insert for the block's notes, on a table made once for
+    // the reading: compiling the statement and making the column map for every note was most
+    // of a block's cost.
+    HistoryNotesDbProvider& notes = notesTable();
     QVector<NotePointer> added;
     const bool transaction = _database.transaction();
     for (const NotePointer& note : qAsConst(kept)) {
-        if (storeHistoryData(note, isNew)) {
+        if (!matchesSkipEntry(notes, note, isNew)) {
             added.append(note);
         }
         if (_newFinished && _historyFinished) {
             break;
         }
     }
+    if (!(_newFinished && _historyFinished) && !added.isEmpty()) {
+        if (!notes.insert(added)) {
+            failDatabase(notes.lastError(), true);
+            qWarning().noquote() << QStringLiteral("Can't insert new note %1").arg(added.first()->getText());
+            added.clear();
+        }
+    } else if (_newFinished && _historyFinished) {
+        added.clear();
+    }
     if (transaction) {
         _database.commit();
     }
+    for (const NotePointer& note : qAsConst(added)) {
+        _dialog->addNote(note);
+        if (isNew) {
+            _dialog->incUnreadMessage();
+        }
+    }
     Q_EMIT addedNotes(_dialog, added);
+}
+
+HistoryNotesDbProvider& HistoryReader::notesTable()
+{
+    if (!_notes) {
+        _notes = std::make_unique<HistoryNotesDbProvider>(_database);
+    }
+    return *_notes;
 }
 
 bool HistoryReader::checkDublicateMyMessageMulticat(const NotePointer& current, const NotePointer& previous)
@@ -508,38 +538,29 @@ bool HistoryReader::checkDublicateMyMessageMulticat(const NotePointer& current, 
     return false;
 }
 
-bool HistoryReader::storeHistoryData(const NotePointer& note, bool isNew)
+bool HistoryReader::matchesSkipEntry(HistoryNotesDbProvider& notes, const NotePointer& note, bool isNew)
 {
     note->setLoadedAsNew(isNew);
-    HistoryNotesDbProvider notes(_database);
-    if (isNew) {
-        // A line of a message that was shown live: only the entry it matches is taken off;
-        // any other line is a message the client has not seen and is stored.
-        for (int i = 0; i < _skipList.size(); ++i) {
-            const NotePointer entry = _skipList.at(i);
-            if (!entry || entry->getFromMe() != note->getFromMe() || entry->getText() != note->getText()
-                || std::abs(entry->getDateTime().secsTo(note->getDateTime())) > SkipMatchSeconds) {
-                continue;
-            }
-            _skipList.removeAt(i);
-            entry->setSyncHistoryFile(true);
-            qInfo().noquote() << QStringLiteral("Skip incoming/outcoming message %1").arg(entry->getText());
-            if (!notes.update(entry)) {
-                failDatabase(notes.lastError(), true);
-            }
-            return false;
-        }
-    }
-    if (!notes.insert(note)) {
-        failDatabase(notes.lastError(), true);
-        qWarning().noquote() << QStringLiteral("Can't insert new note %1").arg(note->getText());
+    if (!isNew) {
         return false;
     }
-    _dialog->addNote(note);
-    if (isNew) {
-        _dialog->incUnreadMessage();
+    // A line of a message that was shown live: only the entry it matches is taken off; any
+    // other line is a message the client has not seen and is stored.
+    for (int i = 0; i < _skipList.size(); ++i) {
+        const NotePointer entry = _skipList.at(i);
+        if (!entry || entry->getFromMe() != note->getFromMe() || entry->getText() != note->getText()
+            || std::abs(entry->getDateTime().secsTo(note->getDateTime())) > SkipMatchSeconds) {
+            continue;
+        }
+        _skipList.removeAt(i);
+        entry->setSyncHistoryFile(true);
+        qInfo().noquote() << QStringLiteral("Skip incoming/outcoming message %1").arg(entry->getText());
+        if (!notes.update(entry)) {
+            failDatabase(notes.lastError(), true);
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 void HistoryReader::returnUnmatchedSkips()

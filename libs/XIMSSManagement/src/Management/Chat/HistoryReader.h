@@ -18,6 +18,8 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <memory>
+
 class Transaction;
 
 namespace Kestrune::Environment {
@@ -90,7 +92,10 @@ private:
     static QList<QByteArray> splitRecords(const QByteArray& data);
     void storeHistoryBlock(const QList<QByteArray>& records, bool isNew);
     bool checkDublicateMyMessageMulticat(const NotePointer& current, const NotePointer& previous);
-    bool storeHistoryData(const NotePointer& note, bool isNew);
+    /// Whether @p note is the line of a message shown live (a skip-list entry, marked as met in
+    /// the file and not stored again); marks the note as loaded as new or not.
+    bool matchesSkipEntry(HistoryNotesDbProvider& notes, const NotePointer& note, bool isNew);
+    HistoryNotesDbProvider& notesTable();
     NotePointer createHistoryNote(const QByteArray& record);
     bool writeDialogRow();
     void failDatabase(const QSqlError& error, bool finish);
@@ -117,5 +122,6 @@ private:
     bool _dropTailRecord = false;
     bool _dropHeadRecord = false;
     QSqlDatabase _database;
+    std::unique_ptr<HistoryNotesDbProvider> _notes;
     quint64 _serverFileSize = 0;
 };

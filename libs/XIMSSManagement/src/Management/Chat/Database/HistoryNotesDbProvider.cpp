@@ -101,6 +101,12 @@ bool HistoryNotesDbProvider::prepare()
         return false;
     }
     QSqlQuery query(database());
+    // The notes not yet met in a history file are few: the start-up reads them all at once.
+    if (!query.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS HistoryHotes_unmet ON HistoryHotes (IID) WHERE SyncHistory = 0;"))) {
+        updateLastError(query);
+        return false;
+    }
     if (!query.exec(triggerStatement())) {
         updateLastError(query);
         return false;
@@ -124,6 +130,20 @@ HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectSkipedNotes(const Q
     return execMultiSelect(sql, { peer, false });
 }
 
+HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectLastNotes() const
+{
+    static const QString sql = composer().selectAllQuery(
+        QStringLiteral(" WHERE \"IID\" IN (SELECT min(\"IID\") FROM \"HistoryHotes\" GROUP BY \"Peer\");"));
+    return execMultiSelect(sql, {});
+}
+
+HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectAllSkipedNotes() const
+{
+    static const QString sql
+        = composer().selectAllQuery(QStringLiteral(" WHERE \"SyncHistory\" = ? ORDER BY \"IID\" DESC;"));
+    return execMultiSelect(sql, { false });
+}
+
 HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectObjectState(const QString& peer, int objectState) const
 {
     return execMultiSelect(
@@ -135,6 +155,13 @@ bool HistoryNotesDbProvider::deleteDialogHistory(const QString& peer)
 {
     return execManipulationQuery(
         QStringLiteral("DELETE FROM %1 WHERE \"Peer\" = ?;").arg(composer().escapedTableName()), { peer });
+}
+
+bool HistoryNotesDbProvider::forgetReadHistory(const QString& peer)
+{
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"Peer\" = ? AND \"ObjectState\" <> ?;")
+                                     .arg(composer().escapedTableName()),
+        { peer, int(Kestrune::Environment::osNew) });
 }
 
 QSqlQuery HistoryNotesDbProvider::selectRow(

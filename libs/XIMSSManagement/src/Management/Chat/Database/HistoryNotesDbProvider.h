@@ -25,10 +25,17 @@ public:
     Pointer selectLastNote(const QString& peer) const;
     /// The peer's notes not yet met in the server's history file, oldest first.
     Vector selectSkipedNotes(const QString& peer) const;
+    /// The newest note of every peer that has notes (one statement for all dialogs).
+    Vector selectLastNotes() const;
+    /// Every peer's notes not yet met in the server's history file, oldest first.
+    Vector selectAllSkipedNotes() const;
     /// The peer's notes in @p objectState, oldest first: the replay sends them in the order
     /// the user wrote them.
     Vector selectObjectState(const QString& peer, int objectState) const;
     bool deleteDialogHistory(const QString& peer);
+    /// Forgets what was read of the peer's history file, keeping the notes the user wrote and
+    /// the server has not accepted yet (object state 1): they are the only copy of them.
+    bool forgetReadHistory(const QString& peer);
     /// The searcher's window: at most one row (IID, DateTime, Text, its index in IID-descending
     /// order) of the peer's notes beyond @p iid in @p order whose text contains @p text (LIKE,
     /// every note for an empty text). An empty query on failure (logged).

@@ -2117,6 +2117,10 @@ Diese Nummer anrufen?</translation>
         <source>Multichat subject can`t be empty</source>
         <translation>Das Thema des Gruppenchats darf nicht leer sein</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -3236,6 +3240,13 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Failed to fetch image preview</source>
         <translation>Die Bildvorschau konnte nicht abgerufen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ContentText</name>
+    <message>
+        <source>Show more</source>
+        <translation>Mehr anzeigen</translation>
     </message>
 </context>
 <context>

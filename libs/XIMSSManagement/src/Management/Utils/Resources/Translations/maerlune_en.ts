@@ -2114,6 +2114,10 @@ Call this number?</source>
         <source>Multichat subject can`t be empty</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -3230,6 +3234,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ContentImage</name>
     <message>
         <source>Failed to fetch image preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContentText</name>
+    <message>
+        <source>Show more</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2121,6 +2121,10 @@ Call this number?</source>
         <source>Multichat subject can`t be empty</source>
         <translation>Тема группового чата не может быть пустой</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -3245,6 +3249,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Failed to fetch image preview</source>
         <translation>Не удалось получить превью изображения</translation>
+    </message>
+</context>
+<context>
+    <name>ContentText</name>
+    <message>
+        <source>Show more</source>
+        <translation>Показать полностью</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,64 @@
+#pragma once
+
+// The QML object "MediaFile" (module "Kestrune.Multimedia" 1.0): a voice, audio or video
+// attachment fetched to a private temporary file, so that the media player plays a local file.
+// The player's own network stack (GStreamer's) knows nothing of the trust the client's
+// connection has; the fetch goes through the network of the QML engine that made the object
+// (the feed's: the account's server verified as the client's own connection is), bounded in
+// size. The file is removed with the object. GUI thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkReply;
+class QTemporaryFile;
+
+class MediaFile : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QUrl localUrl READ localUrl NOTIFY localUrlChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+
+public:
+    /// Null before fetch(); Loading while it runs; Ready once localUrl plays; Error for a failed
+    /// or oversized fetch.
+    enum Status { Null, Loading, Ready, Error };
+    Q_ENUM(Status)
+
+    /// The largest attachment fetched.
+    static constexpr qint64 MaxBytes = 512LL * 1024 * 1024;
+
+    explicit MediaFile(QObject* parent = nullptr);
+    ~MediaFile() override;
+
+    QUrl source() const { return m_source; }
+    /// A new source forgets the file of the old one.
+    void setSource(const QUrl& url);
+    QUrl localUrl() const { return m_localUrl; }
+    Status status() const { return m_status; }
+
+    /// Fetches the source once (a local file is used as it is).
+    Q_INVOKABLE void fetch();
+
+Q_SIGNALS:
+    void sourceChanged();
+    void localUrlChanged();
+    void statusChanged();
+
+private:
+    void setStatus(Status status);
+    void reset();
+    void onReadyRead();
+    void onFinished();
+
+    QUrl m_source;
+    QUrl m_localUrl;
+    Status m_status = Null;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QTemporaryFile> m_file;
+    qint64 m_written = 0;
+};
