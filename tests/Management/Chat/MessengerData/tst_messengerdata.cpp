@@ -143,10 +143,11 @@ private Q_SLOTS:
         while (count.next()) {
             names << count.value(0).toString();
         }
-        // The time index, the two per-peer indexes (reads and the trigger's lookup), the trigger.
+        // The time index, the two per-peer indexes (reads and the trigger's lookup), the index of
+        // the notes not yet met in a history file (the start-up reads them at once), the trigger.
         QCOMPARE(names,
-            (QStringList {
-                "HistoryHotes_DateTime", "HistoryHotes_Peer_DateTime", "HistoryHotes_Peer_IID", "insert_not_sync" }));
+            (QStringList { "HistoryHotes_DateTime", "HistoryHotes_Peer_DateTime", "HistoryHotes_Peer_IID",
+                "HistoryHotes_unmet", "insert_not_sync" }));
         // Each read of one peer's notes goes through a per-peer index, not a walk of the table.
         QVERIFY(count.exec(QStringLiteral(
             "EXPLAIN QUERY PLAN SELECT * FROM HistoryHotes WHERE Peer = 'a@x' AND SyncHistory = 0 ORDER BY IID DESC")));
