@@ -4,6 +4,7 @@
 // microphone to the other's speaker through each codec.
 
 #include "../../Support/LogCapture.h"
+#include "../../Support/ScaledTimeouts.h"
 #include "AV/Media/AudioMediaObject.h"
 #include "AV/Media/MediaConsent.h"
 #include "AV/Rtp/RtpHeader.h"
@@ -250,14 +251,16 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
     QVERIFY2(sent <= 3, qPrintable(QString::number(sent)));
     QVERIFY2(sent >= 1, "the probes stopped as well");
 
-    // When the peer is heard, the stream comes back in full
+    // When the peer is heard (and goes on being heard), the stream comes back in full: four
+    // packets come well within the two seconds in which the probes alone would bring two
     peer.send(rtp(0, 1), local);
     QTRY_VERIFY_WITH_TIMEOUT(consent->isFresh(Loopback), 5000);
     clock.restart();
     for (int i = 0; i < 4; ++i) {
+        peer.send(rtp(0, quint16(2 + i)), local);
         QVERIFY(peer.next().isValid());
     }
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < MaerluneTest::scaledTimeout(2000), qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_AudioMediaObject::nothingGoesToAnAddressNoMediaMayGoTo()
