@@ -164,7 +164,20 @@ void ChatManagerBridge::initContextConnections()
     }
     connect(m_manager, &ChatV2::ChatManager::chatUpdate, &m_context, &ChatGlobalContext::onChatUpdated);
     connect(m_manager, &ChatV2::ChatManager::userStatus, &m_context, &ChatGlobalContext::onUserStatus);
-    connect(m_manager, &ChatV2::ChatManager::pluginDisconnected, &m_context, &ChatGlobalContext::forgetStatuses);
+    // The chat list reads the presence when it paints a row: a change repaints the rows.
+    connect(m_manager, &ChatV2::ChatManager::userStatus, this, [this](const ChatV2::UserStatusEvent& event) {
+        if (m_chatModel->hasChatItem(event.userName())) {
+            m_chatModel->updateChat(event.userName());
+        }
+    });
+    connect(m_manager, &ChatV2::ChatManager::pluginDisconnected, this, [this]() {
+        m_context.forgetStatuses();
+        for (ChatItem* item : m_chatModel->chatItems()) {
+            if (item->type() == ChatV2::ChatType::Dialog) {
+                m_chatModel->updateChat(*item);
+            }
+        }
+    });
 }
 
 void ChatManagerBridge::initDatabaseConnections()

@@ -123,12 +123,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->context().status(user("bob")).isOnline(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(bob.bridge->context().status(user("alice")).isOnline(), 20000);
 
-        // When the server goes, then neither shows the other online any more, and each
-        // still shows itself online
+        // When the server goes, then neither shows the other online any more (the chat list
+        // repaints the row), and each still shows itself online
+        const auto onlineRows = [](Account& account) {
+            QStringList rows;
+            ChatItemModel& chats = account.chats();
+            for (int row = 0; row < chats.rowCount(); ++row) {
+                if (chats.index(row, 0).data(ChatItemModel::OnlineRole).toBool()) {
+                    rows << chats.index(row, 0).data(ChatItemModel::ChatNameRole).toString();
+                }
+            }
+            return rows;
+        };
+        QCOMPARE(onlineRows(alice), QStringList { user("bob") });
+        QSignalSpy repainted(&alice.chats(), &QAbstractItemModel::dataChanged);
         m_server->close();
         QTRY_VERIFY_WITH_TIMEOUT(!alice.bridge->context().status(user("bob")).isOnline(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!bob.bridge->context().status(user("alice")).isOnline(), 30000);
         QVERIFY(alice.bridge->context().status(alice.bridge->context().session().userName()).isOnline());
+        QCOMPARE(onlineRows(alice), QStringList());
+        bool bobRepainted = false;
+        for (const QList<QVariant>& change : qAsConst(repainted)) {
+            const QModelIndex from = change.at(0).toModelIndex();
+            const QModelIndex to = change.at(1).toModelIndex();
+            for (int row = from.row(); row <= to.row(); ++row) {
+                bobRepainted = bobRepainted
+                    || alice.chats().index(row, 0).data(ChatItemModel::ChatNameRole).toString() == user("bob");
+            }
+        }
+        QVERIFY(bobRepainted);
     }
 
     void aRefusedDetailReadStillEndsTheSyncAndLeavesTheChatSyncing()
