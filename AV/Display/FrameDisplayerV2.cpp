@@ -236,6 +236,12 @@ QImage FrameDisplayerV2::frame() const
     return m_frame;
 }
 
+bool FrameDisplayerV2::frameLetterboxed() const
+{
+    QReadLocker locker(&m_lock);
+    return !m_frame.isNull() && m_frameLetterboxed;
+}
+
 namespace {
 
 /// Where a frame of @p frame goes in a tile of @p tile: the part of the frame shown (left
@@ -263,6 +269,14 @@ Placement place(const QSize& frame, const QSize& tile, Qt::AspectRatioMode mode)
     return placement;
 }
 
+/// How many times wider or taller a frame of @p frame is than a tile of @p tile.
+qreal shapesApart(const QSize& frame, const QSize& tile)
+{
+    const qreal a = qreal(frame.width()) * tile.height();
+    const qreal b = qreal(tile.width()) * frame.height();
+    return a > b ? a / b : b / a;
+}
+
 } // namespace
 
 void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
@@ -282,6 +296,7 @@ void FrameDisplayerV2::displayPlanes(const I420Planes& planes, const QSize& size
 {
     QSize tile;
     Qt::AspectRatioMode mode;
+    qreal letterbox;
     bool flip;
     {
         QReadLocker locker(&m_lock);
@@ -291,6 +306,7 @@ void FrameDisplayerV2::displayPlanes(const I420Planes& planes, const QSize& size
         }
         tile = m_tileSize;
         mode = m_aspectRatioMode;
+        letterbox = m_letterboxRatio;
         flip = m_horizontalFlip;
     }
     const int chromaWidth = (size.width() + 1) / 2;
@@ -301,6 +317,12 @@ void FrameDisplayerV2::displayPlanes(const I420Planes& planes, const QSize& size
     }
     if (tile.isEmpty()) {
         return;
+    }
+    // Cut to the tile, a wide screen in a portrait tile would lose most of its width.
+    const bool letterboxed
+        = mode == Qt::KeepAspectRatioByExpanding && letterbox > 0 && shapesApart(size, tile) > letterbox;
+    if (letterboxed) {
+        mode = Qt::KeepAspectRatio;
     }
     // One pass from the decoder's planes to the tile's size, in the format the painter blits
     // as it is; an image, not a pixmap: pixmaps belong to the GUI thread, and frames come from
@@ -321,6 +343,7 @@ void FrameDisplayerV2::displayPlanes(const I420Planes& planes, const QSize& size
         }
         m_frame = std::move(image);
         m_frameTileSize = tile;
+        m_frameLetterboxed = letterboxed;
     }
     scheduleUpdate();
 }
@@ -329,6 +352,18 @@ void FrameDisplayerV2::setAspectRatioMode(Qt::AspectRatioMode mode)
 {
     QWriteLocker locker(&m_lock);
     m_aspectRatioMode = mode;
+}
+
+void FrameDisplayerV2::setLetterboxRatio(qreal ratio)
+{
+    QWriteLocker locker(&m_lock);
+    m_letterboxRatio = qMax(qreal(0), ratio);
+}
+
+qreal FrameDisplayerV2::letterboxRatio() const
+{
+    QReadLocker locker(&m_lock);
+    return m_letterboxRatio;
 }
 
 void FrameDisplayerV2::setHorizontalFlip(bool flip)
@@ -372,9 +407,19 @@ QRect FrameDisplayerV2::pixmapRect() const
     // A frame made before the tile's last resize is stretched to the new size until the next.
     QSize shown = m_frame.size();
     if (m_frameTileSize != size()) {
-        shown = m_aspectRatioMode == Qt::KeepAspectRatio ? shown.scaled(size(), Qt::KeepAspectRatio) : size();
+        shown = m_aspectRatioMode == Qt::KeepAspectRatio || m_frameLetterboxed
+            ? shown.scaled(size(), Qt::KeepAspectRatio)
+            : size();
     }
     return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
+QRect FrameDisplayerV2::visibleRect() const
+{
+    if (!m_frame.isNull() && m_frameLetterboxed) {
+        return rect();
+    }
+    return rect().intersected(pixmapRect());
 }
 
 QRect FrameDisplayerV2::captionRect(const QRect& r) const
@@ -480,7 +525,7 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
     QReadLocker locker(&m_lock);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRect r = rect().intersected(pixmapRect());
+    const QRect r = visibleRect();
     const QRect caption = captionRect(r);
     m_buttonRect = buttonRect(r);
     prepareShapes(r);
@@ -512,7 +557,8 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
         }
         painter.setRenderHint(QPainter::Antialiasing, true);
     }
-    const bool ready = wholePixels && !m_videoMute && !m_frame.isNull() && target.size() == m_frame.size();
+    const bool ready
+        = wholePixels && !m_videoMute && !m_frame.isNull() && !m_frameLetterboxed && target.size() == m_frame.size();
     if (ready) {
         if (!m_topCorners.isEmpty()) {
             const QRect middle = r.adjusted(0, radius, 0, -radius);
@@ -579,6 +625,10 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
                 painter.setOpacity(1);
             }
         } else if (!m_frame.isNull()) {
+            if (m_frameLetterboxed) {
+                // The bars, in the tile's shape; the whole frame in the middle.
+                painter.fillRect(r, Placeholder);
+            }
             // Made before the last resize: stretched until the next frame.
             painter.drawImage(target, m_frame);
         }

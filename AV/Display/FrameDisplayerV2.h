@@ -47,6 +47,13 @@ public:
     void setBackdrop(const QColor& colour);
     QColor backdrop() const { return m_backdrop; }
     void setAspectRatioMode(Qt::AspectRatioMode mode);
+    /// With Qt::KeepAspectRatioByExpanding, a frame whose shape is more than @p ratio times
+    /// wider or taller than the tile's (a shared screen in a portrait tile) is shown whole
+    /// instead of cut to the tile: scaled to fit, centred, with dark bars around it in the
+    /// tile's shape, and the caption, button and voice mark on the tile's edges. 0 (the
+    /// default) always cuts. Takes effect with the next frame.
+    void setLetterboxRatio(qreal ratio);
+    qreal letterboxRatio() const;
     void setHorizontalFlip(bool flip);
     void setCaptionLabel(const QString& label);
     void setButtonLabel(const QString& label);
@@ -64,6 +71,8 @@ public:
     ButtonState buttonState() const { return m_buttonState; }
     /// The last frame as it will be painted (null without one).
     QImage frame() const;
+    /// Whether the last frame is shown whole in bars (setLetterboxRatio) instead of cut.
+    bool frameLetterboxed() const;
 
 public Q_SLOTS:
     /// One packed I420 frame of @p size; any thread. Converted once, straight to the tile's
@@ -93,6 +102,9 @@ protected:
 
 private:
     QRect pixmapRect() const;
+    /// Where the tile shows something: the tile, or with a frame kept in its aspect (not in
+    /// bars) the part of it the frame covers.
+    QRect visibleRect() const;
     QRect captionRect(const QRect& r) const;
     QRect buttonRect(const QRect& r) const;
     QRect avatarRect(const QRect& r) const;
@@ -108,6 +120,9 @@ private:
     QPixmap m_blurredAvatar;
     QString m_initials;
     Qt::AspectRatioMode m_aspectRatioMode = Qt::KeepAspectRatioByExpanding;
+    qreal m_letterboxRatio = 0;
+    /// m_frame was made whole inside bars (m_letterboxRatio) although the mode cuts.
+    bool m_frameLetterboxed = false;
     QString m_captionLabel;
     QString m_elidedCaption;
     QSize m_captionSize { -1, -1 };

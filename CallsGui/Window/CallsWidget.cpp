@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 CallsWidget::CallsWidget(QWidget* parent, CallRing* ring)
@@ -46,6 +47,7 @@ CallsWidget::CallsWidget(QWidget* parent, CallRing* ring)
         const QRect area = screen->availableGeometry();
         move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
     }
+    m_madeGeometry = geometry();
 }
 
 CallsWidget::~CallsWidget() = default;
@@ -135,6 +137,71 @@ void CallsWidget::onChatCliked()
     const QSharedPointer<CallSession> session = m_form->session();
     if (session && session->peer())
         Q_EMIT chatRequested(session->peer()->getPeer());
+}
+
+void CallsWidget::setHostWindow(QWidget* host)
+{
+    m_host = host;
+}
+
+QRect CallsWidget::placement(const QRect& frame, const QRect& host, const QRect& area)
+{
+    QRect result = frame;
+    if (host.isValid()) {
+        result.moveTopLeft(
+            host.topLeft() + QPoint((host.width() - frame.width()) / 2, (host.height() - frame.height()) / 2));
+    }
+    if (!area.isValid()) {
+        return result;
+    }
+    result.setSize(result.size().boundedTo(area.size()));
+    if (result.right() > area.right()) {
+        result.moveRight(area.right());
+    }
+    if (result.bottom() > area.bottom()) {
+        result.moveBottom(area.bottom());
+    }
+    if (result.left() < area.left()) {
+        result.moveLeft(area.left());
+    }
+    if (result.top() < area.top()) {
+        result.moveTop(area.top());
+    }
+    return result;
+}
+
+void CallsWidget::place()
+{
+    const bool first = !m_shownOnce;
+    m_shownOnce = true;
+    if (isMaximized() || isFullScreen() || isMinimized()) {
+        return;
+    }
+    QWidget* host = m_host && m_host->isVisible() && !m_host->isMinimized() ? m_host.data() : nullptr;
+    QScreen* screen = host ? host->screen() : QGuiApplication::screenAt(geometry().center());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // Over the main window the first time, unless the settings gave the window its own place.
+    const QRect over = first && host && geometry() == m_madeGeometry ? host->frameGeometry() : QRect();
+    const QRect frame = frameGeometry();
+    const QRect target = placement(frame, over, area);
+    if (target == frame) {
+        return;
+    }
+    // The frame (the window manager's border) keeps its size around the contents.
+    const QSize border = frame.size() - size();
+    resize((target.size() - border).expandedTo(minimumSize()));
+    move(target.topLeft());
+}
+
+void CallsWidget::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        place();
+    }
+    QWidget::showEvent(event);
 }
 
 void CallsWidget::hideEvent(QHideEvent* event)

@@ -3,6 +3,8 @@
 #include "CallsGui/Sessions/CallSession.h"
 
 #include <QMap>
+#include <QPointer>
+#include <QRect>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -33,6 +35,16 @@ public:
     /// Shows @p session, accepted in its incoming dialog, in the call window.
     void showAcceptedCall(const QSharedPointer<CallSession>& session);
 
+    /// The window the calls window opens over (the main window): the first time it is shown
+    /// (unless a saved geometry put it elsewhere) it is centred on that window rather than on
+    /// the screen, which on a screen larger than the main window put it partly beside it.
+    void setHostWindow(QWidget* host);
+    QWidget* hostWindow() const { return m_host; }
+    /// Where a window of @p frame goes: centred on @p host when that is valid (integer halves),
+    /// else where it is; then moved, and if need be shrunk, into @p area (the screen's available
+    /// area) when that is valid.
+    static QRect placement(const QRect& frame, const QRect& host, const QRect& area);
+
     CallProcessForm* callForm() const { return m_form; }
     CallRing* ring() const { return m_ring; }
 
@@ -51,12 +63,19 @@ public Q_SLOTS:
     void onChatCliked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void activateCalls();
+    /// Over the host at the first showing, and inside the screen's available area always.
+    void place();
 
     CallProcessForm* m_form = nullptr;
     CallRing* m_ring = nullptr;
+    QPointer<QWidget> m_host;
+    /// The geometry the constructor gave; a geometry restored from the settings differs.
+    QRect m_madeGeometry;
+    bool m_shownOnce = false;
 };

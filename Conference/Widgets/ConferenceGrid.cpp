@@ -16,6 +16,11 @@ using AV::FrameDisplayerV2;
 
 namespace {
 
+/// A tile fills itself with its participant's picture, cut to its shape, while at most a third
+/// of the picture's width or height is lost; a picture of a shape further apart (a shared
+/// screen in a portrait tile) is shown whole between bars.
+constexpr qreal LetterboxRatio = 1.5;
+
 /// The elements of @p b that are not in @p a, in @p b's order.
 QVector<QString> added(const QVector<QString>& a, const QVector<QString>& b)
 {
@@ -158,6 +163,7 @@ FrameDisplayerV2* ConferenceGrid::addDisplayer(const QString& peerName, QSharedP
     tile->setButtonLabel(tr("Full screen"));
     connect(tile, &FrameDisplayerV2::buttonClicked, this, &ConferenceGrid::onOneFrameViewClicked);
     tile->setBackdrop(palette().color(QPalette::Window));
+    tile->setLetterboxRatio(LetterboxRatio);
     m_displayers.insert(peerName, tile);
     m_order.append(peerName);
     place();

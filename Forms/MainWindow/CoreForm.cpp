@@ -508,6 +508,7 @@ CallsWidget* CoreForm::getCallsWidget()
     if (!m_calls) {
         // A window of its own, deleted with the main window.
         m_calls = new CallsWidget(nullptr, m_callRing);
+        m_calls->setHostWindow(this);
         connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
         connect(m_calls, &CallsWidget::callHistoryRequested, this, &CoreForm::activateCallHistory);
         connect(m_calls, &CallsWidget::chatRequested, this, &CoreForm::startChat);

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void paintedAsTheStraightWay();
     void anOpaqueTilePaintsWhatLiesBehindIt_data();
     void anOpaqueTilePaintsWhatLiesBehindIt();
+    void aFarWiderFrameIsShownWholeBetweenBars_data();
+    void aFarWiderFrameIsShownWholeBetweenBars();
     void mutedVideoShowsTheInitials();
     void muteAndVoiceMarks();
     void buttonAndClicks();
@@ -700,6 +702,75 @@ void tst_VideoTile::anOpaqueTilePaintsWhatLiesBehindIt()
         }
     }
     QVERIFY2(worst == 0, qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(at.x()).arg(at.y())));
+}
+
+void tst_VideoTile::aFarWiderFrameIsShownWholeBetweenBars_data()
+{
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("whole");
+    // A shared screen in a portrait tile of the grid: 3.2 times wider than the tile.
+    QTest::newRow("screen in a tall tile") << QSize(180, 320) << QSize(320, 180) << 1.5 << true;
+    // A portrait picture in a wide tile: the same the other way.
+    QTest::newRow("tall picture in a wide tile") << QSize(320, 180) << QSize(90, 160) << 1.5 << true;
+    // A camera's 4:3 in a square tile (1.33 apart) loses little: cut as before.
+    QTest::newRow("camera in a square tile") << QSize(240, 240) << QSize(160, 120) << 1.5 << false;
+    // Without a ratio the tile always cuts.
+    QTest::newRow("no ratio") << QSize(180, 320) << QSize(320, 180) << 0.0 << false;
+}
+
+void tst_VideoTile::aFarWiderFrameIsShownWholeBetweenBars()
+{
+    QFETCH(QSize, tile);
+    QFETCH(QSize, frame);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, whole);
+    FrameDisplayerV2 displayer(peer(QStringLiteral("Carol Example")), 8);
+    displayer.setBackdrop(QColor(0x22, 0x23, 0x25));
+    displayer.setLetterboxRatio(ratio);
+    displayer.resize(tile);
+    displayer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&displayer));
+    // Green at the frame's left edge, blue at its right, red between: an edge cut off shows.
+    const int edge = qMax(4, frame.width() / 20) & ~1;
+    displayer.displayFrame(
+        drawn(frame, [&](int x, int) { return x < edge                 ? Green
+                                           : x >= frame.width() - edge ? Blue
+                                                                       : Red; }), frame);
+    QTRY_VERIFY(!displayer.frame().isNull());
+    QCOMPARE(displayer.frameLetterboxed(), whole);
+    const QSize made = displayer.frame().size();
+    QCoreApplication::processEvents();
+    const QImage shown = displayer.grab().toImage();
+    if (!whole) {
+        // Cut to the tile: it covers the tile and lost a side.
+        QCOMPARE(made, tile);
+        QVERIFY(!isGreen(displayer.frame().pixelColor(1, made.height() / 2))
+            || !isBlue(displayer.frame().pixelColor(made.width() - 2, made.height() / 2)));
+        return;
+    }
+    // All of the frame, in its own shape, fitting the tile.
+    QCOMPARE(made, frame.scaled(tile, Qt::KeepAspectRatio));
+    const QRect placed(QPoint((tile.width() - made.width()) / 2, (tile.height() - made.height()) / 2), made);
+    const int middle = placed.center().y();
+    QVERIFY(isGreen(shown.pixelColor(placed.left() + 1, middle)));
+    QVERIFY(isBlue(shown.pixelColor(placed.right() - 1, middle)));
+    QVERIFY(isRed(shown.pixelColor(placed.center())));
+    // Bars on the two far sides, in the tile's dark placeholder colour (above and below a wide
+    // frame, beside a tall one), inside the tile's rounded shape.
+    const QColor bar(47, 50, 76);
+    const QPoint before
+        = placed.top() > 0 ? QPoint(tile.width() / 2, placed.top() / 2) : QPoint(placed.left() / 2, tile.height() / 2);
+    const QPoint after = placed.top() > 0 ? QPoint(tile.width() / 2, (placed.bottom() + tile.height()) / 2)
+                                          : QPoint((placed.right() + tile.width()) / 2, tile.height() / 3);
+    QCOMPARE(shown.pixelColor(before), bar);
+    QCOMPARE(shown.pixelColor(after), bar);
+    QCOMPARE(shown.pixelColor(0, 0), QColor(0x22, 0x23, 0x25)); // the corner's outside
+    // The caption stays on the tile's bottom edge, not the frame's.
+    QRect caption(QPoint(0, 0), displayer.captionSize());
+    caption.moveBottomLeft(QPoint(0, tile.height() - 1));
+    QVERIFY(anyPixel(shown, caption.adjusted(12, 2, -2, -2), [](const QColor& c) { return c.lightness() > 200; }));
 }
 
 void tst_VideoTile::mutedVideoShowsTheInitials()

@@ -24,6 +24,7 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -812,6 +813,103 @@ private Q_SLOTS:
                 == pickedSession;
         QVERIFY(inStrip);
         m_window->hide();
+    }
+
+    void theCallsWindowOpensOverTheMainWindowAndOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("host");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("placed");
+        // The walk's screen with the main window at 1024 x 768 in its corner: centred on the
+        // screen the window ran 90 pixels past the main window's right edge; centred on it, not.
+        QTest::newRow("over a 1024x768 main window")
+            << QRect(283, 137, 834, 625) << QRect(0, 0, 1024, 768) << QRect(0, 0, 1400, 900) << QRect(95, 71, 834, 625);
+        // No main window to open over: where it is, on the screen.
+        QTest::newRow("no main window") << QRect(300, 150, 800, 600) << QRect() << QRect(0, 0, 1400, 900)
+                                        << QRect(300, 150, 800, 600);
+        // A main window partly off the screen: the calls window stays on it.
+        QTest::newRow("main window off the right edge") << QRect(0, 0, 800, 600) << QRect(900, 100, 1024, 768)
+                                                        << QRect(0, 0, 1400, 900) << QRect(600, 184, 800, 600);
+        // A panel at the top of the screen, and a window that does not fit: moved under the
+        // panel and shrunk to the area.
+        QTest::newRow("larger than the area")
+            << QRect(-40, 0, 900, 700) << QRect() << QRect(0, 30, 800, 570) << QRect(0, 30, 800, 570);
+    }
+
+    void theCallsWindowOpensOverTheMainWindowAndOnTheScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, host);
+        QFETCH(QRect, area);
+        QFETCH(QRect, placed);
+        QCOMPARE(CallsWidget::placement(frame, host, area), placed);
+    }
+
+    void theCallWindowsButtonsLieInsideItOverA1024x768MainWindow()
+    {
+        // The program's own font, as at start-up.
+        const QFont before = QApplication::font();
+        auto fontAgain = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        QWidget main;
+        main.setGeometry(0, 0, 1024, 768);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // A calls window of its own, opening over that main window, with the test's ring.
+        CallsWidget calls(nullptr, m_window->ring());
+        calls.setHostWindow(&main);
+        CallProcessForm* callForm = calls.callForm();
+        const auto allInside = [&](const char* what) {
+            QCoreApplication::processEvents();
+            QVERIFY2(main.frameGeometry().contains(calls.frameGeometry()),
+                qPrintable(QStringLiteral("%1: the window at %2,%3 %4x%5")
+                               .arg(QLatin1String(what))
+                               .arg(calls.x())
+                               .arg(calls.y())
+                               .arg(calls.width())
+                               .arg(calls.height())));
+            int seen = 0;
+            for (QAbstractButton* button : callForm->findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(&calls) || button->window() != &calls)
+                    continue;
+                ++seen;
+                const QRect at(button->mapTo(&calls, QPoint(0, 0)), button->size());
+                QVERIFY2(calls.rect().contains(at) && button->width() >= button->minimumSizeHint().width(),
+                    qPrintable(QStringLiteral("%1: %2 at %3,%4 %5x%6 in a %7 px window")
+                                   .arg(QLatin1String(what), button->objectName())
+                                   .arg(at.x())
+                                   .arg(at.y())
+                                   .arg(at.width())
+                                   .arg(at.height())
+                                   .arg(calls.width())));
+            }
+            // Hold, hang up, mute, screen, dial pad, chat at least.
+            QVERIFY2(seen >= 6, what);
+        };
+        calls.startCallWithVideo(peer(QStringLiteral("echo"), QStringLiteral("Echo Service With A Long Name")));
+        QVERIFY(QTest::qWaitForWindowExposed(&calls));
+        const QSharedPointer<CallSession> call = callForm->session();
+        QVERIFY(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QVERIFY(callForm->chatButton()->isVisibleTo(&calls));
+        allInside("a video call");
+        callForm->stackedWidget()->setCurrentWidget(callForm->audioPage());
+        allInside("the audio page");
+        // On hold: the hold button shows its text.
+        QTest::mouseClick(callForm->holdButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QTRY_VERIFY(call->hasHold());
+        allInside("on hold");
+        // A second call: the tab strip and its button.
+        store()->createAudioCall(peer(QStringLiteral("silent")));
+        callForm->setCall(call);
+        QTRY_VERIFY(callForm->tabsFrame()->isVisibleTo(&calls));
+        allInside("two calls");
+        QVERIFY(CallsGuiTest::Environment::endAllCalls());
+        calls.hide();
     }
 
     void theNumberConfirmationStartsACallOnlyOnCall()

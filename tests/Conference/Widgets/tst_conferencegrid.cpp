@@ -4,6 +4,7 @@
 // removal down to none.
 
 #include "AV/Display/FrameDisplayerV2.h"
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Conference/Widgets/ConferenceGrid.h"
 
 #include <QFrame>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void theTilesButtonsSwitchToOneTileAndBack();
     void removingDownToNoneReportsAndResets();
     void aTileRemovedAfterAPresetIsForgottenByTheNextStyleSheet();
+    void aSharedScreenInAPortraitTileIsShownWhole();
 };
 
 void tst_ConferenceGrid::addingKnownPeersReturnsTheirTileAndColumnsFollowTheCount()
@@ -278,6 +280,37 @@ void tst_ConferenceGrid::aTileRemovedAfterAPresetIsForgottenByTheNextStyleSheet(
     }
     qApp->setStyleSheet(QStringLiteral("QWidget { background: #f0f0f0; }"));
     qApp->setStyleSheet(QString());
+}
+
+void tst_ConferenceGrid::aSharedScreenInAPortraitTileIsShownWhole()
+{
+    AV::installWebRtcVideoPlatform();
+    // Two participants side by side in a grid taller than wide: portrait tiles.
+    ConferenceGrid grid;
+    FrameDisplayerV2* screen = grid.addDisplayer(QStringLiteral("alice"), {});
+    FrameDisplayerV2* camera = grid.addDisplayer(QStringLiteral("bob"), {});
+    grid.resize(600, 560);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTRY_VERIFY(screen->height() > screen->width());
+    // A packed I420 frame of one grey.
+    const auto grey = [](const QSize& size) -> QByteArray {
+        const int chroma = ((size.width() + 1) / 2) * ((size.height() + 1) / 2);
+        return QByteArray(size.width() * size.height(), char(128)) + QByteArray(2 * chroma, char(128));
+    };
+    // A 16:9 screen: its whole width is shown, between bars above and below.
+    const QSize wide(1280, 720);
+    screen->displayFrame(grey(wide), wide);
+    QTRY_VERIFY(!screen->frame().isNull());
+    QVERIFY(screen->frameLetterboxed());
+    QCOMPARE(screen->frame().size(), wide.scaled(screen->size(), Qt::KeepAspectRatio));
+    // In a strip's wide tile the same screen loses little: cut to fill it, as a camera is.
+    grid.setViewType(ConferenceGrid::MainHorizontal);
+    QTRY_VERIFY(camera->isVisible() && camera->width() > camera->height());
+    camera->displayFrame(grey(wide), wide);
+    QTRY_VERIFY(!camera->frame().isNull());
+    QVERIFY(!camera->frameLetterboxed());
+    QCOMPARE(camera->frame().size(), camera->size());
 }
 
 QTEST_MAIN(tst_ConferenceGrid)

@@ -11,11 +11,14 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PopupMenu.h>
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -105,6 +108,23 @@ struct RowGeometry
     QRect role;
     QRect roleArea;
 };
+
+/// Where the row's two text lines end: before its controls (role, chevron, remove), else 8
+/// pixels before the row's right edge, so that a long name or address is cut with an ellipsis
+/// instead of running past the row (and the view) with its end out of sight.
+int textEndOf(const RowGeometry& geometry, int W, bool labelled, bool chevron, bool kick)
+{
+    if (labelled) {
+        return geometry.role.left() - 8;
+    }
+    if (chevron) {
+        return geometry.chevron.left() - 8;
+    }
+    if (kick) {
+        return geometry.remove.left() - 8;
+    }
+    return W - 8;
+}
 
 } // namespace
 
@@ -232,16 +252,8 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
     }
 
-    // The two text lines end before the row's controls (role, chevron, remove): a long name
-    // or address is cut with an ellipsis instead of running under them.
-    int textEnd = W + 60;
-    if (labelled) {
-        textEnd = geometry.role.left() - 8;
-    } else if (chevron) {
-        textEnd = geometry.chevron.left() - 8;
-    } else if (kick) {
-        textEnd = geometry.remove.left() - 8;
-    }
+    // The two text lines end before the row's controls or its right edge.
+    const int textEnd = textEndOf(geometry, W, labelled, chevron, kick);
     const auto drawLine = [painter](const QRect& line, const QString& text) {
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, line.width())));
@@ -269,6 +281,40 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         drawLine(second, userName);
     }
     painter->restore();
+}
+
+bool UserMemberDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid()) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QRect& rect = option.rect;
+    const int W = rect.right() - rect.left();
+    const ChatV2::MemberRole own = ownRole(index);
+    const auto role = index.data(RoleRole).value<ChatV2::MemberRole>();
+    const bool kick = m_editMode.testFlag(KickMembers) && ChatV2::MemberRoleHelper::CanKick(own, role);
+    const bool chevron = m_editMode.testFlag(ChangeRoles) && ChatV2::MemberRoleHelper::CanSetRole(own, role);
+    const bool labelled = role != ChatV2::MemberRole::Member || m_editMode.testFlag(ChangeRoles);
+    const RowGeometry geometry(rect, kick, chevron, labelled ? RoleToLocaleString(role) : QString());
+    const int room = qMax(0, textEndOf(geometry, W, labelled, chevron, kick) - 60);
+    const QString name = index.data(DisplayNameRole).toString();
+    const QString userName = index.data(UserNameRole).toString();
+    const bool nameCut = QFontMetrics(textFont(15, 57)).horizontalAdvance(name) > room;
+    const bool addressCut = m_viewMode == ShowAddress && QFontMetrics(textFont(13)).horizontalAdvance(userName) > room;
+    if (!nameCut && !addressCut) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    // Names come from other people: plain text, never markup.
+    QString tip = name.toHtmlEscaped();
+    if (!userName.isEmpty() && userName != name) {
+        tip += QStringLiteral("<br>") + userName.toHtmlEscaped();
+    }
+    QToolTip::showText(
+        event->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip), view->viewport(), rect);
+    return true;
 }
 
 bool UserMemberDelegate::editorEvent(

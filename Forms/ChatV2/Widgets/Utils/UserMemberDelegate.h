@@ -36,6 +36,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
+    /// A name or address cut with an ellipsis shows whole, with the other line, as the row's tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
     static QString RoleToLocaleString(ChatV2::MemberRole role);
     /// "Owner", "Admin", "Member", checkable, the current one checked; deletes itself on hiding.

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace ChatWidgetsTest;
@@ -306,6 +307,38 @@ private Q_SLOTS:
         QVERIFY2(!hasInk(image, underRole, colour(ColorName::TxtMain), 30), "the name stops before the role");
         QVERIFY2(hasInk(image, QRect(row.left() + 60, row.top() + 5, 60, 20), colour(ColorName::TxtMain), 60),
             "the name is drawn");
+    }
+
+    // A plain member's long name in a narrow list (the conference's members panel) is cut with
+    // an ellipsis before the row's right edge, not run out of the view, and shows whole as the
+    // row's tooltip; a name that fits has none.
+    void aLongNameEndsInsideTheRowAndShowsWholeAsTooltip()
+    {
+        ChatV2::Member longNamed(Carol, Role::Member);
+        const QString name = QStringLiteral("Carolina <b>Montgomery</b>-Fitzwilliam of the Team");
+        longNamed.setRealName(name);
+        MemberList list({ ChatV2::Member(Alice, Role::Member), longNamed });
+        list.delegate.setViewMode(UserMemberDelegate::ShowAddress);
+        list.view.resize(240, 300);
+        const QRect row = list.painted(Carol);
+        const QImage image = render(list.view);
+        QVERIFY2(hasInk(image, QRect(row.left() + 60, row.top() + 5, 60, 20), colour(ColorName::TxtMain), 60),
+            "the name is drawn");
+        QVERIFY2(!hasInk(image, QRect(row.right() - 6, row.top() + 5, 7, 20), colour(ColorName::TxtMain), 60),
+            "the name ends before the row's edge");
+        const auto tipAt = [&](const QString& userName) {
+            QToolTip::hideText();
+            const QPoint at = list.view.visualRect(list.row(userName)).center();
+            QHelpEvent help(QEvent::ToolTip, at, list.view.viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list.view.viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QVERIFY2(tipAt(Alice).isEmpty(), "a name that fits has no tooltip");
+        const QString tip = tipAt(Carol);
+        // Whole, with the address, and escaped: the name's tags are text.
+        QVERIFY2(tip.contains(name.toHtmlEscaped()) && tip.contains(Carol), qPrintable(tip));
+        QVERIFY(!tip.contains(QStringLiteral("<b>")));
+        QToolTip::hideText();
     }
 
     void userRowsFollowTheViewState()
