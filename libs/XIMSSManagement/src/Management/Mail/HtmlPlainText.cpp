@@ -36,10 +36,10 @@ bool isHidden(const xmlChar* name)
 bool isBlock(const xmlChar* name)
 {
     return isOneOf(name,
-        { "p", "div", "br", "li", "ul", "ol", "dl", "dt", "dd", "table", "tr", "td", "th", "caption", "thead",
-            "tbody", "tfoot", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "hr", "center", "address",
-            "body", "html", "section", "article", "header", "footer", "nav", "aside", "main", "figure",
-            "figcaption", "form", "fieldset", "legend", "option" });
+        { "p", "div", "br", "li", "ul", "ol", "dl", "dt", "dd", "table", "tr", "td", "th", "caption", "thead", "tbody",
+            "tfoot", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "hr", "center", "address", "body", "html",
+            "section", "article", "header", "footer", "nav", "aside", "main", "figure", "figcaption", "form",
+            "fieldset", "legend", "option" });
 }
 
 class TextCollector
