@@ -28,7 +28,9 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QImageReader>
+#include <QtGui/QPainter>
 #include <QtWebKit/QWebElement>
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtXml/QDomDocument>
@@ -343,8 +345,14 @@ void MailViewForm::appendNextPlainPiece(int run)
         return;
     }
     const QPair<QString, QString> piece = _pendingPieces.takeFirst();
+    QWebFrame* frame = ui->emailView->page()->mainFrame();
     // The piece is the escaped text of the message (made above), never its own markup.
-    ui->emailView->page()->mainFrame()->findFirstElement(QLatin1Char('#') + piece.first).appendInside(piece.second);
+    frame->findFirstElement(QLatin1Char('#') + piece.first).appendInside(piece.second);
+    // Laid out now, in this turn: left to the view, the pieces would wait for one layout of
+    // them all. Rendering a point lays the page out and paints next to nothing.
+    QImage point(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&point);
+    frame->render(&painter, QWebFrame::ContentsLayer, QRegion(0, 0, 1, 1));
     QTimer::singleShot(0, this, [this, run]() { appendNextPlainPiece(run); });
 }
 
@@ -468,11 +476,12 @@ QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType paren
             const bool report
                 = type == MimeType::Text && parentType == MimeType::Multipart && parentSubtype == MimeSubtype::Report;
             if (pieces.size() > 1 && !report) {
-                // The first piece now, the others after it into an element of their own.
+                // The first piece now, the others after it into an element of their own. Each
+                // piece is a block of its own: a piece added lays out only its own lines.
                 const QString rest = QStringLiteral("plainRest%1").arg(_pendingPieces.size());
-                content = pieces.first() + QStringLiteral("<div id=\"%1\"></div>").arg(rest);
+                content = QStringLiteral("<div>%1</div><div id=\"%2\"></div>").arg(pieces.first(), rest);
                 for (int i = 1; i < pieces.size(); ++i) {
-                    _pendingPieces.append({ rest, pieces.at(i) });
+                    _pendingPieces.append({ rest, QStringLiteral("<div>%1</div>").arg(pieces.at(i)) });
                 }
             } else {
                 content = pieces.join(QString());
