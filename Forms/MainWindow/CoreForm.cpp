@@ -206,9 +206,8 @@ CoreForm::CoreForm(QWidget* parent)
     // each of their widgets would resolve its style sheet a second time (a third of the
     // time the window took to build).
     QStackedWidget* stack = ui->stackedWidget;
-    // Chosen before any page makes a Quick view (the calendar page, which chose it when it was
-    // made first, is made later now).
-    CalendarWidget::chooseSceneGraphBackend();
+    // The Quick views' backend is chosen by the first page that makes one (its maker below):
+    // the choice probes OpenGL, and the pages shown at start (home, mail) need none.
     m_home = new HomeWidget(stack);
     // The settings, contacts and files pages are built when they are first shown: building
     // them took more than a third of the start. What the settings page applies at start
@@ -506,6 +505,7 @@ HistoryWidget* CoreForm::makeCallHistoryPage()
 CallsWidget* CoreForm::getCallsWidget()
 {
     if (!m_calls) {
+        CalendarWidget::chooseSceneGraphBackend();
         // A window of its own, deleted with the main window.
         m_calls = new CallsWidget(nullptr, m_callRing);
         m_calls->setHostWindow(this);
@@ -518,6 +518,7 @@ CallsWidget* CoreForm::getCallsWidget()
 
 TalkWidget* CoreForm::makeTalkPage()
 {
+    CalendarWidget::chooseSceneGraphBackend();
     auto* page = new TalkWidget(ui->stackedWidget);
     connect(page, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
         activateCallHistory();
@@ -536,6 +537,7 @@ TaskWidget* CoreForm::getTaskWidget()
 
 TaskWidget* CoreForm::makeTaskPage()
 {
+    CalendarWidget::chooseSceneGraphBackend();
     auto* page = new TaskWidget(ui->stackedWidget, m_taskServices);
     page->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::Tasks));
     // Tagged now, it loads its undock state.
@@ -550,6 +552,7 @@ ChatV2Widget* CoreForm::getChatV2Widget()
 
 ChatV2Widget* CoreForm::makeChatPage()
 {
+    CalendarWidget::chooseSceneGraphBackend();
     auto* page = new ChatV2Widget(ui->stackedWidget, m_chatBridges);
     page->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::ChatsV2));
     // Tagged now, it loads its undock state.

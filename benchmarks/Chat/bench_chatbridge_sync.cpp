@@ -25,6 +25,8 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,6 +34,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -127,6 +130,26 @@ double bridgeRound(quint16 port, int round, qint64* stored)
     return elapsed;
 }
 
+/// Runs the event loop until @p future is finished (or @p timeoutMs passed): woken by the
+/// future itself, as the bridge's promise chain is, not by a poll (a poll of 5 ms cost each of
+/// the thousand pages up to 5 ms that the bridge does not wait, and made the floor the slower).
+template <typename T>
+bool waitForFuture(const QFuture<T>& future, int timeoutMs)
+{
+    if (future.isFinished()) {
+        return true;
+    }
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) {
+        loop.exec();
+    }
+    return future.isFinished();
+}
+
 /// The same history requests through the core alone: every chat's newest 100 ids, then the big
 /// chat's ranges of 100 down to its first message, one after the other. Keeps the messages for
 /// the insertion floor.
@@ -139,7 +162,7 @@ double coreRound(quint16 port, int round, std::vector<ChatV2::Message>& messages
         return -1;
     }
     const QFuture<QList<ChatV2::ChatListEvent::Data>> list = client.chat->listChats();
-    if (!waitInEventLoop([&]() { return list.isFinished(); }, 60000) || list.resultCount() == 0) {
+    if (!waitForFuture(list, 60000) || list.resultCount() == 0) {
         return -1;
     }
     messages.clear();
@@ -154,7 +177,7 @@ double coreRound(quint16 port, int round, std::vector<ChatV2::Message>& messages
     }
     for (qint64 till = big.lastMessage.id; till > 0; till -= 100) {
         const QFuture<QList<ChatV2::Message>> page = client.chat->getHistory(big.chat.chatName(), till, 0, 100);
-        if (!waitInEventLoop([&]() { return page.isFinished(); }, 60000) || page.resultCount() == 0) {
+        if (!waitForFuture(page, 60000) || page.resultCount() == 0) {
             return -1;
         }
         for (const ChatV2::Message& message : page.result()) {
@@ -162,7 +185,7 @@ double coreRound(quint16 port, int round, std::vector<ChatV2::Message>& messages
         }
     }
     for (const auto& future : small) {
-        if (!waitInEventLoop([&]() { return future.isFinished(); }, 60000)) {
+        if (!waitForFuture(future, 60000)) {
             return -1;
         }
         for (const ChatV2::Message& message : future.result()) {

@@ -278,7 +278,7 @@ int main(int argc, char** argv)
     ChatFeedQml::registerQmlTypes();
     Account account;
 
-    std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
+    std::vector<double> openFeed, openFloor, p95Feed, p95Floor, longestFeed, longestFloor;
     std::vector<double> rssGrowthFeed, rssGrowthFloor, switchFeed, switchFloor;
     // A chats page's views share one engine: a new view there is the pinned or the search view,
     // or the page made again. One engine for the feed's views and one for the floor's.
@@ -326,6 +326,9 @@ int main(int argc, char** argv)
                 std::printf("round %d %s: open %.1f ms\n", round, feed ? "feed" : "floor", opened);
             }
             (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
+            if (!frames.empty()) {
+                (feed ? longestFeed : longestFloor).push_back(*std::max_element(frames.cbegin(), frames.cend()));
+            }
             view.reset();
             for (int i = 0; i < 10; ++i) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -354,6 +357,14 @@ int main(int argc, char** argv)
     std::printf(
         "scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",
         ScrolledMessages, c, d, d > 0 ? c / d : 0);
+    // "No wait over 50 ms" is a bound on the longest frame, which the 95th percentile hides.
+    const auto longest = [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::max_element(values.cbegin(), values.cend());
+    };
+    std::printf("scrolling %d messages, longest frame median %8.1f ms (worst round %.1f ms), floor %8.1f ms (worst "
+                "round %.1f ms), ratio %5.2f (goal: no frame over 50 ms)\n",
+        ScrolledMessages, median(longestFeed), longest(longestFeed), median(longestFloor), longest(longestFloor),
+        median(longestFloor) > 0 ? median(longestFeed) / median(longestFloor) : 0);
     std::printf("resident size grown by two more passes forth and back: median %8.0f KiB, floor %8.0f KiB\n",
         median(rssGrowthFeed), median(rssGrowthFloor));
     return 0;

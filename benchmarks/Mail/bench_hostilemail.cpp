@@ -11,7 +11,8 @@
 // attachment strip holds a tile for every attachment it counts (the tiles beyond the first
 // screenful are made a batch per turn), and the turn after it (their paint) is over. Beside
 // it, the same message with the strip's tiles all made in the step that presents it (as the
-// strip did before its batches): "tiles at once".
+// strip did before its batches): "tiles at once". Last, a plain message of 2 MB of ordinary
+// lines, shown the same way: its time to the last piece in the view and its longest block.
 //
 //     bench_hostilemail [rounds]
 
@@ -90,6 +91,21 @@ QString plainOfSize(int size)
     return QStringLiteral("<EMAIL><From>plain@example.test</From><Subject>Plain</Subject><MIME type=\"text\" "
                           "subtype=\"plain\">%1</MIME></EMAIL>")
         .arg(QString(size, QLatin1Char('y')));
+}
+
+/// A plain message of @p size characters of ordinary lines (72 characters and a line end).
+QString plainLinesOfSize(int size)
+{
+    QString text;
+    text.reserve(size + 80);
+    int line = 0;
+    while (text.size() < size) {
+        text += QStringLiteral("Line %1 of a long plain message, as a mailing list digest has them.").arg(++line, 5);
+        text += QLatin1Char('\n');
+    }
+    return QStringLiteral("<EMAIL><From>plain@example.test</From><Subject>Plain</Subject><MIME type=\"text\" "
+                          "subtype=\"plain\">%1</MIME></EMAIL>")
+        .arg(text);
 }
 
 double milliseconds(const std::function<void()>& work)
@@ -212,6 +228,15 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         }
     }
+    // A 2 MB plain message of ordinary lines: no block of the GUI thread over 50 ms wanted.
+    const QString longPlain = plainLinesOfSize(2 * 1024 * 1024);
+    std::vector<double> plainShow, plainBlocks;
+    for (int round = 0; round < rounds; ++round) {
+        const QSharedPointer<EMail> plain = parsed(longPlain);
+        plainShow.push_back(milliseconds([&] { present(plain, false); }));
+        plainBlocks.push_back(longestGap);
+        QCoreApplication::processEvents();
+    }
     std::printf("bench_hostilemail: medians of %d interleaved rounds (load average %s); ratio = case / floor (plain "
                 "message of the same size)\n",
         rounds, loadAverage().c_str());
@@ -226,5 +251,8 @@ int main(int argc, char** argv)
         std::printf("%-20s tiles at once: show %.1f ms, longest GUI block median %.1f ms, worst %.1f ms\n", c.name,
             median(c.showAtOnce), median(c.blocksAtOnce), worst(c.blocksAtOnce));
     }
+    std::printf("%-20s show %8.1f ms, longest GUI block while shown: median %.1f ms, worst %.1f ms of %d rounds "
+                "(goal under 50 ms)\n",
+        "2 MB plain lines", median(plainShow), median(plainBlocks), worst(plainBlocks), rounds);
     return 0;
 }

@@ -11,7 +11,7 @@
 // For each: click -> rendered (the body's last words are in the page), the time the click
 // itself holds the GUI thread, and the longest the GUI thread did not get to its events
 // until the body was rendered. Reported: medians of the rounds, the floor beside them, and
-// the ratios click -> rendered / floor. Goals: no block over 100 ms, rendered within 300 ms.
+// the ratios click -> rendered / floor. Goals: no block over 50 ms, rendered within 150 ms.
 //
 //     bench_openmail [rounds]
 
@@ -261,6 +261,6 @@ int main(int argc, char** argv)
     std::printf("  inline (GUI thread reads and parses): click %6.1f ms, rendered %7.1f ms, longest block %6.1f ms, "
                 "ratio rendered / floor %.2f\n",
         median(inlClick), median(inl), median(inlBlock), median(inl) / median(floor));
-    std::printf("goals: longest block <= 100 ms, rendered <= 300 ms\n");
+    std::printf("goals: longest block <= 50 ms, rendered <= 150 ms\n");
     return 0;
 }

@@ -17,7 +17,7 @@
 //
 //     median sync wall time / median of (fetch floor + parse floor + insert floor)
 //
-// whose goal is 3 or less, with the peak under 300 MB; beside it the ratio to the parse and
+// whose goal is 2 or less, with the peak under 300 MB; beside it the ratio to the parse and
 // insert floors alone, as earlier runs gave it.
 //
 // The mail page is open on the folder from the sign-in on (its message list, sorted newest
@@ -384,7 +384,7 @@ int main(int argc, char* argv[])
                 "parse %.0f + insert %.0f)\n",
         int(syncs.size()), loadAverage().c_str(), syncMs, count / (syncMs / 1000), floorMs, median(fetches),
         median(parses), median(inserts));
-    std::printf("ratio reported: median sync wall time / median of (fetch + parse + insert floors) = %.2f (goal <= 3); "
+    std::printf("ratio reported: median sync wall time / median of (fetch + parse + insert floors) = %.2f (goal <= 2); "
                 "to the parse and insert floors alone %.2f\n",
         syncMs / floorMs, syncMs / (median(parses) + median(inserts)));
     std::printf("page open / page closed, medians: %.0f / %.0f ms = %.2f (goal <= 1.2)\n", syncMs, median(closedSyncs),

@@ -1,8 +1,9 @@
 // Joining a room of 300 occupants (the user and 299 others) over the in-process test server:
 // the time from the multichats manager's entry request to the room's member list holding all
 // 300 (goal: under 1 s). Beside it, in interleaved rounds, the floor of that work: the same
-// "presenceSet" posted on a raw session of its own and its 300 presences collected from that
-// session's long poll (Qt's network stack, blocking; no parsing beyond counting them).
+// "presenceSet" posted on a raw session of its own (written in one piece on a socket of low
+// delay) and its 300 presences collected from that session's long poll (Qt's network stack;
+// no parsing beyond counting them).
 // After each entry the room is left again. Medians. bench_roomjoin [occupants] [rounds]
 
 #include "../BenchSession.h"
@@ -20,8 +21,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -47,6 +52,45 @@ int occupants(XimssTest::XimssTestServer& server)
     int count = 0;
     server.withState([&](XimssTest::ServerState& state) { count = state.messengerRooms.value(Room).occupants.size(); });
     return count;
+}
+
+/// The answer of one POST of @p body to @p path, written in one piece on a socket of low delay
+/// and read in this thread's event loop (the server is in this process). Qt's own posts wait
+/// for the server's delayed acknowledgement of their headers (40 ms), which the client's
+/// connection does not: with them the floor was twice the client.
+QByteArray postInOnePiece(quint16 port, const QByteArray& path, const QByteArray& body)
+{
+    QTcpSocket socket;
+    QEventLoop loop;
+    QByteArray received;
+    QByteArray answer;
+    bool done = false;
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&]() {
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket.write("POST " + path
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/xml\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&]() {
+        received += socket.readAll();
+        const int headEnd = received.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            return;
+        }
+        static const QRegularExpression length(QStringLiteral("(?i)content-length:\\s*(\\d+)"));
+        const auto match = length.match(QString::fromLatin1(received.left(headEnd)));
+        const int size = match.hasMatch() ? match.captured(1).toInt() : -1;
+        if (size >= 0 && received.size() >= headEnd + 4 + size) {
+            answer = received.mid(headEnd + 4, size);
+            done = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    loop.exec();
+    return done ? answer : QByteArray();
 }
 
 double clientRound(MultichatsManager* rooms, const QSharedPointer<Multichat>& room, const QString& clientId,
@@ -75,7 +119,7 @@ double floorRound(QNetworkAccessManager& manager, quint16 port, const QByteArray
                                         .arg(QString::fromLatin1(session))));
     QElapsedTimer timer;
     timer.start();
-    int presences = benchSend(manager, benchSyncRequest(port, session), &enter).count("<presence peer=");
+    int presences = postInOnePiece(port, "/Session/" + session + "/sync", enter).count("<presence peer=");
     while (presences < expected && timer.elapsed() < 20000) {
         presences += benchSend(manager, poll, nullptr).count("<presence peer=");
     }

@@ -1,4 +1,6 @@
 // The talk page's dialog list at scale, beside honest floors in the same run (see CMakeLists.txt).
+// The painting floor is a plain delegate that paints what a row of the page shows (picture,
+// name, last message, time, unread count), not the names alone.
 
 #include "../BenchStats.h"
 
@@ -13,6 +15,7 @@
 #include "Forms/TalkTab/ParticipantsWidget.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -35,6 +38,56 @@ QString nameOf(int i)
 {
     return QStringLiteral("Colleague %1 Example").arg(i);
 }
+
+enum PlainRole { LastTextRole = Qt::UserRole + 1, TimeRole, UnreadRole };
+
+/// The floor's row: what the page's row shows, painted as plainly as Qt allows: the picture,
+/// the name, the last message, its time and the unread count in a circle.
+class PlainRowDelegate : public QAbstractItemDelegate
+{
+public:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect row = option.rect;
+        if (option.state & QStyle::State_Selected) {
+            painter->fillRect(row, option.palette.highlight());
+        }
+        painter->drawPixmap(row.left() + 8, row.top() + 16, m_picture);
+        const QRect text(row.left() + 64, row.top() + 12, row.width() - 120, 24);
+        painter->setFont(m_bold);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->setFont(option.font);
+        const QRect last = text.translated(0, 28);
+        painter->drawText(last, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data(LastTextRole).toString(), Qt::ElideRight, last.width()));
+        painter->drawText(QRect(row.right() - 56, row.top() + 12, 48, 24), Qt::AlignRight | Qt::AlignVCenter,
+            index.data(TimeRole).toString());
+        const int unread = index.data(UnreadRole).toInt();
+        if (unread > 0) {
+            const QRect badge(row.right() - 32, row.top() + 42, 22, 22);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setBrush(option.palette.highlight());
+            painter->setPen(Qt::NoPen);
+            painter->drawEllipse(badge);
+            painter->setPen(option.palette.highlightedText().color());
+            painter->drawText(badge, Qt::AlignCenter, QString::number(unread));
+        }
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { 320, 80 }; }
+
+private:
+    QPixmap m_picture = [] {
+        QPixmap picture(48, 48);
+        picture.fill(Qt::darkCyan);
+        return picture;
+    }();
+    QFont m_bold = [] {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }();
+};
 
 } // namespace
 
@@ -65,7 +118,11 @@ int main(int argc, char** argv)
         dialog->addNote(note);
         dialog->setUnreadMessages(unsigned(i % 5));
         model.insertDialog(dialog, true);
-        plain.appendRow(new QStandardItem(nameOf(i)));
+        auto* item = new QStandardItem(nameOf(i));
+        item->setData(QStringLiteral("The last message of dialog %1").arg(i), LastTextRole);
+        item->setData(now.addSecs(-i * 60).toString(QStringLiteral("hh:mm")), TimeRole);
+        item->setData(i % 5, UnreadRole);
+        plain.appendRow(item);
     }
     DialogProxyModel proxy;
     proxy.setSourceModel(&model);
@@ -83,11 +140,12 @@ int main(int argc, char** argv)
     view.setItemDelegate(&delegate);
     view.resize(320, 800);
     QListView plainView;
+    PlainRowDelegate plainDelegate;
     plainView.setUniformItemSizes(true);
     plainView.setModel(&plainProxy);
+    // The floor's rows show what the page's rows show, as many to a screen.
+    plainView.setItemDelegate(&plainDelegate);
     plainView.resize(320, 800);
-    // Qt's rows are shorter: the floor paints as many rows as one screen of the page holds.
-    plainView.setStyleSheet(QStringLiteral("QListView::item { height: 80px; }"));
     view.show();
     plainView.show();
     QApplication::processEvents();
@@ -108,6 +166,8 @@ int main(int argc, char** argv)
             (void)plainProxy.rowCount();
             floor.push_back(seconds(timer));
         }
+        // Both lists lay out their rows for the last filter first: the paint alone is timed.
+        QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         {

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     std::printf("Parse and walk, median of %d interleaved rounds (load average %s):\n", rounds, loadAverage().c_str());
     std::printf("  XMLNode         : %8.2f ms\n", nodeSeconds * 1000);
     std::printf("  pugixml (floor) : %8.2f ms\n", pugiSeconds * 1000);
-    std::printf("  ratio XMLNode / pugixml of the medians: %.3f (goal <= 1.3)\n", nodeSeconds / pugiSeconds);
+    std::printf("  ratio XMLNode / pugixml of the medians: %.3f (goal <= 1.1)\n", nodeSeconds / pugiSeconds);
 
     // The parse alone, without the walk: XMLNode::parseString with all its checks against the
     // floor's load_buffer.

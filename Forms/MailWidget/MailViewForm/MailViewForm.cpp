@@ -334,6 +334,9 @@ void MailViewForm::showBody(const Kestrune::Mail::MimeCollection& mimes)
 {
     _shownParts = 0;
     _omittedParts = 0;
+    _pendingPieces.clear();
+    QObject::disconnect(_piecesAfterLoad);
+    ++_piecesRun;
     _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
     if (_omittedParts > 0) {
         _bodyHtml
@@ -347,8 +350,31 @@ void MailViewForm::showBody(const Kestrune::Mail::MimeCollection& mimes)
             ? XIMSS::Urls::sessionUrl(info).resolved(QUrl(QStringLiteral("MIME/")))
             : QUrl());
     ui->emailView->setAddedStyleRules(themeStyleRules());
-    ui->emailView->setHtml(_bodyHtml, QUrl());
-    Q_EMIT bodyShown();
+    if (_pendingPieces.isEmpty()) {
+        ui->emailView->setHtml(_bodyHtml, QUrl());
+        Q_EMIT bodyShown();
+        return;
+    }
+    // A long plain text: the page with its first piece, the others a turn each once it is
+    // loaded. The body document keeps the whole text.
+    const QString shown = _bodyHtml;
+    QString element;
+    int at = 0;
+    for (const auto& piece : qAsConst(_pendingPieces)) {
+        if (piece.first != element) {
+            element = piece.first;
+            const QString start = QStringLiteral("<div id=\"%1\">").arg(element);
+            at = _bodyHtml.indexOf(start) + start.size();
+        }
+        _bodyHtml.insert(at, piece.second);
+        at += piece.second.size();
+    }
+    const int generation = _piecesRun;
+    _piecesAfterLoad = connect(ui->emailView, &QWebView::loadFinished, this, [this, generation]() {
+        QObject::disconnect(_piecesAfterLoad);
+        QTimer::singleShot(0, this, [this, generation]() { appendNextPlainPiece(generation); });
+    });
+    ui->emailView->setHtml(shown, QUrl());
 }
 
 void MailViewForm::clearEmailContext()
@@ -357,6 +383,9 @@ void MailViewForm::clearEmailContext()
     stopReadTimer();
     _email.reset();
     ++_bodyGeneration;
+    _pendingPieces.clear();
+    QObject::disconnect(_piecesAfterLoad);
+    ++_piecesRun;
     ui->frameLimitedParticipant->clear();
     ui->frameFullParticipant->clear();
     ui->frameLimitedParticipant->hide();

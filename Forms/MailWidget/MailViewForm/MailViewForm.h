@@ -61,6 +61,14 @@ public:
     /// header shows at once, the body when it is ready (bodyShown()). Smaller bodies take
     /// a few milliseconds and show with the header.
     static constexpr int PreparedAsideFrom = 16 * 1024;
+    /// A plain part longer than this many characters goes into the view a piece of about
+    /// this size at a time, one piece a turn of the event loop, so that no single layout holds
+    /// the window; bodyShown() follows the last piece.
+    static constexpr int PlainPieceSize = 32 * 1024;
+    /// The body HTML of the plain text @p text, in pieces of about PlainPieceSize characters
+    /// cut at line ends (within a longer line at a space, or anywhere): escaped, quotes as
+    /// bars, bare links as anchors. Any thread.
+    static QStringList plainTextPieces(const QString& text);
     /// @p html made safe for the view: its style sheet's rules inline, bare links as
     /// anchors, then sanitised. Any thread.
     static QString preparedHtml(const QString& html);
@@ -161,6 +169,9 @@ private:
     void showBody(const Kestrune::Mail::MimeCollection& mimes);
     QString renderHtmlPart(const QString& html);
     QString renderSafeHtmlPart(const QString& html);
+    /// Puts the next piece of a long plain part into the view, and the one after it on the
+    /// next turn; bodyShown() once all are in.
+    void appendNextPlainPiece(int run);
     QString imageBlock(const Kestrune::Mail::MIME& part);
 
     Ui_MailViewForm* ui;
@@ -181,6 +192,14 @@ private:
     int _omittedParts = 0;
     /// HTML parts of the shown message prepared on a worker, by their text.
     QHash<QString, QString> _preparedHtml;
+    /// Plain parts prepared on a worker, by their text: their pieces' HTML.
+    QHash<QString, QStringList> _preparedPlain;
+    /// The pieces of long plain parts still to go into the view: the id of the element they
+    /// go in, and the piece.
+    QVector<QPair<QString, QString>> _pendingPieces;
+    QMetaObject::Connection _piecesAfterLoad;
+    /// Counts the bodies set into the view: pieces of an earlier one are dropped.
+    int _piecesRun = 0;
     /// Counts the messages presented: a preparation that ends for an earlier one is dropped.
     int _bodyGeneration = 0;
     /// The check of the shown message's signature, while it runs.

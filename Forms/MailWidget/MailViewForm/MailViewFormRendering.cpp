@@ -3,6 +3,8 @@
 #include "MailViewForm/MailViewForm.h"
 
 #include "MailViewForm/EmailNotify/DeliveryNotify.h"
+#include "MailViewForm/Ui_MailViewForm.h"
+#include "WebView/WebView.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
@@ -25,7 +27,12 @@
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <QtWebKit/QWebElement>
+#include <QtWebKitWidgets/QWebFrame>
 #include <QtXml/QDomDocument>
 #include <algorithm>
 #include <cmath>
@@ -107,10 +114,10 @@ QString imageSubtypeOf(const MIME& part)
     return subtype.isEmpty() || subtype == QLatin1String("data") ? QStringLiteral("png") : subtype;
 }
 
-/// The HTML parts the body may show, in document order, at most MailViewForm::MaxShownParts
+/// The parts of @p subtype (HTML, plain) the body may show, in document order, at most MailViewForm::MaxShownParts
 /// of them (the body shows no more parts than that): forwarded messages are attachments,
 /// not body. Walked with a stack of its own, whatever the depth.
-QVector<MIME> shownHtmlParts(const MimeCollection& parts)
+QVector<MIME> shownParts(const MimeCollection& parts, MimeSubtype subtype)
 {
     QVector<MIME> found;
     QVector<QPair<const MimeCollection*, int>> open { { &parts, 0 } };
@@ -124,7 +131,7 @@ QVector<MIME> shownHtmlParts(const MimeCollection& parts)
         if (part.type() == MimeType::Message && part.subtype() == MimeSubtype::Rfc822) {
             continue;
         }
-        if (part.type() != MimeType::Message && part.subtype() == MimeSubtype::Html && !part.isAttachment()) {
+        if (part.type() != MimeType::Message && part.subtype() == subtype && !part.isAttachment()) {
             found << part;
         }
         if (!part.children().isEmpty()) {
@@ -246,7 +253,7 @@ QString MailViewForm::preparedHtml(const QString& html)
 
 bool MailViewForm::prepareBodyAside(const QSharedPointer<Kestrune::Mail::EMail>& email)
 {
-    const QVector<MIME> htmlParts = shownHtmlParts(email->getMIME());
+    const QVector<MIME> htmlParts = shownParts(email->getMIME(), MimeSubtype::Html);
     QStringList pending;
     int size = 0;
     for (const MIME& part : htmlParts) {
@@ -256,31 +263,97 @@ bool MailViewForm::prepareBodyAside(const QSharedPointer<Kestrune::Mail::EMail>&
             pending << html;
         }
     }
+    // A long plain text costs its escaping and its links' search: on the worker as well.
+    QStringList pendingPlain;
+    for (const MIME& part : shownParts(email->getMIME(), MimeSubtype::Plain)) {
+        if (part.type() != MimeType::Text) {
+            continue;
+        }
+        const QString text = decodedBody(part.value());
+        if (text.size() >= PreparedAsideFrom && !_preparedPlain.contains(text)) {
+            size += text.size();
+            pendingPlain << text;
+        }
+    }
     if (size < PreparedAsideFrom) {
         return false;
     }
     // Only the texts cross to the worker; the parts, the view and the message stay here.
     const int generation = _bodyGeneration;
-    auto* watcher = new QFutureWatcher<QHash<QString, QString>>(this);
+    using Prepared = QPair<QHash<QString, QString>, QHash<QString, QStringList>>;
+    auto* watcher = new QFutureWatcher<Prepared>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, email]() {
         watcher->deleteLater();
         if (generation != _bodyGeneration || _email != email) {
             return;
         }
-        const QHash<QString, QString> prepared = watcher->result();
-        for (auto it = prepared.cbegin(); it != prepared.cend(); ++it) {
+        const Prepared prepared = watcher->result();
+        for (auto it = prepared.first.cbegin(); it != prepared.first.cend(); ++it) {
             _preparedHtml.insert(it.key(), it.value());
+        }
+        for (auto it = prepared.second.cbegin(); it != prepared.second.cend(); ++it) {
+            _preparedPlain.insert(it.key(), it.value());
         }
         showBody(email->getMIME());
     });
-    watcher->setFuture(QtConcurrent::run([pending]() {
-        QHash<QString, QString> prepared;
+    watcher->setFuture(QtConcurrent::run([pending, pendingPlain]() {
+        Prepared prepared;
         for (const QString& html : pending) {
-            prepared.insert(html, preparedHtml(html));
+            prepared.first.insert(html, preparedHtml(html));
+        }
+        for (const QString& text : pendingPlain) {
+            prepared.second.insert(text, plainTextPieces(text));
         }
         return prepared;
     }));
     return true;
+}
+
+QStringList MailViewForm::plainTextPieces(const QString& text)
+{
+    QStringList pieces;
+    int from = 0;
+    while (from < text.size()) {
+        int end = text.size();
+        if (end - from > PlainPieceSize) {
+            // Links and quote marks never span lines: a piece ends with a line.
+            end = text.lastIndexOf(QLatin1Char('\n'), from + PlainPieceSize) + 1;
+            if (end <= from) {
+                end = text.lastIndexOf(QLatin1Char(' '), from + PlainPieceSize) + 1;
+            }
+            if (end <= from) {
+                end = from + PlainPieceSize;
+                if (text.at(end - 1).isHighSurrogate()) {
+                    ++end;
+                }
+            }
+        }
+        pieces << AppUtils::HTML::replaceLinksToHtml(AppUtils::HTML::replaceQuotingToHtml(
+            AppUtils::HTML::replaceSpecialSymbolsToHtml(text.mid(from, end - from))));
+        from = end;
+    }
+    return pieces;
+}
+
+void MailViewForm::appendNextPlainPiece(int run)
+{
+    if (run != _piecesRun) {
+        return;
+    }
+    if (_pendingPieces.isEmpty()) {
+        Q_EMIT bodyShown();
+        return;
+    }
+    const QPair<QString, QString> piece = _pendingPieces.takeFirst();
+    QWebFrame* frame = ui->emailView->page()->mainFrame();
+    // The piece is the escaped text of the message (made above), never its own markup.
+    frame->findFirstElement(QLatin1Char('#') + piece.first).appendInside(piece.second);
+    // Laid out now, in this turn: left to the view, the pieces would wait for one layout of
+    // them all. Rendering a point lays the page out and paints next to nothing.
+    QImage point(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&point);
+    frame->render(&painter, QWebFrame::ContentsLayer, QRegion(0, 0, 1, 1));
+    QTimer::singleShot(0, this, [this, run]() { appendNextPlainPiece(run); });
 }
 
 QString MailViewForm::renderSafeHtmlPart(const QString& html)
@@ -398,9 +471,22 @@ QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType paren
         // Pictures are shown by their block below, never as their bytes.
         QString content = part.isAttachment() || type == MimeType::Image ? QString() : decodedBody(part.value());
         if (subtype == MimeSubtype::Plain) {
-            content = AppUtils::HTML::replaceLinksToHtml(
-                AppUtils::HTML::replaceQuotingToHtml(AppUtils::HTML::replaceSpecialSymbolsToHtml(content)));
-            if (type == MimeType::Text && parentType == MimeType::Multipart && parentSubtype == MimeSubtype::Report) {
+            const auto prepared = _preparedPlain.constFind(content);
+            const QStringList pieces = prepared != _preparedPlain.cend() ? *prepared : plainTextPieces(content);
+            const bool report
+                = type == MimeType::Text && parentType == MimeType::Multipart && parentSubtype == MimeSubtype::Report;
+            if (pieces.size() > 1 && !report) {
+                // The first piece now, the others after it into an element of their own. Each
+                // piece is a block of its own: a piece added lays out only its own lines.
+                const QString rest = QStringLiteral("plainRest%1").arg(_pendingPieces.size());
+                content = QStringLiteral("<div>%1</div><div id=\"%2\"></div>").arg(pieces.first(), rest);
+                for (int i = 1; i < pieces.size(); ++i) {
+                    _pendingPieces.append({ rest, QStringLiteral("<div>%1</div>").arg(pieces.at(i)) });
+                }
+            } else {
+                content = pieces.join(QString());
+            }
+            if (report) {
                 content = QStringLiteral("<div><p style=\"margin: 0em; font-family: monospace;\">%1</p></div>")
                               .arg(content);
             }

@@ -40,7 +40,9 @@
 
 #include <LibUi/ToolbarButton.h>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QOpenGLContext>
 #include <QtGui/QScreen>
+#include <QtQuick/QQuickWindow>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QtTest>
@@ -112,6 +114,20 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { delete m_env; }
     void init() { m_env->reset(); }
+
+    // First of all (the choice is made once a process): the window at start probes no OpenGL
+    // (a context made and dropped); the first page with a Quick view makes the choice.
+    void noOpenGLIsProbedUntilAPageMakesAQuickView()
+    {
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QVERIFY(QQuickWindow::sceneGraphBackend().isEmpty());
+        QTest::mouseClick(window.sidebar()->buttonBy(Type::ChatsV2), Qt::LeftButton);
+        QVERIFY(window.findChild<ChatV2Widget*>());
+        const QString chosen = QOpenGLContext().create() ? QString() : QStringLiteral("software");
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), chosen);
+    }
 
     void calendarPiecesWorkBeforeThePageIsOpened()
     {

@@ -10,13 +10,15 @@
 # of server mail into it, the import of its mail back to the server and the automatic
 # archiving by the accounts' rules.
 # (Types/Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
+# The preview text of HTML parts is read with libxml2's HTML reader.
+find_package(LibXml2 REQUIRED)
 maerlune_core_library(XIMSSMail
     FOLDERS Mail
     SOURCES
         Mail/EMailFlag.h Mail/EMailFlag.cpp
         Mail/MIME.h Mail/MIME.cpp Mail/MIMEXml.cpp
         Mail/MailXml_p.h
-        Mail/EMail.h Mail/EMail.cpp Mail/EMailXml.cpp
+        Mail/EMail.h Mail/EMail.cpp Mail/EMailXml.cpp Mail/HtmlPlainText.h Mail/HtmlPlainText.cpp
         Mail/MessageTag.h Mail/MessageTag.cpp
         Mail/MailEncryptionInfo.h Mail/MailEncryptionInfo.cpp
         Mail/MailModelHelpers.h Mail/MailModelHelpers.cpp
@@ -65,4 +67,5 @@ maerlune_core_library(XIMSSMail
         Mail/RuleService/MailRuleManager.h Mail/RuleService/MailRuleManager_impl.h Mail/RuleService/MailRuleManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
     PRIVATE Qt5::Xml XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging XIMSSLocalSettings
+            LibXml2::LibXml2
     RESOURCES Mail/Resources/MailDatabase.qrc Mail/Archiving/Resources/LocalMailDatabase.qrc)

@@ -813,6 +813,51 @@ private Q_SLOTS:
         QVERIFY(!view.bodyHtml().contains(QLatin1String("first message")));
     }
 
+    // A long plain text goes into the view a piece at a time: the page shows every line once,
+    // in order, with its quotes and links, and the body document holds it whole.
+    void aLongPlainTextArrivesInPieces()
+    {
+        QByteArray body = "first line <b>not bold</b>\n> quoted line\n";
+        int lines = 0;
+        while (body.size() < 6 * MailViewForm::PlainPieceSize) {
+            ++lines;
+            body += "line " + QByteArray::number(lines) + " of the text, see https://example.test/l"
+                + QByteArray::number(lines) + "\n";
+        }
+        body += "closing line";
+        ShownView shown;
+        MailViewForm& view = shown.view;
+        WebView* web = shown.web;
+        QSignalSpy bodyShown(&view, &MailViewForm::bodyShown);
+        view.presentEmail(message({ text(body) }, QStringLiteral("Long")));
+        QVERIFY(bodyShown.wait());
+        QCOMPARE(bodyShown.count(), 1);
+        const QString page = web->page()->mainFrame()->toPlainText().trimmed();
+        QVERIFY2(page.startsWith(QLatin1String("first line <b>not bold</b>")), qPrintable(page.left(80)));
+        QVERIFY2(page.endsWith(QLatin1String("closing line")), qPrintable(page.right(80)));
+        for (const int line : { 1, lines / 2, lines }) {
+            const QString words = QStringLiteral("line %1 of the text").arg(line);
+            QCOMPARE(page.count(words + QLatin1Char(',')), 1);
+        }
+        QVERIFY(page.indexOf(QLatin1String("line 10 of")) < page.indexOf(QLatin1String("line 1000 of")));
+        const QWebElement frame = web->page()->mainFrame()->documentElement();
+        QCOMPARE(frame.findAll(QStringLiteral("a[href=\"https://example.test/l%1\"]").arg(lines)).count(), 1);
+        QCOMPARE(frame.findAll(QStringLiteral("b")).count(), 0);
+        const QString document = view.bodyHtml();
+        QVERIFY(document.contains(QLatin1String("closing line")));
+        QVERIFY(document.indexOf(QStringLiteral("line %1 of").arg(lines / 2))
+            < document.indexOf(QStringLiteral("line %1 of").arg(lines)));
+
+        // Another message opened before the pieces are in: none of them reaches its page.
+        auto next = message({ text("short message") }, QStringLiteral("Short"));
+        next->setIID(42);
+        view.presentEmail(message({ text(body) }, QStringLiteral("Long again")));
+        view.presentEmail(next);
+        QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains(QLatin1String("short message")));
+        QTest::qWait(200);
+        QVERIFY(!web->page()->mainFrame()->toPlainText().contains(QLatin1String("of the text")));
+    }
+
     // Markup made to slip through the link rewriter or the style filter: the body still
     // runs nothing and loads nothing from outside.
     void hostileMarkupLoadsNothing_data()

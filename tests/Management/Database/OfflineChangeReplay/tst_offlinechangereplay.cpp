@@ -4,6 +4,7 @@
 #include "../DatabaseTestSupport.h"
 
 #include "Database/OfflineChangeReplay.h"
+#include "Database/StatementCache.h"
 
 #include <QtTest>
 
@@ -213,6 +214,31 @@ private Q_SLOTS:
         QVERIFY(OfflineJournal::bookSuccess(*m_journal, remove, markSynced));
         QCOMPARE(synced, 1);
         QVERIFY(journalRows().isEmpty());
+    }
+
+    // A replay books hundreds of rows: its statements are compiled once and kept on the
+    // connection, whatever the row.
+    void bookingsKeepTheirStatementsPrepared()
+    {
+        const auto cache = StatementCache::of(m_fresh.db);
+        QVERIFY(cache);
+        QVector<QSharedPointer<OfflineChange>> rows;
+        for (int iid = 1; iid <= 6; ++iid) {
+            rows << journal(iid, QStringLiteral("update"));
+        }
+        const auto dropped = journal(9, QStringLiteral("remove"));
+        const auto markSynced = []() { return true; };
+        const int before = cache->size();
+        QVERIFY(OfflineJournal::bookSuccess(*m_journal, rows.takeFirst(), markSynced));
+        QVERIFY(OfflineJournal::dropRow(*m_journal, dropped));
+        const int kept = cache->size();
+        QVERIFY(kept > before);
+        for (const auto& row : qAsConst(rows)) {
+            QVERIFY(OfflineJournal::bookSuccess(*m_journal, row, markSynced));
+        }
+        QCOMPARE(cache->size(), kept);
+        QVERIFY(journalRows().isEmpty());
+        QVERIFY(m_reported.isEmpty());
     }
 
     void aRefusalKeepsTheErrorInTheRowAndNoLongerReplays()

@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Kestrune::Mail;
 
@@ -63,6 +64,23 @@ const char* kDetails = R"(<EMAIL>
   <copyMIME folder="INBOX-1-VIEW" UID="7" partID="3"/>
 </MIME>
 </EMAIL>)";
+
+/// An HTML message of one part holding @p html.
+QString htmlMail(const QString& html)
+{
+    return QStringLiteral("<EMAIL><MIME type=\"text\" subtype=\"html\">%1</MIME></EMAIL>").arg(html.toHtmlEscaped());
+}
+
+/// The preview as it was made before: the HTML laid out as a text document, its plain text on
+/// one line.
+QString laidOutPreview(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QString text = document.toPlainText();
+    text.replace(QRegularExpression(QStringLiteral("\\s{2,}|\\n")), QStringLiteral(" "));
+    return text.trimmed();
+}
 
 } // namespace
 
@@ -284,6 +302,73 @@ private Q_SLOTS:
         QString longText(250, QLatin1Char('a'));
         html.setPlainText(longText);
         QCOMPARE(html.getAnnotation().size(), 200);
+    }
+
+    // The preview of an HTML message is read from the markup, without a layout: for the usual
+    // markup it is the text the laid-out document gave.
+    void htmlPreviewIsTheLaidOutText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("paragraphs") << QStringLiteral("<p>Hi</p><p>there</p>");
+        QTest::newRow("table cells") << QStringLiteral(
+            "<table><tr><td>a</td><td>b</td></tr>\n<tr><td><b>Item 1</b></td><td><a href=\"https://x.test/\">Read "
+            "more</a></td></tr></table><p>after</p>");
+        QTest::newRow("line breaks") << QStringLiteral("one<br>two<br/>three");
+        QTest::newRow("entities and no-break spaces")
+            << QStringLiteral("Tom&nbsp;&amp;&nbsp;Jerry &lt;3 &eacute;t&eacute; &#x263A; &hellip;");
+        QTest::newRow("head, style and script") << QStringLiteral(
+            "<html><head><title>Title</title><style>p { color: red }</style></head><body><script>var x = 1;</script>"
+            "<p>Body</p></body></html>");
+        QTest::newRow("white space runs") << QStringLiteral("  a \t\n  b   c  \r\n d");
+        QTest::newRow("inline markup") << QStringLiteral(
+            "<b>bold</b><i>italic</i> <a href=\"x\">link</a><span style=\"color:#333\"> and</span>  <u>under</u>");
+        QTest::newRow("lists") << QStringLiteral("<ul><li>one</li><li>two</li></ul><ol><li>three</li></ol>end");
+        QTest::newRow("headings and quotes")
+            << QStringLiteral("<h1>Title</h1><blockquote>quoted <p>words</p></blockquote>text<hr>below");
+        QTest::newRow("broken markup") << QStringLiteral("<p>open <b>bold <i>both</p> after <td>cell");
+        QTest::newRow("text before the first tag") << QStringLiteral("plain words <p>then a paragraph</p>");
+        QTest::newRow("non-Latin text") << QStringLiteral("<p>Привет, мир</p><p>日本語のテキスト</p>");
+        QTest::newRow("comment") << QStringLiteral("a<!-- hidden -->b <!-- x -->c");
+        QTest::newRow("declared charset") << QStringLiteral(
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+            "<body><p>Grüße</p></body></html>");
+        QTest::newRow("newsletter") << QStringLiteral(
+            "<html><head><style>p{margin:4px}</style></head><body><table width=\"100%\"><tr><td "
+            "style=\"color:#333\"><b>Item 1</b></td><td><a href=\"https://x.test/1\">Read more</a></td></tr></table>"
+            "<p style=\"font-family:Arial\">Lorem ipsum dolor sit amet, consectetur 1.</p><table><tr><td><b>Item "
+            "2</b></td></tr></table><p>closing words</p></body></html>");
+    }
+
+    void htmlPreviewIsTheLaidOutText()
+    {
+        QFETCH(QString, html);
+        EMail email;
+        email.setDetails(htmlMail(html));
+        QCOMPARE(email.getPlainText(), laidOutPreview(html));
+    }
+
+    // Where the laid-out document put a placeholder character or showed markup a browser hides,
+    // the preview keeps to the words the reader sees.
+    void htmlPreviewShowsOnlyTheWords_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("pictures") << QStringLiteral("a<img src=\"x.png\">b <img alt=\"logo\">c")
+                                  << QStringLiteral("ab c");
+        // The laid-out document ran the text after a nested block into that block's last word.
+        QTest::newRow("text after a nested block")
+            << QStringLiteral("<div><div>a</div>b<div><div>c</div></div></div>d") << QStringLiteral("a b c d");
+        QTest::newRow("only markup") << QStringLiteral("<p><br></p><img src=\"x.png\">")
+                                     << QStringLiteral("E-mail has no text contents.");
+    }
+
+    void htmlPreviewShowsOnlyTheWords()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, preview);
+        EMail email;
+        email.setDetails(htmlMail(html));
+        QCOMPARE(email.getPlainText(), preview);
     }
 
     void forwardedMessageWithoutName()

@@ -83,10 +83,11 @@ bool commitTogether(QSqlDatabase database, const std::function<bool()>& steps, Q
 bool bookSuccess(OfflineChangesDbProvider& journal, const QSharedPointer<OfflineChange>& change,
     const std::function<bool()>& markSynced)
 {
-    if (!journal.remove(change)) {
+    // Both statements stay prepared on the connection: a replay books hundreds of rows.
+    if (!journal.removeById(change->id())) {
         return false;
     }
-    const qint64 left = journal.selectCount(qMakePair(QStringLiteral("IID"), QVariant(change->iid())));
+    const qint64 left = journal.countOf(change->iid());
     if (journal.isError() || left < 0) {
         return false;
     }
@@ -102,7 +103,7 @@ bool bookRefusal(
 
 bool dropRow(OfflineChangesDbProvider& journal, const QSharedPointer<OfflineChange>& change)
 {
-    return journal.remove(change);
+    return journal.removeById(change->id());
 }
 
 void logUnbuildable(const OfflineChange& change)

@@ -1,6 +1,8 @@
 #include "OfflineChangesDbProvider.h"
 
 #include "ErrorInfo.h"
+#include "NativeSelect.h"
+#include "NativeWrite.h"
 
 #include <QDebug>
 
@@ -52,4 +54,38 @@ QVector<TransactionErrorInfo> OfflineChangesDbProvider::selectTransactionErrorIn
         }
     }
     return errors;
+}
+
+bool OfflineChangesDbProvider::removeById(qint64 id)
+{
+    clearLastError();
+    const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE \"ID\" = ?;").arg(tableName());
+    NativeWrite statement(_database, sql);
+    if (!statement.isAvailable()) {
+        return execManipulationQuery(sql, { id });
+    }
+    if (!statement.exec({ id })) {
+        setLastError(statement.error());
+        logStepFailure("Exec query", sql);
+        return false;
+    }
+    return true;
+}
+
+qint64 OfflineChangesDbProvider::countOf(qint64 iid) const
+{
+    clearLastError();
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"IID\" = ?;").arg(tableName());
+    NativeSelect select(_database, sql, { iid });
+    if (!select.isAvailable()) {
+        return execSelectCount(sql, { iid }, 0);
+    }
+    if (!select.exec() || !select.next()) {
+        setLastError(select.error().isValid()
+                ? select.error()
+                : QSqlError(QStringLiteral("No count"), QString(), QSqlError::StatementError));
+        logStepFailure("Exec query", sql);
+        return -1;
+    }
+    return select.value(0).toLongLong();
 }

@@ -32,6 +32,11 @@ public:
     QVector<QSharedPointer<OfflineChange>> selectUnique(qint64 iid, const QString& command) const;
     /// Every row of that command.
     QVector<QSharedPointer<OfflineChange>> selectByCommand(const QString& command) const;
+    /// Removes the row of journal key @p id (no row is no error). The statement is kept
+    /// prepared on the connection for the next booking; false on a failure (lastError()).
+    bool removeById(qint64 id);
+    /// How many rows the object @p iid has left; -1 on a failure (lastError()). Kept prepared.
+    qint64 countOf(qint64 iid) const;
     /// The non-empty stored errors of the object's rows, in row order; empty also
     /// when the select fails (which is logged).
     QVector<TransactionErrorInfo> selectTransactionErrorInfo(int iid) const;

@@ -1,5 +1,6 @@
 #include "Mail/EMail.h"
 
+#include "Mail/HtmlPlainText.h"
 #include "Mail/MailModelHelpers.h"
 #include "Mail/MessageTag.h"
 #include "Utils/DateUtils.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -554,9 +554,9 @@ void EMail::generatePlainText()
     } else {
         for (const MIME& part : m_mimes.get(MimeType::Text, MimeSubtype::Html)) {
             if (!part.isAttachment()) {
-                QTextDocument document;
-                document.setHtml(utf8UpToNul(part.value()));
-                text = oneLine(document.toPlainText());
+                // Read, not laid out: the text of a large newsletter costs a parse, not a
+                // layout, and may be made on any thread.
+                text = oneLine(htmlToPlainText(utf8UpToNul(part.value())));
                 break;
             }
         }
