@@ -76,24 +76,26 @@ Catalogue readCatalogue(const QString& language)
 QStringList textsOf(QWidget* widget)
 {
     QStringList texts;
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
         texts << label->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         texts << button->text();
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         texts << edit->placeholderText();
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         texts << group->title();
-    else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             texts << tabs->tabText(i);
-    else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
-        for (int i = 0; i < header->count(); ++i)
+    } else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model()) {
+        for (int i = 0; i < header->count(); ++i) {
             if (!header->isSectionHidden(i))
                 texts << header->model()->headerData(i, header->orientation()).toString();
-            else if (const int text = widget->metaObject()->indexOfProperty("text"); text >= 0)
-                // The kit's own buttons and labels, which are not Qt's.
-                texts << widget->metaObject()->property(text).read(widget).toString();
+        }
+    } else if (const int text = widget->metaObject()->indexOfProperty("text"); text >= 0) {
+        // The kit's own buttons and labels, which are not Qt's.
+        texts << widget->metaObject()->property(text).read(widget).toString();
+    }
     return texts;
 }
 

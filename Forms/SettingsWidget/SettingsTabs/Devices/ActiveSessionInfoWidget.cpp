@@ -68,7 +68,7 @@ void ActiveSessionInfoWidget::changeEvent(QEvent* event)
     // The card's words (its "Log Out", the device's description) in the new language.
     if (event->type() == QEvent::LanguageChange && m_logOut) {
         // A card drawn as a disabled bar keeps its bar.
-        if (!m_logOut->pixmap() || m_logOut->pixmap()->isNull())
+        if (m_logOut->pixmap(Qt::ReturnByValue).isNull())
             m_logOut->setText(tr("Log Out"));
         updateInfo();
     }
