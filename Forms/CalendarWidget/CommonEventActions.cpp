@@ -43,10 +43,11 @@ CommonEventActions::CommonEventActions(QWidget& parent)
 {
 }
 
-int CommonEventActions::ask(const QString& title, const QString& text, const QStringList& buttons, int escapeButton)
+int CommonEventActions::ask(
+    const QString& title, const QString& text, const QStringList& buttons, int escapeButton, int defaultButton)
 {
     return StyledMessageBox::question(
-        &m_parent, title, text, buttons.value(0), buttons.value(1), buttons.value(2), 0, escapeButton);
+        &m_parent, title, text, buttons.value(0), buttons.value(1), buttons.value(2), defaultButton, escapeButton);
 }
 
 CalendarItem* CommonEventActions::calendarItemOf(const CalendarEventItem* item) const
@@ -63,12 +64,13 @@ CalendarsManager* CommonEventActions::manager() const
 }
 
 CommonEventActions::Series CommonEventActions::askSeries(
-    const CalendarEventItem* item, const QString& title, const QString& text)
+    const CalendarEventItem* item, const QString& title, const QString& text, Series byDefault)
 {
     if (!seriesOf(item)->isRecurrent()) {
         return Series::All;
     }
-    switch (ask(title, text, { tr("All events"), tr("This instance only"), tr("Cancel") }, 2)) {
+    const int defaultButton = byDefault == Series::ThisInstance ? 1 : 0;
+    switch (ask(title, text, { tr("All events"), tr("This instance only"), tr("Cancel") }, 2, defaultButton)) {
     case 0:
         return Series::All;
     case 1:
@@ -167,8 +169,9 @@ void CommonEventActions::deleteEvent(CalendarEventItem* item)
     }
     const auto event = item->event();
     const bool recurring = seriesOf(item)->isRecurrent();
-    const Series series
-        = askSeries(item, tr("Delete Event"), tr("Do you want to delete all events in series or this instance only?"));
+    // Return deletes the one occurrence, not the whole series.
+    const Series series = askSeries(item, tr("Delete Event"),
+        tr("Do you want to delete all events in series or this instance only?"), Series::ThisInstance);
     if (series == Series::Cancelled) {
         return;
     }

@@ -52,8 +52,9 @@ public Q_SLOTS:
 
 protected:
     /// The number of the button chosen in a question box (0 the first); closing the box
-    /// gives @p escapeButton.
-    virtual int ask(const QString& title, const QString& text, const QStringList& buttons, int escapeButton);
+    /// gives @p escapeButton; Return chooses @p defaultButton.
+    virtual int ask(
+        const QString& title, const QString& text, const QStringList& buttons, int escapeButton, int defaultButton = 0);
 
 private:
     enum class Answer { Accept, Tentative, Decline };
@@ -64,7 +65,8 @@ private:
     CalendarItem* calendarItemOf(const CalendarEventItem* item) const;
     CalendarsManager* manager() const;
     /// The series question for a recurring event; All without asking for any other.
-    Series askSeries(const CalendarEventItem* item, const QString& title, const QString& text);
+    Series askSeries(
+        const CalendarEventItem* item, const QString& title, const QString& text, Series byDefault = Series::All);
 
     QWidget& m_parent;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;

@@ -20,6 +20,7 @@
 #include "Types/Contacts/RosterPeer.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
@@ -34,6 +35,7 @@
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
 
+#include <limits>
 #include <variant>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -832,7 +834,21 @@ void NotificationManager::onUpcommingEvents(const QVector<QSharedPointer<Kestrun
         if (text.isEmpty()) {
             continue;
         }
-        showPermanentlyNotice(calendars->agent(), event->summary(), text);
+        auto* card = new NotificationNoticeWidget(event->summary(), text, nullptr);
+        addNotice(calendars->agent(), card, true);
+        const qint64 untilStart = QDateTime::currentDateTime().msecsTo(event->dateStart());
+        if (untilStart >= 0) {
+            // At its start the reminder says so: it kept "Starts in 5 min" after the start.
+            auto* atStart = new QTimer(card);
+            atStart->setSingleShot(true);
+            connect(atStart, &QTimer::timeout, card, [card, shown = event]() {
+                const QString started = reminderText(*shown, QDateTime::currentDateTime());
+                if (!started.isEmpty()) {
+                    card->setText(started);
+                }
+            });
+            atStart->start(int(qMin<qint64>(untilStart + 1000, std::numeric_limits<int>::max())));
+        }
     }
 }
 

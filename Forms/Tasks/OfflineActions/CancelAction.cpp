@@ -124,8 +124,25 @@ void CancelAction::checkListedCopy()
             return;
         }
         const Tasks::Task listed = copy.result();
-        if (listed.uid == m_payload.uid || listed.uid == 0) {
+        if (listed.uid == 0) {
             done();
+            return;
+        }
+        if (listed.uid == m_payload.uid) {
+            // The list was not read since the server lost this message: whether the task was
+            // removed or stored again by another device shows only in the next listing. The
+            // cancel waits for it once; a list that still holds the message then leaves it done.
+            if (m_awaitedListing) {
+                done();
+                return;
+            }
+            infoln(QStringLiteral("The task is no longer under its message UID; the cancel waits for the listing."),
+                TASK_ACTION_LOC);
+            m_awaitedListing = true;
+            // The task stays out of the views meanwhile, as the user asked.
+            setException(
+                Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarCancel"))));
+            finish();
             return;
         }
         if (listed.sequence.value_or(0) <= m_payload.sequence.value_or(0)) {

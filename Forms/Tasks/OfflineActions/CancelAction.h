@@ -33,7 +33,9 @@ public:
     /// holds a later version of the task under another message UID, another device changed
     /// it meanwhile: that version is kept (the views show it again) and the user is told; the
     /// same version or an older one under another message UID (this client's own queued edit
-    /// went out first) is cancelled there, once.
+    /// went out first) is cancelled there, once. While the list still holds the very message the
+    /// server no longer has (not read since), the cancel fails once in a way that runs it again
+    /// after the next listing, which tells the two cases apart.
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
@@ -50,6 +52,7 @@ private:
     CancelActionPayload m_payload;
     std::shared_ptr<CancelActionDbProviderAsync> m_table;
     bool m_followed = false; ///< sent again to the task's new message UID
+    bool m_awaitedListing = false; ///< run again once the list was read after the server lost the message
 };
 
 } // namespace TasksUi

@@ -89,6 +89,12 @@ void MoveAction::exec()
                 finish();
                 return;
             }
+            if (m_moved) {
+                // An earlier run read the task, and it is no longer under its message UID:
+                // another device changed or removed it meanwhile.
+                checkStoredCopy();
+                return;
+            }
             critln(QStringLiteral("Failed to fetch task!"), TASK_ACTION_LOC);
             try {
                 read.waitForFinished();
@@ -103,8 +109,58 @@ void MoveAction::exec()
     });
 }
 
+void MoveAction::checkStoredCopy()
+{
+    const Tasks::Task moved = *m_moved;
+    whenFinished(
+        this, m_host.storedCopy(m_payload.sourceMailbox, moved.taskUid), [this, moved](QFuture<Tasks::Task> read) {
+            std::optional<Tasks::Task> theirs;
+            if (read.resultCount() > 0 && read.result().uid != moved.uid) {
+                theirs = read.result();
+            } else {
+                try {
+                    read.waitForFinished();
+                    if (read.isCanceled()) {
+                        // The host cannot tell: the move stays, as for a task never read.
+                        critln(QStringLiteral("Failed to fetch task!"), TASK_ACTION_LOC);
+                        setException(ObjectNotFound());
+                        finish();
+                        return;
+                    }
+                } catch (const ObjectNotFound&) {
+                    // Removed there.
+                } catch (const QException& error) {
+                    setException(error);
+                    finish();
+                    return;
+                }
+            }
+            // Whatever the steps showed goes: the source list shows what the server holds.
+            if (m_cancel) {
+                m_cancel->revertViewFirst();
+            }
+            if (m_publish) {
+                m_publish->revertViewFirst();
+            }
+            removeFromDatabase();
+            if (theirs) {
+                infoln(QStringLiteral("Another device changed the task; it is not moved."), TASK_ACTION_LOC);
+                m_host.tell(tr("Changed on another device"),
+                    tr("%1: this move was not carried out (%2); the version of another device is kept (%3).")
+                        .arg(theirs->subject, moved.subject, theirs->subject));
+            } else {
+                infoln(QStringLiteral("Another device removed the task; it is not moved."), TASK_ACTION_LOC);
+                m_host.tell(tr("Removed on another device"),
+                    tr("%1: this move was not carried out; the task was removed on another device.")
+                        .arg(moved.subject));
+            }
+            finish();
+        });
+}
+
 void MoveAction::runSteps(const Tasks::Task& task)
 {
+    m_moved = task;
     PublishActionPayload copy;
     copy.uuid = m_payload.uuid;
     copy.mailbox = m_payload.targetMailbox;

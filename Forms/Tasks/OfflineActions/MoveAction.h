@@ -12,6 +12,7 @@
 #include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 
 #include <memory>
+#include <optional>
 
 namespace TasksUi {
 
@@ -28,6 +29,9 @@ public:
 
     const MoveActionPayload& payload() const { return m_payload; }
 
+    /// A task an earlier run read that is no longer under its message UID was changed or
+    /// removed on another device: the move is dropped, its row goes and the user is told,
+    /// naming both versions.
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
@@ -37,12 +41,15 @@ public:
 private:
     void runSteps(const Tasks::Task& task);
     void runCancel();
+    void checkStoredCopy();
     void fail(const QString& line, const QFuture<void>& outcome);
 
     TaskActionHost& m_host;
     MoveActionPayload m_payload;
     std::unique_ptr<PublishAction> m_publish;
     std::unique_ptr<CancelAction> m_cancel;
+    /// The task as an earlier run read it from the source list.
+    std::optional<Tasks::Task> m_moved;
     std::shared_ptr<MoveActionDbProviderAsync> m_table;
 };
 

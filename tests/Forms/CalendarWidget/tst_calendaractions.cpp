@@ -117,6 +117,7 @@ public:
             seen = true;
             title = box->windowTitle();
             text = box->text();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
             for (QAbstractButton* candidate : box->buttons()) {
                 buttons << candidate->text();
             }
@@ -135,6 +136,7 @@ public:
     QString title;
     QString text;
     QStringList buttons;
+    QString defaultButton;
 
 private:
     QString m_button;
@@ -440,6 +442,28 @@ private Q_SLOTS:
         QCOMPARE(manager()->calendarSettings()->calendarIndex(QStringLiteral("Work")), 12);
         QCOMPARE(manager()->calendarSettings()->calendarColor(QStringLiteral("Work")).name().toUpper(),
             CalendarsManager::GetCalendarStrColor(12).toUpper());
+    }
+
+    // Deleting an occurrence of a series asks which; Return (the default button) deletes the
+    // one occurrence, not the whole series (it was "All events").
+    void deletingAnOccurrenceDefaultsToThatOccurrence()
+    {
+        QVERIFY(select(QStringLiteral("Calendar")));
+        const CalendarEventItem* review = item(QStringLiteral("review@example.test"));
+        QVERIFY(review);
+        auto series = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*review->event());
+        series->setRecurrent(true);
+        CalendarEventItem occurrence(m_agent, series);
+        BoxAnswer cancel(QStringLiteral("Cancel"));
+        m_page->eventActions()->deleteEvent(&occurrence);
+        QVERIFY(cancel.seen);
+        QCOMPARE(cancel.title, QStringLiteral("Delete Event"));
+        QCOMPARE(cancel.buttons,
+            (QStringList {
+                QStringLiteral("All events"), QStringLiteral("This instance only"), QStringLiteral("Cancel") }));
+        QCOMPARE(cancel.defaultButton, QStringLiteral("This instance only"));
+        QCoreApplication::processEvents();
+        QVERIFY(sent(QStringLiteral("calendarCancel")).isEmpty());
     }
 
     void deletingAnEventAsksAndOnlyTheOrganizerMay()

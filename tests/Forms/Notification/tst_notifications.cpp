@@ -623,6 +623,26 @@ private Q_SLOTS:
         QCOMPARE(NotificationManager::reminderText(*eventOf(QStringLiteral("S"), start, end, trigger), now), text);
     }
 
+    // A reminder shown before its event's start says at the start that the event has started
+    // (it kept "Starts in 5 min" after the start).
+    void aReminderSaysSoAtTheStart()
+    {
+        NotificationManager manager;
+        CalendarsManager calendars(m_ann);
+        connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+            &NotificationManager::onUpcommingEvents);
+        const QDateTime start = QDateTime::currentDateTime().addSecs(2);
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { eventOf(QStringLiteral("Stand-up"), start, start.addSecs(1800), 300) });
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        NotificationBase* card = manager.cardsOf(m_ann).first();
+        QVERIFY2(card->text().startsWith(QStringLiteral("Starts in")), qPrintable(card->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(card->text().startsWith(QStringLiteral("The event is already started")), 15000);
+        QVERIFY(card->text().endsWith(
+            QStringLiteral("%1, at %2")
+                .arg(start.toString(QStringLiteral("dd.MM")), start.toString(QStringLiteral("hh:mm")))));
+    }
+
     // A reminder's card takes the theme's surface and text colours, light and dark alike.
     void aReminderCardTakesTheThemesColours_data()
     {

@@ -272,6 +272,29 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "3" });
     }
 
+    // A reader's end is told from the thread that read the answer, queued to the GUI thread.
+    // A folder removed meanwhile (its reader deleted later) takes the queued end with it: the
+    // end ran on the freed reader (a crash now and then when another device's change removed a
+    // folder while it was read) and told the folder read.
+    void theEndOfAReadOfAFolderRemovedMeanwhileIsNotTold()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        MailboxReader* reader = client->manager->reader(QStringLiteral("Junk"));
+        QVERIFY(reader);
+        QSignalSpy read(client->manager, &MailManager::finishedReadingMailbox);
+        QThread* answers = QThread::create([reader]() { Q_EMIT reader->browseFinished(); });
+        answers->start();
+        QVERIFY(answers->wait(10000));
+        delete answers;
+        // The folder goes before the queued end is delivered.
+        client->manager->autoRemoveMailbox(client->manager->getMailbox(QStringLiteral("Junk")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(100); // proves that nothing is told
+        QCOMPARE(read.count(), 0);
+        QVERIFY(!client->manager->reader(QStringLiteral("Junk")));
+    }
+
     void aFolderOfManyWindowsIsStoredOnceWithItsCountersInStep()
     {
         const QString inbox = QStringLiteral("INBOX");

@@ -897,7 +897,9 @@ private Q_SLOTS:
             QCOMPARE(serverRules().filter(QRegularExpression(QStringLiteral("^Spam "))), QStringList());
         }
 
-        // The next start sends nothing and tells nothing.
+        // The next start sends nothing and tells nothing. This client ends first: two clients on
+        // one database took each other's folders for gone from the server.
+        again.reset();
         m_server.reset();
         auto later = run();
         QSignalSpy laterErrors(later->manager, &FolderManager::error);

@@ -9,6 +9,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Forms/Tasks/OfflineActions/CancelAction.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/Database/TaskDbProvider.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
@@ -196,8 +197,10 @@ private Q_SLOTS:
     // cancel names (stored again under a new one). A later version in the list is another
     // device's change: it is kept, shown again, and the user is told, so that neither change is
     // lost silently. The version the user removed (or an older one) under a new UID, as this
-    // client's own queued edit leaves it, is cancelled there. A task the list no longer holds,
-    // or a list that holds only the old message (not read since), leaves the cancel done.
+    // client's own queued edit leaves it, is cancelled there. A task the list no longer holds
+    // leaves the cancel done. A list that holds only the old message (not read since) cannot
+    // tell a removal there from another device's edit: the cancel runs again after the next
+    // listing, and a listing that still holds the old message leaves it done.
     void aCancelOfATaskStoredAgainGoesByTheVersion_data()
     {
         // The list's copy: "" none, else "<sequence> <subject> <old|new message UID>".
@@ -206,13 +209,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("serverAfter");
         QTest::addColumn<bool>("shownAgain");
         QTest::addColumn<QString>("told");
-        QTest::newRow("another device's edit")
-            << "1 Theirs new" << QStringList { "old" } << 1 << true
-            << "Changed on another device: Theirs: this removal was not carried out; the version of another device is "
-               "kept.";
-        QTest::newRow("this client's own version") << "0 Mine new" << QStringList { "old", "new" } << 0 << false << "";
-        QTest::newRow("removed on another device too") << "" << QStringList { "old" } << 1 << false << "";
-        QTest::newRow("the old message") << "0 Task old" << QStringList { "old" } << 1 << false << "";
+        // The list's copy the listing after the first run brings ("" the first run's end holds).
+        QTest::addColumn<QString>("listedNext");
+        const QString kept = QStringLiteral("Changed on another device: Theirs: this removal was not carried out; the "
+                                            "version of another device is kept.");
+        QTest::newRow("another device's edit") << "1 Theirs new" << QStringList { "old" } << 1 << true << kept << "";
+        QTest::newRow("this client's own version") << "0 Mine new" << QStringList { "old", "new" } << 0 << false << ""
+                                                   << "";
+        QTest::newRow("removed on another device too") << "" << QStringList { "old" } << 1 << false << ""
+                                                       << "";
+        QTest::newRow("another device's edit, the list not read since")
+            << "0 Task old" << QStringList { "old", "old" } << 1 << true << kept << "1 Theirs new";
+        QTest::newRow("the old message, listed again")
+            << "0 Task old" << QStringList { "old", "old" } << 1 << false << ""
+            << "0 Task old";
     }
     void aCancelOfATaskStoredAgainGoesByTheVersion()
     {
@@ -221,24 +231,43 @@ private Q_SLOTS:
         QFETCH(int, serverAfter);
         QFETCH(bool, shownAgain);
         QFETCH(QString, told);
+        QFETCH(QString, listedNext);
         const int uid = put(QStringLiteral("t-3"));
         const int again = put(QStringLiteral("t-3"), QStringLiteral("Again"), uid);
         QVERIFY(again > uid);
         const auto uidOf = [&](const QString& which) { return which == QLatin1String("new") ? again : uid; };
         Host host(m_tasksDb, m_agent.get(), true);
-        if (!listed.isEmpty()) {
+        const auto list = [&](const QString& copyText) {
             Tasks::Task copy;
             copy.mailbox = List;
             copy.taskUid = QStringLiteral("t-3");
-            copy.sequence = listed.section(QLatin1Char(' '), 0, 0).toUInt();
-            copy.subject = listed.section(QLatin1Char(' '), 1, 1);
-            copy.uid = quint32(uidOf(listed.section(QLatin1Char(' '), 2)));
+            copy.sequence = copyText.section(QLatin1Char(' '), 0, 0).toUInt();
+            copy.subject = copyText.section(QLatin1Char(' '), 1, 1);
+            copy.uid = quint32(uidOf(copyText.section(QLatin1Char(' '), 2)));
             copy.origUid = quint32(uid);
             host.store(copy);
+        };
+        if (!listed.isEmpty()) {
+            list(listed);
         }
         auto action = CancelAction::Create(
             host, CancelActionPayload { QString(), List, quint32(uid), std::nullopt, QStringLiteral("t-3"), 0u });
         action->saveToDatabase();
+        if (!listedNext.isEmpty()) {
+            // Not told yet, the row kept, and run again once the list was read.
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarCancel'")));
+            run(*action);
+            QCOMPARE(thrownClass(action->future()), QStringLiteral("calendarCancel 499"));
+            QVERIFY(!action->isFatal());
+            QVERIFY(host.told.isEmpty());
+            QCOMPARE(host.stored().size(), 1);
+            if (listedNext.endsWith(QLatin1String(" new"))) {
+                QVERIFY(Tasks::TaskDbProvider(m_tasksDb).removeByUid(List, uid));
+            }
+            list(listedNext);
+            action->reset();
+        }
         run(*action);
         QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
         QStringList requests;

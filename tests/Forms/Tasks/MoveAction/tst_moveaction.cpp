@@ -258,6 +258,74 @@ private Q_SLOTS:
         QVERIFY(restarted.stored().isEmpty());
     }
 
+    // Two devices of one account: this one moved a task while offline, the other changed (stored
+    // again under a new message UID) or removed it meanwhile. Once the list was read, the move
+    // is dropped: nothing is sent, the other device's version stays where it is, the row goes
+    // and the user is told once, with both versions.
+    void aMoveOfATaskAnotherDeviceChangedIsDroppedAndTheUserIsTold_data()
+    {
+        QTest::addColumn<bool>("changedThere");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("changed there") << true
+                                       << "Changed on another device: Theirs: this move was not carried out (Task "
+                                          "m-5); the version of another device is kept (Theirs).";
+        QTest::newRow("removed there") << false
+                                       << "Removed on another device: Task m-5: this move was not carried out; the "
+                                          "task was removed on another device.";
+    }
+    void aMoveOfATaskAnotherDeviceChangedIsDroppedAndTheUserIsTold()
+    {
+        QFETCH(bool, changedThere);
+        QFETCH(QString, told);
+        Host host(m_tasksDb, nullptr);
+        const Tasks::Task task = put(QStringLiteral("m-5"));
+        host.store(task);
+        auto move = MoveAction::Create(host, MoveActionPayload { QString(), Source, Target, task.uid });
+        move->saveToDatabase();
+        move->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(move->future().isFinished(), 10000);
+        QVERIFY(!move->isFatal());
+        QCOMPARE(host.stored().size(), 1);
+
+        // The other device's change or removal, and the listing that brought it.
+        QVERIFY(Tasks::TaskDbProvider(m_tasksDb).removeByUid(Source, int(task.uid)));
+        if (!changedThere) {
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                state.findAccount(QStringLiteral("alice"))->mail.find(Source)->messages.clear();
+            });
+        } else {
+            Tasks::Task theirs = task;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                theirs.uid = quint32(XimssTest::putTask(state, QStringLiteral("alice"), Source,
+                    QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo "
+                                   "organizer=\"yes\"><uid>m-5</uid><sequence>1</sequence><summary>Theirs</summary>"
+                                   "</vtodo></vCalendar></iCalendar>"),
+                    int(task.uid)));
+            });
+            theirs.subject = QStringLiteral("Theirs");
+            theirs.sequence = 1u;
+            host.store(theirs);
+        }
+        m_server.server.clearRequests();
+
+        host.setAgent(m_agent.get());
+        move->reset();
+        move->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(move->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(move->future()), QStringLiteral("none"));
+        QVERIFY(requests().isEmpty());
+        QVERIFY(serverTasks(Target).isEmpty());
+        const QStringList kept = serverTasks(Source);
+        QCOMPARE(kept.size(), changedThere ? 1 : 0);
+        QVERIFY(!changedThere || kept[0].contains(QStringLiteral("Theirs")));
+        QCOMPARE(host.told, QStringList { told });
+        QVERIFY(host.stored().isEmpty());
+        // The copy shown in the target list and the task taken out of the source list are back
+        // as the server holds them.
+        QCOMPARE(host.views.filter(QRegularExpression(QStringLiteral("^do "))).size(),
+            host.views.filter(QRegularExpression(QStringLiteral("^undo "))).size());
+    }
+
     // The client dies after both steps went out but before the move's row went: after the
     // restart the source task is gone from the tables and its copy is in the target list, so
     // the move counts as done, sends nothing and drops its row (it failed for good before).

@@ -91,6 +91,8 @@ public:
     }
 
     Kestrune::Environment::XIMSSAgent* agent() const override { return m_agent; }
+    /// The connection comes (or goes): later requests go through @p agent.
+    void setAgent(Kestrune::Environment::XIMSSAgent* agent) { m_agent = agent; }
     std::weak_ptr<TasksUi::CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override
     {
         return tableIf<TasksUi::CancelActionDbProviderAsync>();

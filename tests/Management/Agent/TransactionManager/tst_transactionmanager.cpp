@@ -660,6 +660,31 @@ private Q_SLOTS:
         QCOMPARE(recorder.byId(lateId).text, QStringLiteral("Stopped transaction"));
     }
 
+    // A disconnect ends the queued requests as it should: nothing is logged as critical (every
+    // Exit logged "Aborting sending transactions." as one), with requests queued or none.
+    void anOrderlyDisconnectLogsNoCritical_data()
+    {
+        QTest::addColumn<int>("queued");
+        QTest::newRow("none queued") << 0;
+        QTest::newRow("two queued") << 2;
+    }
+    void anOrderlyDisconnectLogsNoCritical()
+    {
+        QFETCH(int, queued);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db, ManagerRig::Tick::None);
+        OutcomeRecorder recorder;
+        for (int i = 0; i < queued; ++i) {
+            rig.manager->start(recorder.make(QStringLiteral("noop"), Transaction::Low));
+        }
+        rig.disconnectNow();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.disconnected.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), queued, 10000);
+        QVERIFY(!log.containsAt(QStringLiteral("critical"), QString()));
+    }
+
     void aRequestStartedWhileStoppingEndsOutsideTheQueueLock()
     {
         // Given a manager that is stopping: a new request ends with 499 within start().

@@ -803,8 +803,8 @@ private Q_SLOTS:
     // under a new UID) or removed meanwhile: the save cannot replace the card it was made on.
     // Changed there: the other device's version is kept, the edit is not sent over it, and the
     // user hears of both, as for an event or a task (it stayed in error with "Failed to save"
-    // beside their card). Removed there: the edit stays, in the error state with the server's
-    // reason, for the user to save again or drop. Nothing is lost silently.
+    // beside their card). Removed there: the removal holds, the edit is not sent, its row
+    // goes and the user is told (it stayed in error for ever). Nothing is lost silently.
     void anEditOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser_data()
     {
         QTest::addColumn<bool>("removedThere");
@@ -820,9 +820,9 @@ private Q_SLOTS:
                "(Carol J. Jensen)."
             << 0;
         QTest::newRow("edit against removal")
-            << true << QStringList { "carol@example.test|Carol Mine|8", "dave@example.test|Dave Other|6" }
-            << QStringList { "Dave Other" } << "Failed to save"
-            << "Carol Mine <carol@example.test>" << 1;
+            << true << QStringList { "dave@example.test|Dave Other|6" } << QStringList { "Dave Other" }
+            << "Removed on another device"
+            << "Carol Mine: this change was not sent; the contact was removed on another device." << 0;
     }
     void anEditOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser()
     {

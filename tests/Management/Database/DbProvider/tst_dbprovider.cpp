@@ -481,6 +481,22 @@ private Q_SLOTS:
         QVERIFY(!notes.isError());
     }
 
+    // A count cancelled by the program (a mail search that a newer one replaced) fails without
+    // a critical either: it logged two, one for the statement and one for the missing value.
+    void aCountInterruptedOnRequestFailsWithoutACritical()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(NoteDbProvider::Vector { makeNote("a"), makeNote("b"), makeNote("c") }));
+        s_interrupted = m_db.driver();
+        m_log->clear();
+        QCOMPARE(notes.execSelectCount("SELECT COUNT(*) FROM Notes WHERE InterruptAt(UID, ?)", { "b" }, 0), -1);
+        s_interrupted = nullptr;
+        QVERIFY(notes.isError());
+        QCOMPARE(m_log->messagesFrom(spdlog::level::warn), QStringList());
+        QCOMPARE(notes.execSelectCount("SELECT COUNT(*) FROM Notes", {}, 0), 3);
+    }
+
     // Reads of many rows skip Qt's result and read the statement directly; each value and
     // each bound parameter must come out as Qt's driver gives it, type included.
     void directReadsGiveWhatQtsDriverGives_data()

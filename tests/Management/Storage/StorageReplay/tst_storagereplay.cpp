@@ -337,34 +337,36 @@ private Q_SLOTS:
     }
 
     // A rename or move of an entry that is gone from the server (removed elsewhere) can never
-    // succeed: it is refused once, its row kept with the error and the entry in the error
-    // state, and not sent again at the next start. A removal of an entry that is gone is done,
-    // whether it runs at once or from the journal.
+    // succeed: the removal holds, the row and the entry go (under both names), the user is
+    // told once, and nothing is sent again at the next start (it stayed with its row and the
+    // entry in the error state). A removal of an entry that is gone is done, whether it runs
+    // at once or from the journal, and tells nothing.
     void changesOfAnEntryGoneFromTheServer_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("newName");
         QTest::addColumn<bool>("offline");
-        QTest::addColumn<QStringList>("journalAfter");
+        QTest::addColumn<QString>("told");
+        const QString removed = QStringLiteral("Removed on another device");
         QTest::newRow("rename of a file") << "rename"
                                           << "docs/a.txt"
-                                          << "docs/a2.txt" << true << QStringList { "File|rename|docs/a2.txt" };
+                                          << "docs/a2.txt" << true << removed;
         QTest::newRow("move of a file") << "rename"
                                         << "docs/a.txt"
-                                        << "docs/sub/a.txt" << true << QStringList { "File|rename|docs/sub/a.txt" };
+                                        << "docs/sub/a.txt" << true << removed;
         QTest::newRow("rename of a folder") << "rename"
                                             << "private"
-                                            << "secret" << true << QStringList { "Dir|rename|secret" };
+                                            << "secret" << true << removed;
         QTest::newRow("rename while signed in") << "rename"
                                                 << "top.txt"
-                                                << "top2.txt" << false << QStringList { "File|rename|top2.txt" };
+                                                << "top2.txt" << false << removed;
         QTest::newRow("removal of a file") << "remove"
-                                           << "top.txt" << QString() << true << QStringList();
+                                           << "top.txt" << QString() << true << QString();
         QTest::newRow("removal of a folder") << "remove"
-                                             << "private" << QString() << true << QStringList();
+                                             << "private" << QString() << true << QString();
         QTest::newRow("removal while signed in") << "remove"
-                                                 << "docs/a.txt" << QString() << false << QStringList();
+                                                 << "docs/a.txt" << QString() << false << QString();
     }
     void changesOfAnEntryGoneFromTheServer()
     {
@@ -372,7 +374,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, newName);
         QFETCH(bool, offline);
-        QFETCH(QStringList, journalAfter);
+        QFETCH(QString, told);
         const auto removeOnServer = [this, &path]() {
             m_session->server.withState([&](XimssTest::ServerState& state) {
                 auto& files = state.findAccount(QStringLiteral("alice"))->files;
@@ -412,18 +414,18 @@ private Q_SLOTS:
             run(StorageSession::manager(*agent));
         }
         StorageManager* storage = StorageSession::manager(*agent);
-        if (journalAfter.isEmpty()) {
-            QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
-            QTRY_VERIFY(!storage->findStorageFromRoot(path));
+        QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
+        QTRY_VERIFY(!storage->findStorageFromRoot(path));
+        if (told.isEmpty()) {
             QCOMPARE(errors->count(), 0);
         } else {
-            QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osError);
-            QCOMPARE(journal(m_session->databasePath()), journalAfter);
-            QCOMPARE(errors->count(), 1);
+            QTRY_COMPARE(errors->count(), 1);
+            QCOMPARE(errors->first().first().value<NotificationError>().header(), told);
+            QVERIFY(!storage->findStorageFromRoot(newName));
         }
         agent.reset();
         nextStartSendsAndTellsNothing();
-        QCOMPARE(journal(m_session->databasePath()), journalAfter);
+        QVERIFY(journal(m_session->databasePath()).isEmpty());
     }
 
     // Two devices of one account: this one removed a file while offline, the other renamed it
@@ -598,8 +600,8 @@ private Q_SLOTS:
     // removed it meanwhile. The server refuses the rename "not found"; the file is gone from
     // there: the user is told once, the change is not retried at every start, and the other
     // device's version is what the server keeps. Renamed there, the file is found under its
-    // new name: the row goes and the user hears where the file is; removed there, the refusal
-    // is lasting and stays with the row.
+    // new name: the row goes and the user hears where the file is; removed there, the removal
+    // holds: the row and the renamed entry go (it stayed with its row and a ghost entry).
     void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce_data()
     {
         QTest::addColumn<QString>("otherDevice");
@@ -608,8 +610,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("journalAfter");
         QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" } << "Changed on another device"
                                        << QStringList();
-        QTest::newRow("removed there") << "remove" << QStringList() << "Failed to rename"
-                                       << QStringList { "File|rename|docs/mine.txt" };
+        QTest::newRow("removed there") << "remove" << QStringList() << "Removed on another device" << QStringList();
     }
     void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce()
     {
@@ -661,6 +662,8 @@ private Q_SLOTS:
             }
             QCOMPARE(docs(), serverAfter);
             QCOMPARE(journal(m_session->databasePath()), journalAfter);
+            const auto renamed = StorageSession::manager(*agent)->findStorageFromRoot(QStringLiteral("docs/mine.txt"));
+            QVERIFY2(!renamed, "no entry stays under the name of the rename that was not carried out");
         }
     }
 

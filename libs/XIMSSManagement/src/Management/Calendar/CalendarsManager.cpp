@@ -191,7 +191,7 @@ FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> fo
     connect(reader, &CalendarReader::fileUpdated, this, &CalendarsManager::calendarEventUpdated);
     connect(reader, &CalendarReader::fileUpdatedUid, this, &CalendarsManager::calendarEventUidUpdated);
     connect(reader, &CalendarReader::fileRemoved, this, &CalendarsManager::calendarEventRemoved);
-    connect(reader, &FolderReader::folderOpened, this, [this, reader]() {
+    connect(reader, &FolderReader::folderOpened, reader, [this, reader]() {
         const auto opened = reader->folder();
         if (!opened) {
             LIB_ASSERT(false, "reader->folder()");

@@ -149,8 +149,12 @@ QSqlRecord DbProviderBase::execSelect(const QString& sql, const QList<QVariant>&
     QSqlQuery query(_database);
     query.setForwardOnly(true);
     if (!tryExecSqlQuery(query, sql, params)) {
-        KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
-            DBErrorInfo(_lastError).toQString());
+        // A statement interrupted as asked (a cancelled background count) is no failure: the
+        // step logged it already.
+        if (!wasInterrupted()) {
+            KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+                DBErrorInfo(_lastError).toQString());
+        }
         return QSqlRecord();
     }
     return query.next() ? query.record() : QSqlRecord();
@@ -159,6 +163,9 @@ QSqlRecord DbProviderBase::execSelect(const QString& sql, const QList<QVariant>&
 qint64 DbProviderBase::execSelectCount(const QString& sql, const QList<QVariant>& params, int position) const
 {
     const QVariant value = execSelect(sql, params).value(position);
+    if (value.isNull() && wasInterrupted()) {
+        return -1;
+    }
     if (value.isNull()) {
         KLOG_CRITICAL(databaseLogger(), "Get value by position '{}' failed!", position);
         return -1;

@@ -359,17 +359,22 @@ FolderReaderInterface* MailManager::createReader(QSharedPointer<Mailbox> folder)
     connect(created, &MailboxReader::fileUpdated, this, &MailManager::emailUpdated);
     connect(created, &MailboxReader::fileUpdatedDetails, this, &MailManager::emailUpdatedDetails);
     connect(created, &MailboxReader::fileRemoved, this, &MailManager::emailRemoved);
-    connect(created, &FolderReader::folderOpened, this, [this, created]() { syncMailboxCommands(created->folder()); });
+    // The reader is the context of the slots that use it: its ends are told from the threads
+    // that read the answers, queued, and a reader removed meanwhile (deleteLater()) takes its
+    // queued calls with it; queued to the manager, they ran on a reader already freed.
+    // The reader is the manager's child: the manager outlives every call.
+    connect(
+        created, &FolderReader::folderOpened, created, [this, created]() { syncMailboxCommands(created->folder()); });
     // A finished browse replays the folder's queued message commands first, and only then
     // reports the folder as read (slots run in connection order).
-    connect(created, &FolderReader::browseFinished, this, [this, created]() {
+    connect(created, &FolderReader::browseFinished, created, [this, created]() {
         if (m_synchronizer) {
             m_synchronizer->syncEmailCommands(created->folder());
         }
     });
     connect(created, &FolderReaderInterface::folderStateChanged, this, &MailManager::folderStateChanged);
     connect(created, &FolderReader::updatedAllToLoadingServer, this, &MailManager::updatedAllToLoadingServer);
-    connect(created, &FolderReader::browseFinished, this,
+    connect(created, &FolderReader::browseFinished, created,
         [this, created]() { Q_EMIT finishedReadingMailbox(created->folder()->fullName()); });
     return created;
 }

@@ -280,10 +280,9 @@ void StorageCommand::refuse(const TransactionErrorInfo& info)
             if (!self) {
                 return;
             }
-            if (paths.isEmpty() && self->followsMovedFile()) {
+            if (paths.isEmpty()) {
+                // Found nowhere: another device removed it, and its removal holds.
                 self->dropRemovedElsewhere();
-            } else if (paths.isEmpty()) {
-                self->emitFailure(refusal);
             } else if (paths.size() == 1 && self->followsMovedFile()) {
                 self->follow(paths.first());
             } else {

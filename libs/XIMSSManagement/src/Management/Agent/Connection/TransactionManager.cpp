@@ -389,8 +389,12 @@ void TransactionManager::breakAllQueuedTransactions()
     m_sortedCount = 0;
     noteQueueChanged();
     const Kestrune::Logger logger = m_logger;
+    if (queue.isEmpty()) {
+        return;
+    }
     m_worker->run([queue, logger]() {
-        KLOG_CRITICAL(logger, "Aborting sending transactions.");
+        // A disconnect (every Exit) ends what was queued: an expected end, not a fault.
+        KLOG_INFO(logger, "Aborting sending transactions: {} queued request(s) end.", queue.size());
         for (Transaction* transaction : queue) {
             transaction->breakTransaction(404, QStringLiteral("Break prepare transaction because disconnected"));
         }

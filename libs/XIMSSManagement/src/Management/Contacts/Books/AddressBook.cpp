@@ -199,12 +199,12 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
     connect(reader, &AddressBookReader::fileUpdated, this, &AddressBook::updatedPeer);
     connect(reader, &AddressBookReader::fileRemoved, this, &AddressBook::removedPeer);
     connect(reader, &FolderReader::updatedAllToLoadingServer, this, &AddressBook::updatedAllToLoadingServer);
-    connect(reader, &FolderReader::folderOpened, this, [this, reader]() {
+    connect(reader, &FolderReader::folderOpened, reader, [this, reader]() {
         if (const auto opened = reader->folder()) {
             syncMailboxCommands(opened);
         }
     });
-    connect(reader, &FolderReader::browseFinished, this, [this, reader]() {
+    connect(reader, &FolderReader::browseFinished, reader, [this, reader]() {
         const auto read = reader->folder();
         if (!read) {
             return;

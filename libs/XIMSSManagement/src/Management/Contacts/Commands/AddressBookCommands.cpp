@@ -306,8 +306,19 @@ void AddressBookSave::settleRefusedReplacement(const TransactionErrorInfo& info)
     if (!later) {
         emitDbError(failure);
     }
-    if (!later || later->isEmpty()) {
+    if (!later) {
         emitFailure(info);
+        return;
+    }
+    if (later->isEmpty()) {
+        // No later card, and the server has none to replace: another device removed the
+        // contact. Its removal holds: this edit is not sent, its row goes, the user is told.
+        if (!info.responseText().contains(QLatin1String("does not exist"), Qt::CaseInsensitive)) {
+            emitFailure(info);
+            return;
+        }
+        m_removedElsewhere = true;
+        Q_EMIT succeeded();
         return;
     }
     m_keptElsewhere = *later;
@@ -324,6 +335,11 @@ void AddressBookSave::bookSuccess()
         const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
                                  .arg(m_keptElsewhere, m_record->getDisplayOrPeerName(), m_keptElsewhere);
         Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    }
+    if (m_removedElsewhere && m_record) {
+        const QString text = tr("%1: this change was not sent; the contact was removed on another device.")
+                                 .arg(m_record->getDisplayOrPeerName());
+        Q_EMIT error(NotificationError(tr("Removed on another device"), text));
     }
 }
 
@@ -384,8 +400,8 @@ void AddressBookSave::removeStoredCard()
 
 bool AddressBookSave::recordSuccess()
 {
-    if (!m_keptElsewhere.isEmpty()) {
-        // Not sent over another device's version (settleRefusedReplacement()): the row of the
+    if (!m_keptElsewhere.isEmpty() || m_removedElsewhere) {
+        // Not sent over another device's version or removal (settleRefusedReplacement()): the row of the
         // card it was made on goes with its queued changes; the later card's row stays.
         QSqlError failure;
         if (!removeContactRow(database(), m_record.dynamicCast<AddressPeer>(), &failure)) {

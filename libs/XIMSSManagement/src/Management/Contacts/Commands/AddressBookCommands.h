@@ -129,7 +129,8 @@ protected:
 private:
     void onContactAppend(Transaction* transaction);
     /// A replacing save refused while signed in: done unsent when another device stored the
-    /// contact again (a later card of its address), refused otherwise; on the command's thread.
+    /// contact again (a later card of its address) or removed it (the server has no card to
+    /// replace), refused otherwise; on the command's thread.
     void settleRefusedReplacement(const TransactionErrorInfo& info);
     /// Finds the record's row; when the record was removed here while the save was under
     /// way (@p gone), writes it back marked removed with a journalled removal of the new card.
@@ -141,6 +142,7 @@ private:
     QSharedPointer<OfflineChange> m_removal;
     QString m_saveId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString m_keptElsewhere; ///< the name of another device's version, told after the commit
+    bool m_removedElsewhere = false; ///< the card is gone from the server, told after the commit
 };
 
 /// Deletes a contact or group of a personal address book ("messageRemove"). The row goes

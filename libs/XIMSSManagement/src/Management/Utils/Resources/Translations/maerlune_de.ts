@@ -299,6 +299,14 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>Changed on another device</source>
         <translation>Auf einem anderen Gerät geändert</translation>
     </message>
+    <message>
+        <source>%1: this change was not sent; the contact was removed on another device.</source>
+        <translation>%1: Diese Änderung wurde nicht gesendet; der Kontakt wurde auf einem anderen Gerät entfernt.</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
@@ -10612,6 +10620,25 @@ Fehlertext: %2</translation>
     <message>
         <source>Today</source>
         <translation>Heute</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::MoveAction</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Auf einem anderen Gerät geändert</translation>
+    </message>
+    <message>
+        <source>%1: this move was not carried out (%2); the version of another device is kept (%3).</source>
+        <translation>%1: Das Verschieben wurde nicht ausgeführt (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
+    <message>
+        <source>%1: this move was not carried out; the task was removed on another device.</source>
+        <translation>%1: Das Verschieben wurde nicht ausgeführt; die Aufgabe wurde auf einem anderen Gerät entfernt.</translation>
     </message>
 </context>
 <context>

@@ -297,6 +297,14 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Changed on another device</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: this change was not sent; the contact was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
@@ -10590,6 +10598,25 @@ Error text: %2</source>
     </message>
     <message>
         <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::MoveAction</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this move was not carried out (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this move was not carried out; the task was removed on another device.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

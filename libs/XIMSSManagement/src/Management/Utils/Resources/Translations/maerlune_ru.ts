@@ -299,6 +299,14 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Changed on another device</source>
         <translation>Изменено на другом устройстве</translation>
     </message>
+    <message>
+        <source>%1: this change was not sent; the contact was removed on another device.</source>
+        <translation>%1: изменение не отправлено; контакт удалён на другом устройстве.</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Удалено на другом устройстве</translation>
+    </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
@@ -10666,6 +10674,25 @@ Error text: %2</source>
     <message>
         <source>Today</source>
         <translation>Сегодня</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::MoveAction</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Изменено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this move was not carried out (%2); the version of another device is kept (%3).</source>
+        <translation>%1: перемещение не выполнено (%2); сохранена версия с другого устройства (%3).</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Удалено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this move was not carried out; the task was removed on another device.</source>
+        <translation>%1: перемещение не выполнено; задача удалена на другом устройстве.</translation>
     </message>
 </context>
 <context>
