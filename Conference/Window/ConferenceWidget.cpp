@@ -558,6 +558,17 @@ QWidget* ConferenceWidget::overlayParent() const
     return const_cast<ConferenceWidget*>(this);
 }
 
+void ConferenceWidget::changeEvent(QEvent* event)
+{
+    // The header's buttons in the new language; the window's title (the conference's) stays.
+    if (event->type() == QEvent::LanguageChange && _ui) {
+        _ui->tbFullscreen->setText(tr("Expand"));
+        _ui->tbView->setText(tr("View"));
+        _ui->tbUndock->setText(tr("Undock"));
+    }
+    UndockWidget::changeEvent(event);
+}
+
 void ConferenceWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)

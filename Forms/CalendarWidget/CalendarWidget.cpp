@@ -45,6 +45,7 @@
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QDebug>
 #include <QEvent>
@@ -274,15 +275,16 @@ void CalendarWidget::buildUi()
     m_search->setPlaceholderText(tr("Search Events"));
     toolbarLayout->addWidget(m_search);
     toolbarLayout->addStretch(1);
-    const auto makeButton = [toolbar, toolbarLayout](const QString& name, const QString& text, int codePoint) {
+    auto* texts = new LibUi::TranslatedTexts(this, "CalendarWidget");
+    const auto makeButton = [texts, toolbar, toolbarLayout](const QString& name, const char* source, int codePoint) {
         auto* button = new LibUi::ToolbarButton(toolbar);
         button->setObjectName(name);
-        button->setText(text);
+        texts->set(button, "text", source);
         button->setFontAwesomeIcon(glyph(codePoint));
         toolbarLayout->addWidget(button);
         return button;
     };
-    m_createButton = makeButton(QStringLiteral("toolButtonCreateEvent"), tr("Create event"), 0xF271);
+    m_createButton = makeButton(QStringLiteral("toolButtonCreateEvent"), QT_TR_NOOP("Create event"), 0xF271);
     // Without a chosen calendar a new event goes to the first one of the tree (the main
     // calendar); a chosen calendar that takes no new events turns the button off.
     connect(m_createButton, &LibUi::AbstractButton::clicked, this, [this] { createEvent(m_picker->selectedDate()); });
@@ -301,7 +303,7 @@ void CalendarWidget::buildUi()
         { "toolButtonMonthView", QT_TR_NOOP("Month"), 0xF073, Month },
     };
     for (const auto& view : views) {
-        auto* button = makeButton(QString::fromLatin1(view.name), tr(view.text), view.glyph);
+        auto* button = makeButton(QString::fromLatin1(view.name), view.text, view.glyph);
         button->setCheckable(true);
         m_viewGroup->setId(button, view.id);
     }
@@ -310,11 +312,11 @@ void CalendarWidget::buildUi()
             setCurrentView(id);
         }
     });
-    auto* print = makeButton(QStringLiteral("toolButtonPrint"), tr("Print"), 0xF02F);
+    auto* print = makeButton(QStringLiteral("toolButtonPrint"), QT_TR_NOOP("Print"), 0xF02F);
     connect(print, &LibUi::AbstractButton::clicked, this, &CalendarWidget::printCurrentView);
-    m_undockButton = makeButton(QStringLiteral("toolButtonUndock"), tr("Undock"), 0xF2D2);
+    m_undockButton = makeButton(QStringLiteral("toolButtonUndock"), QT_TR_NOOP("Undock"), 0xF2D2);
     setUndockButton(m_undockButton);
-    m_contextButton = makeButton(QStringLiteral("toolButtonContext"), tr("Context"), 0xE24F);
+    m_contextButton = makeButton(QStringLiteral("toolButtonContext"), QT_TR_NOOP("Context"), 0xE24F);
     m_contextButton->setCheckable(true);
     layout->addWidget(toolbar);
 

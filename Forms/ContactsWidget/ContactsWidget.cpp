@@ -56,6 +56,7 @@
 #include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
@@ -98,18 +99,30 @@ int kindOf(const QSharedPointer<Peer>& peer)
 
 using Glyph = LibFontAwesome::Glyph;
 
-/// A toolbar button with its glyph, which its entry in the "more" menu shows as well.
-LibUi::ToolbarButton* toolbarButton(
-    QWidget* parent, const char* name, const QString& text, Glyph glyph, const QString& shortcutText = {})
+/// A toolbar button with its glyph, which its entry in the "more" menu shows as well; its text is
+/// the translation of @p source, kept in the interface language. A button with a shortcut names
+/// it in its tooltip (set by applyShortcutTips()).
+LibUi::ToolbarButton* toolbarButton(LibUi::TranslatedTexts* texts, QWidget* parent, const char* name,
+    const char* source, Glyph glyph, const QString& shortcutText = {})
 {
     auto* button = new LibUi::ToolbarButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
+    texts->set(button, "text", source);
     button->setFontAwesomeIcon(glyph);
     ButtonOverflow::setMenuGlyph(button, glyph);
     if (!shortcutText.isEmpty())
-        button->setToolTip(text + QStringLiteral(" (") + shortcutText + QLatin1Char(')'));
+        button->setProperty("shortcutText", shortcutText);
     return button;
+}
+
+/// The tooltips of the toolbar buttons under @p root that have a shortcut: "text (shortcut)".
+void applyShortcutTips(QWidget* root)
+{
+    for (LibUi::ToolbarButton* button : root->findChildren<LibUi::ToolbarButton*>()) {
+        const QString shortcut = button->property("shortcutText").toString();
+        if (!shortcut.isEmpty())
+            button->setToolTip(button->text() + QStringLiteral(" (") + shortcut + QLatin1Char(')'));
+    }
 }
 
 /// The search field's least width on a narrow toolbar: room for about sixteen characters.
@@ -394,20 +407,22 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     m_search->setPlaceholderText(tr("Search Contacts"));
     row->addWidget(m_search);
     row->addStretch();
-    auto* chat = toolbarButton(defaults, "btnChat", tr("Chat"), Glyph::Comment);
-    auto* audioCall = toolbarButton(defaults, "btnAudioCall", tr("Audio Call"), Glyph::Phone);
-    auto* videoCall = toolbarButton(defaults, "btnVideoCall", tr("Video Call"), Glyph::Video);
-    auto* email = toolbarButton(defaults, "btnEmail", tr("Email"), Glyph::Envelope);
+    auto* chat = toolbarButton(m_texts, defaults, "btnChat", QT_TR_NOOP("Chat"), Glyph::Comment);
+    auto* audioCall = toolbarButton(m_texts, defaults, "btnAudioCall", QT_TR_NOOP("Audio Call"), Glyph::Phone);
+    auto* videoCall = toolbarButton(m_texts, defaults, "btnVideoCall", QT_TR_NOOP("Video Call"), Glyph::Video);
+    auto* email = toolbarButton(m_texts, defaults, "btnEmail", QT_TR_NOOP("Email"), Glyph::Envelope);
     email->setEnabled(false);
-    auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"), Glyph::PenToSquare);
-    auto* friendAdd = toolbarButton(defaults, "btnFriendAdd", tr("Add Friend"), Glyph::UserGroup);
-    auto* contactAdd
-        = toolbarButton(defaults, "btnContactAdd", tr("New Contact"), Glyph::UserPlus, QStringLiteral("Ctrl+N"));
-    auto* group = toolbarButton(defaults, "btnContactGroup", tr("New Group"), Glyph::Users, QStringLiteral("Ctrl+G"));
+    auto* edit = toolbarButton(m_texts, defaults, "btnContactEdit", QT_TR_NOOP("Edit"), Glyph::PenToSquare);
+    auto* friendAdd = toolbarButton(m_texts, defaults, "btnFriendAdd", QT_TR_NOOP("Add Friend"), Glyph::UserGroup);
+    auto* contactAdd = toolbarButton(
+        m_texts, defaults, "btnContactAdd", QT_TR_NOOP("New Contact"), Glyph::UserPlus, QStringLiteral("Ctrl+N"));
+    auto* group = toolbarButton(
+        m_texts, defaults, "btnContactGroup", QT_TR_NOOP("New Group"), Glyph::Users, QStringLiteral("Ctrl+G"));
     group->setEnabled(false);
-    auto* columns = toolbarButton(defaults, "btnColumnView", tr("Columns"), Glyph::TableColumns);
-    auto* table = toolbarButton(defaults, "btnTableView", tr("Table"), Glyph::RectangleList);
-    auto* refresh = toolbarButton(defaults, "btnRefresh", tr("Refresh"), Glyph::ArrowsRotate, QStringLiteral("Ctrl+R"));
+    auto* columns = toolbarButton(m_texts, defaults, "btnColumnView", QT_TR_NOOP("Columns"), Glyph::TableColumns);
+    auto* table = toolbarButton(m_texts, defaults, "btnTableView", QT_TR_NOOP("Table"), Glyph::RectangleList);
+    auto* refresh = toolbarButton(
+        m_texts, defaults, "btnRefresh", QT_TR_NOOP("Refresh"), Glyph::ArrowsRotate, QStringLiteral("Ctrl+R"));
     refresh->setEnabled(false);
     columns->setCheckable(true);
     columns->setChecked(true);
@@ -423,7 +438,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     undock->setObjectName(QStringLiteral("btnUndock"));
     undock->setText(tr("Undock"));
     // On a narrow page the last buttons move into the menu of a "more" button in front of "Undock".
-    auto* more = toolbarButton(defaults, "btnToolbarMore", tr("More"), Glyph::Ellipsis);
+    auto* more = toolbarButton(m_texts, defaults, "btnToolbarMore", QT_TR_NOOP("More"), Glyph::Ellipsis);
     more->setToolTip(tr("More"));
     m_toolbarOverflow = new ToolbarOverflow(defaults, m_search, readableSearchWidth(m_search), more);
     const QList<QList<QWidget*>> groups { { chat, audioCall, videoCall, email }, { edit },
@@ -446,8 +461,9 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* editRow = new QHBoxLayout(editing);
     editRow->setContentsMargins(8, 0, 16, 0);
     editRow->addStretch();
-    auto* cancel = toolbarButton(editing, "btnEditCancel", tr("Cancel"), Glyph::ArrowLeft);
-    m_editSave = toolbarButton(editing, "btnEditSave", tr("Save"), Glyph::FloppyDisk, QStringLiteral("Ctrl+S"));
+    auto* cancel = toolbarButton(m_texts, editing, "btnEditCancel", QT_TR_NOOP("Cancel"), Glyph::ArrowLeft);
+    m_editSave = toolbarButton(
+        m_texts, editing, "btnEditSave", QT_TR_NOOP("Save"), Glyph::FloppyDisk, QStringLiteral("Ctrl+S"));
     editRow->addWidget(cancel);
     editRow->addWidget(separator(editing));
     editRow->addWidget(m_editSave);
@@ -495,6 +511,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     });
     auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
+    applyShortcutTips(toolbar);
 }
 
 LibUi::ToolbarButton* ContactsWidget::button(const QString& objectName) const
@@ -1424,4 +1441,14 @@ bool ContactsWidget::importVcfFrom(const QString& path)
 void ContactsWidget::importVcf()
 {
     importVcfFrom(getSelectedFile(this, tr("Import"), QString(), tr("VCard (*.vcf)")));
+}
+
+void ContactsWidget::changeEvent(QEvent* event)
+{
+    // The buttons' texts are set again first (by the kept texts); their tooltips follow them.
+    if (event->type() == QEvent::LanguageChange && m_texts) {
+        if (auto* toolbar = findChild<QWidget*>(QStringLiteral("toolbar")))
+            applyShortcutTips(toolbar);
+    }
+    ModuleWidget::changeEvent(event);
 }

@@ -326,12 +326,16 @@ void TaskWidget::buildForm()
     searchWidget->setMinimumWidth(260);
     bar->addWidget(searchWidget);
     bar->addStretch();
-    btnCreateTask = ToolbarButton(QStringLiteral("btnCreateTask"), tr("Create"), toolbar);
+    auto* texts = new LibUi::TranslatedTexts(this, "TaskWidget");
+    btnCreateTask = ToolbarButton(QStringLiteral("btnCreateTask"), QString(), toolbar);
+    texts->set(btnCreateTask, "text", QT_TR_NOOP("Create"));
     bar->addWidget(btnCreateTask);
     VerticalLine(toolbar, bar)->setObjectName(QStringLiteral("line_3"));
-    btnViewSelector = ToolbarButton(QStringLiteral("btnViewSelector"), tr("View"), toolbar);
+    btnViewSelector = ToolbarButton(QStringLiteral("btnViewSelector"), QString(), toolbar);
+    texts->set(btnViewSelector, "text", QT_TR_NOOP("View"));
     bar->addWidget(btnViewSelector);
-    btnFilter = ToolbarButton(QStringLiteral("btnFilter"), tr("Filter"), toolbar);
+    btnFilter = ToolbarButton(QStringLiteral("btnFilter"), QString(), toolbar);
+    texts->set(btnFilter, "text", QT_TR_NOOP("Filter"));
     bar->addWidget(btnFilter);
     VerticalLine(toolbar, bar)->setObjectName(QStringLiteral("line_5"));
     btnUndock = ToolbarButton(QStringLiteral("btnUndock"), tr("Undock"), toolbar);
@@ -361,7 +365,6 @@ void TaskWidget::buildForm()
     smartLayout->setContentsMargins(0, 0, 0, 16);
     bgSmartFilters = new QButtonGroup(this);
     bgSmartFilters->setObjectName(QStringLiteral("bgSmartFilters"));
-    auto* texts = new LibUi::TranslatedTexts(this, "TaskWidget");
     const auto smartButton = [&](const QString& name, const char* source) {
         auto* button = new SmartFilterButton(smart);
         button->setObjectName(name);

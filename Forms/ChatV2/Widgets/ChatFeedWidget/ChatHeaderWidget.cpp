@@ -142,7 +142,7 @@ ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
     searchRow->addWidget(m_search);
     m_btnSearch = new LibUi::ToolbarButton(this);
     m_btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    m_btnSearch->setText(tr("Search"));
+    (new LibUi::TranslatedTexts(this, "ChatHeaderWidget"))->set(m_btnSearch, "text", QT_TR_NOOP("Search"));
     m_btnSearch->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF002));
     searchRow->addWidget(m_btnSearch);
     row->addLayout(searchRow);
