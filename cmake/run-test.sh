@@ -27,6 +27,13 @@ watch_log="$home/network-watch.log"
 if [ -n "${MAERLUNE_NETWORK_WATCH:-}" ] && [ -f "$MAERLUNE_NETWORK_WATCH" ]; then
   export LD_PRELOAD="$MAERLUNE_NETWORK_WATCH${LD_PRELOAD:+:$LD_PRELOAD}"
   export MAERLUNE_NETWORK_WATCH_LOG="$watch_log"
+  # In a sanitizer build the ASan runtime then comes after the watch in the list of loaded
+  # libraries, and refuses to start unless told that this is meant. It is sound here: the
+  # watch defines only connect, sendto, getaddrinfo and gethostbyname (no allocation or other
+  # function the runtime must own), is built without the sanitizer, and hands each call on
+  # to the next definition, the runtime's own. Processes without the runtime ignore the
+  # option.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 fi
 "$@"
 rc=$?

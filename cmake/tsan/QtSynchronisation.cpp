@@ -17,6 +17,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFutureInterface>
 #include <QtCore/QMutex>
+#include <QtCore/QReadWriteLock>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -205,6 +206,192 @@ extern "C" void maerluneTsanQRecursiveMutexDestroyBase(QRecursiveMutex* mutex)
     MAERLUNE_QT_OWN(void (*)(QRecursiveMutex*), "_ZN15QRecursiveMutexD2Ev");
     __tsan_mutex_destroy(mutex, 0);
     qt(mutex);
+}
+
+// QReadWriteLock (with QReadLocker and QWriteLocker, which call its functions): a read lock is
+// told as a shared lock of the sanitizer's, a write lock as an exclusive one. As for QMutex,
+// only the locks our code takes are told, and a thread's unlock is told as the lock it lets go
+// was (read or write, told or not).
+
+namespace {
+
+struct ToldReadWriteLocks
+{
+    static constexpr int capacity = 64;
+    const QReadWriteLock* held[capacity];
+    bool forRead[capacity];
+    int count;
+};
+thread_local ToldReadWriteLocks toldReadWriteLocks {};
+
+void noteToldReadWriteLock(const QReadWriteLock* lock, bool forRead)
+{
+    ToldReadWriteLocks& told = toldReadWriteLocks;
+    if (told.count < ToldReadWriteLocks::capacity) {
+        told.held[told.count] = lock;
+        told.forRead[told.count] = forRead;
+    }
+    ++told.count;
+}
+
+enum class ToldAs { Untold, Read, Write };
+
+// How this thread's latest told lock of @p lock was taken; forgets that lock.
+ToldAs takeToldReadWriteLock(const QReadWriteLock* lock)
+{
+    ToldReadWriteLocks& told = toldReadWriteLocks;
+    const int stored = std::min(told.count, int(ToldReadWriteLocks::capacity));
+    for (int i = stored - 1; i >= 0; --i) {
+        if (told.held[i] == lock) {
+            const bool forRead = told.forRead[i];
+            for (int j = i; j + 1 < stored; ++j) {
+                told.held[j] = told.held[j + 1];
+                told.forRead[j] = told.forRead[j + 1];
+            }
+            --told.count;
+            return forRead ? ToldAs::Read : ToldAs::Write;
+        }
+    }
+    // More locks held at once than kept: the lock's mode is not known, so none is told (the
+    // sanitizer then reports the lock as still held, which shows the table is too small).
+    if (told.count > ToldReadWriteLocks::capacity) {
+        --told.count;
+    }
+    return ToldAs::Untold;
+}
+
+template <typename Lock>
+void toldReadWriteLock(QReadWriteLock* lock, bool forRead, void* returnAddress, Lock qtLock)
+{
+    if (!fromOurCode(returnAddress)) {
+        qtLock();
+        return;
+    }
+    const unsigned flags = forRead ? __tsan_mutex_read_lock : 0;
+    __tsan_mutex_pre_lock(lock, flags);
+    qtLock();
+    __tsan_mutex_post_lock(lock, flags, 0);
+    noteToldReadWriteLock(lock, forRead);
+}
+
+template <typename TryLock>
+bool toldReadWriteTryLock(QReadWriteLock* lock, bool forRead, void* returnAddress, TryLock qtTryLock)
+{
+    if (!fromOurCode(returnAddress)) {
+        return qtTryLock();
+    }
+    const unsigned flags = (forRead ? __tsan_mutex_read_lock : 0) | __tsan_mutex_try_lock;
+    __tsan_mutex_pre_lock(lock, flags);
+    const bool locked = qtTryLock();
+    __tsan_mutex_post_lock(lock, locked ? flags : flags | __tsan_mutex_try_lock_failed, 0);
+    if (locked) {
+        noteToldReadWriteLock(lock, forRead);
+    }
+    return locked;
+}
+
+} // namespace
+
+void QReadWriteLock::lockForRead()
+{
+    MAERLUNE_QT_OWN(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
+    toldReadWriteLock(this, true, __builtin_return_address(0), [this] { qt(this); });
+}
+
+bool QReadWriteLock::tryLockForRead()
+{
+    MAERLUNE_QT_OWN(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock14tryLockForReadEv");
+    return toldReadWriteTryLock(this, true, __builtin_return_address(0), [this] { return qt(this); });
+}
+
+bool QReadWriteLock::tryLockForRead(int timeout)
+{
+    MAERLUNE_QT_OWN(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock14tryLockForReadEi");
+    return toldReadWriteTryLock(this, true, __builtin_return_address(0), [this, timeout] { return qt(this, timeout); });
+}
+
+void QReadWriteLock::lockForWrite()
+{
+    MAERLUNE_QT_OWN(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
+    toldReadWriteLock(this, false, __builtin_return_address(0), [this] { qt(this); });
+}
+
+bool QReadWriteLock::tryLockForWrite()
+{
+    MAERLUNE_QT_OWN(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock15tryLockForWriteEv");
+    return toldReadWriteTryLock(this, false, __builtin_return_address(0), [this] { return qt(this); });
+}
+
+bool QReadWriteLock::tryLockForWrite(int timeout)
+{
+    MAERLUNE_QT_OWN(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock15tryLockForWriteEi");
+    return toldReadWriteTryLock(
+        this, false, __builtin_return_address(0), [this, timeout] { return qt(this, timeout); });
+}
+
+void QReadWriteLock::unlock()
+{
+    MAERLUNE_QT_OWN(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
+    const ToldAs told = takeToldReadWriteLock(this);
+    if (told == ToldAs::Untold)
+        return qt(this);
+    const unsigned flags = told == ToldAs::Read ? __tsan_mutex_read_lock : 0;
+    __tsan_mutex_pre_unlock(this, flags);
+    qt(this);
+    __tsan_mutex_post_unlock(this, flags);
+}
+
+// A recursive lock of ours is told as one from its construction; the destructor ends what the
+// sanitizer knows of the lock (a new one may be made at its address). Locks that Qt's libraries
+// make (a static one of Qt D-Bus is made on its thread and destroyed at the exit) stay untold.
+extern "C" void maerluneTsanQReadWriteLockCreateComplete(
+    QReadWriteLock* lock, QReadWriteLock::RecursionMode mode) __asm__("_ZN14QReadWriteLockC1ENS_13RecursionModeE");
+extern "C" void maerluneTsanQReadWriteLockCreateBase(QReadWriteLock* lock, QReadWriteLock::RecursionMode mode) __asm__(
+    "_ZN14QReadWriteLockC2ENS_13RecursionModeE");
+extern "C" void maerluneTsanQReadWriteLockDestroyComplete(QReadWriteLock* lock) __asm__("_ZN14QReadWriteLockD1Ev");
+extern "C" void maerluneTsanQReadWriteLockDestroyBase(QReadWriteLock* lock) __asm__("_ZN14QReadWriteLockD2Ev");
+
+namespace {
+
+unsigned readWriteLockFlags(QReadWriteLock::RecursionMode mode)
+{
+    return mode == QReadWriteLock::Recursive ? __tsan_mutex_write_reentrant | __tsan_mutex_read_reentrant : 0;
+}
+
+} // namespace
+
+extern "C" void maerluneTsanQReadWriteLockCreateComplete(QReadWriteLock* lock, QReadWriteLock::RecursionMode mode)
+{
+    MAERLUNE_QT_OWN(
+        void (*)(QReadWriteLock*, QReadWriteLock::RecursionMode), "_ZN14QReadWriteLockC1ENS_13RecursionModeE");
+    qt(lock, mode);
+    if (fromOurCode(__builtin_return_address(0)))
+        __tsan_mutex_create(lock, readWriteLockFlags(mode));
+}
+
+extern "C" void maerluneTsanQReadWriteLockCreateBase(QReadWriteLock* lock, QReadWriteLock::RecursionMode mode)
+{
+    MAERLUNE_QT_OWN(
+        void (*)(QReadWriteLock*, QReadWriteLock::RecursionMode), "_ZN14QReadWriteLockC2ENS_13RecursionModeE");
+    qt(lock, mode);
+    if (fromOurCode(__builtin_return_address(0)))
+        __tsan_mutex_create(lock, readWriteLockFlags(mode));
+}
+
+extern "C" void maerluneTsanQReadWriteLockDestroyComplete(QReadWriteLock* lock)
+{
+    MAERLUNE_QT_OWN(void (*)(QReadWriteLock*), "_ZN14QReadWriteLockD1Ev");
+    if (fromOurCode(__builtin_return_address(0)))
+        __tsan_mutex_destroy(lock, 0);
+    qt(lock);
+}
+
+extern "C" void maerluneTsanQReadWriteLockDestroyBase(QReadWriteLock* lock)
+{
+    MAERLUNE_QT_OWN(void (*)(QReadWriteLock*), "_ZN14QReadWriteLockD2Ev");
+    if (fromOurCode(__builtin_return_address(0)))
+        __tsan_mutex_destroy(lock, 0);
+    qt(lock);
 }
 
 // QBasicMutex (a static lock) locks and unlocks inline, with atomics the sanitizer sees;

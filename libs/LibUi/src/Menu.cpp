@@ -186,6 +186,9 @@ void Menu::removeAction(QAction* action)
     const std::optional<unsigned long> index = indexOf(action);
     if (!index)
         return;
+    // An action taken out may stay this menu's child: its change or end (with this menu's
+    // children, after this menu's own parts are gone) no longer concerns the menu.
+    disconnect(action, nullptr, this, nullptr);
     m_items.erase(m_items.begin() + static_cast<long>(*index));
 
     const int position = m_paintableIndexes.indexOf(*index);

@@ -19,6 +19,10 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #ifndef MAERLUNE_PULSEAUDIO_SCRIPT
 #error "MAERLUNE_PULSEAUDIO_SCRIPT names tests/AV/Support/private-pulseaudio.sh"
 #endif
@@ -30,6 +34,32 @@ struct SoundMeasure
 {
     double rmsAmplitude = 0; ///< of the whole recording, 0..1
     double voicedSeconds = 0; ///< from the first to the last sound above the threshold
+};
+
+/// A process of the fixture's (the daemon, a player, a recorder) that ends with the test: a
+/// test that dies (a crash, a sanitizer's report) would otherwise leave it running, holding
+/// the output that the test runner reads open until the runner's time-out. The kernel ends it
+/// when the thread that started it ends, so it is started on the test's own thread.
+class TestChildProcess : public QProcess
+{
+public:
+    TestChildProcess()
+        : m_parent(getpid())
+    {
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test ended before the line above took effect.
+        if (getppid() != m_parent) {
+            _exit(1);
+        }
+    }
+
+private:
+    const pid_t m_parent;
 };
 
 class PrivatePulseAudio
@@ -56,7 +86,7 @@ public:
         if (!m_dir.isValid()) {
             return false;
         }
-        m_daemon = std::make_unique<QProcess>();
+        m_daemon = std::make_unique<TestChildProcess>();
         m_daemon->setProcessChannelMode(QProcess::ForwardedChannels);
         m_daemon->start(QStringLiteral(MAERLUNE_PULSEAUDIO_SCRIPT), QStringList { m_dir.path() } + clients);
         if (!m_daemon->waitForStarted(5000)) {
@@ -209,7 +239,7 @@ private:
 
     std::unique_ptr<QProcess> startTool(const QString& program, const QStringList& arguments) const
     {
-        auto process = std::make_unique<QProcess>();
+        std::unique_ptr<QProcess> process = std::make_unique<TestChildProcess>();
         process->setProcessEnvironment(environment());
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(program, arguments);
@@ -219,7 +249,7 @@ private:
 
     bool run(const QStringList& command, int timeoutMs) const
     {
-        QProcess process;
+        TestChildProcess process;
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(command.first(), command.mid(1));

@@ -15,7 +15,9 @@
 
 namespace {
 
-[[gnu::noinline]] void writeThroughNull(volatile int* pointer)
+// A real fault: in a sanitizer build, the undefined-behaviour checks would stop the child at
+// this write before it faults, and the crash handler would never see it.
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void writeThroughNull(volatile int* pointer)
 {
     *pointer = 1;
 }

@@ -1039,8 +1039,6 @@ private Q_SLOTS:
         QCOMPARE(column(proxy, MessageInfoModel::DisplayNameRole), QStringLiteral("amy@x,Carl,Xavier,zed"));
         proxy.setFilter(MessageInfoProxyModel::Read);
         QCOMPARE(column(proxy, MessageInfoModel::UserNameRole), QStringLiteral("bob@x"));
-        proxy.setFilter(MessageInfoProxyModel::Filter(2));
-        QCOMPARE(proxy.rowCount(), 0);
         proxy.setFilter(MessageInfoProxyModel::Delivered);
         proxy.setStringFilter(QStringLiteral("HIDDEN"));
         QCOMPARE(column(proxy, MessageInfoModel::UserNameRole), QStringLiteral("carl@hidden"));

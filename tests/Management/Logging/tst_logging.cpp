@@ -631,8 +631,10 @@ private Q_SLOTS:
             spdlog::sinks::rotating_file_sink_mt spd(reference, 2730, 2);
             sink.set_pattern("%v");
             spd.set_pattern("%v");
+            // The record points at its text: the text outlives it.
+            const std::string line(90, 'z');
             for (int i = 0; i < 40; ++i) {
-                const spdlog::details::log_msg message("network", spdlog::level::info, std::string(90, 'z'));
+                const spdlog::details::log_msg message("network", spdlog::level::info, line);
                 sink.log(message);
                 spd.log(message);
             }

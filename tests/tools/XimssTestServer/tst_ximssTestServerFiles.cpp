@@ -26,7 +26,8 @@ const QString SignaturePath = QStringLiteral("private/settings/signatures/signat
 const QByteArray Png = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
 /// Bytes that survive only a binary-safe transfer: NUL, CR LF, bytes above 127.
-const QByteArray Binary = QByteArray("report\0\r\n\xff\xfe body\n", 19) + QByteArray(3000, 'x');
+const char BinaryHead[] = "report\0\r\n\xff\xfe body\n";
+const QByteArray Binary = QByteArray(BinaryHead, sizeof(BinaryHead) - 1) + QByteArray(3000, 'x');
 
 QByteArray signedSubmit(const QByteArray& id, const QString& from)
 {
@@ -137,7 +138,7 @@ private Q_SLOTS:
             "<MIME type=\"multipart\" subtype=\"mixed\"><MIME type=\"text\" subtype=\"plain\">See the files.</MIME>"
             "<MIME uploadID=\"qWeRtY-1\" Disposition-filename=\"dot.png\" estimatedSize=\"70\" "
             "contentID=\"dot.png@1234567890123\" disposition=\"inline\" type=\"image\" subtype=\"png\"/>"
-            "<MIME uploadID=\"qWeRtY-2\" Disposition-filename=\"Bericht ü.pdf\" estimatedSize=\"3019\" "
+            "<MIME uploadID=\"qWeRtY-2\" Disposition-filename=\"Bericht ü.pdf\" estimatedSize=\"3017\" "
             "disposition=\"attachment\" type=\"application\" subtype=\"pdf\"/>"
             "<MIME Disposition-filename=\"Pläne.pdf\" estimatedSize=\"0\" disposition=\"attachment\" "
             "fileName=\"pub/Pläne.pdf\" type=\"application\" subtype=\"pdf\"/></MIME></EMAIL></messageSubmit>");

@@ -39,6 +39,10 @@ ViewPlaceholderController::ViewPlaceholderController(QListView* view, QStyledIte
     if (!m_view) {
         return;
     }
+    // A controller that is a child of the view (or of its viewport) goes with the view's
+    // children, after the view's own parts are gone but before the pointer to it is cleared:
+    // the view tells of its end before it deletes its children, and is not touched again.
+    connect(m_view, &QObject::destroyed, this, [this] { m_view = nullptr; });
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_verticalEnabled = m_view->verticalScrollBar()->isEnabled();

@@ -400,6 +400,21 @@ private Q_SLOTS:
         QVERIFY(delegate.isNull());
     }
 
+    // The member lists make the controller a child of the view's viewport: it is deleted with
+    // the view, after the view's own parts (the sanitizer run reports any touch of them).
+    void aPlaceholderInsideItsViewGoesWithIt()
+    {
+        auto* view = new QListView;
+        QPointer<QStyledItemDelegate> delegate = new MemberPlaceholderDelegate(view, nullptr);
+        QPointer<ViewPlaceholderController> controller
+            = new ViewPlaceholderController(view, delegate, view->viewport());
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        delete view;
+        QVERIFY(controller.isNull());
+        QVERIFY(delegate.isNull());
+    }
+
     void theShimmerMovesWithTheAnimation()
     {
         QListView view;

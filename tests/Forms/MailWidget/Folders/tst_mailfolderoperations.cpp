@@ -132,6 +132,29 @@ private:
         QSqlQuery(EmailLocalStorageSystem::instance()->database()).exec(QStringLiteral("DELETE FROM Mails;"));
     }
 
+    /// Waits until the mail service has taken in the server's report of a message just
+    /// delivered to @p folder, when the folder's view is open: the service counts the new
+    /// message itself, so a count a test sets before that would be raised by one behind its
+    /// back (and an archive would then rightly find the account's copy short of the folder).
+    /// The report makes the service sync the view; once a request sent after that sync is
+    /// answered, the sync's answer has been handled too. Without an open view (an earlier
+    /// test removed the folder) nothing is reported.
+    bool settleDelivery(const QString& folder)
+    {
+        const QString view = Mailbox::fetchViewName(folder);
+        bool watched = false;
+        f.server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& session : qAsConst(state.sessions)) {
+                watched = watched || (session.live && session.views.contains(view));
+            }
+        });
+        if (!watched) {
+            return true;
+        }
+        return QTest::qWaitFor([this]() { return !f.requests(QStringLiteral("folderSync")).isEmpty(); }, 10000)
+            && AgentTest::answered(*f.agent);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -501,6 +524,7 @@ private Q_SLOTS:
         auto email = f.stored(name, {}, QStringLiteral("One"));
         email->setDetails(QStringLiteral("<folderMessage>One</folderMessage>"));
         QVERIFY(MailDbProvider(f.mail).updateDetails(email));
+        QVERIFY(settleDelivery(name));
         auto folder = f.manager->getMailbox(name);
         folder->setMessages(1);
         if (!refused.isEmpty()) {
@@ -529,6 +553,7 @@ private Q_SLOTS:
     void archiveWithoutMessageTextKeepsTheServerCopy()
     {
         f.stored(QStringLiteral("Projects/2026")); // no details stored
+        QVERIFY(settleDelivery(QStringLiteral("Projects/2026")));
         f.manager->getMailbox(QStringLiteral("Projects/2026"))->setMessages(1);
         // and the server does not give the text either
         f.server.server.scriptReply(
@@ -548,6 +573,7 @@ private Q_SLOTS:
     void archiveFetchesTheTextTheAccountHasNotReadYet()
     {
         auto email = f.stored(QStringLiteral("Projects/2026"), {}, QStringLiteral("Unread")); // no details stored
+        QVERIFY(settleDelivery(QStringLiteral("Projects/2026")));
         auto folder = f.manager->getMailbox(QStringLiteral("Projects/2026"));
         folder->setMessages(1);
         EmailExporter exporter(f.agent.get(), folder, { folder });

@@ -123,10 +123,11 @@ private Q_SLOTS:
         QVERIFY(email);
         QVERIFY(!email->getDetails().isEmpty());
 
+        // The page's network manager outlives the view that uses it.
+        RecordingNetworkManager network;
         MailViewForm view;
         view.setAgent(f.agent.get());
         auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
-        RecordingNetworkManager network;
         web->page()->setNetworkAccessManager(&network);
         QSignalSpy loaded(web, &QWebView::loadFinished);
         view.presentEmail(email);

@@ -79,9 +79,10 @@ QByteArray returnedHeaders()
 /// A message view shown offscreen whose page's requests are recorded.
 struct ShownView
 {
+    // Declared first: the page's network manager outlives the view that uses it.
+    MailViewTest::RecordingNetworkManager network;
     MailViewForm view;
     WebView* web = view.findChild<WebView*>(QStringLiteral("emailView"));
-    MailViewTest::RecordingNetworkManager network;
 
     ShownView()
     {

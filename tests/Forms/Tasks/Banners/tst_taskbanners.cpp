@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -417,7 +418,8 @@ private Q_SLOTS:
             vtodo(QStringLiteral("req-2"), QStringLiteral("Review the plan"), QStringLiteral("bob@example.test"),
                 AliceAttends));
         QVERIFY(block);
-        auto* menu = block->findChild<EventReplyWidget*>(QStringLiteral("replyMenuAccept"));
+        // Guarded: the banner may delete its menus once the answer is sent.
+        QPointer<EventReplyWidget> menu = block->findChild<EventReplyWidget*>(QStringLiteral("replyMenuAccept"));
         QVERIFY(menu);
         QStringList offered;
         QAction* withComment = nullptr;
@@ -449,7 +451,7 @@ private Q_SLOTS:
         }
         QCOMPARE(sent.size(), 1);
         QVERIFY2(sent.first().contains(QLatin1String("Done by Friday")), qPrintable(sent.first()));
-        QVERIFY(!menu->isVisible());
+        QVERIFY(!menu || !menu->isVisible());
     }
 
     void aCancellationRemovesTheTaskOnlyForItsOrganizer_data()

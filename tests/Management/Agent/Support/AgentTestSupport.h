@@ -26,6 +26,8 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -60,20 +62,18 @@ public:
         : m_sink(std::make_shared<Sink>())
     {
         for (const QString& name : loggerNames) {
-            auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(name).backend();
-            backend->set_level(spdlog::level::debug);
-            backend->sinks().push_back(m_sink);
-            m_backends.push_back(backend);
+            const std::shared_ptr<Hub> hub = Hub::of(name);
+            hub->add(m_sink);
+            m_hubs.push_back(hub);
         }
     }
     ~LogCapture()
     {
-        for (const auto& backend : m_backends) {
-            auto& sinks = backend->sinks();
-            sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
+        // Out of the hubs under their lock: a record a worker is handing on is in before this
+        // returns, and no later one reaches the sink.
+        for (const auto& hub : m_hubs) {
+            hub->remove(m_sink);
         }
-        // A worker may have been writing a record when the sink left the loggers: the sink is
-        // let go only after that record is in (its lock orders the two).
         m_sink->close();
     }
     QString text() const { return m_sink->text(); }
@@ -148,8 +148,56 @@ private:
         QStringList m_levels; ///< the level of each record, by its index
     };
 
+    /// The one sink of a logger that hands its records on to the captures of the moment. A
+    /// logger's list of sinks is read by every thread that logs, without a lock: it is changed
+    /// once, when the logger's first capture begins, and the hub stays in it for good.
+    class Hub : public spdlog::sinks::sink
+    {
+    public:
+        static std::shared_ptr<Hub> of(const QString& loggerName)
+        {
+            static std::mutex mutex;
+            static auto* hubs = new std::map<QString, std::shared_ptr<Hub>>;
+            std::lock_guard<std::mutex> locker(mutex);
+            std::shared_ptr<Hub>& hub = (*hubs)[loggerName];
+            if (!hub) {
+                hub = std::make_shared<Hub>();
+                auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(loggerName).backend();
+                backend->set_level(spdlog::level::debug);
+                backend->sinks().push_back(hub);
+            }
+            return hub;
+        }
+
+        void add(const std::shared_ptr<Sink>& sink)
+        {
+            std::lock_guard<std::mutex> locker(m_mutex);
+            m_captures.push_back(sink);
+        }
+        void remove(const std::shared_ptr<Sink>& sink)
+        {
+            std::lock_guard<std::mutex> locker(m_mutex);
+            m_captures.erase(std::remove(m_captures.begin(), m_captures.end(), sink), m_captures.end());
+        }
+
+        void log(const spdlog::details::log_msg& message) override
+        {
+            std::lock_guard<std::mutex> locker(m_mutex);
+            for (const auto& capture : m_captures) {
+                capture->log(message);
+            }
+        }
+        void flush() override { }
+        void set_pattern(const std::string&) override { }
+        void set_formatter(std::unique_ptr<spdlog::formatter>) override { }
+
+    private:
+        std::mutex m_mutex;
+        std::vector<std::shared_ptr<Sink>> m_captures;
+    };
+
     std::shared_ptr<Sink> m_sink;
-    std::vector<std::shared_ptr<spdlog::logger>> m_backends;
+    std::vector<std::shared_ptr<Hub>> m_hubs;
 };
 
 /// The loopback server with the fixture's accounts, over HTTP or (with a generated CA that

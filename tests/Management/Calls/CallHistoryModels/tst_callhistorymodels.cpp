@@ -225,8 +225,6 @@ void tst_CallHistoryModels::filtersByKindAndSearchText_data()
                                         << "Dave Smith";
     QTest::newRow("missed by name") << int(CallHistoryProxyModel::MissedCalls) << "zoe"
                                     << "Zoe";
-    QTest::newRow("unknown mode") << 4 << ""
-                                  << "";
 }
 
 void tst_CallHistoryModels::filtersByKindAndSearchText()

@@ -359,6 +359,23 @@ private Q_SLOTS:
         QCOMPARE(menu.sizeHint(), QSize(188, 16));
     }
 
+    // A menu that took out an action it owns (as the mail menu does): the action goes with the
+    // menu's children, after the menu's own parts, and must not call back into them (the
+    // sanitizer run reports it).
+    void anOwnedActionTakenOutGoesQuietlyWithTheMenu()
+    {
+        auto* menu = new Menu;
+        QPointer<QAction> taken = menu->addAction(u"Taken");
+        menu->addAction(u"Kept");
+        menu->removeAction(taken);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(taken->parent(), menu);
+        taken->setText(QStringLiteral("Changed")); // not an entry any more: nothing to lay out
+        QCOMPARE(menu->actions().size(), 1);
+        delete menu;
+        QVERIFY(taken.isNull());
+    }
+
     void aVisibleMenuFollowsItsActions()
     {
         Menu menu;

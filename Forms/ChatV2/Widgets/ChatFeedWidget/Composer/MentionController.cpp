@@ -110,6 +110,16 @@ MentionController::MentionController(QTextEdit* edit, MentionHintWidget* hint, Q
     if (m_edit) {
         m_edit->installEventFilter(this);
         m_edit->viewport()->installEventFilter(this);
+        // The text box tells of its end before it deletes its viewport, whose last events would
+        // otherwise reach this filter while the box is no text box any more.
+        connect(
+            m_edit, &QObject::destroyed, this, [this, viewport = QPointer<QWidget>(m_edit->viewport())](QObject* edit) {
+                edit->removeEventFilter(this);
+                if (viewport) {
+                    viewport->removeEventFilter(this);
+                }
+                m_edit = nullptr;
+            });
         connect(m_edit, &QTextEdit::cursorPositionChanged, this, &MentionController::checkCursorPosition);
     }
     if (m_hint) {
@@ -120,6 +130,12 @@ MentionController::MentionController(QTextEdit* edit, MentionHintWidget* hint, Q
 
 MentionController::~MentionController()
 {
+    // The text box may outlive this controller (or be torn down around it): no event of its
+    // reaches the filter of a controller that is going.
+    if (m_edit) {
+        m_edit->removeEventFilter(this);
+        m_edit->viewport()->removeEventFilter(this);
+    }
     delete m_hint.data();
 }
 

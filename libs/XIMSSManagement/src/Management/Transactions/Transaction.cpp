@@ -101,12 +101,12 @@ bool Transaction::checkFinishReceiver() const
 
 void Transaction::cancel()
 {
-    m_responseCode = 499;
+    setResponseCode(499);
 }
 
 void Transaction::clearError()
 {
-    m_responseCode = 0;
+    setResponseCode(0);
     // Empty but not null, as before; shared, so that a start makes no string.
     static const QString empty = QLatin1String("");
     m_responseText = empty;
@@ -114,7 +114,7 @@ void Transaction::clearError()
 
 void Transaction::breakTransaction(int code, const QString& text)
 {
-    m_responseCode = code;
+    setResponseCode(code);
     m_responseText = text;
     completeTransaction();
 }
@@ -149,7 +149,7 @@ void Transaction::processInMessage(QSharedPointer<InMessageBase> message)
     // comparing the type costs less than walking the class hierarchy for every answer.
     if (typeid(*message) == typeid(InMsg_Response)) {
         const auto* response = static_cast<const InMsg_Response*>(message.data());
-        m_responseCode = response->getResponseCode();
+        setResponseCode(response->getResponseCode());
         m_responseText = response->getResponseText();
         completeTransaction();
         return;

@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class TransactionManager;
@@ -32,7 +33,9 @@ class TransactionManager;
 /// Threads: a transaction has no lock. Its messages and its completion arrive
 /// one at a time on whichever thread delivers them; a receiver on another
 /// thread must move the result to its own thread itself. The guarded receiver
-/// only tells whether the receiver still exists.
+/// only tells whether the receiver still exists. Only the cancel mark may be set
+/// from another thread while the transaction is under way: the response code is
+/// an atomic value.
 class Transaction
 {
 public:
@@ -70,20 +73,21 @@ public:
     QString outMessageText() const;
     bool isOutMessageValid() const { return m_request != nullptr; }
 
-    int responseCode() const { return m_responseCode; }
+    int responseCode() const { return m_responseCode.load(std::memory_order_relaxed); }
     QString responseText() const { return m_responseText; }
-    bool isSuccess() const { return m_responseCode == 0; }
-    bool isCanceled() const { return m_responseCode == 499; }
-    bool isNetworkProblem() const { return m_responseCode == 404; }
+    bool isSuccess() const { return responseCode() == 0; }
+    bool isCanceled() const { return responseCode() == 499; }
+    bool isNetworkProblem() const { return responseCode() == 404; }
 
     /// The log form "name (id, Priority::X)" with the request's display name.
     QString toQString() const;
     /// True when a finish receiver was given and still exists.
     bool checkFinishReceiver() const;
 
-    void setResponseCode(int code) { m_responseCode = code; }
+    void setResponseCode(int code) { m_responseCode.store(code, std::memory_order_relaxed); }
     void setResponseText(const QString& text) { m_responseText = text; }
-    /// Marks the transaction cancelled (code 499); the manager acts on the mark later.
+    /// Marks the transaction cancelled (code 499); the manager acts on the mark later. Any
+    /// thread may call it while the transaction lives.
     void cancel();
     /// Code 0 and an empty text.
     void clearError();
@@ -119,7 +123,8 @@ private:
     Priority m_priority;
     OutMessageBase* m_request;
     QDateTime m_endTime;
-    int m_responseCode = 0;
+    // Relaxed: the cancel mark carries nothing else with it.
+    std::atomic<int> m_responseCode { 0 };
     QString m_responseText;
     MessageCallback m_messageCallback;
     QPointer<QObject> m_receiver;

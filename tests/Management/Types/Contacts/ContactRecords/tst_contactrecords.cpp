@@ -236,6 +236,12 @@ void TestContactRecords::addressWithUnknownTypeIsNeverEmpty()
     ExtendedAddress street;
     street.setStreet(QStringLiteral("Main St 1"));
     QVERIFY(!street.isEmpty());
+
+    // A stored address whose "type" is a number of no known type keeps it.
+    const ExtendedAddress stored(QJsonObject { { QStringLiteral("type"), 7 } });
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(ExtendedAddress::typeLocaleString(stored.getType()), QString());
+    QCOMPARE(stored.toQJsonObject().value(QStringLiteral("type")).toInt(), 7);
 }
 
 void TestContactRecords::storedListsRoundTripInIndentedJson()

@@ -13,7 +13,8 @@ class ExtendedAddress
     Q_GADGET
 
 public:
-    enum Type { Home = 0, Work = 1 };
+    /// Any number of the stored "type" is kept (an unknown one is no Home or Work address).
+    enum Type : int { Home = 0, Work = 1 };
     Q_ENUM(Type)
 
     ExtendedAddress() = default;
