@@ -19,7 +19,9 @@ MessageItemModel::MessageItemModel(ChatItem& chat, QObject* parent)
 
 MessageItemModel::~MessageItemModel()
 {
-    removeAllMessages();
+    // Nothing is told at the end: the chat the model shows may be gone already (a search's
+    // results outlive the chat when the chat page closes).
+    qDeleteAll(m_sources);
 }
 
 QModelIndex MessageItemModel::index(int row, int column, const QModelIndex& parent) const
