@@ -30,6 +30,7 @@
 #include "EmbeddedModuleMainWidget.h"
 #include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "Forms/CalendarWidget/EventViewDialog.h"
+#include "Forms/Common/QmlAvatars/CurrentAccountAvatars.h"
 #include "Forms/ModulePages/MainSidebar.h"
 #include "Forms/UtilityClasses/FolderRows/CalendarItemDelegate.h"
 #include "Forms/UtilityClasses/QCalendarWidgetExt.h"
@@ -99,23 +100,6 @@ EmbeddedModuleCalendarProvider& embeddedCalendar()
     }();
     return *provider;
 }
-
-/// The pictures of the QML views' "image://avatar/<address>": the current account's contacts,
-/// read when a picture is asked for, so that the provider follows the account by itself.
-class CurrentAccountAvatars : public ChatAvatarProvider::AvatarSource
-{
-public:
-    QPixmap avatarOf(const QString& address, const QSize& requestedSize) override
-    {
-        const QSize size = requestedSize.isValid() ? requestedSize : QSize(48, 48);
-        ContactsManager* contacts = AgentManager::instance()->getContactsManager();
-        QSharedPointer<Peer> record = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
-        if (!record) {
-            record = QSharedPointer<Peer>::create(address, address);
-        }
-        return AvatarStorage::instance()->avatarOf(record, size);
-    }
-};
 
 CalendarsManager* currentManager()
 {

@@ -16,6 +16,7 @@
 #include "Chat/MultichatsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/RosterManager.h"
+#include "Forms/Common/QmlAvatars/CurrentAccountAvatars.h"
 #include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/Common/WebView/TrustedNetworkAccessManager.h"
 #include "Forms/TalkTab/AudioLinkPlayer.h"
@@ -105,22 +106,6 @@ class TrustedFeedNetwork : public QQmlNetworkAccessManagerFactory
 {
 public:
     QNetworkAccessManager* create(QObject* parent) override { return new TrustedNetworkAccessManager(parent); }
-};
-
-/// The avatars of the current account's contacts for the feed.
-class CurrentAccountAvatars : public ChatAvatarProvider::AvatarSource
-{
-public:
-    QPixmap avatarOf(const QString& address, const QSize& requestedSize) override
-    {
-        const QSize size = requestedSize.isValid() ? requestedSize : QSize(48, 48);
-        ContactsManager* contacts = AgentManager::instance()->getContactsManager();
-        QSharedPointer<Peer> record = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
-        if (!record) {
-            record = QSharedPointer<Peer>::create(address, address);
-        }
-        return AvatarStorage::instance()->avatarOf(record, size);
-    }
 };
 
 } // namespace
