@@ -121,15 +121,7 @@ void SearchInsideChatWidget::onSearchInsideChat(const QString& text)
 
 void SearchInsideChatWidget::setStatus(const char* source)
 {
-    m_statusSource = source;
-    m_status->setText(source ? tr(source) : QString());
-}
-
-void SearchInsideChatWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && m_status)
-        setStatus(m_statusSource);
-    QWidget::changeEvent(event);
+    m_texts->set(m_status, "text", source);
 }
 
 void SearchInsideChatWidget::step(bool older)

@@ -61,14 +61,12 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     /// The status line's text, the translation of @p source (none for null), kept in the
     /// interface language.
     void setStatus(const char* source);
 
-    const char* m_statusSource = nullptr;
     LibUi::TranslatedTexts* m_texts = nullptr;
     /// Steps to the next (@p older) or previous match and announces it when there is one.
     void step(bool older);

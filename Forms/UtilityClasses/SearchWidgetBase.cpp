@@ -7,6 +7,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -415,38 +416,36 @@ void SearchWidgetBase::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+LibUi::TranslatedTexts* SearchWidgetBase::translatedTexts(const char* context)
+{
+    if (!m_translatedTexts) {
+        m_translatedTexts = new LibUi::TranslatedTexts(this, context);
+        // The bar sets them again itself, after the form's own texts (changeEvent).
+        removeEventFilter(m_translatedTexts);
+    }
+    return m_translatedTexts;
+}
+
 void SearchWidgetBase::setTranslatedPlaceholder(const char* context, const char* source)
 {
-    m_placeholderSource = { context, source };
-    setPlaceholderText(QCoreApplication::translate(context, source));
+    translatedTexts(context)->set(ui->lineEditSearch, "placeholderText", source);
 }
 
 void SearchWidgetBase::setTranslatedButtonText(ButtonId id, const char* context, const char* source)
 {
-    QFontIconButton* button = buttonInstance(id);
-    if (!button)
-        return;
-    m_buttonSources.insert(id, { context, source });
-    button->setText(QCoreApplication::translate(context, source));
-}
-
-void SearchWidgetBase::retranslateOwnTexts()
-{
-    if (m_placeholderSource.second)
-        setPlaceholderText(QCoreApplication::translate(m_placeholderSource.first, m_placeholderSource.second));
-    for (auto it = m_buttonSources.cbegin(); it != m_buttonSources.cend(); ++it) {
-        if (QFontIconButton* button = m_buttonsById.value(it.key()))
-            button->setText(QCoreApplication::translate(it.value().first, it.value().second));
-    }
-    // The row fits its buttons again: their widths changed with their texts.
-    fitFilterButtons();
+    if (QFontIconButton* button = buttonInstance(id))
+        translatedTexts(context)->set(button, "text", source);
 }
 
 void SearchWidgetBase::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        retranslateOwnTexts();
+        if (m_translatedTexts) {
+            m_translatedTexts->apply();
+            // The row fits its buttons again: their widths changed with their texts.
+            fitFilterButtons();
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace LibUi {
+class TranslatedTexts;
+}
+
 class QFontIconButton;
 class QLineEdit;
 class QToolButton;
@@ -107,10 +111,10 @@ private:
 
     Ui_SearchWidgetBase* ui;
     QMap<ButtonId, QFontIconButton*> m_buttonsById;
-    /// The sources of the texts kept translated: the placeholder's and the buttons'.
-    std::pair<const char*, const char*> m_placeholderSource { nullptr, nullptr };
-    QMap<ButtonId, std::pair<const char*, const char*>> m_buttonSources;
-    void retranslateOwnTexts();
+    /// The placeholder and button texts kept translated (set again after the form's own texts).
+    LibUi::TranslatedTexts* m_translatedTexts = nullptr;
+    /// The kept texts of @p context (the subclass's), made at the first one.
+    LibUi::TranslatedTexts* translatedTexts(const char* context);
     QSet<QFontIconButton*> m_buttons;
     /// Filter buttons taken out of the row for lack of room, in the row's order.
     QList<QFontIconButton*> m_overflow;

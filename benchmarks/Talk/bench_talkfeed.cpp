@@ -97,6 +97,24 @@ struct Figures
     double longestStep = 0;
 };
 
+/// Pages @p list from its end to its top, a step of rows at a time, each step painted in @p view:
+/// the paging's whole time and its longest step into @p figures.
+void pageToTop(QQuickItem& list, QQuickWidget& view, int notes, Figures& figures)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int row = notes - 1 - RowsPerStep; row > -RowsPerStep; row -= RowsPerStep) {
+        QElapsedTimer step;
+        step.start();
+        QMetaObject::invokeMethod(&list, "positionViewAtIndex", Q_ARG(int, std::max(0, row)), Q_ARG(int, 0));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view.grabFramebuffer();
+        figures.longestStep = std::max(figures.longestStep, ms(step));
+    }
+    figures.paging = ms(timer);
+}
+
 /// The pane's feed: the dialog opened until its first screen is painted, then paged to the top.
 Figures feedRound(ChatContainer& pane, const QSharedPointer<Dialog>& dialog, int notes)
 {
@@ -117,17 +135,7 @@ Figures feedRound(ChatContainer& pane, const QSharedPointer<Dialog>& dialog, int
         std::printf("the feed shows %d rows of %d\n", list ? list->property("count").toInt() : -1, notes);
         return figures;
     }
-    timer.restart();
-    for (int row = notes - 1 - RowsPerStep; row > -RowsPerStep; row -= RowsPerStep) {
-        QElapsedTimer step;
-        step.start();
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, std::max(0, row)), Q_ARG(int, 0));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view->grabFramebuffer();
-        figures.longestStep = std::max(figures.longestStep, ms(step));
-    }
-    figures.paging = ms(timer);
+    pageToTop(*list, *view, notes, figures);
     pane.historyModel()->setDialog({});
     QCoreApplication::processEvents();
     return figures;
@@ -167,17 +175,7 @@ Figures viewFloorRound(QQuickWidget& view, ChatHistoryModel& model, const QShare
         std::printf("the bare list shows %d rows of %d\n", list->property("count").toInt(), notes);
         return figures;
     }
-    timer.restart();
-    for (int row = notes - 1 - RowsPerStep; row > -RowsPerStep; row -= RowsPerStep) {
-        QElapsedTimer step;
-        step.start();
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, std::max(0, row)), Q_ARG(int, 0));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.grabFramebuffer();
-        figures.longestStep = std::max(figures.longestStep, ms(step));
-    }
-    figures.paging = ms(timer);
+    pageToTop(*list, view, notes, figures);
     model.setDialog({});
     QCoreApplication::processEvents();
     return figures;

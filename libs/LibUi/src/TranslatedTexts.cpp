@@ -17,14 +17,24 @@ TranslatedTexts::TranslatedTexts(QObject* owner, const char* context)
 
 void TranslatedTexts::set(QObject* target, const char* property, const char* source)
 {
-    if (!target || !property || !source)
+    if (!target || !property)
         return;
-    for (Entry& entry : m_entries) {
-        if (entry.target == target && std::strcmp(entry.property, property) == 0) {
-            entry.source = source;
-            apply(entry);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        if (entry.target != target || std::strcmp(entry.property, property) != 0)
+            continue;
+        if (!source) {
+            m_entries.remove(i);
+            target->setProperty(property, QString());
             return;
         }
+        entry.source = source;
+        apply(entry);
+        return;
+    }
+    if (!source) {
+        target->setProperty(property, QString());
+        return;
     }
     m_entries.append({ target, property, source });
     apply(m_entries.last());
@@ -41,12 +51,16 @@ void TranslatedTexts::apply(const Entry& entry) const
         entry.target->setProperty(entry.property, text(entry.source));
 }
 
+void TranslatedTexts::apply() const
+{
+    for (const Entry& entry : m_entries)
+        apply(entry);
+}
+
 bool TranslatedTexts::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parent() && event->type() == QEvent::LanguageChange) {
-        for (const Entry& entry : qAsConst(m_entries))
-            apply(entry);
-    }
+    if (watched == parent() && event->type() == QEvent::LanguageChange)
+        apply();
     return QObject::eventFilter(watched, event);
 }
 

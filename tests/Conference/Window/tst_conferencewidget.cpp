@@ -167,6 +167,16 @@ class tst_ConferenceWidget : public QObject
         return names;
     }
 
+    /// A conference created in @p window, its selector confirmed with the microphone on, until it
+    /// is active with its send and receive transports (a failure fails the test).
+    void startWithBothTransports(ConferenceWidget& window)
+    {
+        window.createConference(chat());
+        QVERIFY(confirmSelector(window, true));
+        QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+        QTRY_COMPARE(mediaLog().transports.size(), 2);
+    }
+
     /// The user confirms the selector the window shows, with the microphone on or off and the
     /// camera given; false when no selector was shown.
     bool confirmSelector(ConferenceWidget& window, bool microphone, const CameraInfo& camera = CameraInfo())
@@ -542,10 +552,9 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
 void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
 {
     ConferenceWidget window;
-    window.createConference(chat());
-    QVERIFY(confirmSelector(window, true));
-    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
-    QTRY_COMPARE(mediaLog().transports.size(), 2);
+    startWithBothTransports(window);
+    if (QTest::currentTestFailed())
+        return;
 
     // The send transport fails twice (reported from another thread, as the library does);
     // each failure asks for a restart and each answer restarts ICE on that transport.
@@ -587,10 +596,9 @@ void tst_ConferenceWidget::aRestartTheServerNeverAnswersLeavesWithANotice()
     // conference is left locally after a bounded wait, with a notice; it does not hang on
     // with frozen tiles.
     ConferenceWidget window;
-    window.createConference(chat());
-    QVERIFY(confirmSelector(window, true));
-    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
-    QTRY_COMPARE(mediaLog().transports.size(), 2);
+    startWithBothTransports(window);
+    if (QTest::currentTestFailed())
+        return;
     auto* recv = transportOf<ScriptedMedia::RecvTransport>();
     QVERIFY(recv);
     // (The server neither handles nor answers any event from now on, as if it were gone: the
@@ -625,10 +633,9 @@ void tst_ConferenceWidget::aTransportThatStaysFailedAfterItsRestartLeavesWithANo
     // the transport failed whatever ICE does: after its restart the user is told and the
     // conference is left, the server told too.
     ConferenceWidget window;
-    window.createConference(chat());
-    QVERIFY(confirmSelector(window, true));
-    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
-    QTRY_COMPARE(mediaLog().transports.size(), 2);
+    startWithBothTransports(window);
+    if (QTest::currentTestFailed())
+        return;
     auto* send = transportOf<ScriptedMedia::SendTransport>();
     QVERIFY(send);
     QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);

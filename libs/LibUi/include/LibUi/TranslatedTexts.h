@@ -24,8 +24,12 @@ public:
     TranslatedTexts(QObject* owner, const char* context);
 
     /// Sets @p property of @p target to the translation of @p source, now and after every change
-    /// of the language; a later call for the same target and property replaces the source.
+    /// of the language; a later call for the same target and property replaces the source, and a
+    /// null source empties the property and forgets it.
     void set(QObject* target, const char* property, const char* source);
+    /// Sets every kept text again (the owner's language change does it by itself; an owner that
+    /// resets some of them first, from a form, calls it after that).
+    void apply() const;
     /// The translation of @p source in the owner's context.
     QString text(const char* source) const;
 
