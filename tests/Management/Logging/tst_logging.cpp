@@ -426,6 +426,8 @@ private Q_SLOTS:
                              << "_";
         QTest::newRow("parent") << ".."
                                 << "__";
+        QTest::newRow("byte order mark alone") << QString(QChar(0xFEFF)) << "_";
+        QTest::newRow("byte order mark before dots") << QString(QChar(0xFEFF)) + QStringLiteral("..") << "__";
         QTest::newRow("leading dot") << ".hidden"
                                      << "_hidden";
         QTest::newRow("dots inside") << "a...b"

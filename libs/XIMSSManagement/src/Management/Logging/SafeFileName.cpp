@@ -4,6 +4,11 @@ namespace Kestrune {
 
 std::string safeFileName(std::string_view name)
 {
+    // A byte order mark at the start is no part of a name (and Qt's UTF-8 reading drops it, so
+    // the name read back would be empty or start with a dot).
+    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    while (name.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        name.remove_prefix(ByteOrderMark.size());
     if (name.empty()) {
         return "_";
     }
