@@ -5,7 +5,9 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 ContactsModelCompleter::ContactsModelCompleter(QObject* parent)
@@ -100,6 +102,11 @@ void ContactsModelCompleter::setUpPopup()
     list->setFocusPolicy(Qt::NoFocus);
     list->setFocusProxy(m_edit);
     m_popup = list;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_edit && now->window() == m_edit->window()) {
+            m_lastFocus = now;
+        }
+    });
     // The pop-up is a window of its own, outside the field's styled widgets: it takes the
     // theme's colours itself (else a dark theme gave light text on the platform's white list).
     // The theme's change is told before its colours are current: they are read afterwards.
@@ -134,8 +141,26 @@ bool ContactsModelCompleter::eventFilter(QObject* watched, QEvent* event)
     // lost the keyboard to a hidden window. The activation goes back to the field's window.
     if (m_edit && m_popup && watched == m_popup && event->type() == QEvent::WindowActivate && !m_popup->isVisible()) {
         QWidget* window = m_edit->window();
+        // Qt passes the pop-up's focus on to the field meanwhile, so the window comes back with
+        // the caret in the field even where the person had moved on (Return in an address
+        // field goes on to the next one): the widget that had the keyboard takes it back then.
+        m_refocus = m_lastFocus != m_edit ? m_lastFocus : nullptr;
         QMetaObject::invokeMethod(
             window, [window] { window->activateWindow(); }, Qt::QueuedConnection);
+    }
+    if (watched == m_edit && event->type() == QEvent::FocusIn && m_refocus) {
+        QPointer<QWidget> refocus = m_refocus;
+        m_refocus = nullptr;
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, refocus] {
+                    if (refocus && m_edit && m_edit->hasFocus() && refocus->window() == m_edit->window()) {
+                        refocus->setFocus(Qt::ActiveWindowFocusReason);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     }
     return QCompleter::eventFilter(watched, event);
 }

@@ -52,6 +52,10 @@ private:
     QLineEdit* m_edit = nullptr;
     /// The pop-up as setUpPopup() made it (QCompleter's own filter reports its events here).
     QPointer<QAbstractItemView> m_popup;
+    // The last widget of the field's window that had the keyboard (see eventFilter).
+    QPointer<QWidget> m_lastFocus;
+    // Where the keyboard goes back once a late activation of the closed pop-up is undone.
+    QPointer<QWidget> m_refocus;
     QMetaObject::Connection m_search;
     QMetaObject::Connection m_resume;
 };

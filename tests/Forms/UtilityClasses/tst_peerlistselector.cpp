@@ -35,6 +35,7 @@
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Address;
@@ -253,6 +254,38 @@ private Q_SLOTS:
         QTRY_COMPARE(f.shown(), chips);
         QTRY_VERIFY(f.edit->text().isEmpty());
         QCOMPARE(f.added.count(), 1);
+    }
+
+    // The offscreen platform activates each window it shows, and does it late: the pop-up of
+    // offered contacts can be activated after it closed and the person moved on to the next
+    // field. The window comes back active with the keyboard where the person had put it, not in
+    // the address field the pop-up passes its focus on to (Return in an address field went on
+    // to the subject, then the caret jumped back).
+    void aLateActivationOfTheClosedOffersLeavesTheKeyboardWhereItWent()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new PeerListSelectorWidget(&window);
+        field->setAgent(m_agent.get());
+        auto* next = new QLineEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit* edit = field->form().lineEdit;
+        edit->setFocus();
+        QCompleter* completer = edit->completer();
+        QVERIFY(completer);
+        QTest::keyClicks(edit, QStringLiteral("bo"));
+        QTRY_VERIFY(completer->popup()->isVisible());
+        completer->popup()->hide();
+        next->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
+
+        QApplication::setActiveWindow(completer->popup());
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
     }
 
     // The offered contacts read in every theme: the pop-up (a window of its own) shows the

@@ -469,6 +469,41 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Mails_OfflineChanges")), QStringList { "0" });
     }
 
+    // A draft's window goes on changing the object it stored while the folder syncs the server's
+    // copy and reads its body: the folder lists a copy of its own, so neither the sync nor the
+    // read writes the older server copy over the window's unsaved text (a second save then went
+    // out without a body, or with the first one's).
+    void theFolderNeverWritesIntoTheObjectAWindowStored()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        QSignalSpy added(client->manager, &MailManager::emailAdded);
+        QSignalSpy details(client->manager, &MailManager::emailUpdatedDetails);
+        const auto draft = outgoing(QStringLiteral("Draft"));
+        auto* save = client->manager->createEmailCommandT<EmailCommandSaveDraft>(draft);
+        QVERIFY(client->manager->storeMailLocalFor(draft, QStringLiteral("Drafts"), save));
+        QCOMPARE(added.count(), 1);
+        const auto listed = added.at(0).at(0).value<QSharedPointer<EMail>>();
+        QVERIFY(listed);
+        save->exec();
+        QTRY_COMPARE(rows(QStringLiteral("SELECT ObjectState FROM Mails WHERE IID = %1").arg(draft->getIID())),
+            QStringList { "5" });
+        QTRY_VERIFY(listed->uid() > 0);
+
+        // The window's next text, not saved yet.
+        draft->clearMime();
+        draft->appendMime(Kestrune::Mail::MIME::asData(
+            MimeType::Text, MimeSubtype::Plain, QByteArrayLiteral("Second words."), QStringLiteral("utf-8")));
+        draft->setSubject(QStringLiteral("Draft 2"));
+        listed->setPlainText(QString());
+        client->manager->fetchDetailsFor(listed);
+        QTRY_VERIFY(std::any_of(details.cbegin(), details.cend(),
+            [&listed](const QList<QVariant>& args) { return args.at(0).value<QSharedPointer<EMail>>() == listed; }));
+        QCOMPARE(draft->getSubject(), QStringLiteral("Draft 2"));
+        QCOMPARE(draft->getMIME().size(), 1);
+        QCOMPARE(draft->getMIME().first().value(), QByteArrayLiteral("Second words."));
+    }
+
     void theHeaderCheckDropsMessagesTheServerNoLongerHas()
     {
         deliver(QStringLiteral("INBOX"), QStringLiteral("Kept"));

@@ -139,6 +139,31 @@ private Q_SLOTS:
         QCOMPARE(actual, expected);
     }
 
+    // A save or a send writes the message as it was when the request was made: the request is
+    // written later, on the connection's thread, while the window may already be making its
+    // next form of the same object (a send right after a save went out without a body).
+    void theMessageIsWrittenAsItWasWhenTheRequestWasMade()
+    {
+        auto email = letter();
+        email->appendMime(MIME::asData(
+            MimeType::Text, MimeSubtype::Plain, QByteArrayLiteral("First words"), QStringLiteral("utf-8")));
+        email->setReferences({ QStringLiteral("<earlier@example.test>") });
+        const tran_MessageAppend append(
+            QStringLiteral("Drafts"), email, QStringLiteral("Seen,Draft"), false, false, QString(), {}, 7, nullptr, {});
+        const tran_SubmitMail submit(email, false, false, false, nullptr, {});
+        const QString appendBefore = written(append);
+        const QString submitBefore = written(submit);
+        QVERIFY(appendBefore.contains(QStringLiteral("First words")));
+        QVERIFY(appendBefore.contains(QStringLiteral("earlier@example.test")));
+        QVERIFY(submitBefore.contains(QStringLiteral("First words")));
+
+        email->clearMime();
+        email->setSubject(QStringLiteral("Changed"));
+        email->setReferences({});
+        QCOMPARE(written(append), appendBefore);
+        QCOMPARE(written(submit), submitBefore);
+    }
+
     void appendKeepsTheReportedUid()
     {
         tran_MessageAppend append(QStringLiteral("V"), letter(), nullptr, {});

@@ -1299,7 +1299,10 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), to);
         QTest::keyClicks(to, QStringLiteral("carol@example.test"));
         QTest::keyClick(to, Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(writer->form().lineEditSubject));
+        QTRY_VERIFY2(QApplication::focusWidget() == writer->form().lineEditSubject,
+            QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName() + QLatin1Char(' ')
+                + QLatin1String(QApplication::focusWidget()->metaObject()->className()))
+                                        : "none");
         QStringList chips;
         for (const auto& address : writer->form().addressTo->getAddresses())
             chips << address.toString();

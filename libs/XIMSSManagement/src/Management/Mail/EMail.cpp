@@ -130,6 +130,14 @@ EMail& EMail::operator=(const EMail& other)
 
 EMail::~EMail() = default;
 
+QSharedPointer<EMail> EMail::snapshot() const
+{
+    Locker locker(&m_lock);
+    auto copy = QSharedPointer<EMail>::create(m_from);
+    copy->copyFrom(*this, true);
+    return copy;
+}
+
 void EMail::copyFrom(const EMail& other, bool withTransient)
 {
     m_iid = other.m_iid;

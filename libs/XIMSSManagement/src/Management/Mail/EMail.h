@@ -59,6 +59,10 @@ public:
     /// marks, references, in-reply-to ids and delay.
     EMail& operator=(const EMail& other);
     ~EMail();
+    /// A copy of everything, the encryption marks, references, in-reply-to ids and delay
+    /// included: what a request sends, fixed when it is made (the original may go on changing
+    /// on another thread before the request is written).
+    QSharedPointer<EMail> snapshot() const;
 
     // Fields ------------------------------------------------------------------
     int getIID() const;

@@ -76,7 +76,9 @@ bool MailManager::storeMailLocalFor(QSharedPointer<EMail> email, const QString& 
     if (!command->journalWith([this, email, folder]() { return insertLocalMail(email, folder); })) {
         return false;
     }
-    mailReader->addOfflineEmail(email);
+    // The folder lists a copy of its own: the caller (a mail being written) goes on changing its
+    // object, and the folder's sync and detail reads write the server's copy into theirs.
+    mailReader->addOfflineEmail(QSharedPointer<EMail>::create(*email));
     return true;
 }
 

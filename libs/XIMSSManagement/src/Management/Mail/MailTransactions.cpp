@@ -33,7 +33,8 @@ QString yesNo(bool value)
 tran_SubmitMail::OutMsg_SubmitMail::OutMsg_SubmitMail(QSharedPointer<EMail> email, bool useDSN,
     const QString& targetMailbox, bool encrypt, bool sign, const QString& contactsBox, const QStringList& addressBooks)
     : OutMessageBase(QStringLiteral("messageSubmit"))
-    , m_email(std::move(email))
+    // The message as it is now, as for an append below.
+    , m_email(email ? email->snapshot() : QSharedPointer<EMail>())
     , m_useDSN(useDSN)
     , m_targetMailbox(targetMailbox)
     , m_encrypt(encrypt)
@@ -85,7 +86,9 @@ tran_MessageAppend::OutMsg_MessageAppend::OutMsg_MessageAppend(const QString& fo
     : OutMessageBase(QStringLiteral("messageAppend"))
     , m_folder(folder)
     , m_flags(flags)
-    , m_email(std::move(email))
+    // The message as it is now: the window that made it may change its object again (a send
+    // after a save) before the request is written on the connection's thread.
+    , m_email(email ? email->snapshot() : QSharedPointer<EMail>())
     , m_encrypt(encrypt)
     , m_sign(sign)
     , m_contactsBox(contactsBox)
