@@ -216,6 +216,7 @@ void executeQueriesFromFile(const QString& filePath, const QSqlDatabase& databas
         qWarning() << "Open file '" << filePath << "' failed!";
         return;
     }
+    const bool readOnly = database.connectOptions().contains(ReadOnlyOption);
     while (!file.atEnd()) {
         QString statement;
         while (!file.atEnd()) {
@@ -227,6 +228,11 @@ void executeQueriesFromFile(const QString& filePath, const QSqlDatabase& databas
             if (text.endsWith(QLatin1Char(';')) || text.startsWith(QLatin1String("COMMIT"))) {
                 break;
             }
+        }
+        // A read-only connection cannot change the file's journal: the writer that made the
+        // file set it, and asking again only fails ("attempt to write a readonly database").
+        if (readOnly && statement.startsWith(QLatin1String("PRAGMA journal_mode"), Qt::CaseInsensitive)) {
+            continue;
         }
         QSqlQuery query(database);
         // A lone ";" after comment lines completes an empty statement: nothing runs.
