@@ -18,6 +18,14 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
 # needs a sound card (the audio tests start PulseAudio daemons of their own).
 printf 'pcm.null { type null }\npcm.!default pcm.null\nctl.!default { type hw card 0 }\n' >"$home/asound.conf"
 export ALSA_CONFIG_PATH="$home/asound.conf"
+# QtTest ends a test function that runs longer than five minutes; on a machine busy enough that
+# the test's own waits are scaled (MAERLUNE_TEST_TIME_FACTOR, see tests/Support/ScaledTimeouts.h),
+# that limit grows with them, or a function whose waits all succeed is still cut off.
+if [ -z "${QTEST_FUNCTION_TIMEOUT:-}" ]; then
+  QTEST_FUNCTION_TIMEOUT=$(awk -v f="${MAERLUNE_TEST_TIME_FACTOR:-1}" \
+    'BEGIN { if (f + 0 < 1) f = 1; if (f + 0 > 20) f = 20; printf "%d", 300000 * f }')
+  export QTEST_FUNCTION_TIMEOUT
+fi
 # The home page's default start page lies on this machine (nothing listens there: the page
 # shows its notice).
 export MAERLUNE_DEFAULT_START_PAGE="http://127.0.0.1:9/start"
