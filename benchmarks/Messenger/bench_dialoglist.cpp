@@ -97,9 +97,11 @@ bool fill(DialogsManager* dialogs, ContactsManager* contacts, int count)
 double startUpRound(const QString& user, int expected)
 {
     // The account's plug-ins made as the program makes them (the preferences and the contacts
-    // before the messenger, which connects to both); only the messenger's loading is timed.
+    // before the messenger, which connects to both), on the accounts database as the program's
+    // agents are (without it the preference store has no table, and the messenger's start
+    // subscribed its settings to an empty store); only the messenger's loading is timed.
     const auto info = offlineAccount(user);
-    XIMSSAgent agent(info);
+    XIMSSAgent agent(AgentManager::instance()->dbEngine(), info);
     agent.initializeAccountData(info);
     auto* manager = agent.getPlugin<DialogsManager>();
     if (!manager) {

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 
-// The sender's picture, 48 by 48 with rounded corners, fetched again when the pane reports
-// changed avatars.
+// The sender's picture, 48 by 48, fetched again when the pane reports changed avatars.
 Item {
     id: avatar
     property string sender
@@ -14,20 +13,6 @@ Item {
         cache: false
         sourceSize: Qt.size(48, 48)
         source: avatar.sender.length > 0 ? "image://avatar/" + avatar.sender : ""
-        visible: false
-    }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: 8
-        clip: true
-        color: "transparent"
-        Image {
-            anchors.fill: parent
-            source: picture.source
-            cache: false
-            sourceSize: Qt.size(48, 48)
-        }
     }
     Connections {
         target: typeof dialogWidget !== "undefined" ? dialogWidget : null

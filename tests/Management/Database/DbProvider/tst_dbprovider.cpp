@@ -737,6 +737,20 @@ private Q_SLOTS:
         const auto note = makeNote("a");
         QVERIFY(notes.insert(note));
         QCOMPARE(note->id(), -1);
+
+        // A trigger that moves only some rows (as the messenger's notes table does with a
+        // peer's newest note): every row of a batch gets its own key back, moved or not.
+        QSqlQuery(m_db).exec("DROP TRIGGER negate");
+        QVERIFY(
+            QSqlQuery(m_db).exec("CREATE TRIGGER negate AFTER INSERT ON Negated WHEN NEW.UID NOT LIKE 'kept%' BEGIN "
+                                 "UPDATE Negated SET ID = -NEW.ID WHERE ID = NEW.ID; END"));
+        const NoteDbProvider::Vector batch { makeNote("b"), makeNote("kept-1"), makeNote("c"), makeNote("kept-2") };
+        QVERIFY(notes.insert(batch));
+        QCOMPARE(batch.at(0)->id(), -2);
+        QCOMPARE(batch.at(1)->id(), 3);
+        QCOMPARE(batch.at(2)->id(), -4);
+        QCOMPARE(batch.at(3)->id(), 5);
+        QCOMPARE(column(m_db, "SELECT ID FROM Negated ORDER BY UID, ID"), QVariantList({ -1, -2, -4, 3, 5 }));
     }
 
     void batchesNestInsideACallersTransaction()

@@ -41,6 +41,29 @@ QString unquoted(const QString& text)
     return text;
 }
 
+/// The moment of a record's stamp (its 8 digits, "T" and 6 digits, in UTC), as
+/// AppUtils::Date::ConvertFromXIMSSDate reads the stamp with "Z" appended; the note converts
+/// it into the user's zone itself. Read by hand: the general reader looked the application's
+/// zone up and converted into it for every record, and the note converted again.
+QDateTime recordMoment(const QStringRef& stamp)
+{
+    const auto number = [&stamp](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            value = value * 10 + (stamp.at(i).unicode() - '0');
+        }
+        return value;
+    };
+    if (stamp.size() == 15) {
+        const QDate date(number(0, 4), number(4, 2), number(6, 2));
+        const QTime time(number(9, 2), number(11, 2), number(13, 2));
+        if (date.isValid() && time.isValid()) {
+            return QDateTime(date, time, Qt::UTC);
+        }
+    }
+    return AppUtils::Date::ConvertFromXIMSSDate(stamp.toString() + QLatin1Char('Z'));
+}
+
 } // namespace
 
 HistoryReader::HistoryReader(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database,
@@ -375,6 +398,7 @@ void HistoryReader::onFileDataReceived(QSharedPointer<InMsg_FileData> fileData)
         return;
     }
     const qint64 slice = fileData->slice();
+    bool rowWritten = false;
     if (quint64(_dialog->getFileSize()) < _serverFileSize) {
         if (_dropTailRecord) {
             // The rest of a record over the bound: skipped up to its end.
@@ -402,8 +426,10 @@ void HistoryReader::onFileDataReceived(QSharedPointer<InMsg_FileData> fileData)
                 _dropTailRecord = true;
             }
         }
-        storeHistoryBlock(splitRecords(data), true);
-        _dialog->setFileSize(_dialog->getFileSize() + static_cast<unsigned long>(std::max<qint64>(0, slice)));
+        const auto advance = [this, slice]() {
+            _dialog->setFileSize(_dialog->getFileSize() + static_cast<unsigned long>(std::max<qint64>(0, slice)));
+        };
+        rowWritten = storeHistoryBlock(splitRecords(data), true, advance);
     } else {
         const int current = _dialog->getCurrentPosition();
         if (_dropHeadRecord) {
@@ -441,30 +467,32 @@ void HistoryReader::onFileDataReceived(QSharedPointer<InMsg_FileData> fileData)
             _historyHead.clear();
             _dropHeadRecord = true;
         }
-        storeHistoryBlock(records, false);
-        const int newPosition = int(std::max<qint64>(qint64(current) - slice, 0));
-        qInfo().noquote() << QStringLiteral("Data received for chat '%1': data size: '%2', data slice: '%3', data "
-                                            "position: '%4', current position: '%5', pos: '%6'.")
-                                 .arg(_dialog->getPeerName())
-                                 .arg(fileData->size())
-                                 .arg(slice)
-                                 .arg(fileData->position())
-                                 .arg(current)
-                                 .arg(newPosition);
-        _dialog->setCurrentPosition(newPosition);
+        const auto advance = [this, current, slice, &fileData]() {
+            const int newPosition = int(std::max<qint64>(qint64(current) - slice, 0));
+            qInfo().noquote() << QStringLiteral("Data received for chat '%1': data size: '%2', data slice: '%3', "
+                                                "data position: '%4', current position: '%5', pos: '%6'.")
+                                     .arg(_dialog->getPeerName())
+                                     .arg(fileData->size())
+                                     .arg(slice)
+                                     .arg(fileData->position())
+                                     .arg(current)
+                                     .arg(newPosition);
+            _dialog->setCurrentPosition(newPosition);
+        };
+        rowWritten = storeHistoryBlock(records, false, advance);
     }
     if (_newFinished && _historyFinished) {
         return; // a database failure ended the reading
     }
-    DialogsDbProvider dialogs(_database);
-    if (!dialogs.update(_dialog)) {
-        failDatabase(dialogs.lastError(), true);
+    if (!rowWritten) {
+        failDatabase(_dialogsTable->lastError(), true);
         return;
     }
     Q_EMIT blockLoaded(_dialog);
 }
 
-void HistoryReader::storeHistoryBlock(const QList<QByteArray>& records, bool isNew)
+bool HistoryReader::storeHistoryBlock(
+    const QList<QByteArray>& records, bool isNew, const std::function<void()>& advanceCursor)
 {
     QVector<NotePointer> kept;
     NotePointer previous;
@@ -504,6 +532,16 @@ void HistoryReader::storeHistoryBlock(const QList<QByteArray>& records, bool isN
     } else if (_newFinished && _historyFinished) {
         added.clear();
     }
+    // The dialog's cursor past this block is written with the block's notes, in the same
+    // transaction: a reading cut off between the two neither reads the block again nor
+    // skips it, and the block costs one commit instead of two.
+    bool rowWritten = true;
+    if (advanceCursor) {
+        advanceCursor();
+        if (!(_newFinished && _historyFinished)) {
+            rowWritten = dialogsTable().update(_dialog);
+        }
+    }
     if (transaction) {
         _database.commit();
     }
@@ -514,6 +552,15 @@ void HistoryReader::storeHistoryBlock(const QList<QByteArray>& records, bool isN
         }
     }
     Q_EMIT addedNotes(_dialog, added);
+    return rowWritten;
+}
+
+DialogsDbProvider& HistoryReader::dialogsTable()
+{
+    if (!_dialogsTable) {
+        _dialogsTable = std::make_unique<DialogsDbProvider>(_database);
+    }
+    return *_dialogsTable;
 }
 
 HistoryNotesDbProvider& HistoryReader::notesTable()
@@ -607,7 +654,7 @@ HistoryReader::NotePointer HistoryReader::generateHistoryNote(
     text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     text.replace(QStringLiteral("\\e"), QStringLiteral("\n"));
     note->setText(text);
-    note->setDateTime(AppUtils::Date::ConvertFromXIMSSDate(match.captured(QStringLiteral("timestamp")) + 'Z'));
+    note->setDateTime(recordMoment(match.capturedRef(QStringLiteral("timestamp"))));
     note->setPeer(peer);
     note->setSyncHistoryFile(true);
     note->setObjectState(Kestrune::Environment::osSynced);

@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class Transaction;
@@ -26,6 +27,7 @@ namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 
+class DialogsDbProvider;
 class HistoryNotesDbProvider;
 
 /// Lives on the thread of its database connection; the file requests' answers are handed
@@ -90,12 +92,17 @@ private:
     void startRead(qint64 position, qint64 length);
     /// Splits at CR LF, empty parts dropped; parts over the size bound are dropped too.
     static QList<QByteArray> splitRecords(const QByteArray& data);
-    void storeHistoryBlock(const QList<QByteArray>& records, bool isNew);
+    /// Stores a block's notes in one transaction; @p advanceCursor, when given, moves the
+    /// dialog's cursor past the block, whose row is then written in the same transaction.
+    /// False when that row write failed.
+    bool storeHistoryBlock(
+        const QList<QByteArray>& records, bool isNew, const std::function<void()>& advanceCursor = {});
     bool checkDublicateMyMessageMulticat(const NotePointer& current, const NotePointer& previous);
     /// Whether @p note is the line of a message shown live (a skip-list entry, marked as met in
     /// the file and not stored again); marks the note as loaded as new or not.
     bool matchesSkipEntry(HistoryNotesDbProvider& notes, const NotePointer& note, bool isNew);
     HistoryNotesDbProvider& notesTable();
+    DialogsDbProvider& dialogsTable();
     NotePointer createHistoryNote(const QByteArray& record);
     bool writeDialogRow();
     void failDatabase(const QSqlError& error, bool finish);
@@ -123,5 +130,6 @@ private:
     bool _dropHeadRecord = false;
     QSqlDatabase _database;
     std::unique_ptr<HistoryNotesDbProvider> _notes;
+    std::unique_ptr<DialogsDbProvider> _dialogsTable;
     quint64 _serverFileSize = 0;
 };

@@ -326,6 +326,7 @@ public:
         const QString readBackSql = _composer.returningInsertQuery();
         const bool lookUpKeys = !readBackSql.isEmpty() && hasTriggers();
         const bool takeRowid = !readBackSql.isEmpty() && !lookUpKeys;
+        const QString lookUpSql = lookUpKeys ? _composer.returningInsertLookupQuery() : QString();
         QSqlQuery readBack(_database);
         readBack.setForwardOnly(true);
         bool readBackPrepared = false;
@@ -336,6 +337,16 @@ public:
             [&](QSqlQuery* query, const NativeWrite* native) {
                 if (takeRowid) {
                     setIncrementColumns(native ? native->lastInsertId() : query->lastInsertId());
+                } else if (lookUpKeys && native) {
+                    // Straight on the handle as the insert was: a Qt query per row cost a good
+                    // part of a long history's store.
+                    NativeSelect keys(_database, lookUpSql, {});
+                    if (!keys.exec()) {
+                        setLastError(keys.error());
+                        logFailedStatement(lookUpSql);
+                    } else {
+                        takeIncrementColumns(keys);
+                    }
                 } else if (lookUpKeys) {
                     const bool read = readBackPrepared
                         ? execPreparedQuery(readBack, readBackSql, {})
@@ -543,6 +554,19 @@ private:
         for (const DbProviderData& column : _composer.columns()) {
             if (column.isAutoIncrement()) {
                 column.setValue(query.value(position++));
+            }
+        }
+    }
+
+    void takeIncrementColumns(NativeSelect& select) const
+    {
+        if (!select.next()) {
+            return;
+        }
+        int position = 0;
+        for (const DbProviderData& column : _composer.columns()) {
+            if (column.isAutoIncrement()) {
+                column.setValue(select.value(position++));
             }
         }
     }

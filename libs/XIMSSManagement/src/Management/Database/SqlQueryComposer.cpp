@@ -393,6 +393,18 @@ QString SqlQueryComposer::returningInsertQuery() const
         .arg(columns.join(QLatin1Char(',')), escapedTableName());
 }
 
+QString SqlQueryComposer::returningInsertLookupQuery() const
+{
+    const QStringList columns = escapedNames([](const DbProviderData& column) { return column.isAutoIncrement(); });
+    if (columns.isEmpty()) {
+        return QString();
+    }
+    const QString select
+        = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ").arg(columns.join(QLatin1Char(',')), escapedTableName());
+    return select + QStringLiteral("last_insert_rowid() UNION ALL ") + select
+        + QStringLiteral("-1*last_insert_rowid();");
+}
+
 QString SqlQueryComposer::insertOrUpdateQueryString() const
 {
     if (!checkTable(true)) {

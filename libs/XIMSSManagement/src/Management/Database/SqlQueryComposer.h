@@ -94,6 +94,10 @@ public:
     QString checkCondition(const QString& condition) const;
     QString insertOrReplaceQueryString(const QString& verb) const;
     QString returningInsertQuery() const;
+    /// The same row as returningInsertQuery() gives, found by two key lookups (rowid, then its
+    /// negation) instead of an OR, which SQLite runs through a temporary table made at every
+    /// run. Empty without an auto-increment column.
+    QString returningInsertLookupQuery() const;
     QString insertOrUpdateQueryString() const;
     /// "UPDATE t SET ... WHERE key = ?;". A table without a key gets an empty text:
     /// an update without a WHERE clause would change every row.
