@@ -86,6 +86,14 @@ void StorageManager::connectCommand(StorageCommand* command)
             localRemoveStorage(entry);
         });
     } else if (auto* copy = qobject_cast<StorageCommandCopy*>(command)) {
+        // The copy's entry and row are written in the transaction that books the success: a
+        // client ended before the listing below came back lost the copy from its tree (no row
+        // is left to replay it), until the folder was listed again. The listing brings the
+        // server's size and time.
+        copy->setBookedWith([this, entry, copy = QPointer<StorageCommandCopy>(copy)]() {
+            const Locked locked(m_lock);
+            return !copy || copyConfirmed(entry, copy->newName());
+        });
         connect(command, &AbstractCommand::succeeded, this, [this, copy]() {
             readFileInfo(StorageBase::parentDirName(copy->newName()), true);
             freeSpaceRequest();
