@@ -6216,6 +6216,10 @@ Sie können dies in den Einstellungen ändern.</translation>
         <source>%1: this change was not sent; the rule was removed on another device.</source>
         <translation>%1: Diese Änderung wurde nicht gesendet; die Regel wurde auf einem anderen Gerät entfernt.</translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Regel wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>

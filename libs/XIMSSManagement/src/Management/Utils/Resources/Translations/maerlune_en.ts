@@ -6206,6 +6206,10 @@ You can change this behaviour in the Settings.</source>
         <source>%1: this change was not sent; the rule was removed on another device.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was changed on another device and its version is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>

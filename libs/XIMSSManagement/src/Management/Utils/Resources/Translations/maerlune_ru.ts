@@ -6245,6 +6245,10 @@ You can change this behaviour in the Settings.</source>
         <source>%1: this change was not sent; the rule was removed on another device.</source>
         <translation>%1: это изменение не отправлено; правило удалено на другом устройстве.</translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: удаление не выполнено; правило изменено на другом устройстве, сохранена его версия.</translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
