@@ -31,10 +31,12 @@
 #include "Agent/AbstractCommand.h"
 #include "Storage/StorageBase.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSharedPointer>
 
 #include <functional>
+#include <utility>
 
 class StorageCommand : public AbstractCommand
 {
@@ -216,13 +218,16 @@ private:
     QString m_newName;
 };
 
-/// Removes the entry (a directory with everything in it).
+/// Removes the entry (a directory with everything in it). Replayed, a file another device
+/// stored again meanwhile is kept instead, and the user told.
 class StorageCommandRemove : public StorageCommand
 {
     Q_OBJECT
 
 public:
     using StorageCommand::StorageCommand;
+    /// Whether the success books their version kept instead of the removal (the entry stays).
+    bool keptTheirs() const { return m_theirsKept; }
 
 protected:
     void serverCommand() override;
@@ -235,6 +240,12 @@ protected:
     bool changesServerEntry() const override { return true; }
 
 private:
+    /// Sends the removal of the entry.
+    void sendRemove();
+
+    bool m_theirsKept = false;
+    /// The size and modification time of the version another device stored.
+    std::pair<qint64, QDateTime> m_theirs;
     /// The entry (@p name) is kept at @p movedTo, where another device moved it: the user is
     /// told that this removal was not carried out, and the tree shows it there. Nothing when
     /// none was found.

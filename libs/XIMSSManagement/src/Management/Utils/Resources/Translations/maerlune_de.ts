@@ -9692,6 +9692,10 @@ Sie wurde versehentlich gesendet.</translation>
         <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
         <translation>%1: Dieses Entfernen wurde nicht ausgeführt; der Ordner ist nicht mehr an seinem Ort, gleiche Ordner liegen unter %2 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandShare</name>

@@ -9743,6 +9743,10 @@ It was sent by mistake.</source>
         <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
         <translation>%1: это удаление не выполнено; папки больше нет на прежнем месте, похожие папки находятся в %2 (перемещены на другом устройстве); они сохранены.</translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
+        <translation>%1: удаление не выполнено; файл изменён на другом устройстве, сохранена его версия.</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandShare</name>
