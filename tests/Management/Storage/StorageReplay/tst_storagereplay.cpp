@@ -625,16 +625,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("otherDevice");
         QTest::addColumn<QStringList>("serverAfter");
         QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("told");
         QTest::addColumn<QStringList>("journalAfter");
         QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" } << "Changed on another device"
+                                       << "a.txt: this rename or move to docs/mine.txt was not carried out; the file "
+                                          "was renamed or moved to docs/renamed.txt on another device and is kept "
+                                          "there."
                                        << QStringList();
-        QTest::newRow("removed there") << "remove" << QStringList() << "Removed on another device" << QStringList();
+        QTest::newRow("removed there") << "remove" << QStringList() << "Removed on another device"
+                                       << "a.txt: this rename or move to docs/mine.txt was not carried out; it was "
+                                          "removed on another device."
+                                       << QStringList();
     }
     void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce()
     {
         QFETCH(QString, otherDevice);
         QFETCH(QStringList, serverAfter);
         QFETCH(QString, header);
+        QFETCH(QString, told);
         QFETCH(QStringList, journalAfter);
         QVERIFY(listedOnce());
         {
@@ -670,6 +678,7 @@ private Q_SLOTS:
             if (start == 0) {
                 QTRY_COMPARE(errors.count(), 1);
                 QCOMPARE(errors.first().first().value<NotificationError>().header(), header);
+                QCOMPARE(errors.first().first().value<NotificationError>().text(), told);
                 QCOMPARE(changesSent(), QStringList { "fileRename docs/a.txt docs/mine.txt" });
             }
             QTest::qWait(300); // proves that nothing more is told or sent
@@ -713,18 +722,18 @@ private Q_SLOTS:
             << QStringList { "new/deep/a.txt" };
         QTest::newRow("rename; moved and renamed there")
             << "rename" << QStringList { "new/kept.txt" }
-            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
-               "another device and is kept there."
+            << "a.txt: this rename or move to docs/mine.txt was not carried out; the file was renamed or moved to "
+               "new/kept.txt on another device and is kept there."
             << QStringList { "new/kept.txt" };
         QTest::newRow("rename then removal; moved and renamed there")
             << "rename remove" << QStringList { "new/kept.txt" }
-            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
-               "another device and is kept there."
+            << "a.txt: this rename or move to docs/mine.txt was not carried out; the file was renamed or moved to "
+               "new/kept.txt on another device and is kept there."
             << QStringList { "new/kept.txt" };
         QTest::newRow("copy; moved and renamed there")
             << "copy" << QStringList { "docs/sub/kept.txt" }
-            << "a.txt: this copy was not made; the file was renamed or moved to docs/sub/kept.txt on another "
-               "device and is kept there."
+            << "a.txt: this copy to private/a.txt was not made; the file was renamed or moved to docs/sub/kept.txt "
+               "on another device and is kept there."
             << QStringList { "docs/sub/kept.txt" };
         QTest::newRow("removal; two files like it")
             << "remove" << QStringList { "new/one.txt", "old/two.txt" }
@@ -949,8 +958,8 @@ private Q_SLOTS:
             << "archive/old-sub/c.txt";
         QTest::newRow("rename; moved and renamed there")
             << "rename" << QStringList { "b.txt", "c.txt" }
-            << "Changed on another device: sub: this rename or move was not carried out; the folder was renamed or "
-               "moved to archive/old-sub on another device and is kept there."
+            << "Changed on another device: sub: this rename or move to docs/mine was not carried out; the folder "
+               "was renamed or moved to archive/old-sub on another device and is kept there."
             << "archive/old-sub/c.txt";
         QTest::newRow("link; moved and renamed there")
             << "link" << QStringList { "b.txt", "c.txt" } << QString() << "archive/old-sub/c.txt";

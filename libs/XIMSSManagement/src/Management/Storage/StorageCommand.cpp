@@ -613,6 +613,16 @@ void StorageCommandCopy::checkDone(std::function<void(bool)> answer)
     probe(m_newName, false, answer);
 }
 
+QString StorageCommandCopy::notMade() const
+{
+    return tr("this copy to %1 was not made").arg(m_newName);
+}
+
+QString StorageCommandRename::notMade() const
+{
+    return tr("this rename or move to %1 was not carried out").arg(m_newName);
+}
+
 void StorageCommandRemove::serverCommand()
 {
     const auto entry = storage();

@@ -191,6 +191,8 @@ protected:
     QString params() const override { return m_newName; }
     void checkDone(std::function<void(bool)> answer) override;
     bool changesServerEntry() const override { return true; }
+    /// Names the place the rename was to give the entry.
+    QString notMade() const override;
 
 private:
     QString m_newName;
@@ -213,6 +215,8 @@ protected:
     QString params() const override { return m_newName; }
     void checkDone(std::function<void(bool)> answer) override;
     bool changesServerEntry() const override { return true; }
+    /// Names the place the copy was to go to.
+    QString notMade() const override;
 
 private:
     QString m_newName;

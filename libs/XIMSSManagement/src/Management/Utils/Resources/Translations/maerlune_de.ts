@@ -9665,6 +9665,10 @@ Sie wurde versehentlich gesendet.</translation>
         <source>Folders cannot be copied: %1</source>
         <translation>Ordner können nicht kopiert werden: %1</translation>
     </message>
+    <message>
+        <source>this copy to %1 was not made</source>
+        <translation>diese Kopie nach %1 wurde nicht erstellt</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandRemove</name>
@@ -9695,6 +9699,13 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
         <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRename</name>
+    <message>
+        <source>this rename or move to %1 was not carried out</source>
+        <translation>dieses Umbenennen oder Verschieben nach %1 wurde nicht ausgeführt</translation>
     </message>
 </context>
 <context>

@@ -9645,6 +9645,10 @@ It was sent by mistake.</source>
         <source>Folders cannot be copied: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>this copy to %1 was not made</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandRemove</name>
@@ -9674,6 +9678,13 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRename</name>
+    <message>
+        <source>this rename or move to %1 was not carried out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

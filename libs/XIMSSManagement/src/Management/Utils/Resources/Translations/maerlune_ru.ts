@@ -9716,6 +9716,10 @@ It was sent by mistake.</source>
         <source>Folders cannot be copied: %1</source>
         <translation>Папки копировать нельзя: %1</translation>
     </message>
+    <message>
+        <source>this copy to %1 was not made</source>
+        <translation>эта копия в %1 не создана</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandRemove</name>
@@ -9746,6 +9750,13 @@ It was sent by mistake.</source>
     <message>
         <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
         <translation>%1: удаление не выполнено; файл изменён на другом устройстве, сохранена его версия.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRename</name>
+    <message>
+        <source>this rename or move to %1 was not carried out</source>
+        <translation>это переименование или перемещение в %1 не выполнено</translation>
     </message>
 </context>
 <context>
