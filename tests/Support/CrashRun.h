@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -261,6 +262,11 @@ struct Round
     /// The deterministic case instead: the reply to the first request of this tag is held
     /// back 3 s, and the client killed 1 s after the server took it.
     QString delayedTag;
+    /// With delayedTag set, the deterministic case of a change answered and booked while what
+    /// it starts next is on its way: from the start of the replay the replies to the requests
+    /// of delayedTag are held back 3 s each, and the client is killed 1 s after the first of
+    /// them that follows a request of this tag reached the server.
+    QString afterTag;
     /// Above 0: the offline queueing is killed first at this change, between its object and
     /// its journal row, then runs again (for a module whose driver queues what is left).
     int queueKill = 0;
@@ -347,7 +353,31 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
             }
         });
     QRandomGenerator random(how.seed);
-    if (!how.delayedTag.isEmpty()) {
+    if (!how.afterTag.isEmpty()) {
+        server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(how.delayedTag).always());
+        auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
+        const auto followed = [&server, &how]() {
+            bool after = false;
+            for (const auto& request : server.requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    if (element.name() == how.afterTag) {
+                        after = true;
+                    } else if (after && element.name() == how.delayedTag) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        if (QTest::qWaitFor(followed, 120000)) {
+            QTest::qWait(1000); // the reply is 2 s away
+            tally.kills += replay->killSoon(random, 1) ? 1 : 0;
+        } else {
+            tally.problems << QStringLiteral("no %1 after a %2 reached the server").arg(how.delayedTag, how.afterTag);
+        }
+        server.clearScriptsAndFaults();
+        collect(*replay, tally);
+    } else if (!how.delayedTag.isEmpty()) {
         server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(how.delayedTag));
         auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
         const int before = requestsOf(server, how.delayedTag);
@@ -398,21 +428,36 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
     return tally;
 }
 
+/// A deterministic row of Round::afterTag: named @c name, the client killed while the reply to
+/// the request of @c delayedTag that follows a request of @c afterTag is held back.
+struct AfterRow
+{
+    QString name;
+    QString afterTag;
+    QString delayedTag;
+};
+
 /// The rows of a module's CI test: kills with the session restored, kills with new sessions,
-/// and the deterministic case for each of @p delayedTags (its answer held back 3 s, the client
-/// killed after 1 s), named by @p delayedNames.
-inline void addRoundRows(const QStringList& delayedTags, const QStringList& delayedNames)
+/// the deterministic case for each of @p delayedTags (its answer held back 3 s, the client
+/// killed after 1 s), named by @p delayedNames, and those of @p afterRows.
+inline void addRoundRows(
+    const QStringList& delayedTags, const QStringList& delayedNames, const QVector<AfterRow>& afterRows = {})
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("kills");
     QTest::addColumn<bool>("newSessions");
     QTest::addColumn<QString>("delayedTag");
+    QTest::addColumn<QString>("afterTag");
     QTest::addColumn<int>("queueKill");
-    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString() << 0;
-    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString() << 0;
+    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString() << QString() << 0;
+    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString() << QString() << 0;
     for (int i = 0; i < delayedTags.size(); ++i) {
         QTest::newRow(qPrintable(delayedNames.value(i) + QStringLiteral(" answered after the kill")))
-            << quint32(5 + i) << 0 << false << delayedTags.at(i) << 0;
+            << quint32(5 + i) << 0 << false << delayedTags.at(i) << QString() << 0;
+    }
+    for (int i = 0; i < afterRows.size(); ++i) {
+        QTest::newRow(qPrintable(afterRows.at(i).name))
+            << quint32(11 + i) << 0 << false << afterRows.at(i).delayedTag << afterRows.at(i).afterTag << 0;
     }
 }
 
@@ -423,6 +468,7 @@ inline Round currentRound()
     QFETCH(int, kills);
     QFETCH(bool, newSessions);
     QFETCH(QString, delayedTag);
+    QFETCH(QString, afterTag);
     QFETCH(int, queueKill);
     Round how;
     how.queueKill = queueKill;
@@ -430,6 +476,7 @@ inline Round currentRound()
     how.kills = kills;
     how.newSessions = newSessions;
     how.delayedTag = delayedTag;
+    how.afterTag = afterTag;
     return how;
 }
 

@@ -626,7 +626,9 @@ private Q_SLOTS:
     // rule of its body under a new name, which no other rule had when it was removed, is the
     // renamed one: it is kept, the removal's row goes, and the user hears that the removal was
     // not carried out. A rule of that body that was there beside it already is another rule.
-    void aRemovalOfARuleAnotherDeviceRenamedKeepsItAndTellsTheUser_data()
+    // Changed there (listed under its name with another body): the removal is not sent over
+    // their version, which is kept (also in the cache), the row goes and the user is told.
+    void aRemovalOfARuleAnotherDeviceRenamedOrChangedKeepsItAndTellsTheUser_data()
     {
         QTest::addColumn<QString>("otherDevice");
         QTest::addColumn<QStringList>("serverAfter");
@@ -636,10 +638,14 @@ private Q_SLOTS:
             << "rename" << QStringList { offers }
             << QStringList { "Changed on another device: Spam: this removal was not carried out; the rule was "
                              "renamed to Offers on another device and is kept." };
+        QTest::newRow("changed there")
+            << "edit" << QStringList { "Spam 5 [condition Subject is *offer*] [action Store in Archive]" }
+            << QStringList { "Changed on another device: Spam: this removal was not carried out; the rule was "
+                             "changed on another device and its version is kept." };
         QTest::newRow("removed there too") << "remove" << QStringList() << QStringList();
         QTest::newRow("removed there, its twin kept") << "twin" << QStringList { offers } << QStringList();
     }
-    void aRemovalOfARuleAnotherDeviceRenamedKeepsItAndTellsTheUser()
+    void aRemovalOfARuleAnotherDeviceRenamedOrChangedKeepsItAndTellsTheUser()
     {
         QFETCH(QString, otherDevice);
         QFETCH(QStringList, serverAfter);
@@ -655,7 +661,12 @@ private Q_SLOTS:
             QCOMPARE(journal(), QStringList { "MailRuleRemove" });
         }
         // The other device's change.
-        setServerRules(otherDevice == QLatin1String("remove") ? QVector<XmlElement>() : QVector<XmlElement> { offers });
+        const XmlElement changed = serverRule(QStringLiteral("Spam"), 5,
+            { condition(QStringLiteral("Subject"), QStringLiteral("is"), QStringLiteral("*offer*")),
+                action(QStringLiteral("Store in"), QStringLiteral("Archive")) });
+        setServerRules(otherDevice == QLatin1String("remove") ? QVector<XmlElement>()
+                : otherDevice == QLatin1String("edit")        ? QVector<XmlElement> { changed }
+                                                              : QVector<XmlElement> { offers });
         m_server.reset();
 
         auto again = run();
@@ -671,6 +682,11 @@ private Q_SLOTS:
             heard << error.header() + QStringLiteral(": ") + error.text();
         }
         QCOMPARE(heard, told);
+        if (otherDevice == QLatin1String("edit")) {
+            // The cache shows the version the server keeps, in step.
+            QTRY_COMPARE(cachedRules(), QStringList { "Spam|5|5" });
+            QVERIFY(cachedEntries().contains(QStringLiteral("Spam|Store in|Archive")));
+        }
     }
 
     // Two devices of one account: this one renamed a rule while offline, the other renamed it

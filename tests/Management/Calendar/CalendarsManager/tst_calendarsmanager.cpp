@@ -18,10 +18,13 @@
 #include "Calendar/EventAlarmController.h"
 
 #include <XimssTestServer/CalendarStore.h>
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <xmlParser/xmlParser.h>
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1052,6 +1055,45 @@ private Q_SLOTS:
         for (const QString& part : told) {
             QVERIFY2(notice.text().contains(part), qPrintable(notice.text()));
         }
+    }
+
+    // An event read this client stops itself (withdrawn while on its way, as when the account
+    // stops under a large sync) is no failure of the calendar: nothing is told.
+    void aStoppedEventReadIsNotToldAsAFailure()
+    {
+        AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        auto client = run();
+        QMutex lock;
+        QList<Transaction*> reads;
+        client->agent->beforeStart = [&](Transaction* transaction) {
+            if (transaction->outMessageName() == QLatin1String("folderRead")) {
+                QMutexLocker locker(&lock);
+                reads << transaction;
+            }
+        };
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QSignalSpy read(client->manager, &FolderManager::finishedReadingMailbox);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        {
+            // Its answer is held: the read lives until the answer comes.
+            QMutexLocker locker(&lock);
+            QCOMPARE(reads.size(), 1);
+            reads.first()->cancel();
+        }
+        m_server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty() || !errors.isEmpty(), 10000);
+        QTest::qWait(200); // proves that nothing is told
+        QVERIFY(log.contains(QStringLiteral("The read of an event of 'Calendar' was stopped.")));
+        QStringList told;
+        for (const auto& notice : errors) {
+            told << notice.first().value<NotificationError>().header();
+        }
+        QCOMPARE(told, QStringList());
     }
 
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()

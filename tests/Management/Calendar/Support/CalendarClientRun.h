@@ -11,16 +11,34 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
 
 class CalendarClientRun
 {
 public:
+    /// The account's agent, handing each request it starts to a test's hook first (on the
+    /// thread that starts it; the hook must not keep a request past its answer).
+    class Agent : public Kestrune::Environment::XIMSSAgent
+    {
+    public:
+        using XIMSSAgent::XIMSSAgent;
+        void startTransaction(Transaction* transaction) override
+        {
+            if (beforeStart) {
+                beforeStart(transaction);
+            }
+            XIMSSAgent::startTransaction(transaction);
+        }
+        /// Set before the agent signs in.
+        std::function<void(Transaction*)> beforeStart;
+    };
+
     CalendarClientRun(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
     {
         auto info = server.record();
         info->setUserName(QStringLiteral("alice@example.test"));
-        agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(accounts.db, info);
+        agent = std::make_unique<Agent>(accounts.db, info);
         agent->initializeAccountData(info);
         manager = agent->getPlugin<CalendarsManager>();
         if (manager) {
@@ -52,6 +70,6 @@ public:
             10000);
     }
 
-    std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
+    std::unique_ptr<Agent> agent;
     CalendarsManager* manager = nullptr;
 };

@@ -1,8 +1,13 @@
 #include "../../../Support/QueuedSpy.h"
 #include "../Support/FolderTestSupport.h"
 
+#include "Transactions/FolderViewRequests.h"
+
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 
 using namespace FolderTest;
@@ -25,6 +30,31 @@ QStringList windows(const Session& session)
     return result;
 }
 
+/// The account's agent, keeping the folder windows the readers ask for.
+class WatchedAgent : public XIMSSAgent
+{
+public:
+    using XIMSSAgent::XIMSSAgent;
+    void startTransaction(Transaction* transaction) override
+    {
+        if (dynamic_cast<tran_FolderBrowse*>(transaction)) {
+            QMutexLocker locker(&m_lock);
+            m_started << transaction;
+        }
+        XIMSSAgent::startTransaction(transaction);
+    }
+    /// Each lives until its answer has been handled. Windows are started on the agent's worker.
+    QList<Transaction*> started() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_started;
+    }
+
+private:
+    mutable QMutex m_lock;
+    QList<Transaction*> m_started;
+};
+
 } // namespace
 
 class TestFolderReader : public QObject
@@ -33,7 +63,7 @@ class TestFolderReader : public QObject
 
 private:
     std::unique_ptr<Session> m_session;
-    std::unique_ptr<XIMSSAgent> m_agent;
+    std::unique_ptr<WatchedAgent> m_agent;
 
     struct Spies
     {
@@ -62,7 +92,10 @@ private Q_SLOTS:
         QVERIFY(m_session->start(fixture({ QStringLiteral("INBOX"), QStringLiteral("Trash") },
             QStringLiteral(R"({ "name": "Big", "generate": { "count": 120, "seed": 1 } },
                               { "name": "Grown", "generate": { "count": 179, "seed": 2 } })"))));
-        m_agent = m_session->makeAgent();
+        m_session->info = m_session->server.record();
+        m_session->info->setUserName(QStringLiteral("alice@example.test"));
+        m_agent = std::make_unique<WatchedAgent>(m_session->accounts->db, m_session->info);
+        m_agent->initializeAccountData(m_session->info);
         QVERIFY(Session::signIn(*m_agent));
     }
     void cleanup()
@@ -250,6 +283,34 @@ private Q_SLOTS:
         QCOMPARE(spies.errors.count(), 1);
         QCOMPARE(m_session->requests(QStringLiteral("folderBrowse")).size(),
             request == QLatin1String("folderBrowse") ? 1 : 0);
+    }
+
+    // A window this client stops itself (withdrawn while on its way, as when the account stops
+    // under a large sync) is no failure of the folder: nothing is told, and the walk goes no
+    // further. A real failure still is told (failuresReportTheActionAndTheFolder).
+    void aWindowStoppedByTheClientIsNotReportedAsAFailure()
+    {
+        AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
+        m_session->server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderBrowse")));
+        TestReader* big = reader(QStringLiteral("Big"));
+        Spies spies(big);
+        big->open();
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->server.server.heldReplies(), 1, 10000);
+        QCOMPARE(m_agent->started().size(), 1);
+
+        // Its answer is held: the window lives until the answer comes.
+        m_agent->started().first()->cancel();
+        m_session->server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log.contains(QStringLiteral("was stopped for Mailbox")) || !spies.errors.isEmpty(), 10000);
+        QTest::qWait(100); // proves that no error follows
+        QCOMPARE(spies.errors.count(), 0);
+        QVERIFY(!log.contains(QStringLiteral("has failed for Mailbox")));
+        QVERIFY(log.contains(QStringLiteral("Transaction 'folderBrowse' was stopped for Mailbox 'Big' (Mail)")));
+        QCOMPARE(spies.packages.count(), 0);
+        QCOMPARE(windows(*m_session), (QStringList { "index 69-119" }));
+        QCOMPARE(big->folder()->getLoadingIndex(), 119);
     }
 
     void reportModesMoveTheCounters_data()

@@ -113,7 +113,7 @@ private:
         for (int step = 0; step < Steps; ++step) {
             switch (kindOf(step)) {
             case Kind::MakeFolder:
-                m_storage->createFileDir(QStringLiteral("New ") + two(step), nullptr);
+                m_storage->createFileDir(madeFolder(step), nullptr);
                 break;
             case Kind::Upload:
                 m_storage->uploadFile(
@@ -143,6 +143,10 @@ private:
                 break;
             case Kind::UploadIntoBox:
                 m_storage->uploadFile(localFile(QStringLiteral("inside.txt"), "inside"), box, QString());
+                break;
+            case Kind::Copy:
+                m_storage->copyFiles(m_storage->findStorageFromRoot(seedFile(seededOf(step))),
+                    m_storage->findStorageFromRoot(madeFolder(CopyFolderStep)).dynamicCast<StorageFileDir>());
                 break;
             }
         }

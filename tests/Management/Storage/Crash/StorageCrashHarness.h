@@ -195,7 +195,7 @@ private:
     QString m_driver;
     const QStringList m_changeTags { QStringLiteral("fileDirCreate"), QStringLiteral("fileStore"),
         QStringLiteral("fileRename"), QStringLiteral("fileDirRename"), QStringLiteral("fileRemove"),
-        QStringLiteral("fileDirRemove") };
+        QStringLiteral("fileDirRemove"), QStringLiteral("fileCopy") };
 };
 
 } // namespace StorageCrash

@@ -12,8 +12,9 @@
 //   steps 16..21  rename seed/S08..S10.txt to "seed/Passing NN.txt", then remove it (a chain)
 //   steps 22..25  rename the folders dir00..dir03 to "moved NN"
 //   steps 26..27  make the folder "Box", then upload "inside.txt" (text "inside") into it
+//   step  28      copy seed/S11.txt into "New 00" (made at step 0, listed by nothing else)
 //
-// seed/S11..S17.txt are left alone. In the end the server holds each entry once, as planned.
+// seed/S11..S17.txt are left alone (S11 is copied). In the end the server holds each entry once, as planned.
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,23 @@ namespace StorageCrashPlan {
 
 constexpr int SeededFiles = 18;
 constexpr int SeededFolders = 4;
-constexpr int Steps = 28;
+constexpr int Steps = 29;
+/// The seeded file step 28 copies, and the folder it copies it into.
+constexpr int CopiedFile = 11;
+constexpr int CopyFolderStep = 0;
 
-enum class Kind { MakeFolder, Upload, Rename, Remove, ChainRename, ChainRemove, RenameFolder, MakeBox, UploadIntoBox };
+enum class Kind {
+    MakeFolder,
+    Upload,
+    Rename,
+    Remove,
+    ChainRename,
+    ChainRemove,
+    RenameFolder,
+    MakeBox,
+    UploadIntoBox,
+    Copy
+};
 
 inline Kind kindOf(int step)
 {
@@ -35,7 +50,8 @@ inline Kind kindOf(int step)
         : step < 22  ? ((step - 16) % 2 == 0 ? Kind::ChainRename : Kind::ChainRemove)
         : step < 26  ? Kind::RenameFolder
         : step == 26 ? Kind::MakeBox
-                     : Kind::UploadIntoBox;
+        : step == 27 ? Kind::UploadIntoBox
+                     : Kind::Copy;
 }
 
 inline QString two(int n)
@@ -66,9 +82,22 @@ inline int seededOf(int step)
         return 8 + (step - 16) / 2;
     case Kind::RenameFolder:
         return step - 22;
+    case Kind::Copy:
+        return CopiedFile;
     default:
         return -1;
     }
+}
+
+inline QString madeFolder(int step)
+{
+    return QStringLiteral("New ") + two(step);
+}
+
+/// Where step 28 copies its file.
+inline QString copyName()
+{
+    return madeFolder(CopyFolderStep) + QLatin1Char('/') + QStringLiteral("S%1.txt").arg(two(CopiedFile));
 }
 
 inline QString uploadName(int step)
@@ -90,7 +119,7 @@ inline QStringList expectedEntries()
     for (int step = 0; step < Steps; ++step) {
         switch (kindOf(step)) {
         case Kind::MakeFolder:
-            entries << QStringLiteral("New %1/").arg(two(step));
+            entries << madeFolder(step) + QLatin1Char('/');
             break;
         case Kind::Upload:
             entries << uploadName(step) + QLatin1Char('=') + QString::fromUtf8(uploadText(step));
@@ -107,6 +136,9 @@ inline QStringList expectedEntries()
             break;
         case Kind::UploadIntoBox:
             entries << QStringLiteral("Box/inside.txt=inside");
+            break;
+        case Kind::Copy:
+            entries << copyName() + QStringLiteral("=seed ") + two(CopiedFile);
             break;
         default:
             break;

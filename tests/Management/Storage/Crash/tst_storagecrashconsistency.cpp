@@ -1,8 +1,9 @@
-// The storage client killed (SIGKILL) again and again while it replays twenty-eight changes made
+// The storage client killed (SIGKILL) again and again while it replays twenty-nine changes made
 // offline (new folders, uploads, renames, removals, a rename and then a removal of one file,
-// folder renames, an upload into a folder made offline), with its session restored or, after a
+// folder renames, an upload into a folder made offline, a copy), with its session restored or, after a
 // server restart, a new one; and the deterministic case of a rename or removal the server
-// carried out while its answer was held back 3 s and the client killed after 1 s. In the end
+// carried out while its answer was held back 3 s and the client killed after 1 s, and of a copy
+// answered and booked, the client killed before the listing that follows it came back. In the end
 // the server holds the files as planned, the client's cache matches it and no journal row is
 // left (StorageCrashHarness.h; the long rounds are bench_modulecrash).
 
@@ -20,8 +21,12 @@ private Q_SLOTS:
 
     void aKilledReplayLosesNoChangeAndDoesNoneTwice_data()
     {
+        // A copy answered and booked, the client killed while the listing of its folder (which
+        // brings the copy into the tree) is on its way.
         CrashTest::addRoundRows({ QStringLiteral("fileRename"), QStringLiteral("fileRemove") },
-            { QStringLiteral("rename"), QStringLiteral("removal") });
+            { QStringLiteral("rename"), QStringLiteral("removal") },
+            { { QStringLiteral("copy booked, killed before its listing"), QStringLiteral("fileCopy"),
+                QStringLiteral("fileList") } });
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {
@@ -32,6 +37,7 @@ private Q_SLOTS:
         qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
         QVERIFY(how.delayedTag.isEmpty() || tally.kills == 1);
+        QVERIFY(how.afterTag.isEmpty() || tally.kills == 1);
     }
 };
 

@@ -434,7 +434,9 @@ private Q_SLOTS:
     // or of its name, size and time in another folder this client knows, is that file: it is
     // kept, the removal's row goes, and the user is told that the removal was not carried out.
     // A file of its name but another content elsewhere, or one the other device removed too,
-    // make an ordinary done removal, told nothing.
+    // make an ordinary done removal, told nothing. A file the other device stored again at its
+    // place (another content and time) is their version: it is kept, nothing is sent, the row
+    // goes and the user is told.
     void aRemovalOfAFileAnotherDeviceRenamedKeepsItAndTellsTheUser_data()
     {
         QTest::addColumn<QString>("otherDevice");
@@ -448,6 +450,9 @@ private Q_SLOTS:
                                         "docs/sub/a.txt on another device and is kept.";
         QTest::newRow("another file of its name elsewhere") << "other" << QStringList { "a.txt" } << QString();
         QTest::newRow("removed there too") << "remove" << QStringList() << QString();
+        QTest::newRow("changed there") << "edit" << QStringList { "docs/a.txt" }
+                                       << "a.txt: this removal was not carried out; the file was changed on another "
+                                          "device and its version is kept.";
     }
     void aRemovalOfAFileAnotherDeviceRenamedKeepsItAndTellsTheUser()
     {
@@ -465,7 +470,10 @@ private Q_SLOTS:
         m_session->server.withState([&](XimssTest::ServerState& state) {
             auto& files = state.findAccount(QStringLiteral("alice"))->files;
             auto file = files.take(QStringLiteral("docs/a.txt"));
-            if (otherDevice == QLatin1String("rename")) {
+            if (otherDevice == QLatin1String("edit")) {
+                files.insert(QStringLiteral("docs/a.txt"),
+                    XimssTest::StoredFile { "their longer version", file.modified.addSecs(60) });
+            } else if (otherDevice == QLatin1String("rename")) {
                 files.insert(QStringLiteral("docs/renamed.txt"), file);
             } else if (otherDevice == QLatin1String("move")) {
                 files.insert(QStringLiteral("docs/sub/a.txt"), file);
@@ -482,7 +490,8 @@ private Q_SLOTS:
         QTRY_COMPARE(errors.count(), told.isEmpty() ? 0 : 1);
         QTest::qWait(300); // proves that nothing more is told or sent
         QCOMPARE(errors.count(), told.isEmpty() ? 0 : 1);
-        QCOMPARE(changesSent(), QStringList { "fileRemove docs/a.txt" });
+        QCOMPARE(changesSent(),
+            otherDevice == QLatin1String("edit") ? QStringList() : QStringList { "fileRemove docs/a.txt" });
         QStringList kept;
         for (const QString& path : serverPaths()) {
             if (path.endsWith(QLatin1String("a.txt")) || path.endsWith(QLatin1String("renamed.txt"))) {
@@ -494,6 +503,15 @@ private Q_SLOTS:
             const auto notice = errors.first().first().value<NotificationError>();
             QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
             QCOMPARE(notice.text(), told);
+        }
+        if (otherDevice == QLatin1String("edit")) {
+            // The tree shows their version where it is.
+            QTRY_VERIFY(StorageSession::manager(*agent)->findStorageFromRoot(QStringLiteral("docs/a.txt")));
+            const auto shown = StorageSession::manager(*agent)
+                                   ->findStorageFromRoot(QStringLiteral("docs/a.txt"))
+                                   .dynamicCast<Kestrune::Storage::StorageFile>();
+            QVERIFY(shown);
+            QTRY_COMPARE(shown->size(), qint64(QByteArray("their longer version").size()));
         }
     }
 
@@ -607,16 +625,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("otherDevice");
         QTest::addColumn<QStringList>("serverAfter");
         QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("told");
         QTest::addColumn<QStringList>("journalAfter");
         QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" } << "Changed on another device"
+                                       << "a.txt: this rename or move to docs/mine.txt was not carried out; the file "
+                                          "was renamed or moved to docs/renamed.txt on another device and is kept "
+                                          "there."
                                        << QStringList();
-        QTest::newRow("removed there") << "remove" << QStringList() << "Removed on another device" << QStringList();
+        QTest::newRow("removed there") << "remove" << QStringList() << "Removed on another device"
+                                       << "a.txt: this rename or move to docs/mine.txt was not carried out; it was "
+                                          "removed on another device."
+                                       << QStringList();
     }
     void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce()
     {
         QFETCH(QString, otherDevice);
         QFETCH(QStringList, serverAfter);
         QFETCH(QString, header);
+        QFETCH(QString, told);
         QFETCH(QStringList, journalAfter);
         QVERIFY(listedOnce());
         {
@@ -652,6 +678,7 @@ private Q_SLOTS:
             if (start == 0) {
                 QTRY_COMPARE(errors.count(), 1);
                 QCOMPARE(errors.first().first().value<NotificationError>().header(), header);
+                QCOMPARE(errors.first().first().value<NotificationError>().text(), told);
                 QCOMPARE(changesSent(), QStringList { "fileRename docs/a.txt docs/mine.txt" });
             }
             QTest::qWait(300); // proves that nothing more is told or sent
@@ -695,18 +722,18 @@ private Q_SLOTS:
             << QStringList { "new/deep/a.txt" };
         QTest::newRow("rename; moved and renamed there")
             << "rename" << QStringList { "new/kept.txt" }
-            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
-               "another device and is kept there."
+            << "a.txt: this rename or move to docs/mine.txt was not carried out; the file was renamed or moved to "
+               "new/kept.txt on another device and is kept there."
             << QStringList { "new/kept.txt" };
         QTest::newRow("rename then removal; moved and renamed there")
             << "rename remove" << QStringList { "new/kept.txt" }
-            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
-               "another device and is kept there."
+            << "a.txt: this rename or move to docs/mine.txt was not carried out; the file was renamed or moved to "
+               "new/kept.txt on another device and is kept there."
             << QStringList { "new/kept.txt" };
         QTest::newRow("copy; moved and renamed there")
             << "copy" << QStringList { "docs/sub/kept.txt" }
-            << "a.txt: this copy was not made; the file was renamed or moved to docs/sub/kept.txt on another "
-               "device and is kept there."
+            << "a.txt: this copy to private/a.txt was not made; the file was renamed or moved to docs/sub/kept.txt "
+               "on another device and is kept there."
             << QStringList { "docs/sub/kept.txt" };
         QTest::newRow("removal; two files like it")
             << "remove" << QStringList { "new/one.txt", "old/two.txt" }
@@ -931,8 +958,8 @@ private Q_SLOTS:
             << "archive/old-sub/c.txt";
         QTest::newRow("rename; moved and renamed there")
             << "rename" << QStringList { "b.txt", "c.txt" }
-            << "Changed on another device: sub: this rename or move was not carried out; the folder was renamed or "
-               "moved to archive/old-sub on another device and is kept there."
+            << "Changed on another device: sub: this rename or move to docs/mine was not carried out; the folder "
+               "was renamed or moved to archive/old-sub on another device and is kept there."
             << "archive/old-sub/c.txt";
         QTest::newRow("link; moved and renamed there")
             << "link" << QStringList { "b.txt", "c.txt" } << QString() << "archive/old-sub/c.txt";

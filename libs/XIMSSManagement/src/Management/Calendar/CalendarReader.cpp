@@ -266,6 +266,12 @@ void CalendarReader::storeReadEvents()
                     // edit at once): the folder's next report takes it away; nothing failed.
                     continue;
                 }
+                if (info.responseCode() == 499) {
+                    // Stopped by this client itself (the account going off line or quitting
+                    // under a sync, a read withdrawn): nothing failed on the server.
+                    KLOG_INFO(logger(), "The read of an event of '{}' was stopped.", name);
+                    continue;
+                }
                 announcements.append([this, event, info]() {
                     Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
                 });

@@ -365,6 +365,15 @@ void FolderReader::onTransactionError(Transaction* transaction)
     if (transaction->isSuccess()) {
         return;
     }
+    if (transaction->isCanceled()) {
+        // Stopped by this client itself (the account going off line or quitting, a request
+        // withdrawn): nothing failed on the server, and the user is not told. The next open
+        // starts the folder again from its stored counters.
+        QMutexLocker locker(&m_mutex);
+        KLOG_INFO(logger(), "Transaction '{}' was stopped for Mailbox '{}' ({})", transaction->outMessageName(),
+            folder()->fullName(), printableFolderClass());
+        return;
+    }
     const NotificationError notification = [this, transaction]() {
         QMutexLocker locker(&m_mutex);
         KLOG_CRITICAL(logger(), "Transaction '{}' has failed for Mailbox '{}' ({})", transaction->outMessageName(),

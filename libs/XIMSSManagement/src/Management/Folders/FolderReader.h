@@ -44,7 +44,8 @@ public:
     void processFolderReport(QSharedPointer<InMsg_FolderReport> report) override;
     int filesCount() const override;
 
-    /// The common failure handler: one critical log line and one error().
+    /// The common failure handler: one critical log line and one error(). A request this
+    /// client stopped itself (code 499) is no failure: one info line, and nothing is told.
     void onTransactionError(Transaction* transaction);
     NotificationError createNotificationError(Transaction* transaction) const;
     NotificationError createNotificationError(const DBErrorInfo& error) const;

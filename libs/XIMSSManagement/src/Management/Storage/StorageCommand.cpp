@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
@@ -612,13 +613,73 @@ void StorageCommandCopy::checkDone(std::function<void(bool)> answer)
     probe(m_newName, false, answer);
 }
 
+QString StorageCommandCopy::notMade() const
+{
+    return tr("this copy to %1 was not made").arg(m_newName);
+}
+
+QString StorageCommandRename::notMade() const
+{
+    return tr("this rename or move to %1 was not carried out").arg(m_newName);
+}
+
 void StorageCommandRemove::serverCommand()
 {
     const auto entry = storage();
     // After every receiver connected before the request went, the factory's removal from the
     // trees among them.
-    connect(this, &AbstractCommand::succeeded, this,
-        [this]() { Q_EMIT storageRemoved(storage() ? storage()->fullName() : QString()); });
+    connect(this, &AbstractCommand::succeeded, this, [this]() {
+        if (!m_theirsKept) {
+            Q_EMIT storageRemoved(storage() ? storage()->fullName() : QString());
+        }
+    });
+    const auto file = entry.dynamicCast<StorageFile>();
+    if (!isReplay() || !file || !file->timeModified().isValid()) {
+        sendRemove();
+        return;
+    }
+    // A removal made offline goes out only over the version it was made on: a file another
+    // device stored again meanwhile (listed at its place with another size or modification
+    // time) is kept, the row goes and the user is told, instead of their version being
+    // removed unseen. A failed listing proves nothing: the removal goes out.
+    const QString name = StorageBase::shortFileName(file->fullName());
+    const qint64 size = file->size();
+    const QDateTime modified = file->timeModified();
+    // Their version's size and time, when the listing shows the file changed.
+    auto theirs = QSharedPointer<std::optional<std::pair<qint64, QDateTime>>>::create();
+    send(new Kestrune::Storage::tran_FileList(
+        QString(), StorageBase::parentDirName(file->fullName()),
+        [theirs, name, size, modified](QSharedPointer<InMsg_FileInfo> listed) {
+            if (listed && listed->filename() == name && listed->type() != QLatin1String("directory")
+                && listed->timeModifiedFromUtc()
+                && (listed->size() != size || *listed->timeModifiedFromUtc() != modified)) {
+                *theirs = std::make_pair(listed->size(), *listed->timeModifiedFromUtc());
+            }
+        },
+        this,
+        [this, theirs, name](Transaction* listing) {
+            const bool keep = listing && listing->isSuccess() && theirs->has_value();
+            onOwnThread(this, [this, keep, theirs, name]() {
+                if (!keep) {
+                    sendRemove();
+                    return;
+                }
+                KLOG_INFO(log(), "The file of the {} was changed by another device; it is kept.", command());
+                m_theirsKept = true;
+                m_theirs = **theirs;
+                Q_EMIT error(NotificationError(tr("Changed on another device"),
+                    tr("%1: this removal was not carried out; the file was changed on another device and its version "
+                       "is kept.")
+                        .arg(name)));
+                // The row goes, and the entry takes their version, in one transaction.
+                Q_EMIT succeeded();
+            });
+        }));
+}
+
+void StorageCommandRemove::sendRemove()
+{
+    const auto entry = storage();
     const auto done = [this](Transaction* transaction) { onServerCommandFinished(transaction); };
     if (entry.dynamicCast<StorageFile>()) {
         send(new Kestrune::Storage::tran_FileRemove(entry->fullName(), this, done));
@@ -629,6 +690,15 @@ void StorageCommandRemove::serverCommand()
 
 bool StorageCommandRemove::localSideOfSuccess()
 {
+    if (m_theirsKept) {
+        const auto file = storage().dynamicCast<StorageFile>();
+        if (!file) {
+            return false;
+        }
+        file->setSize(m_theirs.first);
+        file->setTimeModified(m_theirs.second);
+        return updateRecord(ObjectState::osSynced) && StorageCommand::localSideOfSuccess();
+    }
     return removeRows(database(), storage()) && StorageCommand::localSideOfSuccess();
 }
 

@@ -31,10 +31,12 @@
 #include "Agent/AbstractCommand.h"
 #include "Storage/StorageBase.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSharedPointer>
 
 #include <functional>
+#include <utility>
 
 class StorageCommand : public AbstractCommand
 {
@@ -189,6 +191,8 @@ protected:
     QString params() const override { return m_newName; }
     void checkDone(std::function<void(bool)> answer) override;
     bool changesServerEntry() const override { return true; }
+    /// Names the place the rename was to give the entry.
+    QString notMade() const override;
 
 private:
     QString m_newName;
@@ -211,18 +215,23 @@ protected:
     QString params() const override { return m_newName; }
     void checkDone(std::function<void(bool)> answer) override;
     bool changesServerEntry() const override { return true; }
+    /// Names the place the copy was to go to.
+    QString notMade() const override;
 
 private:
     QString m_newName;
 };
 
-/// Removes the entry (a directory with everything in it).
+/// Removes the entry (a directory with everything in it). Replayed, a file another device
+/// stored again meanwhile is kept instead, and the user told.
 class StorageCommandRemove : public StorageCommand
 {
     Q_OBJECT
 
 public:
     using StorageCommand::StorageCommand;
+    /// Whether the success books their version kept instead of the removal (the entry stays).
+    bool keptTheirs() const { return m_theirsKept; }
 
 protected:
     void serverCommand() override;
@@ -235,6 +244,12 @@ protected:
     bool changesServerEntry() const override { return true; }
 
 private:
+    /// Sends the removal of the entry.
+    void sendRemove();
+
+    bool m_theirsKept = false;
+    /// The size and modification time of the version another device stored.
+    std::pair<qint64, QDateTime> m_theirs;
     /// The entry (@p name) is kept at @p movedTo, where another device moved it: the user is
     /// told that this removal was not carried out, and the tree shows it there. Nothing when
     /// none was found.

@@ -412,6 +412,10 @@ private:
     /// tree does not hold the entry (cleared by a refresh whose listings are under way). False
     /// when its rows could not be written (reported).
     bool renameConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
+    /// The local side of a confirmed copy of the file @p entry to @p newFullName, in the
+    /// transaction that books it: the copy's entry and row in its folder, in step, when this
+    /// client holds the folder and no entry of that name; false when the row cannot be written.
+    bool copyConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
     /// Renames or moves @p entry in the local tree with its rows and @p serverEntry (when not
     /// null) in the server tree, and announces it. Inside a transaction of the caller the rows
     /// join it. False when the rows could not be written (reported).

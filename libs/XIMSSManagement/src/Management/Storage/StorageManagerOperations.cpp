@@ -80,12 +80,25 @@ void StorageManager::connectCommand(StorageCommand* command)
         });
         connect(command, &AbstractCommand::succeeded, this, leaves);
         connect(command, &AbstractCommand::failed, this, leaves);
-    } else if (qobject_cast<StorageCommandRemove*>(command)) {
-        connect(command, &AbstractCommand::succeeded, this, [this, entry]() {
-            freeSpaceRequest();
-            localRemoveStorage(entry);
-        });
+    } else if (auto* remove = qobject_cast<StorageCommandRemove*>(command)) {
+        connect(command, &AbstractCommand::succeeded, this,
+            [this, entry, remove = QPointer<StorageCommandRemove>(remove)]() {
+                if (remove && remove->keptTheirs()) {
+                    // Another device's version stays where it is (the entry and its row took it).
+                    return;
+                }
+                freeSpaceRequest();
+                localRemoveStorage(entry);
+            });
     } else if (auto* copy = qobject_cast<StorageCommandCopy*>(command)) {
+        // The copy's entry and row are written in the transaction that books the success: a
+        // client ended before the listing below came back lost the copy from its tree (no row
+        // is left to replay it), until the folder was listed again. The listing brings the
+        // server's size and time.
+        copy->setBookedWith([this, entry, copy = QPointer<StorageCommandCopy>(copy)]() {
+            const Locked locked(m_lock);
+            return !copy || copyConfirmed(entry, copy->newName());
+        });
         connect(command, &AbstractCommand::succeeded, this, [this, copy]() {
             readFileInfo(StorageBase::parentDirName(copy->newName()), true);
             freeSpaceRequest();

@@ -266,6 +266,30 @@ bool StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QS
     return renameInTrees(entry, findStorage(m_serverRootDir, entry->fullName()), newFullName);
 }
 
+bool StorageManager::copyConfirmed(QSharedPointer<StorageBase> entry, const QString& newFullName)
+{
+    const Locked locked(m_lock);
+    const auto file = entry.dynamicCast<StorageFile>();
+    if (!file || newFullName.isEmpty() || findStorage(m_rootDir, newFullName)) {
+        // Nothing to show, or shown already (a listing met the copy first).
+        return true;
+    }
+    const auto folder = findStorage(m_rootDir, StorageBase::parentDirName(newFullName)).dynamicCast<StorageFileDir>();
+    if (!folder) {
+        // A folder this client holds no entry of: the copy shows once it is listed.
+        return true;
+    }
+    auto copy = QSharedPointer<StorageFile>::create(
+        folder->fullName(), StorageBase::shortFileName(newFullName), folder, file->size(), file->timeModified());
+    copy->setObjectState(ObjectState::osSynced);
+    // Inside the transaction that books the copy, the row joins it.
+    if (!insertNewStorageBase(folder, copy)) {
+        return false;
+    }
+    localAddStorage(copy);
+    return true;
+}
+
 bool StorageManager::renameInTrees(
     QSharedPointer<StorageBase> entry, QSharedPointer<StorageBase> serverEntry, const QString& newFullName)
 {

@@ -146,24 +146,38 @@ void MailRuleCommandSynchronizer::registerCommands()
         });
     });
     m_replay.add(QStringLiteral("MailRuleRemove"), [this](const auto& change, const auto&) -> MailRuleCommand* {
-        auto* command = make<MailRuleRemove>(change, [](MailRuleRemove* remove, MailRuleManager* manager) {
-            return [manager, name = remove->name()]() { manager->applyReplayedRemove(name); };
+        auto theirsKept = QSharedPointer<bool>::create(false);
+        auto* command = make<MailRuleRemove>(change, [theirsKept](MailRuleRemove* remove, MailRuleManager* manager) {
+            return [manager, name = remove->name(), theirsKept]() {
+                if (*theirsKept) {
+                    manager->keepChangedAgainstRemoval(name);
+                } else {
+                    manager->applyReplayedRemove(name);
+                }
+            };
         });
         if (command) {
             // Not listed: removed, here by an earlier run or there by another device, or renamed
             // there. A rule of its body under a new name is taken for the renamed one: it is
             // kept, the row goes, and the user hears that the removal was not carried out.
+            // Listed with another body: another device changed it since; the removal is not
+            // sent over their version, which is kept, the row goes and the user is told.
             auto keptAs = QSharedPointer<QString>::create();
-            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), name = command->name(),
-                                         removed = command->removedRule(), twins = command->twins(), keptAs]() {
-                if (!manager || manager->isListedOnServer(name)) {
-                    return false;
-                }
-                if (removed) {
-                    *keptAs = manager->renamedElsewhere(*removed, twins);
-                }
-                return true;
-            });
+            command->setDoneOnServer(
+                [manager = QPointer<MailRuleManager>(m_manager), name = command->name(),
+                    removed = command->removedRule(), twins = command->twins(), keptAs, theirsKept]() {
+                    if (!manager) {
+                        return false;
+                    }
+                    if (manager->isListedOnServer(name)) {
+                        *theirsKept = removed && manager->isChangedThere(*removed);
+                        return *theirsKept;
+                    }
+                    if (removed) {
+                        *keptAs = manager->renamedElsewhere(*removed, twins);
+                    }
+                    return true;
+                });
             connect(command, &AbstractCommand::succeeded, this,
                 [manager = QPointer<MailRuleManager>(m_manager), name = command->name(), keptAs]() {
                     if (manager && !keptAs->isEmpty()) {

@@ -501,6 +501,36 @@ void MailRuleManager::tellRemovalNotCarriedOut(const QString& name, const QStrin
     }
 }
 
+bool MailRuleManager::isChangedThere(const MailRule& removed) const
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule theirs = m_serverCopies.at(removed.name());
+    return theirs && bodyOf(*theirs) != bodyOf(removed);
+}
+
+void MailRuleManager::keepChangedAgainstRemoval(const QString& name)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        const MailRules::Rule listed = m_serverCopies.at(name);
+        if (!listed || !tablesReady()) {
+            return;
+        }
+        auto theirs = QSharedPointer<MailRule>::create(*listed);
+        theirs->setObjectState(Kestrune::Environment::osSynced);
+        if (!updateLocalMailRule(theirs, QString())) {
+            return;
+        }
+        m_localRules.update(theirs);
+    }
+    if (m_mailManager) {
+        Q_EMIT m_mailManager->error(NotificationError(tr("Changed on another device"),
+            tr("%1: this removal was not carried out; the rule was changed on another device and its version is "
+               "kept.")
+                .arg(name)));
+    }
+}
+
 MailRules MailRuleManager::mailRules() const
 {
     QMutexLocker locker(&m_lock);

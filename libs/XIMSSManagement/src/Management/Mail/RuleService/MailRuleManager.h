@@ -73,6 +73,13 @@ public:
     /// Tells the user that the removal of @p name was not carried out: another device renamed
     /// the rule to @p keptAs, which is kept.
     void tellRemovalNotCarriedOut(const QString& name, const QString& keptAs);
+    /// For the replay of a removal of @p removed that the server still lists under its name:
+    /// whether another device changed the rule since it was removed here (the server's copy,
+    /// as read after the last listing, has another body).
+    bool isChangedThere(const MailRule& removed) const;
+    /// A removal of @p name not carried out: another device changed the rule. The cache takes
+    /// the server's version back, in step, and the user is told.
+    void keepChangedAgainstRemoval(const QString& name);
     /// For the replay of an update of the rule @p oldName made on @p base into @p newRule: what
     /// the server's copy (as read after the last listing) says of it. Send: the server has the
     /// rule the edit was made on (or none to compare with); Done: it holds the edit already (an

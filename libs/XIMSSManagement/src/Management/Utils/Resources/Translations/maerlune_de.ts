@@ -6216,6 +6216,10 @@ Sie können dies in den Einstellungen ändern.</translation>
         <source>%1: this change was not sent; the rule was removed on another device.</source>
         <translation>%1: Diese Änderung wurde nicht gesendet; die Regel wurde auf einem anderen Gerät entfernt.</translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Regel wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
@@ -9661,6 +9665,10 @@ Sie wurde versehentlich gesendet.</translation>
         <source>Folders cannot be copied: %1</source>
         <translation>Ordner können nicht kopiert werden: %1</translation>
     </message>
+    <message>
+        <source>this copy to %1 was not made</source>
+        <translation>diese Kopie nach %1 wurde nicht erstellt</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandRemove</name>
@@ -9687,6 +9695,17 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
         <translation>%1: Dieses Entfernen wurde nicht ausgeführt; der Ordner ist nicht mehr an seinem Ort, gleiche Ordner liegen unter %2 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRename</name>
+    <message>
+        <source>this rename or move to %1 was not carried out</source>
+        <translation>dieses Umbenennen oder Verschieben nach %1 wurde nicht ausgeführt</translation>
     </message>
 </context>
 <context>

@@ -6206,6 +6206,10 @@ You can change this behaviour in the Settings.</source>
         <source>%1: this change was not sent; the rule was removed on another device.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was changed on another device and its version is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
@@ -9641,6 +9645,10 @@ It was sent by mistake.</source>
         <source>Folders cannot be copied: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>this copy to %1 was not made</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandRemove</name>
@@ -9666,6 +9674,17 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRename</name>
+    <message>
+        <source>this rename or move to %1 was not carried out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

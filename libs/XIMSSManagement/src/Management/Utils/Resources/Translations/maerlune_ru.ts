@@ -6245,6 +6245,10 @@ You can change this behaviour in the Settings.</source>
         <source>%1: this change was not sent; the rule was removed on another device.</source>
         <translation>%1: это изменение не отправлено; правило удалено на другом устройстве.</translation>
     </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: удаление не выполнено; правило изменено на другом устройстве, сохранена его версия.</translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
@@ -9712,6 +9716,10 @@ It was sent by mistake.</source>
         <source>Folders cannot be copied: %1</source>
         <translation>Папки копировать нельзя: %1</translation>
     </message>
+    <message>
+        <source>this copy to %1 was not made</source>
+        <translation>эта копия в %1 не создана</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandRemove</name>
@@ -9738,6 +9746,17 @@ It was sent by mistake.</source>
     <message>
         <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
         <translation>%1: это удаление не выполнено; папки больше нет на прежнем месте, похожие папки находятся в %2 (перемещены на другом устройстве); они сохранены.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was changed on another device and its version is kept.</source>
+        <translation>%1: удаление не выполнено; файл изменён на другом устройстве, сохранена его версия.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRename</name>
+    <message>
+        <source>this rename or move to %1 was not carried out</source>
+        <translation>это переименование или перемещение в %1 не выполнено</translation>
     </message>
 </context>
 <context>
