@@ -259,9 +259,11 @@ void AttachmentsContainerWidget::finishReadTiles()
 
 QSharedPointer<EMail> AttachmentsContainerWidget::attachedMail(const MIME& part) const
 {
-    // Mails of the local archive and of message files need the message parser, which this
-    // build does not have yet; they get no tile.
-    return isXimssFileMime() ? EMail::makeFromXML(valueAsText(part), m_mailbox, m_uid) : nullptr;
+    // A mail of the server or of the local archive holds its attached mails as their XML (the
+    // archive keeps it in the details, the message's own bytes in its attachment row). Mails of
+    // message files need the message parser, which this build does not have yet; they get no
+    // tile.
+    return isXimssFileMime() || isLocalFileMime() ? EMail::makeFromXML(valueAsText(part), m_mailbox, m_uid) : nullptr;
 }
 
 TallAttachmentWidget* AttachmentsContainerWidget::createWidget(const MIME& part)
