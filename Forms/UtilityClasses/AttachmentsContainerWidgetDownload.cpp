@@ -805,8 +805,22 @@ void AttachmentsContainerWidget::onDownloadAsActionClicked(QPointer<TallAttachme
 
 void AttachmentsContainerWidget::onDownloadAllActionClicked()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Select Download Folder"), defaultDownloadFolder(), QFileDialog::ShowDirsOnly);
+    // The picker opens in the download folder. Qt's dialog takes a folder that does not exist
+    // (a new profile's ~/Downloads) for none and opens in the folder it last showed or the
+    // working folder: the download folder is made first, as a download into it would.
+    QString start = defaultDownloadFolder();
+    if (!start.isEmpty() && !QDir().mkpath(start)) {
+        // Not ours to make: its nearest existing parent.
+        start = QDir::cleanPath(start);
+        while (!QFileInfo(start).isDir()) {
+            const QString up = QFileInfo(start).absolutePath();
+            if (up == start)
+                break;
+            start = up;
+        }
+    }
+    const QString folder
+        = QFileDialog::getExistingDirectory(this, tr("Select Download Folder"), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     if (!QDir(folder).exists()) {
