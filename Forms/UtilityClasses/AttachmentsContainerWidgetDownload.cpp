@@ -110,6 +110,25 @@ MimeCollection attachedMails(const MimeCollection& parts)
     return mails;
 }
 
+/// Where the pickers of downloads open: the download folder. Qt's dialogs take a folder
+/// that does not exist (a new profile's ~/Downloads) for none and open in the folder they
+/// last showed or the working folder: the download folder is made first, as a download into
+/// it would, or else its nearest existing parent is taken.
+QString pickerStartFolder()
+{
+    QString start = AttachmentsContainerWidget::defaultDownloadFolder();
+    if (start.isEmpty() || QDir().mkpath(start))
+        return start;
+    start = QDir::cleanPath(start);
+    while (!QFileInfo(start).isDir()) {
+        const QString up = QFileInfo(start).absolutePath();
+        if (up == start)
+            break;
+        start = up;
+    }
+    return start;
+}
+
 void warnBadTile()
 {
     qWarning() << "Widget is not valid!";
@@ -798,27 +817,14 @@ void AttachmentsContainerWidget::onDownloadAsActionClicked(QPointer<TallAttachme
         return warnBadTile();
     // The name comes with the mail: the dialog proposes its safe form, never a path.
     const QString path = getSaveFileName(this, tr("Download file as..."),
-        AppUtils::FileSystem::sanitizeAsFilename(tile->filePath()), defaultDownloadFolder());
+        AppUtils::FileSystem::sanitizeAsFilename(tile->filePath()), pickerStartFolder());
     if (tile && !path.isEmpty())
         startDownloader(tile, path, false);
 }
 
 void AttachmentsContainerWidget::onDownloadAllActionClicked()
 {
-    // The picker opens in the download folder. Qt's dialog takes a folder that does not exist
-    // (a new profile's ~/Downloads) for none and opens in the folder it last showed or the
-    // working folder: the download folder is made first, as a download into it would.
-    QString start = defaultDownloadFolder();
-    if (!start.isEmpty() && !QDir().mkpath(start)) {
-        // Not ours to make: its nearest existing parent.
-        start = QDir::cleanPath(start);
-        while (!QFileInfo(start).isDir()) {
-            const QString up = QFileInfo(start).absolutePath();
-            if (up == start)
-                break;
-            start = up;
-        }
-    }
+    const QString start = pickerStartFolder();
     const QString folder
         = QFileDialog::getExistingDirectory(this, tr("Select Download Folder"), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
