@@ -110,6 +110,25 @@ MimeCollection attachedMails(const MimeCollection& parts)
     return mails;
 }
 
+/// Where the pickers of downloads open: the download folder. Qt's dialogs take a folder
+/// that does not exist (a new profile's ~/Downloads) for none and open in the folder they
+/// last showed or the working folder: the download folder is made first, as a download into
+/// it would, or else its nearest existing parent is taken.
+QString pickerStartFolder()
+{
+    QString start = AttachmentsContainerWidget::defaultDownloadFolder();
+    if (start.isEmpty() || QDir().mkpath(start))
+        return start;
+    start = QDir::cleanPath(start);
+    while (!QFileInfo(start).isDir()) {
+        const QString up = QFileInfo(start).absolutePath();
+        if (up == start)
+            break;
+        start = up;
+    }
+    return start;
+}
+
 void warnBadTile()
 {
     qWarning() << "Widget is not valid!";
@@ -259,9 +278,11 @@ void AttachmentsContainerWidget::finishReadTiles()
 
 QSharedPointer<EMail> AttachmentsContainerWidget::attachedMail(const MIME& part) const
 {
-    // Mails of the local archive and of message files need the message parser, which this
-    // build does not have yet; they get no tile.
-    return isXimssFileMime() ? EMail::makeFromXML(valueAsText(part), m_mailbox, m_uid) : nullptr;
+    // A mail of the server or of the local archive holds its attached mails as their XML (the
+    // archive keeps it in the details, the message's own bytes in its attachment row). Mails of
+    // message files need the message parser, which this build does not have yet; they get no
+    // tile.
+    return isXimssFileMime() || isLocalFileMime() ? EMail::makeFromXML(valueAsText(part), m_mailbox, m_uid) : nullptr;
 }
 
 TallAttachmentWidget* AttachmentsContainerWidget::createWidget(const MIME& part)
@@ -796,15 +817,16 @@ void AttachmentsContainerWidget::onDownloadAsActionClicked(QPointer<TallAttachme
         return warnBadTile();
     // The name comes with the mail: the dialog proposes its safe form, never a path.
     const QString path = getSaveFileName(this, tr("Download file as..."),
-        AppUtils::FileSystem::sanitizeAsFilename(tile->filePath()), defaultDownloadFolder());
+        AppUtils::FileSystem::sanitizeAsFilename(tile->filePath()), pickerStartFolder());
     if (tile && !path.isEmpty())
         startDownloader(tile, path, false);
 }
 
 void AttachmentsContainerWidget::onDownloadAllActionClicked()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Select Download Folder"), defaultDownloadFolder(), QFileDialog::ShowDirsOnly);
+    const QString start = pickerStartFolder();
+    const QString folder
+        = QFileDialog::getExistingDirectory(this, tr("Select Download Folder"), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     if (!QDir(folder).exists()) {

@@ -5,6 +5,8 @@
 
 #include "LiveAccountSupport.h"
 
+#include "../../Support/LogCapture.h"
+
 #include "Forms/SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
@@ -298,6 +300,25 @@ private Q_SLOTS:
         QVERIFY(w.panel->noInternetConnectionLabel()->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(w.panel->refreshButton()->isEnabled(), 10000);
         AgentManager::instance()->removeAgent(carol->peer());
+    }
+
+    // At exit the accounts go before the windows: the tab hears the current account go and
+    // may be asked for the sessions once more, with no account left to ask. That is no fault
+    // and logs nothing critical; the tab offers nothing to end. (Last: it ends the accounts.)
+    void atExitWithNoAccountLeftTheTabLogsNothingCritical()
+    {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.panel->refreshButton()->isEnabled(), 10000);
+        {
+            TestLog::LogCapture log;
+            LiveServer::removeAccounts();
+            w.tab->loadSettings();
+            w.widget.close();
+            QCoreApplication::processEvents();
+            QCOMPARE(log.lines().filter(QRegularExpression(QStringLiteral("^[CF] "))), QStringList());
+        }
+        QVERIFY(!w.panel->logOutFromAllButton()->isEnabled());
+        m_alice = nullptr;
     }
 };
 

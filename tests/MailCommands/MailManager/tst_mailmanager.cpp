@@ -3,6 +3,7 @@
 // database that outlives each run of the client (so a restart can be shown).
 
 #include "../../Support/AssertionRecorder.h"
+#include "../../Support/CrashRun.h"
 #include "../../Support/FailingJournal.h"
 #include "../../Support/MailTestSupport.h"
 
@@ -805,6 +806,83 @@ private Q_SLOTS:
         QTest::qWait(500); // proves that the row that left the journal is not replayed
         QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
         QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Second"))->hasFlag("Flagged"));
+    }
+
+    // A row that another live command carries when its folder's queue is read (a browse while
+    // the user's own mark is on its way) is left to that command. That command fails here
+    // (an answer of a session the server no longer has: 404) after the folder's last browse,
+    // and nothing of its own tries again: the row is replayed once the command is gone, in the
+    // same run, not only at the next start.
+    void aRowLeftToACommandThatFailsIsReplayedInTheSameRun()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Carried"));
+        QVERIFY(firstRun());
+        auto online = run();
+        QVERIFY(online->signIn());
+        m_server.server.injectFault(XimssTest::Fault::delay(1500).forTag(QStringLiteral("messageMark")).times(1));
+        m_server.server.scriptReply(
+            QStringLiteral("messageMark"), XimssTest::ScriptedReply::error(404, "unknown session"));
+        auto* mark = online->manager->createEmailCommandT<EmailCommandMark>(
+            stored(QStringLiteral("INBOX"), QStringLiteral("Carried")));
+        mark->addFlag(Kestrune::Mail::EMailFlag::Seen);
+        QSignalSpy failed(mark, &AbstractCommand::failed);
+        mark->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size(), 1, 10000);
+        QCOMPARE(journal().size(), 1);
+        // The folder's queue is read while the mark is on its way, as a browse does.
+        online->manager->synchronizer()->syncEmailCommands(online->manager->getMailbox(QStringLiteral("INBOX")));
+        QVERIFY(failed.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 10000);
+        QCOMPARE(requests(QStringLiteral("messageMark")).size(), 2);
+        QVERIFY(serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Carried"))->hasFlag("Seen"));
+    }
+
+    // The server restarts while the replay runs (every session ends, the synchronisation IDs
+    // go): the client signs in with a new session and the rest of the queue reaches the server
+    // in the same run, each change once.
+    void aServerRestartDuringReplayIsFinishedInTheSameRun_data()
+    {
+        QTest::addColumn<int>("restartAfter");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("first mark on its way") << 1 << 1500;
+        QTest::newRow("third mark on its way") << 3 << 1500;
+        QTest::newRow("third mark answered at once") << 3 << 0;
+        QTest::newRow("fifth mark answered late") << 5 << 300;
+    }
+    void aServerRestartDuringReplayIsFinishedInTheSameRun()
+    {
+        QFETCH(int, restartAfter);
+        QFETCH(int, delayMs);
+        const int count = 6;
+        for (int i = 1; i <= count; ++i) {
+            deliver(QStringLiteral("INBOX"), QStringLiteral("Restart %1").arg(i));
+        }
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            for (int i = 1; i <= count; ++i) {
+                auto* seen = offline->manager->createEmailCommandT<EmailCommandMark>(
+                    stored(QStringLiteral("INBOX"), QStringLiteral("Restart %1").arg(i)));
+                seen->addFlag(Kestrune::Mail::EMailFlag::Seen);
+                QVERIFY(Fixture::run(seen));
+            }
+            QCOMPARE(journal().size(), count);
+        }
+        if (delayMs > 0) {
+            m_server.server.injectFault(XimssTest::Fault::delay(delayMs).forTag(QStringLiteral("messageMark")));
+        }
+        auto online = run();
+        online->agent->prepareState();
+        QTRY_VERIFY_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size() >= restartAfter, 15000);
+        CrashTest::restartServer(m_server.server);
+        m_server.server.clearScriptsAndFaults();
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 30000);
+        const auto inbox = serverMailbox(QStringLiteral("INBOX"));
+        for (int i = 1; i <= count; ++i) {
+            const auto* message = serverMessage(inbox, QStringLiteral("Restart %1").arg(i));
+            QVERIFY(message);
+            QVERIFY2(message->hasFlag(QStringLiteral("Seen")), qPrintable(QString::number(i)));
+        }
     }
 
     void aRestartInTheMiddleOfReplayLosesNothingAndSendsNothingTwice()

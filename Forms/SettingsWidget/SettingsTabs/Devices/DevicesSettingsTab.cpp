@@ -75,7 +75,9 @@ void DevicesSettingsTab::initConnections()
 {
     XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
     if (!agent) {
-        qCritical() << "Current XIMSS agent equal nullptr!";
+        // No account is current (at exit, or after the last one was removed): no session can
+        // be ended, and that is no fault.
+        m_otherDevices->setButtonsEnabled(false);
         return;
     }
     m_otherDevices->setButtonsEnabled(true);

@@ -24,12 +24,12 @@
 
 namespace {
 
-/// The current agent's connection record, or null after the critical log that says what is missing.
+/// The current agent's connection record; null without a current agent (at exit, or with no
+/// account left: nothing to ask, no fault), or after the critical log of an agent without one.
 QSharedPointer<XIMSSConnectionInfo> currentConnection()
 {
     Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
     if (!agent) {
-        qCritical() << "Current XIMSS agent equal nullptr!";
         return {};
     }
     QSharedPointer<XIMSSConnectionInfo> info = agent->getConnectionInfo();

@@ -13,7 +13,9 @@
 #include "Forms/MailWidget/MailRedirectSelectorDialog.h"
 #include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 #include "Forms/MailWidget/MessageTagWidgetAction.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 #include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/Archiving/EmailExporter.h"
 #include "Mail/Archiving/EmailImporter.h"
@@ -622,6 +624,59 @@ private Q_SLOTS:
                      .attachments(qint64(local->getIID()))
                      .size(),
             0);
+    }
+
+    // A message with another message attached (a message/rfc822 part) keeps it in its local
+    // copy: the copy lists it among its files and its stored part holds the message, which
+    // opens with its own subject and text.
+    void aCopyToLocalKeepsTheAttachedMessage()
+    {
+        const QByteArray inner = "From: Carol <carol@example.test>\r\nTo: bob@example.test\r\nSubject: Inner news\r\n"
+                                 "Message-ID: <inner@example.test>\r\nDate: Sun, 31 May 2026 09:00:00 +0000\r\n"
+                                 "Content-Type: text/plain; charset=utf-8\r\n\r\nThe inner text.\r\n";
+        const QByteArray raw = "From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Forwarded\r\n"
+                               "Message-ID: <outer@example.test>\r\nDate: Mon, 01 Jun 2026 10:00:00 +0000\r\n"
+                               "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"out\"\r\n\r\n--out\r\n"
+                               "Content-Type: text/plain; charset=utf-8\r\n\r\nSee the message below.\r\n--out\r\n"
+                               "Content-Type: message/rfc822\r\nContent-Disposition: attachment\r\n\r\n"
+            + inner + "--out--\r\n";
+        const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"));
+        QSharedPointer<EMail> server;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid))
+                && !server->getFiles().isEmpty(),
+            10000);
+
+        const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/Copies");
+        menu->moveOrCopyEmails({ server }, target, false);
+        QTRY_COMPARE_WITH_TIMEOUT(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 1, 10000);
+        const auto listed = EmailLocalStorageSystem::instance()->selectEmails(target).first();
+        const auto local = EmailLocalStorageSystem::instance()->selectLocalEmail(listed->getIID());
+        QVERIFY(local);
+        QSharedPointer<Kestrune::Mail::MIME> attached;
+        for (const auto& file : local->getFiles()) {
+            if (file.second.isEmail()) {
+                attached = QSharedPointer<Kestrune::Mail::MIME>::create(file.second);
+            }
+        }
+        QVERIFY2(attached, "the local copy lists no attached message");
+        // The reader's attachment strip of the local copy has the attached message's tile,
+        const auto partId = attached->partID();
+        AttachmentsContainerWidget strip;
+        strip.init(f.agent.get(), local);
+        strip.setMimeAttachments(local->getMIME());
+        const auto tiles = strip.findChildren<TallAttachmentWidget*>();
+        QCOMPARE(tiles.size(), 1);
+        QVERIFY2(tiles.first()->email(), "the tile is not the attached message's");
+        QCOMPARE(tiles.first()->email()->getSubject(), QStringLiteral("Inner news"));
+        // and the archive keeps the message itself, which opens with its own text.
+        const auto row = EmailLocalStorageSystem::instance()->localEmailAttachment(local->getIID(), partId);
+        QVERIFY(row);
+        const EMail opened = EMailFactory::create(row->data());
+        QCOMPARE(opened.getSubject(), QStringLiteral("Inner news"));
+        QVERIFY2(row->data().contains("The inner text."), row->data().constData());
+        // A copy: the server keeps its message.
+        QVERIFY(f.serverMailbox(QStringLiteral("INBOX")).find(uid));
     }
 
     void aSaveTheServerRefusesKeepsTheLocalCopy()

@@ -12,6 +12,8 @@
 #include "Forms/Tasks/OfflineActions/AcceptAction.h"
 #include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
+#include "Mail/EMail.h"
+#include "Mimetic/EMailFactory.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
@@ -151,6 +153,54 @@ private Q_SLOTS:
         QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
         QCOMPARE(host.views.last(), QStringLiteral("undo new Tasks a-1"));
         QVERIFY(host.stored().isEmpty());
+    }
+
+    // The organiser's reply mail says who answered, by name, and what was answered to which
+    // task, in the language of the answering user: not "Task REPLY" from a bare address.
+    void theReplyMailNamesTheAnswerTheTaskAndTheUser_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("partstat");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("accepted") << QString() << int(Kestrune::Calendars::Accepted) << "Accepted: Task r-1";
+        QTest::newRow("tentative in German")
+            << "German" << int(Kestrune::Calendars::Tentative) << QString::fromUtf8("Vorläufig: Task r-1");
+        QTest::newRow("accepted in Russian")
+            << "Russian" << int(Kestrune::Calendars::Accepted) << QString::fromUtf8("Принята: Task r-1");
+    }
+    void theReplyMailNamesTheAnswerTheTaskAndTheUser()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, partstat);
+        QFETCH(QString, subject);
+        QString realName;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            realName = alice->realName;
+            alice->prefs.remove(QStringLiteral("Language"));
+            if (!language.isEmpty()) {
+                alice->prefs.insert(
+                    QStringLiteral("Language"), XimssTest::XmlElement(QStringLiteral("Language")).setText(language));
+            }
+        });
+        QVERIFY(!realName.isEmpty());
+        Host host(m_tasksDb, m_agent.get());
+        AcceptActionPayload p = invited(QStringLiteral("r-1"));
+        p.partstat = Kestrune::Calendars::Partstat(partstat);
+        auto action = AcceptAction::Create(host, p);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.views.isEmpty(), 10000);
+        runUntilAccepted(host, *action);
+        QTRY_COMPARE_WITH_TIMEOUT(schedulingMails(QStringLiteral("bob")).size(), 1, 10000);
+        Kestrune::Mail::EMail reply;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            reply = EMailFactory::create(
+                state.findAccount(QStringLiteral("bob"))->mail.find(QStringLiteral("INBOX"))->messages.first().raw);
+        });
+        QCOMPARE(reply.getSubject(), subject);
+        QCOMPARE(reply.getFrom().getPeer(), QStringLiteral("alice@example.test"));
+        QCOMPARE(reply.getFrom().getRealName(), realName);
+        host.arrive(QStringLiteral("r-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
     }
 
     // A task already in the list is exchanged in the views; a stored one is sent with the

@@ -751,6 +751,43 @@ private Q_SLOTS:
         QVERIFY(!s.widget.isLoading());
     }
 
+    // The folder picker of "download all" opens in the download folder the settings give,
+    // also while that folder is still to be made (a new profile's ~/Downloads), and not in the
+    // program's working folder.
+    void downloadAllOpensItsPickerInTheDownloadFolder_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("an existing folder") << true;
+        QTest::newRow("a folder not made yet") << false;
+    }
+    void downloadAllOpensItsPickerInTheDownloadFolder()
+    {
+        QFETCH(bool, exists);
+        const QString downloads
+            = m_dir.filePath(exists ? QStringLiteral("made-downloads") : QStringLiteral("new/Downloads"));
+        if (exists)
+            QVERIFY(QDir().mkpath(downloads));
+        setDownloadFolder(downloads + QLatin1Char('/'));
+        Strip s(m_agent.get());
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        QString opened;
+        QTimer chooser;
+        chooser.setInterval(10);
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooser.stop();
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        chooser.start();
+        QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
+        QTRY_VERIFY(!opened.isEmpty());
+        QCOMPARE(opened, QDir(downloads).absolutePath());
+        QVERIFY(opened != QDir::currentPath());
+    }
+
     void downloadAllSavesEveryVisiblePart()
     {
         Strip s(m_agent.get());

@@ -2,8 +2,10 @@
 #include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
+#include "Mail/MailboxItem.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mimetic/EMailFactory.h"
+#include "Utils/LanguageManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +97,15 @@ void clearStore()
     query.exec(QStringLiteral("DELETE FROM Attachments;"));
     query.exec(QStringLiteral("DELETE FROM Mails;"));
     query.exec(QStringLiteral("DELETE FROM Mailboxes;"));
+    query.exec(QStringLiteral("DELETE FROM MailboxRoles;"));
+}
+
+/// The name the folder tree shows for the local folder @p fullName.
+QString shownName(const QString& fullName)
+{
+    MailboxItem item(nullptr);
+    item.setMailbox(QSharedPointer<Mailbox>::create(fullName));
+    return item.displayName();
 }
 
 } // namespace
@@ -143,6 +154,62 @@ private Q_SLOTS:
         QSignalSpy added(store(), &EmailLocalStorageSystem::mailboxAdded);
         store()->createDefaultMailbox();
         QCOMPARE(added.count(), 0);
+    }
+
+    // Each start makes sure of the archive in the language of that start: the archive is kept
+    // by its role, so a start under another language finds the one there is and shows it
+    // under the new language's name, instead of adding "Archiv" beside "Archive".
+    void theArchiveMadeUnderOneLanguageIsKeptUnderAnother()
+    {
+        clearStore();
+        LanguageManager& languages = LanguageManager::instance();
+        languages.setCurrentLanguage(QStringLiteral("English"));
+        store()->createDefaultMailbox();
+        QCOMPARE(folderNames(), QStringList { local(QStringLiteral("Archive=7")) });
+
+        languages.setCurrentLanguage(QStringLiteral("German"));
+        QCOMPARE(EmailLocalStorageSystem::archiveDisplayName(), QStringLiteral("Archiv"));
+        QSignalSpy added(store(), &EmailLocalStorageSystem::mailboxAdded);
+        store()->createDefaultMailbox();
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(folderNames(), QStringList { local(QStringLiteral("Archive=7")) });
+        QVERIFY(store()->archiveMailbox());
+        QCOMPARE(store()->archiveMailbox()->fullName(), local(QStringLiteral("Archive")));
+        QCOMPARE(shownName(local(QStringLiteral("Archive"))), QStringLiteral("Archiv"));
+
+        languages.setCurrentLanguage(QStringLiteral("Russian"));
+        store()->createDefaultMailbox();
+        QCOMPARE(folderNames(), QStringList { local(QStringLiteral("Archive=7")) });
+        QCOMPARE(shownName(local(QStringLiteral("Archive"))), QString::fromUtf8("Архив"));
+        languages.setCurrentLanguage(QStringLiteral("English"));
+    }
+
+    // An archive of a file from before the role was kept has the name of the language it was
+    // made under: it becomes the archive under any language; a folder of the user's that only
+    // looks like one (below another folder) is no archive and shows its own name.
+    void anArchiveFromBeforeTheRoleIsFoundUnderAnotherLanguage()
+    {
+        clearStore();
+        LanguageManager& languages = LanguageManager::instance();
+        store()->createLocalMailbox(local(QStringLiteral("Archiv")));
+        store()->createLocalMailbox(local(QStringLiteral("Projects/Archive")));
+        languages.setCurrentLanguage(QStringLiteral("Russian"));
+        store()->createDefaultMailbox();
+        languages.setCurrentLanguage(QStringLiteral("English"));
+        store()->createDefaultMailbox();
+        QCOMPARE(folderNames(),
+            QStringList({ local(QStringLiteral("Archiv=7")), local(QStringLiteral("Projects/Archive=7")),
+                local(QStringLiteral("Projects=7")) }));
+        QCOMPARE(store()->archiveMailbox()->fullName(), local(QStringLiteral("Archiv")));
+        QCOMPARE(shownName(local(QStringLiteral("Archiv"))), QStringLiteral("Archive"));
+        QCOMPARE(shownName(local(QStringLiteral("Projects/Archive"))), QStringLiteral("Archive"));
+        QVERIFY(!store()->isArchiveMailbox(local(QStringLiteral("Projects/Archive"))));
+
+        // A removed archive is made again at the next start.
+        const auto archive = store()->archiveMailbox();
+        store()->removeLocalMailbox(archive);
+        store()->createDefaultMailbox();
+        QCOMPARE(store()->archiveMailbox()->fullName(), local(QStringLiteral("Archive")));
     }
 
     void foldersAreCreatedOnceWithTheirParents()

@@ -553,10 +553,14 @@ private Q_SLOTS:
         shown.setContentId(QStringLiteral("pic@1"));
         MIME file = MIME::asData(MimeType::Application, MimeSubtype::Data, "BIN", QString(), 3,
             QStringLiteral("attachment"), QStringLiteral("a.bin"));
-        email.setMimes(MimeCollection { html, shown, file });
+        // An attached message's body is its XML, which the reader shows it from.
+        MIME attached = MIME::asData(MimeType::Message, MimeSubtype::Rfc822, "<EMail><Subject>In</Subject></EMail>",
+            QString(), 36, QStringLiteral("attachment"), QString());
+        email.setMimes(MimeCollection { html, shown, file, attached });
         email.clearAttachmentsInDetails();
         QCOMPARE(email.getMIME().at(1).value(), QByteArray("PNG"));
         QVERIFY(email.getMIME().at(2).value().isEmpty());
+        QCOMPARE(email.getMIME().at(3).value(), QByteArray("<EMail><Subject>In</Subject></EMail>"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "../../../Support/LogCapture.h"
 #include "../../Database/DatabaseTestSupport.h"
 
 #include "Database/UpdateDbProvider.h"
@@ -318,6 +319,36 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 0);
         QVERIFY(db.tables().contains(QStringLiteral("Mails")));
         QVERIFY(db.record(QStringLiteral("Mails")).contains(QStringLiteral("PlainText")));
+    }
+
+    // A new store whose tables were made in today's form before its version was ever recorded
+    // counts as 3.0.0 and runs the whole chain: each script reaches the current version, with
+    // the statements written for the preview's old name ("Anno") run on "PlainText" and the
+    // rename that has nothing left to rename skipped, instead of the 3.8.0 script failing with
+    // "no such column: Anno" and the store staying at 3.0.0.
+    void aStoreMadeInTodaysFormBeforeItsVersionRunsTheWholeChain()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("5.0.0"));
+        QSqlDatabase& db = m_db.open();
+        QVERIFY(MailDbProvider(db).prepare());
+        QVERIFY(MailOfflineChangesDbProvider(db).prepare());
+        QVERIFY(MailDbProvider(db).insert(message(QStringLiteral("INBOX"), 7)));
+        {
+            TestLog::LogCapture log;
+            DatabaseTest::LogCapture databaseLog;
+            MailManager manager(nullptr);
+            QSignalSpy errors(&manager, &MailManager::error);
+            manager.setDbEngine(db);
+            QCOMPARE(errors.count(), 0);
+            QCOMPARE(log.lines().filter(QRegularExpression(QStringLiteral("^[CF] "))), QStringList());
+            QCOMPARE(databaseLog.messagesFrom(spdlog::level::err), QStringList());
+        }
+        QCOMPARE(DatabaseTest::column(db, QStringLiteral("SELECT Version FROM Version;")),
+            QVariantList { QStringLiteral("5.0.0") });
+        QVERIFY(db.record(QStringLiteral("Mails")).contains(QStringLiteral("PlainText")));
+        QVERIFY(!db.record(QStringLiteral("Mails")).contains(QStringLiteral("Anno")));
+        QVERIFY(db.record(QStringLiteral("Mails_OfflineChanges")).contains(QStringLiteral("ErrorInfo")));
+        QCOMPARE(DatabaseTest::column(db, QStringLiteral("SELECT UID FROM Mails;")), QVariantList { 7 });
     }
 
     // The message list's indexes reach files made before them through the update scripts,

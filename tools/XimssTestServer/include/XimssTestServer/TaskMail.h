@@ -21,7 +21,10 @@ int deliverTaskRequests(
     ServerState& state, const QString& organizerLogin, const QString& vtodoXml, const QString& method);
 
 /// Delivers a REPLY mail from @p attendeeLogin to the INBOX of the local organiser of
-/// @p vtodoXml, the task carrying only that attendee with the answer @p partstat. Returns the
+/// @p vtodoXml, the task carrying only that attendee with the answer @p partstat. The mail is
+/// from the attendee's real name and address, its subject the answer and the task's summary
+/// ("Accepted: Quarterly report"; the answer in the language of the attendee's "Language"
+/// preference: English, German or Russian). Returns the
 /// new message's UID, or 0 when the organiser is not local or the attendee is not assigned.
 int deliverTaskReply(
     ServerState& state, const QString& attendeeLogin, const QString& vtodoXml, const QString& partstat);

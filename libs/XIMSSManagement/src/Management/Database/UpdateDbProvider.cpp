@@ -51,8 +51,17 @@ QString withoutComments(const QString& statement)
     return QString(statement).remove(comment).trimmed();
 }
 
-/// Whether @p statement is an ALTER TABLE ... ADD COLUMN of a column the table
-/// already has.
+bool hasColumn(const QSqlDatabase& database, const QString& table, const QString& column)
+{
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("SELECT count() FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE;"));
+    query.addBindValue(table);
+    query.addBindValue(column);
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+/// Whether @p statement is an ALTER TABLE ... ADD COLUMN of a column the table already has,
+/// or of a table not made yet (its provider makes it later with today's columns).
 bool addsExistingColumn(const QSqlDatabase& database, const QString& statement)
 {
     static const QRegularExpression addColumn(
@@ -62,11 +71,36 @@ bool addsExistingColumn(const QSqlDatabase& database, const QString& statement)
     if (!match.hasMatch()) {
         return false;
     }
-    QSqlQuery query(database);
-    query.prepare(QStringLiteral("SELECT count() FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE;"));
-    query.addBindValue(match.captured(2));
-    query.addBindValue(match.captured(4));
-    return query.exec() && query.next() && query.value(0).toInt() > 0;
+    const QString table = match.captured(2);
+    return !database.tables().contains(table, Qt::CaseInsensitive) || hasColumn(database, table, match.captured(4));
+}
+
+/// The column renames ("ALTER TABLE t RENAME COLUMN a TO b") that @p text states.
+QVector<UpdateDbProvider::ColumnRename> renamesIn(const QString& text, const QVersionNumber& version)
+{
+    static const QRegularExpression rename(
+        QStringLiteral("ALTER\\s+TABLE\\s+([\"`]?)(\\w+)\\1\\s+RENAME\\s+(?:COLUMN\\s+)?([\"`]?)(\\w+)\\3\\s+TO\\s+"
+                       "([\"`]?)(\\w+)\\5"),
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<UpdateDbProvider::ColumnRename> renames;
+    QRegularExpressionMatchIterator it = rename.globalMatch(withoutComments(text));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        renames.append({ version, match.captured(2), match.captured(4), match.captured(6) });
+    }
+    return renames;
+}
+
+/// Whether the column a rename starts from is gone and the one it ends at is there: the
+/// table has its later form already (made by today's tables before the check, or renamed).
+bool renameIsDone(const QSqlDatabase& database, const UpdateDbProvider::ColumnRename& rename)
+{
+    return !hasColumn(database, rename.table, rename.from) && hasColumn(database, rename.table, rename.to);
+}
+
+QString wholeWord(const QString& word)
+{
+    return QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word));
 }
 
 } // namespace
@@ -182,6 +216,16 @@ bool UpdateDbProvider::checkUpdate(const QString& dbName)
     }
     std::stable_sort(updates.begin(), updates.end(),
         [](const Update& a, const Update& b) { return QVersionNumber::compare(a.version, b.version) < 0; });
+    m_renames.clear();
+    for (const Update& update : qAsConst(updates)) {
+        if (update.scriptPath.isEmpty() || QVersionNumber::compare(update.version, recorded) <= 0
+            || QVersionNumber::compare(update.version, application) > 0) {
+            continue;
+        }
+        if (const std::optional<QString> text = readScript(update.scriptPath)) {
+            m_renames += renamesIn(*text, update.version);
+        }
+    }
 
     for (const Update& update : qAsConst(updates)) {
         if (QVersionNumber::compare(update.version, recorded) <= 0
@@ -204,7 +248,8 @@ bool UpdateDbProvider::runUpdate(const Update& update, const QString& dbName)
     QStringList afterCommit;
     bool ok = beginWrite();
     if (ok) {
-        ok = update.scriptPath.isEmpty() ? update.step(_database) : runScriptStatements(update.scriptPath, afterCommit);
+        ok = update.scriptPath.isEmpty() ? update.step(_database)
+                                         : runScriptStatements(update.scriptPath, update.version, afterCommit);
         if (!ok && !isError()) {
             setLastErrorText(QStringLiteral("Update step failed"));
         }
@@ -237,7 +282,7 @@ bool UpdateDbProvider::execUpdateScript(const QString& filePath)
     if (!beginWrite()) {
         return false;
     }
-    if (!runScriptStatements(filePath, afterCommit)) {
+    if (!runScriptStatements(filePath, QVersionNumber(), afterCommit)) {
         rollbackWrite();
         return false;
     }
@@ -250,24 +295,18 @@ bool UpdateDbProvider::execUpdateScript(const QString& filePath)
     return true;
 }
 
-bool UpdateDbProvider::runScriptStatements(const QString& filePath, QStringList& afterCommit)
+std::optional<QString> UpdateDbProvider::readScript(const QString& filePath)
 {
-    if (filePath.isEmpty()) {
-        LibAssertion::warnInputArgument(QStringLiteral("filePath"), "' is empty!");
-        setLastErrorText(QStringLiteral("No update script"));
-        return false;
-    }
-    qInfo() << "exec update db script" << filePath;
     QFile file(filePath);
     if (!file.exists()) {
         qCritical() << "File '" << filePath << "' is not exists!";
         setLastErrorText(QStringLiteral("Update script not found"));
-        return false;
+        return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCritical() << "Can`t open db update file " << filePath << " for read";
         setLastErrorText(QStringLiteral("Update script not readable"));
-        return false;
+        return std::nullopt;
     }
     // Lines keep their breaks so that a "--" comment ends with its line.
     QStringList lines;
@@ -276,8 +315,23 @@ bool UpdateDbProvider::runScriptStatements(const QString& filePath, QStringList&
     while (!stream.atEnd()) {
         lines << stream.readLine();
     }
-    file.close();
-    const QString text = lines.join(QLatin1Char('\n'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool UpdateDbProvider::runScriptStatements(
+    const QString& filePath, const QVersionNumber& version, QStringList& afterCommit)
+{
+    if (filePath.isEmpty()) {
+        LibAssertion::warnInputArgument(QStringLiteral("filePath"), "' is empty!");
+        setLastErrorText(QStringLiteral("No update script"));
+        return false;
+    }
+    qInfo() << "exec update db script" << filePath;
+    const std::optional<QString> read = readScript(filePath);
+    if (!read) {
+        return false;
+    }
+    const QString& text = *read;
     if (text.contains(QLatin1String("writable_schema"), Qt::CaseInsensitive)) {
         qCritical() << "Update script" << filePath << "edits the schema table directly; refused.";
         setLastErrorText(QStringLiteral("Update script edits the schema table directly"));
@@ -285,7 +339,7 @@ bool UpdateDbProvider::runScriptStatements(const QString& filePath, QStringList&
     }
     const QStringList statements = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& part : statements) {
-        const QString statement = part.trimmed();
+        QString statement = part.trimmed();
         if (withoutComments(statement).isEmpty()) {
             continue;
         }
@@ -298,6 +352,28 @@ bool UpdateDbProvider::runScriptStatements(const QString& filePath, QStringList&
             // accounts database): the column this statement adds is there already.
             qWarning() << "Column already present, statement skipped:" << statement;
             continue;
+        }
+        const QVector<ColumnRename> own = renamesIn(statement, version);
+        if (!own.isEmpty() && std::all_of(own.cbegin(), own.cend(), [this](const ColumnRename& rename) {
+                return renameIsDone(_database, rename);
+            })) {
+            qInfo() << "Column already renamed, statement skipped:" << statement;
+            continue;
+        }
+        // A statement of an older script names a column by the name it had then; where a
+        // later script renames it and the table has the new name only, it means that column.
+        for (const ColumnRename& rename : qAsConst(m_renames)) {
+            if (version.isNull() || QVersionNumber::compare(rename.version, version) <= 0
+                || !statement.contains(
+                    QRegularExpression(wholeWord(rename.table), QRegularExpression::CaseInsensitiveOption))
+                || !renameIsDone(_database, rename)) {
+                continue;
+            }
+            const QRegularExpression oldName(wholeWord(rename.from), QRegularExpression::CaseInsensitiveOption);
+            if (statement.contains(oldName)) {
+                statement.replace(oldName, rename.to);
+                qInfo() << "Column" << rename.from << "is now" << rename.to << "; statement run as:" << statement;
+            }
         }
         if (!execManipulationQuery(statement)) {
             qCritical() << "Execute manipulation query failed! " << DBErrorInfo(lastError()).toQString();

@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QVersionNumber>
 
+#include <QVector>
+
 #include <functional>
+#include <optional>
 
 /// The one row of the table "Version": the application version that last brought
 /// the database's schema up to date, as "major.minor.micro".
@@ -36,7 +39,12 @@ private:
 /// its version: an update that fails is rolled back, logged, and the database
 /// stays at the version before it (the check returns false and is tried again at
 /// the next start). A new database (only "Version" exists) runs no update and
-/// records the application version.
+/// records the application version. A database whose tables were made in their
+/// current form before its first check (no version recorded) runs every script:
+/// a script's column additions to tables that have the column or that are not made
+/// yet are skipped, a rename whose table has the new column and not the old one is
+/// skipped, and a statement written for the old name of a column that a later
+/// script renames works on the column's new name.
 class UpdateDbProvider : public DbProvider<Version>
 {
 public:
@@ -62,9 +70,25 @@ public:
     /// (inside the caller's transaction; foreign keys are checked at its commit).
     static bool dropSchemaObjectsExcept(const QSqlDatabase& database, const QStringList& keep);
 
+    /// A column rename that a script states: the statements of earlier scripts were written
+    /// for the column's old name.
+    struct ColumnRename
+    {
+        QVersionNumber version;
+        QString table;
+        QString from;
+        QString to;
+    };
+
 private:
     struct Update;
     bool runUpdate(const Update& update, const QString& dbName);
-    bool runScriptStatements(const QString& filePath, QStringList& afterCommit);
+    bool runScriptStatements(const QString& filePath, const QVersionNumber& version, QStringList& afterCommit);
     bool recordVersion(const QVersionNumber& version);
+    /// A script's text, its lines joined with their breaks; empty (the reason logged and
+    /// kept as the last error) when it cannot be read.
+    std::optional<QString> readScript(const QString& filePath);
+
+    /// The renames of the scripts that this check runs.
+    QVector<ColumnRename> m_renames;
 };

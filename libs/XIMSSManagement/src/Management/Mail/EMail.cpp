@@ -670,7 +670,7 @@ void EMail::clearAttachmentsInDetails()
     Locker locker(&m_lock);
     const QStringList shown = AppUtils::MailHelpers::contentIdsAttachInHtmlText(m_mimes);
     m_mimes.forEach([&shown](MIME& part) {
-        if (!part.hasChidlren() && part.isFile() && !shown.contains(part.contentID())) {
+        if (!part.hasChidlren() && part.isFile() && !part.isEmail() && !shown.contains(part.contentID())) {
             part.setValue(QByteArray());
         }
     });

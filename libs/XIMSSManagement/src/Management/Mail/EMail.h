@@ -117,7 +117,9 @@ public:
     void replaceMime(const MIME& mime);
     /// Empties the parts, the details, the attachment list and the plain text.
     void clearMime();
-    /// Drops the bodies of attached files that the HTML bodies do not show inline.
+    /// Drops the bodies of attached files that the HTML bodies do not show inline. An
+    /// attached message (message/rfc822) keeps its body, the message's own XML: it is how the
+    /// reader shows it.
     void clearAttachmentsInDetails();
 
     bool isEncrypted() const;

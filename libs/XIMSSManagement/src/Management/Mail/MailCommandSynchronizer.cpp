@@ -73,15 +73,45 @@ void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
     }
 }
 
-bool MailCommandSynchronizer::isCarried(int changeId) const
+EmailCommand* MailCommandSynchronizer::carrier(int changeId) const
 {
     const auto commands = m_manager->findChildren<EmailCommand*>(QString(), Qt::FindDirectChildrenOnly);
     for (EmailCommand* command : commands) {
         if (command->offlineChange() && command->offlineChange()->id() == changeId) {
-            return true;
+            return command;
         }
     }
-    return false;
+    return nullptr;
+}
+
+void MailCommandSynchronizer::replayWhenGone(const QString& folder, EmailCommand* command)
+{
+    // The row is not started while another command carries it; but that command may end
+    // without carrying it out (an answer of a session that has gone, a failure the user's own
+    // command does not retry) after the last browse of the folder, and nothing else would
+    // start the row again in this run. Once the command is gone (deleted after its end), the
+    // folder's queue is read again.
+    if (!m_watched.contains(command)) {
+        m_watched.insert(command);
+        connect(
+            command, &QObject::destroyed, this,
+            [this, folder, command]() {
+                m_watched.remove(command);
+                replayIfReady(folder);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void MailCommandSynchronizer::replayIfReady(const QString& folder)
+{
+    const QSharedPointer<Mailbox> mailbox = m_manager->getMailbox(folder);
+    auto* agent = m_manager->agent();
+    // A folder that is not loaded now is replayed by its next browse.
+    if (mailbox && mailbox->getState() == Mailbox::Loaded && agent
+        && agent->state() == Kestrune::Environment::XIMSSAgent::Authorized) {
+        syncEmailCommands(mailbox);
+    }
 }
 
 bool MailCommandSynchronizer::isStillQueued(const OfflineChange& change) const
@@ -137,7 +167,13 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         = [](const QSqlError& error) { KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(error).toQString()); };
     const auto stored = OfflineJournal::findByKey<EMail>(mails, report);
     decltype(m_replay)::Rules rules;
-    rules.busy = [this](const OfflineChange& change) { return isCarried(change.id()) || !isStillQueued(change); };
+    rules.busy = [this, &folder](const OfflineChange& change) {
+        if (EmailCommand* live = carrier(change.id())) {
+            replayWhenGone(folder, live);
+            return true;
+        }
+        return !isStillQueued(change);
+    };
     rules.find = [&](const OfflineChange& change) -> std::optional<QSharedPointer<EMail>> {
         auto email = stored(change);
         if (!email || !*email) {
@@ -199,13 +235,7 @@ void MailCommandSynchronizer::scheduleRetry(const QString& folder)
     KLOG_INFO(defaultLog(), "Queued changes of folder '{}' are tried again in {} ms.", folder, delay);
     QTimer::singleShot(delay, this, [this, folder]() {
         m_retryScheduled.remove(folder);
-        const QSharedPointer<Mailbox> mailbox = m_manager->getMailbox(folder);
-        auto* agent = m_manager->agent();
-        // A folder that is not loaded now is replayed by its next browse.
-        if (mailbox && mailbox->getState() == Mailbox::Loaded && agent
-            && agent->state() == Kestrune::Environment::XIMSSAgent::Authorized) {
-            syncEmailCommands(mailbox);
-        }
+        replayIfReady(folder);
     });
 }
 

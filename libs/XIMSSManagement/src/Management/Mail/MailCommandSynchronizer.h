@@ -29,7 +29,10 @@ class MailManager;
 /// started again. A send or save whose server copy (same Message-ID) has shown up in the
 /// browse had already reached the server before the client stopped: its row is dropped
 /// instead of sending the message a second time (the merge of the copy drops it as well, see
-/// MailboxReader): the engine books it done. A row whose message has gone is dropped. A row that fails because the
+/// MailboxReader): the engine books it done. A row whose message has gone is dropped. A row
+/// carried by another live command is left to it, and the folder's queue is read again once
+/// that command is gone (it may end without carrying the row out, after the folder's last
+/// browse: a command of a session that ended with a server restart). A row that fails because the
 /// network broke is tried again after a pause that doubles up to RetryMaxMs while the folder stays loaded; the next
 /// browse of the folder tries it at once.
 class MailCommandSynchronizer : public QObject
@@ -53,8 +56,12 @@ public:
 
 private:
     void runNext(const QString& folder);
-    /// Whether a live command of the manager carries the row.
-    bool isCarried(int changeId) const;
+    /// The live command of the manager that carries the row, or null.
+    EmailCommand* carrier(int changeId) const;
+    /// Reads the folder's queue again once @p command, which carries one of its rows, is gone.
+    void replayWhenGone(const QString& folder, EmailCommand* command);
+    /// Replays the folder now when it is loaded and the account signed in.
+    void replayIfReady(const QString& folder);
     /// Whether the journal still holds the row: a row taken for a replay that waits behind
     /// another command may have been carried out, merged or dropped since, and a message
     /// stored later may have the local id of a message that has gone.
@@ -73,5 +80,7 @@ private:
     QHash<QString, QPointer<EmailCommand>> m_running;
     QHash<QString, int> m_retryDelayMs;
     QSet<QString> m_retryScheduled;
+    /// The commands carrying rows of a replay, watched until they are gone.
+    QSet<QObject*> m_watched;
     OfflineChangeReplay<Kestrune::Mail::EMail, EmailCommand> m_replay;
 };

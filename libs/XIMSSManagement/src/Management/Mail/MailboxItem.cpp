@@ -1,6 +1,7 @@
 #include "Mail/MailboxItem.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailManager.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,13 @@ void MailboxItem::setPriority(const MailboxPriority& priority)
 void MailboxItem::setFullName(const QString& name)
 {
     BaseMailboxItem::setFullName(name);
+    // The local archive keeps the name of the language it was made under; it shows the
+    // current language's.
+    if (EmailLocalStorageSystem::mayBeArchiveName(name)
+        && EmailLocalStorageSystem::instance()->isArchiveMailbox(name)) {
+        setDisplayName(EmailLocalStorageSystem::archiveDisplayName());
+        return;
+    }
     if (name != QLatin1String("INBOX") || !m_agent) {
         return;
     }

@@ -166,3 +166,19 @@ void LanguageManager::removeAllTranslators()
     }
     m_translators.clear();
 }
+
+QStringList LanguageManager::textInEveryLanguage(const char* context, const char* source) const
+{
+    QStringList texts { QString::fromUtf8(source) };
+    for (const QString& file : m_translations) {
+        QTranslator translator;
+        if (!translator.load(file)) {
+            continue;
+        }
+        const QString text = translator.translate(context, source);
+        if (!text.isEmpty() && !texts.contains(text)) {
+            texts << text;
+        }
+    }
+    return texts;
+}

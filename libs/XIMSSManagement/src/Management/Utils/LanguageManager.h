@@ -60,6 +60,11 @@ public:
 
     void removeAllTranslators();
 
+    /// @p source of @p context as each language found under the root has it, with @p source
+    /// itself first and without repeats (whatever language is current). For names that a
+    /// language made once and that must be found again under another one.
+    QStringList textInEveryLanguage(const char* context, const char* source) const;
+
 private:
     QString m_root;
     QMultiMap<QString, QString> m_translations; // language name -> file path

@@ -9,6 +9,7 @@
 #include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/MailDbProvider.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/LanguageManager.h"
 #include "Utils/Version.h"
 
 #include <LibAssertion/Assert.h>
@@ -54,6 +55,11 @@ QString databaseConnection()
 namespace {
 
 const QString MailboxTable = QStringLiteral("Mailboxes");
+/// The folders that have a role in the store, by the role's key and the folder's IID (which
+/// survives renames): the archive is found by what it is, not by a name that depends on the
+/// language it was made under.
+const QString RoleTable = QStringLiteral("MailboxRoles");
+const QString ArchiveRole = QStringLiteral("archive");
 const QString SchemaName = QStringLiteral("local_mail");
 
 using Mails = QVector<QSharedPointer<EMail>>;
@@ -282,6 +288,13 @@ bool EmailLocalStorageSystem::open()
         qCritical().noquote() << errorText(m_database.lastError());
         return false;
     }
+    QSqlQuery roles(m_database);
+    if (!roles.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"Role\" TEXT PRIMARY KEY NOT NULL, "
+                                   "\"MailboxIID\" INTEGER NOT NULL);")
+                        .arg(RoleTable))) {
+        qCritical().noquote() << errorText(roles.lastError());
+        return false;
+    }
     // Mails of a folder without its row (the stand-in kept folders in memory only) get
     // their folder back, so that they show in the folder tree.
     QSqlQuery orphans(m_database);
@@ -324,10 +337,101 @@ void EmailLocalStorageSystem::endBulkWrite()
     }
 }
 
+QString EmailLocalStorageSystem::archiveDisplayName()
+{
+    return QCoreApplication::translate("EmailLocalStorageSystem", "Archive");
+}
+
+QSharedPointer<Mailbox> EmailLocalStorageSystem::archiveMailbox()
+{
+    OperationConnection connection(database());
+    if (!connection.isOpen()) {
+        return nullptr;
+    }
+    QSqlQuery role(connection.db());
+    role.prepare(QStringLiteral("SELECT \"MailboxIID\" FROM \"%1\" WHERE \"Role\" = ?;").arg(RoleTable));
+    role.addBindValue(ArchiveRole);
+    if (!role.exec()) {
+        qCritical().noquote() << errorText(role.lastError());
+        return nullptr;
+    }
+    if (!role.next()) {
+        return nullptr;
+    }
+    const QVariant iid = role.value(0);
+    role.finish();
+    return MailboxDbProvider(MailboxTable, connection.db()).select(QList<QVariant> { iid });
+}
+
+QStringList EmailLocalStorageSystem::archiveNames()
+{
+    static const QStringList everyLanguage
+        = LanguageManager::instance().textInEveryLanguage("EmailLocalStorageSystem", "Archive");
+    QStringList names = everyLanguage;
+    if (!names.contains(archiveDisplayName())) {
+        names << archiveDisplayName();
+    }
+    return names;
+}
+
+bool EmailLocalStorageSystem::mayBeArchiveName(const QString& fullName)
+{
+    const QString root = BaseMailboxItem::localMailboxName() + QLatin1Char('/');
+    if (!fullName.startsWith(root)) {
+        return false;
+    }
+    const QString name = fullName.mid(root.size());
+    return !name.contains(QLatin1Char('/')) && archiveNames().contains(name);
+}
+
+bool EmailLocalStorageSystem::isArchiveMailbox(const QString& fullName)
+{
+    const auto archive = archiveMailbox();
+    return archive && archive->fullName() == fullName;
+}
+
 void EmailLocalStorageSystem::createDefaultMailbox()
 {
-    createLocalMailbox(BaseMailboxItem::localMailboxName() + QLatin1Char('/')
-        + QCoreApplication::translate("EmailLocalStorageSystem", "Archive"));
+    if (archiveMailbox()) {
+        return;
+    }
+    // An archive made before its role was recorded carries the name "Archive" had in the
+    // language of its day: it is taken as the archive, whatever language is current now.
+    const QString root = BaseMailboxItem::localMailboxName() + QLatin1Char('/');
+    QStringList names = archiveNames();
+    names.removeAll(archiveDisplayName());
+    names.prepend(archiveDisplayName());
+    QSharedPointer<Mailbox> archive;
+    {
+        OperationConnection connection(database());
+        if (!connection.isOpen()) {
+            return;
+        }
+        MailboxDbProvider table(MailboxTable, connection.db());
+        for (const QString& name : qAsConst(names)) {
+            const auto rows = table.selectByName(root + name);
+            if (!rows.isEmpty()) {
+                archive = rows.first();
+                break;
+            }
+        }
+    }
+    if (!archive) {
+        archive = QSharedPointer<Mailbox>::create(root + archiveDisplayName());
+        createLocalMailbox(archive);
+        if (archive->getIID() <= 0) {
+            return;
+        }
+    }
+    OperationConnection connection(database());
+    QSqlQuery record(connection.db());
+    record.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO \"%1\" (\"Role\", \"MailboxIID\") VALUES (?, ?);").arg(RoleTable));
+    record.addBindValue(ArchiveRole);
+    record.addBindValue(archive->getIID());
+    if (!connection.isOpen() || !record.exec()) {
+        qCritical().noquote() << errorText(record.lastError());
+    }
 }
 
 void EmailLocalStorageSystem::createLocalMailbox(const QString& mailbox)

@@ -58,8 +58,23 @@ public:
 
     // Folders
 
-    /// Creates "MRLN-LOCAL-MAILBOX/Archive" (translated) when it is missing.
+    /// Makes sure the store has its archive, the default folder: kept by its role, so that
+    /// the folder made under one language is found under another (a folder below the root
+    /// named "Archive" in any of the program's languages, made before the role was recorded,
+    /// becomes the archive); only without one is "MRLN-LOCAL-MAILBOX/Archive" (translated)
+    /// created.
     void createDefaultMailbox();
+    /// The archive folder (the default folder), found by its role; null while there is none.
+    QSharedPointer<Kestrune::Mail::Mailbox> archiveMailbox();
+    /// Whether the local folder of that full name is the archive.
+    bool isArchiveMailbox(const QString& fullName);
+    /// The archive's name in the current language, which the folder tree shows for it.
+    static QString archiveDisplayName();
+    /// "Archive" in each of the program's languages and in the current one.
+    static QStringList archiveNames();
+    /// Whether the full name is a folder right below the local root named as archiveNames()
+    /// give (a cheap test before isArchiveMailbox()).
+    static bool mayBeArchiveName(const QString& fullName);
     /// Creates the folder of that full name, and the missing folders above it, unless it
     /// exists.
     void createLocalMailbox(const QString& mailbox);
