@@ -2,6 +2,7 @@
 // commands queued while offline, against the loopback server with a real SQLite mail
 // database that outlives each run of the client (so a restart can be shown).
 
+#include "../../Management/Agent/Support/HookedAgent.h"
 #include "../../Support/AssertionRecorder.h"
 #include "../../Support/CrashRun.h"
 #include "../../Support/FailingJournal.h"
@@ -14,6 +15,8 @@
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailboxReader.h"
 #include "Storage/StorageManager.h"
+
+#include <XimssTestServer/Fault.h>
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -59,7 +62,7 @@ public:
     {
         auto info = server.record();
         info->setUserName(QStringLiteral("alice@example.test"));
-        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent = std::make_unique<AgentTest::HookedAgent>(accounts.db, info);
         agent->initializeAccountData(info);
         manager = agent->getPlugin<MailManager>();
         manager->setDbEngine(mail);
@@ -87,7 +90,7 @@ public:
                 [this]() { return agent->getPlugin<PrefSettingsManager>()->getIsFinishedReadPrefs(); }, 10000);
     }
 
-    std::unique_ptr<XIMSSAgent> agent;
+    std::unique_ptr<AgentTest::HookedAgent> agent;
     MailManager* manager = nullptr;
 };
 
@@ -577,6 +580,37 @@ private Q_SLOTS:
         client->manager->fetchDetailsFor(withBody);
         QTest::qWait(200); // proves that the body is not asked for again
         QCOMPARE(requests(QStringLiteral("folderRead")).size(), 1);
+    }
+
+    // A body read this client stops itself (withdrawn on its way, as when the account stops)
+    // is no failure of the message: nothing is told, and the body is asked for again later.
+    void aStoppedBodyReadIsNotToldAsAFailure()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Body"));
+        AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        auto client = run();
+        auto reads = std::make_unique<AgentTest::StartedRequests>(*client->agent, QStringLiteral("folderRead"));
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QVERIFY(client->signIn());
+        QTRY_VERIFY(stored(QStringLiteral("INBOX"), QStringLiteral("Body")));
+        const auto email = stored(QStringLiteral("INBOX"), QStringLiteral("Body"));
+        client->manager->fetchDetailsFor(email);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        // Its answer is held: the read lives until the answer comes.
+        QCOMPARE(reads->count(), 1);
+        reads->cancelFirst();
+        reads.reset();
+        m_server.server.releaseHeldReplies();
+        m_server.server.clearScriptsAndFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("was stopped")) || !errors.isEmpty(), 10000);
+        QTest::qWait(200); // proves that nothing is told
+        QCOMPARE(errors.count(), 0);
+        // Asked for again, it is read.
+        client->manager->fetchDetailsFor(email);
+        QTRY_COMPARE(rows(QStringLiteral("SELECT PlainText <> '' FROM Mails WHERE IID = %1").arg(email->getIID())),
+            QStringList { "1" });
     }
 
     // The manager ----------------------------------------------------------------------------

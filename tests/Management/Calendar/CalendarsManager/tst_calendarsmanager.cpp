@@ -1067,24 +1067,14 @@ private Q_SLOTS:
         m_server.server.injectFault(
             XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
         auto client = run();
-        QMutex lock;
-        QList<Transaction*> reads;
-        client->agent->beforeStart = [&](Transaction* transaction) {
-            if (transaction->outMessageName() == QLatin1String("folderRead")) {
-                QMutexLocker locker(&lock);
-                reads << transaction;
-            }
-        };
+        AgentTest::StartedRequests reads(*client->agent, QStringLiteral("folderRead"));
         QSignalSpy errors(client->manager, &FolderManager::error);
         QSignalSpy read(client->manager, &FolderManager::finishedReadingMailbox);
         QVERIFY(client->signIn());
         QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
-        {
-            // Its answer is held: the read lives until the answer comes.
-            QMutexLocker locker(&lock);
-            QCOMPARE(reads.size(), 1);
-            reads.first()->cancel();
-        }
+        // Its answer is held: the read lives until the answer comes.
+        QCOMPARE(reads.count(), 1);
+        reads.cancelFirst();
         m_server.server.releaseHeldReplies();
         QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty() || !errors.isEmpty(), 10000);
         QTest::qWait(200); // proves that nothing is told

@@ -232,15 +232,20 @@ private Q_SLOTS:
 
     void aFailedUpdateIsReportedAndTheFileStaysBeforeIt()
     {
-        // A file that says 3.5.0 but has lost the calendars' journal: the error texts of
-        // 3.8.1 cannot be added, the file stays at the update before it, and says why.
+        // A file that says 3.5.0 but has lost the calendars' journal: the column 3.8.1 adds to
+        // it is left to the table's own making (it is made with today's columns), but the
+        // cleanup of that journal in 4.5.2 cannot run: the file stays at the update before it,
+        // and says why.
         makeFile(QStringLiteral("3.5.0"));
         QVERIFY(exec(QStringLiteral("DROP TABLE Calendars_OfflineChanges")));
         QSqlError error;
         QVERIFY(!Kestrune::Calendars::UpdateDatabase(m_db, &error));
         QVERIFY2(error.text().contains(QLatin1String("Calendars_OfflineChanges")), qPrintable(error.text()));
-        QCOMPARE(QVersionNumber::fromString(version().section(QLatin1Char(','), -1)), QVersionNumber(3, 5, 12));
-        QVERIFY(!columnsOf(QStringLiteral("CalendarEvent_OfflineChanges")).contains(QStringLiteral("ErrorInfo")));
+        const QVersionNumber stays = QVersionNumber::fromString(version().section(QLatin1Char(','), -1));
+        QVERIFY2(QVersionNumber::compare(stays, QVersionNumber(3, 8, 1)) >= 0
+                && QVersionNumber::compare(stays, QVersionNumber(4, 5, 2)) < 0,
+            qPrintable(stays.toString()));
+        QVERIFY(columnsOf(QStringLiteral("CalendarEvent_OfflineChanges")).contains(QStringLiteral("ErrorInfo")));
     }
 };
 

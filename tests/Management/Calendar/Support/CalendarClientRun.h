@@ -4,6 +4,7 @@
 // with its calendars manager, on the accounts database the test keeps across runs.
 
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../../Agent/Support/HookedAgent.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
@@ -11,28 +12,12 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
-#include <functional>
 #include <memory>
 
 class CalendarClientRun
 {
 public:
-    /// The account's agent, handing each request it starts to a test's hook first (on the
-    /// thread that starts it; the hook must not keep a request past its answer).
-    class Agent : public Kestrune::Environment::XIMSSAgent
-    {
-    public:
-        using XIMSSAgent::XIMSSAgent;
-        void startTransaction(Transaction* transaction) override
-        {
-            if (beforeStart) {
-                beforeStart(transaction);
-            }
-            XIMSSAgent::startTransaction(transaction);
-        }
-        /// Set before the agent signs in.
-        std::function<void(Transaction*)> beforeStart;
-    };
+    using Agent = AgentTest::HookedAgent;
 
     CalendarClientRun(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
     {

@@ -427,11 +427,19 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
     }
     const QSharedPointer<EMail> email = read->item();
     const bool success = transaction->isSuccess();
+    // Stopped by this client itself (the account going off line or quitting): nothing failed,
+    // and the body is asked for again when the message is next shown.
+    const bool stopped = !success && transaction->isCanceled();
     const TransactionErrorInfo info(transaction);
-    onOwnThread(this, [this, email, success, info]() {
+    onOwnThread(this, [this, email, success, stopped, info]() {
         QMutexLocker locker(&mutex());
         m_detailsInFlight.removeAll(email->uid());
         email->setMailboxName(folder()->fullName());
+        if (stopped) {
+            KLOG_INFO(logger(), "The body read of Email (folder: {}, uid: {}) was stopped", folder()->fullName(),
+                email->uid());
+            return;
+        }
         KLOG_DEBUG(
             logger(), "Details has been loaded for Email (folder: {}, uid: {})", folder()->fullName(), email->uid());
         if (!success) {
