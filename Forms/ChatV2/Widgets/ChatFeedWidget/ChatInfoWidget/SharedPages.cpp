@@ -263,11 +263,12 @@ QImage ImageView::thumbnail(const QByteArray& bytes, int side)
 
 QFuture<QImage> ImageView::decodeThumbnail(const QByteArray& bytes, int side)
 {
-    static QThreadPool* const pool = []() {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(QThread::idealThreadCount());
-        return made;
-    }();
+    // The application owns the pool: it ends with it, and a later application gets its own.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(QThread::idealThreadCount());
+    }
     return QtConcurrent::run(pool, [bytes, side]() {
 #ifdef Q_OS_LINUX
         // Linux keeps a nice value per thread, and Qt's thread priorities do not reach it for

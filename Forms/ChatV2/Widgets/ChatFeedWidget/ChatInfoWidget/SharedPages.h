@@ -119,7 +119,7 @@ public:
     static QImage thumbnail(const QByteArray& bytes, int side);
     /// thumbnail() run on the pictures' own pool, whose threads yield to the GUI thread (a
     /// lower nice value on Linux): a page of decodes on every core leaves the window free to
-    /// paint and answer.
+    /// paint and answer. Called on the GUI thread.
     static QFuture<QImage> decodeThumbnail(const QByteArray& bytes, int side);
 
     QList<QLabelClickable*> tiles() const { return m_tiles; }
