@@ -774,6 +774,11 @@ void MailWidget::connectAgent()
 
 int MailWidget::unreadCount() const
 {
+    return inboxUnreadCount();
+}
+
+int MailWidget::inboxUnreadCount()
+{
     auto* agent = currentAgent();
     MailManager* manager = MailManager::of(agent);
     if (!agent || !manager || !agent->hasModule(AgentModules::Module::Mail))

@@ -68,6 +68,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     int unreadCount() const override;
+    /// The unseen messages of the current account's inbox, the page's badge (0 without mail):
+    /// what unreadCount() gives, for the window before the page is made.
+    static int inboxUnreadCount();
 
     MailLayoutMode mailLayoutMode() const { return _layoutMode; }
     void setMailLayoutMode(MailWidget::MailLayoutMode mode);

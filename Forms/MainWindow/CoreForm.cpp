@@ -207,8 +207,11 @@ CoreForm::CoreForm(QWidget* parent)
     // time the window took to build).
     QStackedWidget* stack = ui->stackedWidget;
     // The Quick views' backend is chosen by the first page that makes one (its maker below):
-    // the choice probes OpenGL, and the pages shown at start (home, mail) need none.
-    m_home = new HomeWidget(stack);
+    // the choice probes OpenGL, and the home and mail pages need none.
+    // The home page (a web view, whose engine starts with it) is built when first shown, as the
+    // pages below: only the page shown first is built at start.
+    if (!deferPage(Type::Home))
+        m_home = makeHomePage();
     // The settings, contacts and files pages are built when they are first shown: building
     // them took more than a third of the start. What the settings page applies at start
     // is applied without it.
@@ -236,7 +239,10 @@ CoreForm::CoreForm(QWidget* parent)
         m_calendar = makeCalendarPage();
     if (!deferPage(Type::Contacts))
         m_contacts = makeContactsPage();
-    m_mail = new MailWidget(stack);
+    // The mail page too (its folder tree, message list and reader): the badge counts the inbox
+    // without it, and a mail link, a message file or files to send make it.
+    if (!deferPage(Type::Mails))
+        m_mail = makeMailPage();
     if (!deferPage(Type::Files))
         m_storage = makeStoragePage();
     // The talk page too: its badge follows the account's messenger, and a dialog's notification
@@ -294,11 +300,6 @@ CoreForm::CoreForm(QWidget* parent)
     connect(this, &QObject::destroyed, [] { TransferActions::instance().uploadStarted = nullptr; });
     ContactActions::instance().hasCamera = [] { return AV::IVideoCaptureDevice::hasCameras(); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().hasCamera = nullptr; });
-
-    connect(m_mail, &MailWidget::mailRuleRequested, this, [this](QSharedPointer<MailRule> rule) {
-        activateSettings(int(SettingsTabType::MailRules));
-        getSettingsWidget()->createNewMailRule(rule);
-    });
 
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
         connect(application, &Application::MacDockIconClicked, this, &CoreForm::applicationMacDockClicked);
@@ -411,9 +412,9 @@ QWidget* CoreForm::pageOf(Type type)
 {
     switch (type) {
     case Type::Home:
-        return m_home;
+        return getHomeWidget();
     case Type::Mails:
-        return m_mail;
+        return getMailWidget();
     case Type::Chats:
         return getTalkWidget();
     case Type::ChatsV2:
@@ -455,6 +456,31 @@ Page* CoreForm::pageOnDemand(Page*& page, Type type, Page* (CoreForm::*make)())
         page = (this->*make)();
         replacePlaceholder(type, page);
     }
+    return page;
+}
+
+HomeWidget* CoreForm::getHomeWidget()
+{
+    return pageOnDemand(m_home, Type::Home, &CoreForm::makeHomePage);
+}
+
+HomeWidget* CoreForm::makeHomePage()
+{
+    return new HomeWidget(ui->stackedWidget);
+}
+
+MailWidget* CoreForm::getMailWidget()
+{
+    return pageOnDemand(m_mail, Type::Mails, &CoreForm::makeMailPage);
+}
+
+MailWidget* CoreForm::makeMailPage()
+{
+    auto* page = new MailWidget(ui->stackedWidget);
+    connect(page, &MailWidget::mailRuleRequested, this, [this](QSharedPointer<MailRule> rule) {
+        activateSettings(int(SettingsTabType::MailRules));
+        getSettingsWidget()->createNewMailRule(rule);
+    });
     return page;
 }
 
@@ -579,10 +605,10 @@ void CoreForm::buildPageStack()
 {
     QStackedWidget* stack = ui->stackedWidget;
     const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
-    for (QWidget* page :
-        std::initializer_list<QWidget*> { m_home, m_mail, placed(Type::Chats, m_talk), placed(Type::ChatsV2, m_chatV2),
-            placed(Type::CallHistory, m_callHistory), placed(Type::Contacts, m_contacts),
-            placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), placed(Type::Tasks, m_tasks) })
+    for (QWidget* page : std::initializer_list<QWidget*> { placed(Type::Home, m_home), placed(Type::Mails, m_mail),
+             placed(Type::Chats, m_talk), placed(Type::ChatsV2, m_chatV2), placed(Type::CallHistory, m_callHistory),
+             placed(Type::Contacts, m_contacts), placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage),
+             placed(Type::Tasks, m_tasks) })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())
@@ -775,8 +801,7 @@ void CoreForm::handleXmpp(const QString& uri)
 
 void CoreForm::systemOpenURL(const QUrl& url)
 {
-    if (m_mail)
-        m_mail->systemOpenURL(url);
+    getMailWidget()->systemOpenURL(url);
 }
 
 void CoreForm::startCallAudioWithConfirm(const QString& number)
@@ -786,13 +811,12 @@ void CoreForm::startCallAudioWithConfirm(const QString& number)
 
 void CoreForm::openEmlFile(const QString& path)
 {
-    callPage(m_mail, "openEmlFile", "QString", path);
+    callPage(getMailWidget(), "openEmlFile", "QString", path);
 }
 
 void CoreForm::createMailWithAttachment(const QStringList& paths)
 {
-    if (m_mail)
-        m_mail->createMailWithAttachment(paths);
+    getMailWidget()->createMailWithAttachment(paths);
 }
 
 void CoreForm::activateChatV2()
@@ -1180,13 +1204,15 @@ void CoreForm::onAgentChanged()
             [this] { onChatUnreadCountChanged(TalkWidget::unreadMessages()); }));
     _agentConnections.append(connect(m_chatBridges, &ChatV2Bridges::unreadCountChanged, this,
         [this](int value) { onChatV2UnreadCountChanged(value); }));
-    _agentConnections.append(
-        connect(m_mail, &MailWidget::unreadCountChanged, this, &CoreForm::onMailUnreadCountChanged));
+    // The inbox's count, whether the mail page is made or not.
+    if (auto* mail = MailManager::of(agent))
+        _agentConnections.append(connect(mail, &MailManager::inboxCountRequested, this,
+            [this] { onMailUnreadCountChanged(MailWidget::inboxUnreadCount()); }));
     _agentConnections.append(connect(
         m_taskServices, &TasksUi::TaskPageServices::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
     onChatUnreadCountChanged(TalkWidget::unreadMessages());
     onChatV2UnreadCountChanged(m_chatBridges->unreadCount());
-    onMailUnreadCountChanged(m_mail->unreadCount());
+    onMailUnreadCountChanged(MailWidget::inboxUnreadCount());
     onTasksOverdueCountChanged(m_taskServices->unreadCount());
     // The indicator follows the account's connection, not only its profile: a restart shows
     // it until the stored session is back.
@@ -1245,7 +1271,7 @@ void CoreForm::onTasksOverdueCountChanged(int count)
 
 void CoreForm::setUnreadBadge()
 {
-    const int total = TalkWidget::unreadMessages() + m_mail->unreadCount() + m_chatBridges->unreadCount()
+    const int total = TalkWidget::unreadMessages() + MailWidget::inboxUnreadCount() + m_chatBridges->unreadCount()
         + m_taskServices->unreadCount();
     LibUi::PlatformIntegration::Instance()->setApplicationCounter(total);
     LibUi::PlatformIntegration::Instance()->setTrayIconIndicator(total > 0);

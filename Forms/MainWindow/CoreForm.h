@@ -87,11 +87,13 @@ public:
     explicit CoreForm(QWidget* parent = nullptr);
     ~CoreForm() override;
 
-    HomeWidget* getHomeWidget() const { return m_home; }
+    /// The home page, made when first asked for (it is not built at start unless shown first).
+    HomeWidget* getHomeWidget();
     // The settings, contacts and files pages are built on their first use (until then a
     // blank page holds each one's place); the accessors build them.
     SettingsWidget* getSettingsWidget();
-    MailWidget* getMailWidget() const { return m_mail; }
+    /// The mail page, made when first asked for (it is not built at start unless shown first).
+    MailWidget* getMailWidget();
     /// The open composer windows; asks about their changes when the program quits.
     MailWriterWidgetController* mailWriterWidgetController() const { return m_mailWriterWidgetController; }
     ContactsWidget* getContactsWidget();
@@ -233,6 +235,8 @@ private:
     ChatV2Widget* makeChatPage();
     TaskWidget* makeTaskPage();
     TalkWidget* makeTalkPage();
+    MailWidget* makeMailPage();
+    HomeWidget* makeHomePage();
     HistoryWidget* makeCallHistoryPage();
 
     Ui_CoreForm* ui;

@@ -8,10 +8,17 @@
 // same statements with the same bindings on the same file, one after the other.
 //
 // Pictures: 1,000 PNG pictures of 800 × 600. The pictures page's path for each: its thumbnail
-// decode (ImageView::thumbnail: size check, centred square, 132 px, rounded corners) on Qt's
-// global pool, then the pixmap on the GUI thread, while a 1 ms timer on the GUI thread
-// measures its longest stall. Beside it, the floor: QImageReader decoding the same bytes at the
-// same size on the same pool.
+// decode (ImageView::decodeThumbnail: size check, centred square, 132 px, rounded corners) on
+// the page's pool, then the pixmap on the GUI thread, while a 1 ms timer on the GUI thread
+// measures its longest stall (beside the same timer as long with nothing else to do: what the
+// machine's load alone costs). Beside it, the floor: QImageReader decoding the same bytes at the
+// same size on Qt's global pool.
+//
+// Opening: a person's panel (P2PChatInfoWidget) on the same chat, given 100 pictures besides
+// its files, made, bound to the chat and shown until the page in front has its first entries
+// and has been painted, while the 1 ms timer measures the GUI thread's longest stall. Beside
+// it, the floor: a window of plain widgets as many as the panel's head and its first page of
+// pictures, made, shown and painted the same way.
 //
 // Rounds interleave the floor and the page; medians are printed with the goals (files within
 // 3 times the floor, pictures within 1.5 times, the GUI thread's longest stall under 16 ms).
@@ -20,21 +27,31 @@
 
 #include "../BenchStats.h"
 
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatItemModel.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/P2PChatInfoWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
 #include "Transactions/QtPromise/QPromise.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QImageReader>
+#include <QLabel>
 #include <QPainter>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -51,6 +68,8 @@ const QString Chat = QStringLiteral("team@example.test");
 constexpr int Files = 10000;
 constexpr int PageSize = 50;
 constexpr int Pictures = 1000;
+/// The pictures of the chat the panel opens on, newer than its files.
+constexpr int ChatPictures = 100;
 
 double seconds(const QElapsedTimer& timer)
 {
@@ -79,6 +98,16 @@ QList<ChatV2::Message> makeMessages()
         m.body = QStringLiteral("file %1").arg(i);
         m.files = { ChatV2::Attachment { QStringLiteral("report-%1.pdf").arg(i), 12345 + i,
             QStringLiteral("file-%1").arg(i), QStringLiteral("application/pdf") } };
+        messages << m;
+    }
+    for (int i = Files + 1; i <= Files + ChatPictures; ++i) {
+        ChatV2::Message m;
+        m.chatName = Chat;
+        m.id = i;
+        m.sender = ChatV2::User(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        m.date = start.addSecs(i * 30);
+        m.files = { ChatV2::Attachment { QStringLiteral("picture-%1.png").arg(i), 54321 + i,
+            QStringLiteral("picture-%1").arg(i), QStringLiteral("image/png") } };
         messages << m;
     }
     return messages;
@@ -233,17 +262,15 @@ double pagePictures(const QList<QByteArray>& pictures, double* stall)
     double longest = 0;
     QTimer probe;
     probe.setInterval(1);
+    int shown = 0;
     QObject::connect(&probe, &QTimer::timeout, [&]() {
         longest = std::max(longest, tick.nsecsElapsed() / 1e6);
         tick.restart();
     });
     probe.start();
-    int shown = 0;
     QList<QPixmap> tiles;
     for (const QByteArray& bytes : pictures) {
-        QtPromise::resolve(QtConcurrent::run([bytes]() {
-            return ImageView::thumbnail(bytes, 132);
-        })).then([&shown, &tiles](const QImage& image) {
+        QtPromise::resolve(ImageView::decodeThumbnail(bytes, 132)).then([&shown, &tiles](const QImage& image) {
             tiles << QPixmap::fromImage(image);
             ++shown;
         });
@@ -269,12 +296,116 @@ QImage decodeAtTileSize(const QByteArray& bytes)
     return reader.read();
 }
 
+/// The same 1 ms timer for @p seconds with nothing else to do: its longest gap is what the
+/// machine's load alone costs the GUI thread.
+double idleStall(double duration)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QElapsedTimer tick;
+    tick.start();
+    double longest = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
+    probe.start();
+    while (seconds(timer) < duration) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return longest;
+}
+
 double floorPictures(const QList<QByteArray>& pictures)
 {
     QElapsedTimer timer;
     timer.start();
     const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(pictures, decodeAtTileSize);
     return images.size() == pictures.size() ? seconds(timer) : -1;
+}
+
+/// The GUI thread's longest gap between 1 ms ticks while @p open runs and then while events
+/// are handled until @p ready, and a few rounds after it (the paint); the time of it all in *@p took.
+template <typename Open, typename Ready>
+double longestStall(Open open, Ready ready, double* took)
+{
+    QElapsedTimer timer;
+    QElapsedTimer tick;
+    double longest = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
+    probe.start();
+    timer.start();
+    tick.start();
+    auto opened = open();
+    while (!ready(*opened)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    for (int settle = 0; settle < 3; ++settle) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    *took = seconds(timer);
+    longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+    probe.stop();
+    return longest;
+}
+
+/// Whether the page in front of @p panel has its first entries.
+bool frontPageLoaded(QWidget& panel)
+{
+    for (SharedPage* page : panel.findChildren<SharedPage*>()) {
+        if (page->isVisible() && (page->isLoading() || (page->entries().isEmpty() && !page->isExhausted()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<QWidget> openPanel(ChatItem* chat)
+{
+    auto panel = std::make_unique<P2PChatInfoWidget>();
+    panel->resize(900, 1400);
+    panel->setChat(chat);
+    panel->show();
+    return panel;
+}
+
+/// The floor's window: a head of a picture, three lines and four buttons over a grid of as
+/// many 132 px tiles as the panel's first page of pictures.
+std::unique_ptr<QWidget> openFloor()
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(900, 1400);
+    auto* layout = new QVBoxLayout(window.get());
+    auto* avatar = new QLabel(window.get());
+    avatar->setFixedSize(132, 132);
+    layout->addWidget(avatar);
+    for (const char* text : { "Bob", "bob@example.test", "Online" }) {
+        layout->addWidget(new QLabel(QString::fromLatin1(text), window.get()));
+    }
+    for (const char* text : { "Chat", "Call", "E-mail", "Event" }) {
+        auto* button = new QToolButton(window.get());
+        button->setText(QString::fromLatin1(text));
+        layout->addWidget(button);
+    }
+    auto* grid = new QGridLayout();
+    QPixmap tile(132, 132);
+    tile.fill(Qt::lightGray);
+    for (int n = 0; n < PageSize; ++n) {
+        auto* label = new QLabel(window.get());
+        label->setFixedSize(132, 132);
+        label->setPixmap(tile);
+        grid->addWidget(label, n / 5, n % 5);
+    }
+    layout->addLayout(grid);
+    window->show();
+    return window;
 }
 
 } // namespace
@@ -290,7 +421,8 @@ int main(int argc, char** argv)
     QThreadPool pool;
     pool.setMaxThreadCount(1);
     pool.setExpiryTimeout(-1);
-    std::vector<double> pageFirst, pageAll, rowsAll, floorFirst, floorAll, pictureOurs, pictureFloor, stalls;
+    std::vector<double> pageFirst, pageAll, rowsAll, floorFirst, floorAll, pictureOurs, pictureFloor, stalls,
+        idleStalls;
     {
         DatabaseService database(connection, &pool);
         if (!wait(database.messageProvider(Chat)->upsert(makeMessages()))) {
@@ -324,6 +456,26 @@ int main(int argc, char** argv)
         }
         sqlite3_close(floorDb);
     }
+    std::vector<double> openOurs, openFloors, openStalls, floorStalls;
+    {
+        // The program's own style sheet (the light theme), as a person sees the panel: polishing
+        // its widgets by it is part of what opening costs (the pages above are measured unstyled).
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+        ChatManagerBridge bridge(nullptr, connection, &pool);
+        ChatV2::ChatInfo info;
+        info.setChatName(Chat);
+        ChatItem* chat = bridge.chatModel()->createItem(info);
+        for (int round = 0; round < rounds; ++round) {
+            double took = 0;
+            floorStalls.push_back(longestStall(
+                openFloor, [](QWidget&) { return true; }, &took));
+            openFloors.push_back(took);
+            openStalls.push_back(longestStall([chat]() { return openPanel(chat); }, frontPageLoaded, &took));
+            openOurs.push_back(took);
+        }
+    }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
 
     const QList<QByteArray> pictures = makePictures();
@@ -332,16 +484,22 @@ int main(int argc, char** argv)
         double stall = 0;
         pictureOurs.push_back(pagePictures(pictures, &stall));
         stalls.push_back(stall);
+        idleStalls.push_back(idleStall(pictureOurs.back()));
     }
 
     std::printf("load average: %s; %d rounds; %d files, %d pictures\n", loadAverage().c_str(), rounds, Files, Pictures);
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", "panel opened until its first page painted",
+        median(openOurs) * 1000, median(openFloors) * 1000,
+        median(openFloors) > 0 ? median(openOurs) / median(openFloors) : -1);
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms (goal: under 16 ms)\n",
+        "panel opened: GUI thread's longest stall", median(openStalls), median(floorStalls));
     reportBesideFloor("files page: first page", pageFirst, floorFirst, 3);
     reportBesideFloor("files page: paging to the end", pageAll, floorAll, 3);
     reportBesideFloor("files page: paging to the end with its rows", rowsAll, floorAll, 3);
     std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 1.5 times)\n",
         "pictures page: 1,000 thumbnails", median(pictureOurs) * 1000, median(pictureFloor) * 1000,
         median(pictureFloor) > 0 ? median(pictureOurs) / median(pictureFloor) : -1);
-    std::printf(
-        "%-44s median %8.1f ms (goal: under 16 ms)\n", "pictures page: GUI thread's longest stall", median(stalls));
+    std::printf("%-44s median %8.1f ms, the timer idle %8.1f ms (goal: under 16 ms)\n",
+        "pictures page: GUI thread's longest stall", median(stalls), median(idleStalls));
     return 0;
 }

@@ -283,7 +283,7 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<SettingsWidget*>(current(window)));
     }
 
-    // The settings, contacts, files, calendar, chat and talk pages are built when they are first shown, in their
+    // The settings, mail, contacts, files, calendar, chat and talk pages are built when they are first shown, in their
     // place in the stack; the start does without them. A page left undocked at the last
     // exit is built at the start, in its own window.
     void deferredPagesAreBuiltWhenFirstShown_data()
@@ -291,6 +291,7 @@ private Q_SLOTS:
         QTest::addColumn<Type>("type");
         QTest::addColumn<QByteArray>("className");
         QTest::newRow("settings") << Type::Settings << QByteArray("SettingsWidget");
+        QTest::newRow("mail") << Type::Mails << QByteArray("MailWidget");
         QTest::newRow("contacts") << Type::Contacts << QByteArray("ContactsWidget");
         QTest::newRow("files") << Type::Files << QByteArray("StorageWidget");
         QTest::newRow("calendar") << Type::Calendars << QByteArray("CalendarWidget");
@@ -338,7 +339,9 @@ private Q_SLOTS:
         // Left undocked at the last exit: the next start builds it at once (to open it in
         // its own window, where the page has an undock button).
         m_env->settings->setValue(UndockWidget::undockWidgetKey(type), true);
-        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), QStringLiteral("Mails"));
+        // Another page is shown first (the home page when the mail page is the one undocked).
+        const Type shownFirst = type == Type::Mails ? Type::Home : Type::Mails;
+        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), MainSidebar::toQString(shownFirst));
         CoreForm again;
         QVERIFY(!again.findChild<QWidget*>(MainSidebar::toQString(type) + QStringLiteral("Placeholder")));
         UndockWidget* undockable = nullptr;
@@ -351,7 +354,52 @@ private Q_SLOTS:
             QVERIFY(again.undockedWidgets().contains(undockable));
             QVERIFY(again.sidebar()->buttonBy(type)->property("undocked").toBool());
         }
-        QCOMPARE(current(again), static_cast<QWidget*>(again.getMailWidget()));
+        QCOMPARE(current(again),
+            shownFirst == Type::Home ? static_cast<QWidget*>(again.getHomeWidget())
+                                     : static_cast<QWidget*>(again.getMailWidget()));
+    }
+
+    // Of the home and mail pages only the one shown first is built at start (the home page at
+    // a first start, the mail page when it was the last one shown); the other is built when
+    // first shown.
+    void onlyThePageShownFirstIsBuiltAtStart_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<Type>("otherType");
+        QTest::addColumn<QByteArray>("other");
+        QTest::newRow("first start") << QString() << QByteArray("HomeWidget") << Type::Mails
+                                     << QByteArray("MailWidget");
+        QTest::newRow("mail remembered") << QStringLiteral("Mails") << QByteArray("MailWidget") << Type::Home
+                                         << QByteArray("HomeWidget");
+    }
+    void onlyThePageShownFirstIsBuiltAtStart()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QByteArray, shown);
+        QFETCH(Type, otherType);
+        QFETCH(QByteArray, other);
+        const auto built = [](const CoreForm& window, const QByteArray& className) {
+            int found = 0;
+            for (QWidget* widget : window.findChildren<QWidget*>())
+                found += widget->inherits(className.constData()) ? 1 : 0;
+            return found;
+        };
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        if (remembered.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        else
+            m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), remembered);
+        CoreForm window;
+        QCOMPARE(built(window, shown), 1);
+        QVERIFY(current(window)->inherits(shown.constData()));
+        QCOMPARE(built(window, other), 0);
+        QCOMPARE(stackTypes(window), canonicalOrder);
+
+        QTest::mouseClick(window.sidebar()->buttonBy(otherType), Qt::LeftButton);
+        QCOMPARE(built(window, other), 1);
+        QVERIFY(current(window)->inherits(other.constData()));
+        QCOMPARE(stackTypes(window), canonicalOrder);
     }
 
     void shortcutsAreUniqueAndTheIndicatorTooltipIsPlainLatin()
@@ -566,7 +614,7 @@ private Q_SLOTS:
         auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
         QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
         CoreForm window;
-        // The mail page reports the unseen count of the account's inbox.
+        // The mail badge counts the unseen messages of the account's inbox, without the mail page.
         MailManager* mail = MailManager::of(alice);
         QVERIFY(mail);
         auto inbox = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("INBOX"));
@@ -604,6 +652,7 @@ private Q_SLOTS:
         QVERIFY(!badge(Type::Chats)->isVisible());
         QVERIFY(!window.findChild<TalkWidget*>());
         QVERIFY(!window.findChild<TaskWidget*>());
+        QVERIFY(!window.findChild<QWidget*>(QStringLiteral("MailWidget")));
     }
 
     void closingMinimisesAndExitTellsOnlyTheDockedPages()

@@ -28,6 +28,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtGui/QCursor>
 #include <QtGui/QDesktopServices>
@@ -39,6 +41,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 #include <limits>
 #include <memory>
@@ -255,6 +261,26 @@ QImage ImageView::thumbnail(const QByteArray& bytes, int side)
     return rounded;
 }
 
+QFuture<QImage> ImageView::decodeThumbnail(const QByteArray& bytes, int side)
+{
+    // The application owns the pool: it ends with it, and a later application gets its own.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(QThread::idealThreadCount());
+    }
+    return QtConcurrent::run(pool, [bytes, side]() {
+#ifdef Q_OS_LINUX
+        // Linux keeps a nice value per thread, and Qt's thread priorities do not reach it for
+        // ordinary threads. On every core at once the decodes stalled the window up to 30 ms
+        // whenever the machine was busy; a little lower, the GUI thread goes first when it wakes.
+        static thread_local const bool lowered = setpriority(PRIO_PROCESS, 0, 5) == 0;
+        Q_UNUSED(lowered)
+#endif
+        return thumbnail(bytes, side);
+    });
+}
+
 QtPromise::QPromise<QList<SharedEntry>> ImageView::query(ChatV2::MessageId bound, int limit)
 {
     FileViewDbProvider::SelectConfig config;
@@ -315,7 +341,7 @@ void ImageView::fetchImage(QLabelClickable* tile, const ChatV2::Attachment& atta
     QtPromise::resolve(manager->getMsgAttachment(chat()->info(), attachment))
         .then([side](const QByteArray& bytes) {
             // Decoding runs on the pool; the pixmap is made on the GUI thread.
-            return QtConcurrent::run([bytes, side]() { return thumbnail(bytes, side); });
+            return decodeThumbnail(bytes, side);
         })
         .then([guarded, ratio](const QImage& image) {
             if (guarded && !image.isNull()) {

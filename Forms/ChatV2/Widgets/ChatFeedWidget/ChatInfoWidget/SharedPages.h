@@ -13,6 +13,7 @@
 #include "Transactions/QtPromise/QPromise.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -116,6 +117,10 @@ public:
     /// Decodes @p bytes into a square thumbnail of @p side pixels; null when the bytes are
     /// too many or no picture. Safe on any thread.
     static QImage thumbnail(const QByteArray& bytes, int side);
+    /// thumbnail() run on the pictures' own pool, whose threads yield to the GUI thread (a
+    /// lower nice value on Linux): a page of decodes on every core leaves the window free to
+    /// paint and answer. Called on the GUI thread.
+    static QFuture<QImage> decodeThumbnail(const QByteArray& bytes, int side);
 
     QList<QLabelClickable*> tiles() const { return m_tiles; }
 
