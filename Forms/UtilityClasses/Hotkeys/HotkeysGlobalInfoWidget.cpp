@@ -48,8 +48,10 @@ HotkeysGlobalInfoWidget::HotkeysGlobalInfoWidget(const Sources& sources, QWidget
     ui->tabWidget->addTab(general, QCoreApplication::translate(Context, "General"));
 
     QFrame* mail = init_Frame();
-    addList(mail, new HotkeysListForm(QStringLiteral("E-mail Management"), sources.mailActions, mail));
-    addList(mail, new HotkeysListForm(QStringLiteral("Writing E-mail"), sources.mailComposer, mail));
+    addList(mail,
+        new HotkeysListForm(QCoreApplication::translate(Context, "E-mail Management"), sources.mailActions, mail));
+    addList(
+        mail, new HotkeysListForm(QCoreApplication::translate(Context, "Writing E-mail"), sources.mailComposer, mail));
     ui->tabWidget->addTab(mail, QCoreApplication::translate(Context, "Mail"));
 
     QFrame* storage = init_Frame();
