@@ -2129,6 +2129,46 @@ Diese Nummer anrufen?</translation>
         <source>Message</source>
         <translation>Nachricht</translation>
     </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>On the Phone</source>
+        <translation>Am Telefon</translation>
+    </message>
+    <message>
+        <source>Be Right Back</source>
+        <translation>Bin gleich zurück</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message>
+        <source>In a Meeting</source>
+        <translation>In einer Besprechung</translation>
+    </message>
+    <message>
+        <source>Out to Lunch</source>
+        <translation>Beim Mittagessen</translation>
+    </message>
+    <message>
+        <source>Away</source>
+        <translation>Abwesend</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
