@@ -4,8 +4,11 @@
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
+#include "Utils/LanguageManager.h"
+
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTranslator>
 #include <QtTest/QTest>
 #include <QtWidgets/QAction>
@@ -102,6 +105,27 @@ private Q_SLOTS:
         QCOMPARE(lines(list),
             (QStringList { QStringLiteral("&Reply: Ctrl R"), QStringLiteral("Forward: "),
                 QStringLiteral("Mails: Alt 1"), QStringLiteral(": ") }));
+    }
+
+    // The window speaks the interface language: its tabs, list titles and names.
+    void theWindowIsTranslated()
+    {
+        LanguageManager& languages = LanguageManager::instance();
+        const QString before = languages.currentLanguage();
+        languages.setCurrentLanguage(QStringLiteral("German"));
+        auto restore = qScopeGuard([&] { languages.setCurrentLanguage(before); });
+        HotkeysGlobalInfoWidget window({});
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        QCOMPARE(titles, (QStringList { "Allgemein", "E-Mail", "Dateiablage", "Navigation" }));
+        QStringList categories;
+        for (QLabel* category : tabs->widget(1)->findChildren<QLabel*>(QStringLiteral("category")))
+            categories << category->text();
+        QCOMPARE(categories, (QStringList { "E-Mail-Verwaltung", "E-Mail schreiben" }));
+        const QStringList general = lines(*tabs->widget(0));
+        QVERIFY2(general.contains(QStringLiteral("Einf\u00fcgen: Strg V")), qPrintable(general.join(QLatin1Char('|'))));
     }
 
     void generalTabIsSortedByName()

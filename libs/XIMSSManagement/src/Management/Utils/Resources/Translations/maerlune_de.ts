@@ -5580,6 +5580,46 @@ Sie können dies in den Einstellungen ändern.</translation>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>E-mail Management</source>
+        <translation>E-Mail-Verwaltung</translation>
+    </message>
+    <message>
+        <source>Writing E-mail</source>
+        <translation>E-Mail schreiben</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation>Dateiablage</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Create New Item</source>
+        <translation>Neues Element erstellen</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
@@ -5804,6 +5844,29 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Only files can be attached</source>
         <translation>Nur Dateien können angehängt werden</translation>
+    </message>
+</context>
+<context>
+    <name>InsertLinkWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Text to display</source>
+        <translation>Angezeigter Text</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -6153,6 +6216,25 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>BCC</source>
         <translation>Bcc</translation>
+    </message>
+</context>
+<context>
+    <name>MailRedirectSelectorDialog</name>
+    <message>
+        <source>Redirect Email</source>
+        <translation>E-Mail umleiten</translation>
+    </message>
+    <message>
+        <source>Select contacts</source>
+        <translation>Kontakte auswählen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

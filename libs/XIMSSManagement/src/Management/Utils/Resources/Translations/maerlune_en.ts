@@ -5570,6 +5570,46 @@ You can change this behaviour in the Settings.</source>
         <source>Form</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create New Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
@@ -5793,6 +5833,29 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Only files can be attached</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InsertLinkWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6142,6 +6205,25 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>BCC</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MailRedirectSelectorDialog</name>
+    <message>
+        <source>Redirect Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select contacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

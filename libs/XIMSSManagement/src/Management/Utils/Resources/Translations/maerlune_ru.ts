@@ -5607,6 +5607,46 @@ You can change this behaviour in the Settings.</source>
         <source>Form</source>
         <translation>Форма</translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>E-mail Management</source>
+        <translation>Работа с почтой</translation>
+    </message>
+    <message>
+        <source>Writing E-mail</source>
+        <translation>Написание письма</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Почта</translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Навигация</translation>
+    </message>
+    <message>
+        <source>Create New Item</source>
+        <translation>Создать элемент</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
@@ -5831,6 +5871,29 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Only files can be attached</source>
         <translation>Прикрепить можно только файлы</translation>
+    </message>
+</context>
+<context>
+    <name>InsertLinkWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Ссылка</translation>
+    </message>
+    <message>
+        <source>Text to display</source>
+        <translation>Отображаемый текст</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -6182,6 +6245,25 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>BCC</source>
         <translation>Скрытая копия</translation>
+    </message>
+</context>
+<context>
+    <name>MailRedirectSelectorDialog</name>
+    <message>
+        <source>Redirect Email</source>
+        <translation>Перенаправить письмо</translation>
+    </message>
+    <message>
+        <source>Select contacts</source>
+        <translation>Выберите контакты</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
