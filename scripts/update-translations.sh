@@ -14,7 +14,8 @@
 # folder but the build folders, and fails (naming the folder) when one that holds them is not
 # extracted: the texts of a folder left out of the list would be missing from both sides of the
 # comparison, so the comparison alone cannot see them. Only the tests and the benchmarks, which
-# are never part of the program, may hold texts that are not extracted.
+# are never part of the program, may hold texts that are not extracted. For the same reason it
+# fails for a text looked up under a context held in a variable (translate(context, "Text")).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=libs/XIMSSManagement/src/Management/Utils/Resources/Translations
@@ -50,6 +51,15 @@ if [[ "${1:-}" == "--check" ]]; then
             left_out+=("$folder")
         fi
     done
+    # A text looked up under a context held in a variable is not extracted either (lupdate reads
+    # only a written context): each such call is named.
+    hidden="$(grep -rnE --include='*.cpp' --include='*.h' --include='*.qml' --include='*.js' \
+        'translate\([[:space:]]*[A-Za-z_][A-Za-z0-9_:.>-]*[[:space:]]*,[[:space:]]*"' "${folders[@]}" 2>/dev/null || true)"
+    if [[ -n "$hidden" ]]; then
+        echo "$hidden" | sed 's|$|: a text under a context in a variable is not extracted|'
+        echo "Texts are looked up under a context the extraction cannot read: write the context out" >&2
+        exit 1
+    fi
     if [[ ${#left_out[@]} -gt 0 ]]; then
         for folder in "${left_out[@]}"; do
             echo "$folder: holds translatable texts, but its texts are not extracted"

@@ -92,6 +92,18 @@ class UpdateTranslationsCheckTest(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("cmake: holds translatable texts", out)
 
+    def test_a_text_under_a_context_in_a_variable_is_named(self):
+        self.write("Forms/Mail/Redirect.cpp",
+                   '#include <QCoreApplication>\n'
+                   'const char* const context = "Redirect";\n'
+                   'QString title() { return QCoreApplication::translate(context, "Redirect Email"); }\n'
+                   'QString done() { return QCoreApplication::translate("Redirect", "Done"); }\n')
+        self.extract()
+        code, out = self.run_script("--check")
+        self.assertEqual(code, 1, out)
+        self.assertIn("Redirect.cpp:3:", out)
+        self.assertNotIn("Redirect.cpp:4:", out)
+
     def test_texts_of_the_tests_and_benchmarks_are_not_the_programs(self):
         self.write("tests/Mail/tst_mailpage.cpp", source("MailPageTest", "Test text"))
         self.write("benchmarks/Mail/bench_mail.cpp", source("MailBench", "Bench text"))
