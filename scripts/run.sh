@@ -85,7 +85,9 @@ start_server() {
   fi
   port="$(cat "$server_dir/port")"
   : >"$demo_dir/server.out"
-  "$build_dir/bin/XimssTestServer" --tls --cert "$server_dir/server.pem" --key "$server_dir/server.key" \
+  # In a session of its own, so that Ctrl+C here reaches the client alone: the client ends
+  # first (its session with the server still answered), then the server with it.
+  setsid "$build_dir/bin/XimssTestServer" --tls --cert "$server_dir/server.pem" --key "$server_dir/server.key" \
     --port "$port" --data tools/XimssTestServer/demo-fixture.json --state "$server_dir/state.json" \
     >"$demo_dir/server.out" 2>"$demo_dir/server.log" &
   server=$!

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStyle>
@@ -95,7 +96,7 @@ FileTransferWidget::FileTransferWidget(const QSharedPointer<FileHistoryInfo>& in
 void FileTransferWidget::updateTotalSize(quint64 total)
 {
     m_infoLabel->setText(AppUtils::Text::bytesToHuman(qint64(total)) + QStringLiteral(" \u2022 ")
-        + m_info->dateTime().toString(QStringLiteral("dd MMMM yyyy, hh:mm")));
+        + QLocale().toString(m_info->dateTime(), QStringLiteral("dd MMMM yyyy, hh:mm")));
 }
 
 void FileTransferWidget::setExtentionIcon(const QString& path)

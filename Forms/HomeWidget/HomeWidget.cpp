@@ -11,6 +11,8 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
 #include <QtGui/QCursor>
+#include <QtGui/QPalette>
+#include <QtNetwork/QNetworkRequest>
 #include <QtWebKit/QWebSettings>
 #include <QtWebKitWidgets/QWebPage>
 #include <QtWidgets/QMenu>
@@ -21,7 +23,24 @@
 
 namespace {
 const QString startPageKey = QStringLiteral("MaerluneStartPage");
-}
+
+/// The start page's network access: verified as every web page's, and telling the server the
+/// colour scheme of the theme with every request (the page's style sheets and pictures too).
+class HomeNetworkAccessManager : public TrustedNetworkAccessManager
+{
+public:
+    using TrustedNetworkAccessManager::TrustedNetworkAccessManager;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data) override
+    {
+        QNetworkRequest hinted(request);
+        hinted.setRawHeader(QByteArrayLiteral("Sec-CH-Prefers-Color-Scheme"), HomeWidget::preferredColorScheme());
+        return TrustedNetworkAccessManager::createRequest(operation, hinted, data);
+    }
+};
+
+} // namespace
 
 HomeWidget::HomeWidget(QWidget* parent)
     : QWebView(parent)
@@ -32,7 +51,15 @@ HomeWidget::HomeWidget(QWidget* parent)
     settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
     // The start page's peer is verified like every other server's (the demo's server by the
     // authority the demo start was told to trust).
-    page()->setNetworkAccessManager(new TrustedNetworkAccessManager(page()));
+    page()->setNetworkAccessManager(new HomeNetworkAccessManager(page()));
+    // Until a page paints its own background (and for a page that has none), the view shows the
+    // theme's, not the engine's white.
+    // (The view hands its palette on to its page.)
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ThemeManager::instance()->color(ColorName::BgLight));
+    colours.setColor(QPalette::Text, ThemeManager::instance()->color(ColorName::TxtMain));
+    setPalette(colours);
+    page()->setPalette(colours);
     page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &HomeWidget::onAgentChanged);
     onAgentChanged();
@@ -129,6 +156,13 @@ void HomeWidget::updateHeaderImage()
     m_startPage = startPageFor(preference);
     m_noticeShown = false;
     load(m_startPage);
+}
+
+QByteArray HomeWidget::preferredColorScheme()
+{
+    // Told by the page background's lightness, so that any theme of the file is placed.
+    const QColor background = ThemeManager::instance()->color(ColorName::BgLight);
+    return background.lightnessF() < 0.5 ? QByteArrayLiteral("dark") : QByteArrayLiteral("light");
 }
 
 QUrl HomeWidget::retryUrl()

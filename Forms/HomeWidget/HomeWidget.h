@@ -36,6 +36,10 @@ public:
     /// The page shown in place of a start page that could not load: a short notice in the
     /// theme's colours naming @p url, with a link that tries again.
     static QString unavailableNotice(const QUrl& url);
+    /// The colour scheme of the current theme, "dark" or "light", as the start page's requests
+    /// tell it to its server (the client hint "Sec-CH-Prefers-Color-Scheme"): a server may answer
+    /// with a page in dark colours, as the demo server does.
+    static QByteArray preferredColorScheme();
     /// The address of the notice's "Try again" link.
     static QUrl retryUrl();
     /// Whether the notice stands in for the start page now.

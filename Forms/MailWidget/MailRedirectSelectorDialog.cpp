@@ -56,11 +56,10 @@ void Ui_MailRedirectSelectorDialog::setupUi(QDialog* dialog)
 
 void Ui_MailRedirectSelectorDialog::retranslateUi(QDialog* dialog)
 {
-    const char* context = "MailRedirectSelectorDialog";
-    dialog->setWindowTitle(QCoreApplication::translate(context, "Redirect Email"));
-    label->setText(QCoreApplication::translate(context, "Select contacts"));
-    toolButtonOk->setText(QCoreApplication::translate(context, "Ok"));
-    toolButtonCancel->setText(QCoreApplication::translate(context, "Cancel"));
+    dialog->setWindowTitle(QCoreApplication::translate("MailRedirectSelectorDialog", "Redirect Email"));
+    label->setText(QCoreApplication::translate("MailRedirectSelectorDialog", "Select contacts"));
+    toolButtonOk->setText(QCoreApplication::translate("MailRedirectSelectorDialog", "Ok"));
+    toolButtonCancel->setText(QCoreApplication::translate("MailRedirectSelectorDialog", "Cancel"));
 }
 
 MailRedirectSelectorDialog::MailRedirectSelectorDialog(QWidget* parent)

@@ -795,6 +795,8 @@ void MailWidget::changeEvent(QEvent* event)
         if (ui->lblFreeSpace->property("calculating").toBool())
             ui->lblFreeSpace->clear();
         ui->retranslateUi(this);
+        if (_mailboxOperations)
+            _mailboxOperations->retranslateQuota();
         if (_sortGroup) {
             for (QAction* action : _sortGroup->actions())
                 action->setText(

@@ -76,6 +76,7 @@
 #include <QTextCursor>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include <cmath>
 
@@ -98,6 +99,23 @@ void playOutgoing()
     if (qEnvironmentVariableIsEmpty("MAERLUNE_NO_SOUNDS")) {
         QSound::play(OutgoingSound);
     }
+}
+
+/// A contact's presence as the chat header names it: its own text when the contact gave one,
+/// else the presence's name in the interface language (never the roster's word, "OnPhone").
+QString presenceText(const RosterPeer& entry)
+{
+    static const char* const names[]
+        = { QT_TRANSLATE_NOOP("ChatContainer", "Offline"), QT_TRANSLATE_NOOP("ChatContainer", "Do Not Disturb"),
+              QT_TRANSLATE_NOOP("ChatContainer", "On the Phone"), QT_TRANSLATE_NOOP("ChatContainer", "Be Right Back"),
+              QT_TRANSLATE_NOOP("ChatContainer", "Busy"), QT_TRANSLATE_NOOP("ChatContainer", "In a Meeting"),
+              QT_TRANSLATE_NOOP("ChatContainer", "Out to Lunch"), QT_TRANSLATE_NOOP("ChatContainer", "Away"),
+              QT_TRANSLATE_NOOP("ChatContainer", "Online"), QT_TRANSLATE_NOOP("ChatContainer", "Mobile") };
+    const int status = int(entry.getStatus());
+    const QString text = entry.getStatusMessage();
+    if (status < 0 || status >= int(std::size(names)) || text != RosterPeer::statusWord(status))
+        return text;
+    return QCoreApplication::translate("ChatContainer", names[status]);
 }
 
 /// The feed's network: storage pictures of the account's own server, which on a demo start is
@@ -475,9 +493,9 @@ void ChatContainer::resetChatInfo()
             if (int(entry->getStatus()) == 8) {
                 ui->lblChatInfo->setStyleSheet(labelInfoLinkStyle());
             }
-            ui->lblChatInfo->setText(entry->getStatusMessage());
+            ui->lblChatInfo->setText(presenceText(*entry));
         } else if (contacts) {
-            ui->lblChatInfo->setText(dialog->isCalendarAlarm() ? Dialog::calendarAlarm() : QStringLiteral("Offline"));
+            ui->lblChatInfo->setText(dialog->isCalendarAlarm() ? Dialog::calendarAlarm() : tr("Offline"));
         }
         break;
     }

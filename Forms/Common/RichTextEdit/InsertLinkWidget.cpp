@@ -48,12 +48,11 @@ void Ui_InsertLinkWidget::setupUi(QWidget* widget)
 
 void Ui_InsertLinkWidget::retranslateUi(QWidget* widget)
 {
-    const char* context = "InsertLinkWidget";
-    widget->setWindowTitle(QCoreApplication::translate(context, "Form"));
-    lineEditLink->setPlaceholderText(QCoreApplication::translate(context, "Link"));
-    lineEditDisplayText->setPlaceholderText(QCoreApplication::translate(context, "Text to display"));
-    toolButtonInsert->setText(QCoreApplication::translate(context, "Insert"));
-    toolButtonCancel->setText(QCoreApplication::translate(context, "Cancel"));
+    widget->setWindowTitle(QCoreApplication::translate("InsertLinkWidget", "Form"));
+    lineEditLink->setPlaceholderText(QCoreApplication::translate("InsertLinkWidget", "Link"));
+    lineEditDisplayText->setPlaceholderText(QCoreApplication::translate("InsertLinkWidget", "Text to display"));
+    toolButtonInsert->setText(QCoreApplication::translate("InsertLinkWidget", "Insert"));
+    toolButtonCancel->setText(QCoreApplication::translate("InsertLinkWidget", "Cancel"));
 }
 
 InsertLinkWidget::InsertLinkWidget(QWidget* parent)

@@ -515,8 +515,16 @@ void MailboxOperations::onMailboxShare()
     }
 }
 
+void MailboxOperations::retranslateQuota()
+{
+    if (m_quota) {
+        onRequestedFreeSpace(*m_quota);
+    }
+}
+
 void MailboxOperations::onRequestedFreeSpace(const MessageStore& store)
 {
+    m_quota = store;
     if (!m_quotaText || !m_quotaIcon) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "FolderTree/FolderTreeActions.h"
 #include "Mail/EMail.h"
+#include "Transactions/MessageStore.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QObject>
@@ -10,13 +11,13 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class BaseMailboxItem;
 class ExpandedFoldersSettings;
 class MailManager;
 class MailboxItem;
 class MailboxItemDelegate;
-class MessageStore;
 class QAbstractItemModel;
 class QAction;
 class QFontIconLabel;
@@ -116,6 +117,8 @@ public Q_SLOTS:
     void onMailboxClear();
     void onMailboxShare();
     void onRequestedFreeSpace(const MessageStore& store);
+    /// Writes the quota line anew in the current language (after a language switch).
+    void retranslateQuota();
 
     void onMailboxMoveServerToServer();
     void onMailboxMoveServerToLocal();
@@ -153,6 +156,8 @@ private:
     QPointer<QItemSelectionModel> m_messageSelection;
     QPointer<QFontIconLabel> m_quotaIcon;
     QPointer<QLabel> m_quotaText;
+    /// The figures the quota line shows; none before the first.
+    std::optional<MessageStore> m_quota;
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     EmailMover m_mover;
     int m_folderWaitTimeout = 30000;

@@ -23,6 +23,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QProcess>
 #include <QtCore/QTimeZone>
+#include <QtCore/QVector>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractItemView>
@@ -299,12 +300,13 @@ void GeneralSettingsTab::loadSettings()
 void GeneralSettingsTab::saveSettings()
 {
     auto* settings = GuiApplicationSettings::instance();
-    QStringList changed;
+    // Named once the language below is applied: a language chosen with them names them in it.
+    QVector<const char*> changed;
 
     const int style = m_styles->checkedId();
     if (style != settings->value(StyleKey, 0).toInt()) {
         settings->setValue(StyleKey, style);
-        changed << tr("theme");
+        changed << QT_TR_NOOP("theme");
     }
     bool holidaysChanged = false;
     if (m_holidays->isChecked() != settings->value(HolidaysKey, true).toBool()) {
@@ -322,11 +324,11 @@ void GeneralSettingsTab::saveSettings()
     const QString zone = m_timeZone->currentText();
     if (!zone.isEmpty() && zone != QString::fromUtf8(settings->getTimeZone())) {
         settings->setValue(TimeZoneKey, zone);
-        changed << tr("time zone");
+        changed << QT_TR_NOOP("time zone");
     }
     if (m_highDpi->isChecked() != settings->value(HighDpiKey, true).toBool()) {
         settings->setValue(HighDpiKey, m_highDpi->isChecked());
-        changed << tr("high DPI scaling");
+        changed << QT_TR_NOOP("high DPI scaling");
     }
     settings->sync();
 
@@ -334,8 +336,11 @@ void GeneralSettingsTab::saveSettings()
     // empty item in the sentence would read as nonsense.
     Q_UNUSED(holidaysChanged)
     if (!changed.isEmpty()) {
+        QStringList names;
+        for (const char* name : qAsConst(changed))
+            names << tr(name);
         StyledMessageBox::information(this, QStringLiteral("Maerlune"),
-            tr("Changing the %1 requires a restart of the application.").arg(changed.join(QStringLiteral(", "))));
+            tr("Changing the %1 requires a restart of the application.").arg(names.join(QStringLiteral(", "))));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ContextMenuIcon.h>
+#include <QLocale>
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -183,12 +184,12 @@ QString TaskItemHelper::DateToStringLocale(const QDateTime& dateTime, const QDat
         return timed ? dateTime.toString(QStringLiteral("HH:mm")) : tr("Today");
     }
     if (day.year() == today.year() && day.weekNumber() == today.weekNumber()) {
-        return dateTime.toString(timed ? QStringLiteral("dddd, HH:mm") : QStringLiteral("dddd"));
+        return QLocale().toString(dateTime, timed ? QStringLiteral("dddd, HH:mm") : QStringLiteral("dddd"));
     }
     if (day.year() == today.year()) {
-        return dateTime.toString(timed ? QStringLiteral("d MMM, HH:mm") : QStringLiteral("d MMM"));
+        return QLocale().toString(dateTime, timed ? QStringLiteral("d MMM, HH:mm") : QStringLiteral("d MMM"));
     }
-    return dateTime.toString(QStringLiteral("d MMM yyyy"));
+    return QLocale().toString(dateTime, QStringLiteral("d MMM yyyy"));
 }
 
 void TaskItemHelper::spawnFloatingMessage(QWidget* widget, const QString& text)

@@ -6,6 +6,7 @@
 #include "Utils/HtmlUtils.h"
 #include "Utils/StringUtils.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace TasksUi {
@@ -24,7 +25,7 @@ QString shownTime(const QDateTime& time)
     if (!time.isValid()) {
         return {};
     }
-    return time.toTimeZone(TaskApplicationZone()).toString(QStringLiteral("d MMM yyyy, h:mm"));
+    return QLocale().toString(time.toTimeZone(TaskApplicationZone()), QStringLiteral("d MMM yyyy, h:mm"));
 }
 
 /// @p element with the inline style @p style.

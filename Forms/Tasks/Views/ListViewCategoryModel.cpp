@@ -6,7 +6,9 @@
 #include <LibItemViews/CategoryRoles.h>
 
 #include <QAbstractProxyModel>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLocale>
 
 #include <limits>
@@ -30,6 +32,7 @@ ListViewCategoryModel::ListViewCategoryModel(QObject* parent)
     , m_today(CurrentUtcDate().toJulianDay())
     , m_unscheduled(tr("Unscheduled"))
     , m_overdue(tr("Overdue"))
+    , m_locale(QLocale().name())
 {
     m_dayChange.setSingleShot(true);
     connect(&m_dayChange, &QTimer::timeout, this, [this]() {
@@ -40,6 +43,26 @@ ListViewCategoryModel::ListViewCategoryModel(QObject* parent)
         scheduleDayChange();
     });
     scheduleDayChange();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ListViewCategoryModel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The application hands a language switch on to every widget; the titles are made anew
+    // once, when the first of them shows that the language (or its locale) changed.
+    if (event->type() == QEvent::LanguageChange) {
+        const QString overdue = tr("Overdue");
+        const QString locale = QLocale().name();
+        if (overdue != m_overdue || locale != m_locale) {
+            m_unscheduled = tr("Unscheduled");
+            m_overdue = overdue;
+            m_locale = locale;
+            m_titles.clear();
+            dropRows();
+            invalidate();
+        }
+    }
+    return LibItemViews::CategorizedProxyModel::eventFilter(watched, event);
 }
 
 void ListViewCategoryModel::setSourceModel(QAbstractItemModel* model)

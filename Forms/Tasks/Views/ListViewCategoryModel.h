@@ -31,6 +31,8 @@ public:
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    /// A language switch (handed on to the widgets by the application) names the categories anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qint64 categoryKey(const QModelIndex& sourceIndex) const;
@@ -60,6 +62,8 @@ private:
     /// The titles of the two categories without a date, translated once as the date titles are.
     QString m_unscheduled;
     QString m_overdue;
+    /// The locale the date titles were written in.
+    QString m_locale;
     QTimer m_dayChange;
 };
 

@@ -15,8 +15,7 @@ HotkeyWidget::HotkeyWidget(const QString& name, const QKeySequence& keys, QWidge
     nameLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(nameLabel);
     layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    const QStringList parts = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
+    for (const QString& part : keyCaps(keys)) {
         auto* cap = new QLabel(part, this);
         cap->setObjectName(QStringLiteral("hotkeyIcon"));
         cap->setTextFormat(Qt::PlainText);
@@ -24,4 +23,22 @@ HotkeyWidget::HotkeyWidget(const QString& name, const QKeySequence& keys, QWidge
         cap->setAlignment(Qt::AlignCenter);
         layout->addWidget(cap);
     }
+}
+
+QStringList HotkeyWidget::keyCaps(const QKeySequence& keys)
+{
+    QStringList caps;
+    for (int i = 0; i < keys.count(); ++i) {
+        const int combined = keys[i];
+        const QString key = QKeySequence(combined & ~int(Qt::KeyboardModifierMask)).toString(QKeySequence::NativeText);
+        // The modifiers are named before the key, each followed by "+" (the plus key too can
+        // follow them, so the key is taken off first).
+        QString modifiers = QKeySequence(combined).toString(QKeySequence::NativeText);
+        if (modifiers.endsWith(key))
+            modifiers.chop(key.size());
+        caps += modifiers.split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        if (!key.isEmpty())
+            caps.append(key);
+    }
+    return caps;
 }

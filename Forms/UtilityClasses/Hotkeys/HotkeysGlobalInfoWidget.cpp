@@ -31,10 +31,6 @@ public:
     }
 };
 
-namespace {
-const char* const Context = "HotkeysGlobalInfoWidget";
-}
-
 HotkeysGlobalInfoWidget::HotkeysGlobalInfoWidget(const Sources& sources, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_HotkeysGlobalInfoWidget)
@@ -45,21 +41,25 @@ HotkeysGlobalInfoWidget::HotkeysGlobalInfoWidget(const Sources& sources, QWidget
 
     QFrame* general = init_Frame();
     addList(general, new HotkeysListForm(QString(), generalHotkeys(), general));
-    ui->tabWidget->addTab(general, QCoreApplication::translate(Context, "General"));
+    ui->tabWidget->addTab(general, QCoreApplication::translate("HotkeysGlobalInfoWidget", "General"));
 
     QFrame* mail = init_Frame();
-    addList(mail, new HotkeysListForm(QStringLiteral("E-mail Management"), sources.mailActions, mail));
-    addList(mail, new HotkeysListForm(QStringLiteral("Writing E-mail"), sources.mailComposer, mail));
-    ui->tabWidget->addTab(mail, QCoreApplication::translate(Context, "Mail"));
+    addList(mail,
+        new HotkeysListForm(
+            QCoreApplication::translate("HotkeysGlobalInfoWidget", "E-mail Management"), sources.mailActions, mail));
+    addList(mail,
+        new HotkeysListForm(
+            QCoreApplication::translate("HotkeysGlobalInfoWidget", "Writing E-mail"), sources.mailComposer, mail));
+    ui->tabWidget->addTab(mail, QCoreApplication::translate("HotkeysGlobalInfoWidget", "Mail"));
 
     QFrame* storage = init_Frame();
     for (auto it = sources.storage.cbegin(); it != sources.storage.cend(); ++it)
         addList(storage, new HotkeysListForm(it.key(), it.value(), storage));
-    ui->tabWidget->addTab(storage, QCoreApplication::translate(Context, "File Storage"));
+    ui->tabWidget->addTab(storage, QCoreApplication::translate("HotkeysGlobalInfoWidget", "File Storage"));
 
     QFrame* navigation = init_Frame();
     addList(navigation, new HotkeysListForm(QString(), sources.navigation, navigation));
-    ui->tabWidget->addTab(navigation, QCoreApplication::translate(Context, "Navigation"));
+    ui->tabWidget->addTab(navigation, QCoreApplication::translate("HotkeysGlobalInfoWidget", "Navigation"));
 
     qDebug() << "Created" << this;
 }
@@ -73,10 +73,11 @@ HotkeysGlobalInfoWidget::~HotkeysGlobalInfoWidget()
 QMap<QString, QKeySequence> HotkeysGlobalInfoWidget::generalHotkeys()
 {
     return {
-        { QCoreApplication::translate(Context, "Create New Item"), QKeySequence(QStringLiteral("Ctrl+N")) },
-        { QCoreApplication::translate(Context, "Paste"), QKeySequence(QStringLiteral("Ctrl+V")) },
-        { QCoreApplication::translate(Context, "Search"), QKeySequence(QStringLiteral("Ctrl+F")) },
-        { QCoreApplication::translate(Context, "Shortcuts"), QKeySequence(QStringLiteral("Ctrl+?")) },
+        { QCoreApplication::translate("HotkeysGlobalInfoWidget", "Create New Item"),
+            QKeySequence(QStringLiteral("Ctrl+N")) },
+        { QCoreApplication::translate("HotkeysGlobalInfoWidget", "Paste"), QKeySequence(QStringLiteral("Ctrl+V")) },
+        { QCoreApplication::translate("HotkeysGlobalInfoWidget", "Search"), QKeySequence(QStringLiteral("Ctrl+F")) },
+        { QCoreApplication::translate("HotkeysGlobalInfoWidget", "Shortcuts"), QKeySequence(QStringLiteral("Ctrl+?")) },
     };
 }
 

@@ -8,12 +8,16 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QScopeGuard>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtTest/QtTest>
 #include <QtWebKit/QWebElement>
 #include <QtWebKit/QWebSettings>
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtWebKitWidgets/QWebPage>
+#include <XimssTestServer/XimssTestServer.h>
 
 using namespace MainWindowTest;
 
@@ -167,6 +171,64 @@ private Q_SLOTS:
         // Any other link of the notice is not followed.
         Q_EMIT home.linkClicked(QUrl(QStringLiteral("https://elsewhere.example.test/")));
         QCOMPARE(loads.size(), 2);
+    }
+
+    // The start page's requests tell its server the theme's colour scheme, and a server that
+    // keeps a dark style sheet (the demo server) answers with it: the page follows the theme.
+    void theStartPageFollowsTheThemesColourScheme_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("light") << "Light" << QByteArray("light") << "rgb(250, 250, 250)";
+        QTest::newRow("dark") << "Space" << QByteArray("dark") << "rgb(33, 46, 55)";
+    }
+
+    void theStartPageFollowsTheThemesColourScheme()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QByteArray, scheme);
+        QFETCH(QString, background);
+        XimssTest::XimssTestServer server;
+        // The skin's page, its style sheet and the style sheet's dark variant.
+        QJsonObject skin;
+        skin.insert(QStringLiteral("news.html"),
+            QJsonObject { { QStringLiteral("text"),
+                QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"news.css\"></head>"
+                               "<body>News</body></html>") } });
+        skin.insert(QStringLiteral("news.css"),
+            QJsonObject { { QStringLiteral("text"), QStringLiteral("body { background: #fafafa; }") } });
+        skin.insert(QStringLiteral("news.dark.css"),
+            QJsonObject { { QStringLiteral("text"), QStringLiteral("body { background: #212e37; }") } });
+        const QJsonObject fixture { { QStringLiteral("server"),
+            QJsonObject { { QStringLiteral("domain"), QStringLiteral("example.test") },
+                { QStringLiteral("skinFiles"), QJsonObject { { QStringLiteral("example.test"), skin } } } } } };
+        QVERIFY(server.loadFixtureJson(QJsonDocument(fixture).toJson()));
+        QVERIFY(server.listen());
+        ThemeManager* themes = ThemeManager::instance();
+        const int before = themes->currentIndex();
+        int index = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            if (themes->themes().at(i).name() == theme)
+                index = i;
+        }
+        QVERIFY(index >= 0);
+        themes->setCurrentTheme(index);
+        const auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        QCOMPARE(HomeWidget::preferredColorScheme(), scheme);
+
+        HomeWidget home;
+        QSignalSpy loaded(&home, &QWebView::loadFinished);
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        alice->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("MaerluneStartPage"),
+            server.baseUrl().toString() + QStringLiteral("/SkinFiles/example.test/Maerlune/news.html"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY(loaded.last().first().toBool());
+        const QWebElement body = home.page()->mainFrame()->findFirstElement(QStringLiteral("body"));
+        QCOMPARE(body.styleProperty(QStringLiteral("background-color"), QWebElement::ComputedStyle), background);
+        // Before it paints, and behind a page without a background of its own, the view shows
+        // the theme's background.
+        QCOMPARE(home.page()->palette().color(QPalette::Base), themes->color(ColorName::BgLight));
     }
 
     void theNoticeNamesTheAddressAsText()

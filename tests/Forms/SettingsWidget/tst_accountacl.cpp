@@ -11,7 +11,10 @@
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Utils/LanguageManager.h"
 
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -208,6 +211,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w.tab->acl().isEmpty(), 10000);
         QCOMPARE(rowTexts(w.tab), shown);
         m_live.server.clearScriptsAndFaults();
+    }
+
+    // The column titles keep their whole text in every language: each word fits its column
+    // (a title of two words wraps onto a second line).
+    void theColumnTitlesFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("German") << "German";
+        QTest::newRow("Russian") << "Russian";
+    }
+
+    void theColumnTitlesFitInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        LanguageManager& languages = LanguageManager::instance();
+        const QString before = languages.currentLanguage();
+        languages.setCurrentLanguage(language);
+        auto restore = qScopeGuard([&] { languages.setCurrentLanguage(before); });
+        Window w;
+        QVERIFY(w.tab);
+        for (const char* name : { "lbldelegate", "lblCallControl", "lblCreate" }) {
+            auto* title = w.tab->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(title);
+            const QStringList words = title->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QVERIFY2(title->wordWrap() || words.size() == 1, qPrintable(title->text()));
+            for (const QString& word : words)
+                QVERIFY2(title->fontMetrics().horizontalAdvance(word) <= title->width(), qPrintable(title->text()));
+        }
     }
 
     void addingScrollsTheListToItsEndOnce()

@@ -190,6 +190,26 @@ private Q_SLOTS:
         languages.setCurrentLanguage(before);
     }
 
+    // A restart notice saved together with a new language names the changes in that language.
+    void theRestartNoticeNamesTheChangesInTheNewLanguage()
+    {
+        GeneralSettingsTab tab;
+        tab.loadSettings();
+        LanguageManager& languages = LanguageManager::instance();
+        const QString before = languages.currentLanguage();
+        const QString german = QLocale::languageToString(QLocale::German);
+        if (!languages.allLanguages().contains(german))
+            QSKIP("German is not built in");
+        tab.styleGroup()->button(1)->click();
+        tab.languageBox()->setCurrentIndex(tab.languageBox()->findData(german));
+        MessageBoxWatcher boxes;
+        tab.saveSettings();
+        languages.setCurrentLanguage(before);
+        QCOMPARE(boxes.seen,
+            QStringList { QStringLiteral(
+                "Maerlune: Die \u00c4nderung (Design) wird erst nach einem Neustart der Anwendung wirksam.") });
+    }
+
     void windowSavesAndRevertsTheTab()
     {
         m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());

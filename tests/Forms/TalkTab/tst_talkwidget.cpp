@@ -498,7 +498,7 @@ private Q_SLOTS:
         dialogs(m_bob)->sendIMState(dialogs(m_bob)->dialog(address("alice")), ImState::Paused);
         QTRY_VERIFY(!pane().labelTypingAnimation->isVisibleTo(m_page->chatContainer()));
         QVERIFY(pane().lblChatInfo->text() != QStringLiteral("typing"));
-        // Bob is in no roster of alice's: "Offline", as the word stands.
+        // Bob is in no roster of alice's: "Offline" (in the interface language).
         QCOMPARE(pane().lblChatInfo->text(), QStringLiteral("Offline"));
 
         // The pane lays its parts side by side above 1000 pixels only.

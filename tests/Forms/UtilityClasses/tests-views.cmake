@@ -6,7 +6,7 @@ maerlune_add_test(tst_mailimageutils SOURCES MailImageUtils/tst_mailimageutils.c
 maerlune_add_test(tst_searchwidgets SOURCES SearchWidgets/tst_searchwidgets.cpp LIBS Maerlune::UtilityClasses)
 maerlune_add_test(tst_datefiltermenu SOURCES SearchWidgets/tst_datefiltermenu.cpp LIBS Maerlune::UtilityClasses)
 maerlune_add_test(tst_hints SOURCES Hints/tst_hints.cpp LIBS Maerlune::UtilityClasses Maerlune::ApplicationShell Maerlune::XIMSSUtils)
-maerlune_add_test(tst_hotkeys SOURCES Hotkeys/tst_hotkeys.cpp LIBS Maerlune::UtilityClasses)
+maerlune_add_test(tst_hotkeys SOURCES Hotkeys/tst_hotkeys.cpp LIBS Maerlune::UtilityClasses Maerlune::XIMSSUtils)
 maerlune_add_test(tst_savingcombobox SOURCES SavingComboBox/tst_savingcombobox.cpp LIBS Maerlune::UtilityClasses Maerlune::ApplicationShell)
 maerlune_add_test(tst_fontcontrols SOURCES FontControls/tst_fontcontrols.cpp LIBS Maerlune::UtilityClasses Maerlune::ApplicationShell)
 maerlune_add_test(tst_calendarwidgetext SOURCES CalendarWidget/tst_calendarwidgetext.cpp LIBS Maerlune::UtilityClasses)

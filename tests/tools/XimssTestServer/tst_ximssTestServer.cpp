@@ -730,6 +730,37 @@ private Q_SLOTS:
         QVERIFY2(!invitation.contains(QStringLiteral("organizer=\"yes\"")), qPrintable(invitation));
     }
 
+    // A restart on a kept state serves the skin files of the fixture it starts with (files
+    // installed with the server); one without a fixture serves the kept ones, the last installed.
+    void aRestartServesTheFixturesSkinFiles()
+    {
+        QTemporaryDir dir;
+        const QString stateFile = dir.filePath(QStringLiteral("state.bin"));
+        const auto skin = [](const char* text) -> QByteArray {
+            return QByteArray("{ \"server\": { \"skinFiles\": { \"example.test\": { \"news.html\": { \"text\": \"")
+                + text + "\" } } } } }";
+        };
+        const auto served = [](XimssTestServer& server) {
+            QByteArray body;
+            server.withState(
+                [&body](ServerState& state) { body = state.skinFiles.value("example.test").value("news.html"); });
+            return body;
+        };
+        QString error;
+        {
+            XimssTestServer first;
+            QVERIFY2(first.loadFixtureJson(skin("first"), &error), qPrintable(error));
+            QVERIFY2(first.useStateFile(stateFile, &error), qPrintable(error));
+        }
+        XimssTestServer newer;
+        QVERIFY2(newer.loadFixtureJson(skin("newer"), &error), qPrintable(error));
+        QVERIFY2(newer.useStateFile(stateFile, &error), qPrintable(error));
+        QCOMPARE(served(newer), QByteArray("newer"));
+        XimssTestServer without;
+        QVERIFY2(without.useStateFile(stateFile, &error), qPrintable(error));
+        QCOMPARE(served(without), QByteArray("newer"));
+    }
+
     // A replaced task is a new stored message under the first version's UID: a restart on the
     // kept state reports it under that UID again (a new one made the clients list it twice).
     void aRestartKeepsTheFirstUidOfAReplacedObject()

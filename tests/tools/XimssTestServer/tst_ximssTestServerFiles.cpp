@@ -808,6 +808,38 @@ private Q_SLOTS:
         }
     }
 
+    // A page that prefers a dark scheme (the client hint) gets the skin's dark variant of a file
+    // where there is one, and the file itself otherwise.
+    void skinFilesFollowThePreferredColorScheme_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray light("body { color: #202020; }\r\n");
+        const QByteArray dark("body { color: #e8e8e8; }\r\n");
+        QTest::newRow("dark") << "theme/colors.css" << QByteArray("dark") << dark;
+        QTest::newRow("dark, other case and blanks") << "theme/colors.css" << QByteArray(" Dark ") << dark;
+        QTest::newRow("light") << "theme/colors.css" << QByteArray("light") << light;
+        QTest::newRow("no hint") << "theme/colors.css" << QByteArray() << light;
+        QTest::newRow("dark, no variant") << "logo.png" << QByteArray("dark") << Png;
+        QTest::newRow("the variant asked for by name") << "theme/colors.dark.css" << QByteArray() << dark;
+    }
+
+    void skinFilesFollowThePreferredColorScheme()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, scheme);
+        QFETCH(QByteArray, body);
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!scheme.isNull())
+            headers.append({ QByteArrayLiteral("Sec-CH-Prefers-Color-Scheme"), scheme });
+        const HttpResult result
+            = m_client->get(m_base.resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/") + file)), headers);
+        QCOMPARE(result.status, 200);
+        QCOMPARE(result.body, body);
+        QCOMPARE(result.header("Vary"), QByteArrayLiteral("Sec-CH-Prefers-Color-Scheme"));
+    }
+
     void exampleFixtureServesItsFiles()
     {
         XimssTestServer server;

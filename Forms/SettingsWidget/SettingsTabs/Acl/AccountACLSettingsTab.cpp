@@ -62,15 +62,18 @@ AccountACLSettingsTab::AccountACLSettingsTab(QWidget* parent)
     columnLayout->addWidget(m_identifierLabel, 1);
     m_delegateLabel = new QLabel(columns);
     m_delegateLabel->setObjectName(QStringLiteral("lbldelegate"));
-    m_delegateLabel->setFixedWidth(86);
+    m_delegateLabel->setFixedWidth(AccountACLWidget::ColumnWidth);
+    m_delegateLabel->setWordWrap(true);
     columnLayout->addWidget(m_delegateLabel);
     m_callControlLabel = new QLabel(columns);
     m_callControlLabel->setObjectName(QStringLiteral("lblCallControl"));
-    m_callControlLabel->setFixedWidth(80);
+    m_callControlLabel->setFixedWidth(AccountACLWidget::ColumnWidth);
+    m_callControlLabel->setWordWrap(true);
     columnLayout->addWidget(m_callControlLabel);
     m_createLabel = new QLabel(columns);
     m_createLabel->setObjectName(QStringLiteral("lblCreate"));
-    m_createLabel->setFixedWidth(80);
+    m_createLabel->setFixedWidth(AccountACLWidget::ColumnWidth);
+    m_createLabel->setWordWrap(true);
     columnLayout->addWidget(m_createLabel);
     // Room for the rows' delete buttons.
     columnLayout->addSpacing(28);

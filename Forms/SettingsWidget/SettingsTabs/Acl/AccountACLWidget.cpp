@@ -53,7 +53,8 @@ AccountACLWidget::AccountACLWidget(QWidget* parent)
     m_callControl = rightSwitch(QStringLiteral("sliderCallControl"), this);
     m_create = rightSwitch(QStringLiteral("sliderCreate"), this);
     // The switches sit under the column labels, which are as wide as these boxes.
-    for (auto [switcher, width] : { std::pair { m_delegate, 86 }, { m_callControl, 80 }, { m_create, 80 } }) {
+    for (auto [switcher, width] :
+        { std::pair { m_delegate, ColumnWidth }, { m_callControl, ColumnWidth }, { m_create, ColumnWidth } }) {
         auto* box = new QHBoxLayout;
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(switcher);

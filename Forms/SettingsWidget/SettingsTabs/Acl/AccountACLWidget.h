@@ -17,6 +17,10 @@ class AccountACLWidget : public QWidget
     Q_OBJECT
 
 public:
+    /// The width of each switch column (the tab's column titles are as wide): room for the
+    /// longest title word of every interface language ("Anrufsteuerung", "Представитель").
+    static constexpr int ColumnWidth = 112;
+
     explicit AccountACLWidget(QWidget* parent = nullptr);
     AccountACLWidget(const QString& peer, const Kestrune::Environment::ACLRecord& record, QWidget* parent = nullptr);
 

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest/QTest>
 
 using namespace TasksUi;
@@ -486,6 +487,27 @@ private Q_SLOTS:
         QCOMPARE(Subjects(categories), (QStringList { "overdue", "soon", "late", "open", "done" }));
         model.removeByUid(QStringLiteral("Work"), 2);
         QCOMPARE(Subjects(categories), (QStringList { "overdue", "late", "open", "done" }));
+
+        // A language switch names the categories anew (the page stays open across it).
+        class GermanOverdue : public QTranslator
+        {
+        public:
+            bool isEmpty() const override { return false; }
+            QString translate(const char* context, const char* source, const char*, int) const override
+            {
+                return qstrcmp(context, "TasksUi::ListViewCategoryModel") == 0 && qstrcmp(source, "Overdue") == 0
+                    ? QStringLiteral("\u00dcberf\u00e4llig")
+                    : QString();
+            }
+        } german;
+        // The application hands the switch on to its widgets (told here as it tells one).
+        QWidget window;
+        QCoreApplication::installTranslator(&german);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        const QString switched = categories.index(0, 0).data(LibItemViews::CategoryRole).toString();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(switched, QStringLiteral("\u00dcberf\u00e4llig"));
     }
 
     // The table's columns sort as the shown values do: the same order as a plain proxy over

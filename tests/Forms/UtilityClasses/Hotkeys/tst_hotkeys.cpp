@@ -4,6 +4,12 @@
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
+#include "Utils/LanguageManager.h"
+
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTranslator>
 #include <QtTest/QTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QBoxLayout>
@@ -42,6 +48,36 @@ private Q_SLOTS:
                                     << QStringList { "Ctrl", "Shift", "A" };
         QTest::newRow("enter") << QKeySequence(QStringLiteral("Ctrl+Enter")) << QStringList { "Ctrl", "Enter" };
         QTest::newRow("no shortcut") << QKeySequence() << QStringList {};
+        QTest::newRow("the plus key") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << QStringList { "Ctrl", "+" };
+        QTest::newRow("two chords") << QKeySequence(QStringLiteral("Ctrl+K, Alt+B"))
+                                    << QStringList { "Ctrl", "K", "Alt", "B" };
+    }
+
+    // The caps are named in the interface language, as Qt's own translations name the keys.
+    void keyNamesAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("caps");
+        QTest::newRow("German") << "de" << QStringList { "Strg", "Umschalt", "A" };
+        QTest::newRow("Russian") << "ru" << QStringList { "Ctrl", "Shift", "A" };
+    }
+
+    void keyNamesAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, caps);
+        QTranslator qtTexts;
+        QVERIFY(qtTexts.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&qtTexts);
+        const QKeySequence keys(QStringLiteral("Ctrl+Shift+A"));
+        HotkeyWidget line(QStringLiteral("Attach File"), keys);
+        QStringList shown;
+        for (QLabel* cap : line.findChildren<QLabel*>(QStringLiteral("hotkeyIcon")))
+            shown.append(cap->text());
+        QCoreApplication::removeTranslator(&qtTexts);
+        QCOMPARE(shown, caps);
+        QCOMPARE(HotkeyWidget::keyCaps(keys), (QStringList { "Ctrl", "Shift", "A" }));
     }
 
     void keysAreSplitIntoCaps()
@@ -69,6 +105,27 @@ private Q_SLOTS:
         QCOMPARE(lines(list),
             (QStringList { QStringLiteral("&Reply: Ctrl R"), QStringLiteral("Forward: "),
                 QStringLiteral("Mails: Alt 1"), QStringLiteral(": ") }));
+    }
+
+    // The window speaks the interface language: its tabs, list titles and names.
+    void theWindowIsTranslated()
+    {
+        LanguageManager& languages = LanguageManager::instance();
+        const QString before = languages.currentLanguage();
+        languages.setCurrentLanguage(QStringLiteral("German"));
+        auto restore = qScopeGuard([&] { languages.setCurrentLanguage(before); });
+        HotkeysGlobalInfoWidget window({});
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        QCOMPARE(titles, (QStringList { "Allgemein", "E-Mail", "Dateiablage", "Navigation" }));
+        QStringList categories;
+        for (QLabel* category : tabs->widget(1)->findChildren<QLabel*>(QStringLiteral("category")))
+            categories << category->text();
+        QCOMPARE(categories, (QStringList { "E-Mail-Verwaltung", "E-Mail schreiben" }));
+        const QStringList general = lines(*tabs->widget(0));
+        QVERIFY2(general.contains(QStringLiteral("Einf\u00fcgen: Strg V")), qPrintable(general.join(QLatin1Char('|'))));
     }
 
     void generalTabIsSortedByName()

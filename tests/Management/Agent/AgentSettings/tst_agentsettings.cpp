@@ -176,6 +176,47 @@ private Q_SLOTS:
             AgentSettings::presenceXml(XIMSS::PeerStatus::Offline, QStringLiteral("On a call")));
     }
 
+    // What the server's preferences say of the presence once they are read (the store's
+    // readCustomSettingsCompleted), after a disconnection stored offline locally.
+    void theReadPreferencesGiveThePresence_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("status");
+        // A first sign-in, or an account that never chose a presence: a signed-in session is
+        // online. (The read puts the locally stored offline back to the server's default.)
+        QTest::newRow("none on the server") << QString() << int(XIMSS::PeerStatus::Online);
+        QTest::newRow("busy chosen") << AgentSettings::presenceXml(XIMSS::PeerStatus::Busy, QString())
+                                     << int(XIMSS::PeerStatus::Busy);
+        QTest::newRow("invisible chosen")
+            << AgentSettings::presenceXml(XIMSS::PeerStatus::Offline, QString()) << int(XIMSS::PeerStatus::Offline);
+    }
+
+    void theReadPreferencesGiveThePresence()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, status);
+        auto info = alice();
+        FakeAgent agent(info);
+        agent.initializeAccountData(info);
+        agent.initializeAllPlugins();
+        auto* prefs = agent.getPlugin<PrefSettingsManager>();
+        AgentSettings* settings = agent.settings().data();
+        QCOMPARE(settings->status(), XIMSS::PeerStatus::Offline);
+        settings->setOfflineStatus();
+        QSignalSpy changes(settings, &AgentSettings::statusChanged);
+
+        // The read: the server's value, or the default (none) where it keeps nothing.
+        if (stored.isEmpty()) {
+            prefs->setValueToDefault(QStringLiteral("presence"), false);
+        } else {
+            prefs->setValue(QStringLiteral("presence"), stored, false);
+        }
+        Q_EMIT prefs->readCustomSettingsCompleted();
+        QTRY_COMPARE(int(settings->status()), status);
+        QTRY_VERIFY(!changes.isEmpty());
+        QCOMPARE(changes.last().first().value<XIMSS::PeerStatus>(), XIMSS::PeerStatus(status));
+    }
+
     void stringsFileValues_data()
     {
         QTest::addColumn<QString>("xml");

@@ -13,6 +13,7 @@
 #include "Contacts/Tables/BookFolderDbProviders.h"
 #include "Contacts/Tables/DomainFolderDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/LanguageManager.h"
 
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -168,6 +169,19 @@ private Q_SLOTS:
 
     // The folders of the local address book sit under the local root as domain folders, and
     // the branch is read again when a new copy of the local database is in place.
+    // The made-up roots are named in the interface language, and renamed by a language switch
+    // (the page stays open across it).
+    void aLanguageSwitchRenamesTheMadeUpRoots()
+    {
+        Tree tree(false);
+        QCOMPARE(outline(tree.model), QStringLiteral("Buddies,Simple Address Books,Local Contacts"));
+        LanguageManager& languages = LanguageManager::instance();
+        const QString before = languages.currentLanguage();
+        languages.setCurrentLanguage(QStringLiteral("German"));
+        auto restore = qScopeGuard([&] { languages.setCurrentLanguage(before); });
+        QCOMPARE(outline(tree.model), QStringLiteral("Freunde,Einfache Adressb\u00fccher,Lokale Kontakte"));
+    }
+
     void localFoldersJoinTheLocalBranch()
     {
         LocalAddressBook::instance()->init();

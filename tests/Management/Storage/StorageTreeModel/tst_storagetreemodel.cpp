@@ -202,6 +202,16 @@ private Q_SLOTS:
         QCOMPARE(model->getIndex(QStringLiteral("docs")).siblingAtColumn(StorageFileDirsModel::Size).data().toString(),
             AppUtils::Text::bytesToHuman(5 + 6));
 
+        // The date column names the month in the interface language (the locale the language
+        // sets), never in English.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString germanDate = model->getIndex(QStringLiteral("docs/a.txt"))
+                                       .siblingAtColumn(StorageFileDirsModel::Date)
+                                       .data()
+                                       .toString();
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(germanDate.startsWith(QStringLiteral("05 Jan. 2026, ")), qPrintable(germanDate));
+
         // A refresh after the storage changed: rows come and go with the manager's signals.
         files.insert(QStringLiteral("docs/sub/new.txt"), 5);
         files.remove(QStringLiteral("top.txt"));

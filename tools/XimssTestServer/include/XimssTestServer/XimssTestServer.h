@@ -62,7 +62,8 @@ public:
     std::optional<QJsonObject> sfuRequest(const QString& op, const QJsonObject& args, QString* error = nullptr);
     /// Keeps the server's durable state (settings, accounts with their mail, preferences and
     /// files, the messages sent) in @p path across restarts of the server: when the file exists,
-    /// its state replaces what fixtures gave so far; otherwise the current state is written
+    /// its state replaces what fixtures gave so far (but the skin files, which the fixtures'
+    /// replace: they are installed with the server); otherwise the current state is written
     /// there. From then on every change is written before the request that made it is
     /// answered, and every change made through this object before the call returns.
     /// Sessions are not kept: a restarted server has ended them all. False (with @p error)

@@ -243,8 +243,9 @@ HttpResponse ServerCore::route(
     case Endpoint::GroupChatAdmin:
         return handleGroupChatAdmin(m_state, request);
     case Endpoint::SkinFile:
-        return request.method == "GET" ? handleSkinFile(m_state, request.path)
-                                       : HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
+        return request.method == "GET"
+            ? handleSkinFile(m_state, request.path, request.header("Sec-CH-Prefers-Color-Scheme"))
+            : HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
     case Endpoint::SharedLink:
         return handleSharedLink(m_state, request);
     case Endpoint::Other:

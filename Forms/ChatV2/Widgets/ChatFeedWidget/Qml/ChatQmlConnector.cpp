@@ -18,6 +18,7 @@
 #include "Utils/DateUtils.h"
 
 #include <LibUi/PopupWidget.h>
+#include <QLocale>
 
 #include <QClipboard>
 #include <QCursor>
@@ -327,7 +328,7 @@ QString ChatQmlConnector::selectionTranscript(ChatV2::MessageId menuMessageId) c
         }
         const QDateTime date = message.date();
         const QString author = message.author().displayName();
-        text += author + QStringLiteral(", ") + date.toString(QStringLiteral("d MMM yyyy")) + tr(" at ")
+        text += author + QStringLiteral(", ") + QLocale().toString(date, QStringLiteral("d MMM yyyy")) + tr(" at ")
             + AppUtils::Date::ConvertToLocalTimeZone(date).toString(QStringLiteral("hh:mm")) + QLatin1Char('\n');
         if (message.isForward()) {
             text += tr("[Forwarded from %1]").arg(message.forwardAuthor().displayName()) + QLatin1Char('\n');

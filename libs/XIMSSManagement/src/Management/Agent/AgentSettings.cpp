@@ -170,6 +170,19 @@ void AgentSettings::update(const QString& name)
     }
 }
 
+void AgentSettings::onPreferencesRead()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        auto* settings = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+        if (!settings || !settings->value(QStringLiteral("presence")).trimmed().isEmpty()) {
+            return;
+        }
+        m_status = XIMSS::PeerStatus::Online;
+    }
+    Q_EMIT statusChanged(XIMSS::PeerStatus::Online);
+}
+
 void AgentSettings::updatePresence(const QString& value)
 {
     if (value.trimmed().isEmpty()) {

@@ -42,6 +42,10 @@ public:
     void setMailPasswordRecovery(const QString& email, const QString& currentPassword);
 
     void update(const QString& name) override;
+    /// The server's preferences have been read (the store's readCustomSettingsCompleted): an
+    /// account that keeps no "presence" there never chose one, and a signed-in session is
+    /// online, so the status becomes Online (and is told) instead of staying offline.
+    void onPreferencesRead();
 
     /// The presence word of a status 0..9; empty for any other value.
     static QString toQString(XIMSS::PeerStatus status);

@@ -244,6 +244,8 @@ void XIMSSAgent::initializeAllPlugins()
     LIB_ASSERT(prefs, "Get pref settings manager failed!");
     if (prefs) {
         prefs->subscribe(m_settings);
+        connect(prefs, &PrefSettingsManager::readCustomSettingsCompleted, m_settings.data(),
+            &AgentSettings::onPreferencesRead, Qt::UniqueConnection);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Folders/BaseMailboxItem.h"
 
+#include <QCoreApplication>
+
 #include <QMutexLocker>
 
 using Kestrune::Environment::ObjectState;
@@ -38,12 +40,23 @@ void BaseMailboxItem::setFullName(const QString& name)
 QString BaseMailboxItem::displayName() const
 {
     QMutexLocker locker(&m_lock);
+    if (m_displaySource)
+        return QCoreApplication::translate(m_displayContext, m_displaySource);
     return m_displayName;
 }
 
 void BaseMailboxItem::setDisplayName(const QString& name)
 {
+    QMutexLocker locker(&m_lock);
     m_displayName = name;
+    m_displaySource = nullptr;
+}
+
+void BaseMailboxItem::setTranslatedDisplayName(const char* context, const char* source)
+{
+    QMutexLocker locker(&m_lock);
+    m_displayContext = context;
+    m_displaySource = source;
 }
 
 BaseMailboxItem* BaseMailboxItem::parentItem() const

@@ -30,6 +30,10 @@ public:
     virtual void setFullName(const QString& name);
     QString displayName() const;
     void setDisplayName(const QString& name);
+    /// A display name of the program's own (a made-up root), looked up in the interface language
+    /// at every read, so that a language switch renames the node: @p context and @p source are
+    /// literals marked with QT_TRANSLATE_NOOP where they are written.
+    void setTranslatedDisplayName(const char* context, const char* source);
 
     BaseMailboxItem* parentItem() const;
     void setParentItem(BaseMailboxItem* parent);
@@ -75,6 +79,8 @@ private:
     QSharedPointer<Kestrune::Mail::Mailbox> m_mailbox;
     QString m_fullName;
     QString m_displayName;
+    const char* m_displayContext = nullptr;
+    const char* m_displaySource = nullptr;
     BaseMailboxItem* m_parent = nullptr;
     QList<BaseMailboxItem*> m_children;
 };

@@ -84,6 +84,7 @@ BaseMailboxItem* RootLocalMailboxItemFabric::create() const
 {
     auto* node = new BaseMailboxItem;
     node->setFullName(BaseMailboxItem::localMailboxName());
-    node->setDisplayName(QCoreApplication::translate("RootLocalMailboxItemFabric", "Local Mailboxes"));
+    node->setTranslatedDisplayName(
+        "RootLocalMailboxItemFabric", QT_TRANSLATE_NOOP("RootLocalMailboxItemFabric", "Local Mailboxes"));
     return node;
 }

@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QIcon>
+#include <QLocale>
 #include <QMimeData>
 #include <QUrl>
 
@@ -425,7 +426,7 @@ QVariant StorageFileDirsModel::data(const QModelIndex& index, int role) const
             return AppUtils::Text::bytesToHuman(
                 item->isDir() ? StorageFileDirItem::calculateTotalSize(item) : item->size());
         case Date:
-            return item->timeModified().toString(QStringLiteral("dd MMM yyyy, HH:mm:ss"));
+            return QLocale().toString(item->timeModified(), QStringLiteral("dd MMM yyyy, HH:mm:ss"));
         case Path:
             return item->fullName();
         default:

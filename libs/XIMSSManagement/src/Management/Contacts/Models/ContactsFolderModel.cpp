@@ -93,14 +93,19 @@ ContactsFolderModel::ContactsFolderModel(QObject* parent)
     : BaseMailboxItemModel(parent)
 {
     m_rosterRoot = madeUpFolder(QStringLiteral("Buddies"), Kestrune::Environment::osSynced);
-    const ContactFolderItemFabric roster(
-        ContactFolderItem::Roster, m_rosterRoot, QCoreApplication::translate("ContactsFolderModel", "Buddies"));
-    createAndAddMailbox(&roster);
+    // The made-up roots are named in the interface language at every read: a language switch
+    // renames them.
+    const ContactFolderItemFabric roster(ContactFolderItem::Roster, m_rosterRoot);
+    if (BaseMailboxItem* rosterItem = createAndAddMailbox(&roster))
+        rosterItem->setTranslatedDisplayName(
+            "ContactsFolderModel", QT_TRANSLATE_NOOP("ContactsFolderModel", "Buddies"));
 
     m_directoryRoot = madeUpFolder(QStringLiteral("Simple Address Books"), Kestrune::Environment::osSynced);
-    const ContactFolderItemFabric directory(ContactFolderItem::Directory, m_directoryRoot,
-        QCoreApplication::translate("ContactsFolderModel", "Simple Address Books"));
+    const ContactFolderItemFabric directory(ContactFolderItem::Directory, m_directoryRoot);
     m_directoryRootItem = createAndAddMailbox(&directory);
+    if (m_directoryRootItem)
+        m_directoryRootItem->setTranslatedDisplayName(
+            "ContactsFolderModel", QT_TRANSLATE_NOOP("ContactsFolderModel", "Simple Address Books"));
 }
 
 ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
@@ -213,9 +218,11 @@ void ContactsFolderModel::updateLocalFolders()
         m_domainRoot.reset();
     deleteMailbox(localName);
     const auto localRoot = madeUpFolder(localName, Kestrune::Environment::osIgnoreSync);
-    const ContactFolderItemFabric fabric(
-        ContactFolderItem::Address, localRoot, QCoreApplication::translate("QObject", "Local Contacts"));
+    const ContactFolderItemFabric fabric(ContactFolderItem::Address, localRoot);
     BaseMailboxItem* localItem = createAndAddMailbox(&fabric);
+    // Named in the interface language at every read: a language switch renames it.
+    if (localItem)
+        localItem->setTranslatedDisplayName("QObject", QT_TRANSLATE_NOOP("QObject", "Local Contacts"));
     for (const auto& folder : LocalAddressBook::instance()->selectMailboxes()) {
         folder->setObjectState(Kestrune::Environment::osIgnoreSync);
         insertDomainBookFolder(folder, localItem);

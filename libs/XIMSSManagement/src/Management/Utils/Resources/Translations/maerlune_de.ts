@@ -2129,6 +2129,46 @@ Diese Nummer anrufen?</translation>
         <source>Message</source>
         <translation>Nachricht</translation>
     </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>On the Phone</source>
+        <translation>Am Telefon</translation>
+    </message>
+    <message>
+        <source>Be Right Back</source>
+        <translation>Bin gleich zurück</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message>
+        <source>In a Meeting</source>
+        <translation>In einer Besprechung</translation>
+    </message>
+    <message>
+        <source>Out to Lunch</source>
+        <translation>Beim Mittagessen</translation>
+    </message>
+    <message>
+        <source>Away</source>
+        <translation>Abwesend</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -5540,6 +5580,46 @@ Sie können dies in den Einstellungen ändern.</translation>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>E-mail Management</source>
+        <translation>E-Mail-Verwaltung</translation>
+    </message>
+    <message>
+        <source>Writing E-mail</source>
+        <translation>E-Mail schreiben</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation>Dateiablage</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Create New Item</source>
+        <translation>Neues Element erstellen</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
@@ -5764,6 +5844,29 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Only files can be attached</source>
         <translation>Nur Dateien können angehängt werden</translation>
+    </message>
+</context>
+<context>
+    <name>InsertLinkWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Text to display</source>
+        <translation>Angezeigter Text</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -6113,6 +6216,25 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>BCC</source>
         <translation>Bcc</translation>
+    </message>
+</context>
+<context>
+    <name>MailRedirectSelectorDialog</name>
+    <message>
+        <source>Redirect Email</source>
+        <translation>E-Mail umleiten</translation>
+    </message>
+    <message>
+        <source>Select contacts</source>
+        <translation>Kontakte auswählen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -8267,6 +8389,34 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>On the Phone</source>
+        <translation>Am Telefon</translation>
+    </message>
+    <message>
+        <source>Be Right Back</source>
+        <translation>Bin gleich zurück</translation>
+    </message>
+    <message>
+        <source>In a Meeting</source>
+        <translation>In einer Besprechung</translation>
+    </message>
+    <message>
+        <source>Out to Lunch</source>
+        <translation>Beim Mittagessen</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
     </message>
 </context>
 <context>

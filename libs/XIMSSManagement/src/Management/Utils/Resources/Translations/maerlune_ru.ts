@@ -2133,6 +2133,46 @@ Call this number?</source>
         <source>Message</source>
         <translation>Сообщение</translation>
     </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
+    <message>
+        <source>On the Phone</source>
+        <translation>Разговариваю по телефону</translation>
+    </message>
+    <message>
+        <source>Be Right Back</source>
+        <translation>Скоро вернусь</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Занят</translation>
+    </message>
+    <message>
+        <source>In a Meeting</source>
+        <translation>На встрече</translation>
+    </message>
+    <message>
+        <source>Out to Lunch</source>
+        <translation>На обеде</translation>
+    </message>
+    <message>
+        <source>Away</source>
+        <translation>Отошёл</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>С мобильного</translation>
+    </message>
 </context>
 <context>
     <name>ChatCreateContactPickerForm</name>
@@ -5567,6 +5607,46 @@ You can change this behaviour in the Settings.</source>
         <source>Form</source>
         <translation>Форма</translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>E-mail Management</source>
+        <translation>Работа с почтой</translation>
+    </message>
+    <message>
+        <source>Writing E-mail</source>
+        <translation>Написание письма</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Почта</translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Навигация</translation>
+    </message>
+    <message>
+        <source>Create New Item</source>
+        <translation>Создать элемент</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
@@ -5791,6 +5871,29 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Only files can be attached</source>
         <translation>Прикрепить можно только файлы</translation>
+    </message>
+</context>
+<context>
+    <name>InsertLinkWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Ссылка</translation>
+    </message>
+    <message>
+        <source>Text to display</source>
+        <translation>Отображаемый текст</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -6142,6 +6245,25 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>BCC</source>
         <translation>Скрытая копия</translation>
+    </message>
+</context>
+<context>
+    <name>MailRedirectSelectorDialog</name>
+    <message>
+        <source>Redirect Email</source>
+        <translation>Перенаправить письмо</translation>
+    </message>
+    <message>
+        <source>Select contacts</source>
+        <translation>Выберите контакты</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -8314,6 +8436,34 @@ Correct or remove them before sending.</source>
     <message>
         <source>Exit</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
+    <message>
+        <source>On the Phone</source>
+        <translation>Разговариваю по телефону</translation>
+    </message>
+    <message>
+        <source>Be Right Back</source>
+        <translation>Скоро вернусь</translation>
+    </message>
+    <message>
+        <source>In a Meeting</source>
+        <translation>На встрече</translation>
+    </message>
+    <message>
+        <source>Out to Lunch</source>
+        <translation>На обеде</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>С мобильного</translation>
     </message>
 </context>
 <context>
