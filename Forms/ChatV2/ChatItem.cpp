@@ -30,6 +30,7 @@ ChatItem::ChatItem(const ChatV2::ChatInfo& info, const ChatGlobalContext& contex
     , m_memberModel(new ChatMemberItemModel(*this, nullptr))
 {
     m_self = !info.chatName().isEmpty() && info.chatName() == context.session().userName();
+    m_messageModel->setTracksGaps(true);
     activityChanged();
 }
 

@@ -232,6 +232,48 @@ private Q_SLOTS:
         QCOMPARE(model.get(0).size(), model.roleNames().size());
     }
 
+    // A hole is ids missing between two rows that nothing tells are empty: spans marked
+    // complete merge (overlapping or touching), a removed message is empty, a local row has
+    // none, and only the chat's history tracks holes.
+    void holesBetweenRowsAreThoseNoCompleteSpanCovers()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const qint64 id : { 10, 11, 20, 30, 40, 50 }) {
+            model.createItem(message(Bob, id, Bob));
+            bob.pinnedModel()->createItem(message(Bob, id, Bob));
+        }
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,true,true,true,true"));
+        QCOMPARE(column(*bob.pinnedModel(), MessageItemModel::GapBeforeRole),
+            QStringLiteral("false,false,false,false,false,false"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.markComplete(11, 15);
+        model.markComplete(15, 19); // touches the span before: together 11 to 19
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,true,true,true"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.last().at(1).toModelIndex().row(), 2);
+        QCOMPARE(changed.last().at(2).value<QVector<int>>(), QVector<int> { MessageItemModel::GapBeforeRole });
+        model.markComplete(25, 45); // inside the holes, closing none
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,true,false,true"));
+        model.markComplete(18, 26); // overlaps both spans: 11 to 45
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,false,false,true"));
+        // Removing a row leaves its id known empty; the rows around it stay together.
+        model.removeMessage(30);
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,false,true"));
+        model.createItem(message(Bob, 51, Bob));
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.body = QStringLiteral("sending");
+        model.createItem(out);
+        QCOMPARE(
+            column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,false,true,false,false"));
+        QVERIFY(!model.hasGapBefore(-1));
+        QVERIFY(!model.hasGapBefore(model.rowCount()));
+    }
+
     void deliveryStatusReadsTheChatPointers_data()
     {
         QTest::addColumn<qint64>("ackId");

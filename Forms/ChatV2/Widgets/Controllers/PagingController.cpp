@@ -123,6 +123,7 @@ void PagingController::fetch()
     QtPromise::resolve(journal->select(m_chat->chatName()))
         .then([self, generation, below](const QList<SyncRange>& ranges) {
             if (self && self->m_generation == generation) {
+                self->markStored(ranges);
                 self->readStored(below, storedFloor(ranges, below));
             }
         })
@@ -202,9 +203,18 @@ void PagingController::readFromServer(qint64 below)
     const quint64 generation = m_generation;
     const QString chatName = m_chat->chatName();
     QtPromise::resolve(manager->getHistory(chatName, below - 1, 0, PageSize))
-        .then([self, generation](const QList<ChatV2::Message>& messages) {
+        .then([self, generation, below](const QList<ChatV2::Message>& messages) {
             if (!self || self->m_generation != generation || !self->m_chat) {
                 return;
+            }
+            if (MessageItemModel* model = self->m_chat->messageModel()) {
+                // The server answered the ids under `below` whole: down to its oldest message,
+                // or to the start of the chat when it had fewer than asked.
+                qint64 lowest = below;
+                for (const ChatV2::Message& message : messages) {
+                    lowest = qMin(lowest, message.id);
+                }
+                model->markComplete(messages.size() < PageSize ? 0 : lowest - 1, below - 1);
             }
             auto* context = const_cast<ChatGlobalContext*>(self->m_chat->context());
             ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
@@ -220,6 +230,17 @@ void PagingController::readFromServer(qint64 below)
                 self->m_loading = false;
             }
         });
+}
+
+void PagingController::markStored(const QList<SyncRange>& ranges)
+{
+    if (MessageItemModel* model = m_chat ? m_chat->messageModel() : nullptr) {
+        for (const SyncRange& range : ranges) {
+            if (range.synced) {
+                model->markComplete(range.start, range.end);
+            }
+        }
+    }
 }
 
 void PagingController::show(const QList<ChatV2::Message>& messages)

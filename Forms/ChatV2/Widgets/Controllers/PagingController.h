@@ -71,6 +71,8 @@ private:
     void readStored(qint64 below, std::optional<qint64> floor);
     void readFromServer(qint64 below);
     void show(const QList<ChatV2::Message>& messages);
+    /// Tells the chat's feed which spans the journal marks stored whole.
+    void markStored(const QList<SyncRange>& ranges);
 
     QPointer<ChatItem> m_chat;
     bool m_loading = false;

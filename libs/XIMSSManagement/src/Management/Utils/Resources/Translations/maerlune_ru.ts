@@ -3774,6 +3774,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>DividerGap</name>
+    <message>
+        <source>Loading messages…</source>
+        <translation>Загрузка сообщений…</translation>
+    </message>
+</context>
+<context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>
