@@ -51,6 +51,8 @@ void ChatItem::reset(const ChatV2::ChatInfo& info)
     m_members.clear();
     m_membersDirty = true;
     m_syncState = Idle;
+    m_removed = false;
+    m_membershipLineId = 0;
     m_self = !info.chatName().isEmpty() && info.chatName() == m_context->session().userName();
     if (m_messageModel->hasMessages()) {
         m_messageModel->removeAllMessages();
@@ -79,7 +81,26 @@ bool ChatItem::hasUnreadMention() const
 
 Capabilities ChatItem::capabilities() const
 {
-    return Capabilities(m_info, m_context->session());
+    // A removed member may read the history and nothing more.
+    return m_removed ? Capabilities() : Capabilities(m_info, m_context->session());
+}
+
+void ChatItem::takeMembership(const MessageItem& line)
+{
+    using Operation = ChatV2::ServiceOperation;
+    const Operation operation = line.serviceOperation();
+    const Operation::Type type = operation.type();
+    const bool gone = type == Operation::Type::UserRemoved || type == Operation::Type::UserLeft;
+    const bool member = type == Operation::Type::UserAdded || type == Operation::Type::UserJoined;
+    if ((!gone && !member) || line.id() <= m_membershipLineId
+        || operation.attribute(Operation::Attribute::UserName).toString() != m_context->session().userName()) {
+        return;
+    }
+    m_membershipLineId = line.id();
+    if (m_removed != gone) {
+        m_removed = gone;
+        Q_EMIT capabilitiesChanged(capabilities());
+    }
 }
 
 bool ChatItem::isOnline() const

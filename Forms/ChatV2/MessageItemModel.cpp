@@ -365,6 +365,9 @@ void MessageItemModel::insert(const MessageItem& item)
     m_chat.activityChanged();
     endInsertRows();
     gapsChanged(row + 1, row + 1);
+    if (m_tracksGaps && item.isServiceMessage()) {
+        m_chat.takeMembership(item);
+    }
 }
 
 MessageItem MessageItemModel::createItem(const ChatV2::Message& message, std::optional<MessageItem::Kind> kind)

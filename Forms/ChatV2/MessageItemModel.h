@@ -130,7 +130,8 @@ public:
 
     /// Tells holes between rows: from now on two neighbouring rows whose ids are more than one
     /// apart have a gap between them unless markComplete() covers the ids between. Only the
-    /// chat's own history model tracks them (pins and search results are no history).
+    /// chat's own history model tracks them (pins and search results are no history), and
+    /// only its service lines tell the chat whether the own user is still a member.
     void setTracksGaps(bool tracks);
     /// Every message with an id above @p above up to @p upTo is in the model or does not exist
     /// (a span stored whole, a page the server answered whole, a removed message).
