@@ -9,6 +9,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QQmlContext>
 #include <QRegularExpression>
@@ -150,6 +151,33 @@ private Q_SLOTS:
         const QList<QQuickItem*> dividers = visibleItems(row, QStringLiteral("dateDivider"));
         QCOMPARE(dividers.size(), 1);
         QCOMPARE(dividers.first()->property("text").toString(), QStringLiteral("Today"));
+    }
+
+    // Every glyph the feed's QML names is in the embedded icon font (the free edition): one
+    // that is missing shows as an empty box (the voice message's button did, with 0xF6A8).
+    void theFeedsGlyphsAreInTheIconFont()
+    {
+        LibFontAwesome::InitializeResources();
+        const QFontMetrics solid(LibFontAwesome::FontFromStyle(LibFontAwesome::Style::Solid, 16));
+        const QRegularExpression glyph(QStringLiteral("\\b0x(F[0-9A-Fa-f]{3})\\b"));
+        QStringList missing;
+        int checked = 0;
+        QDirIterator files(QStringLiteral(":/Forms/ChatV2/qml"), { QStringLiteral("*.qml") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = glyph.globalMatch(text); match.hasNext();) {
+                const uint code = match.next().captured(1).toUInt(nullptr, 16);
+                ++checked;
+                if (!solid.inFontUcs4(code)) {
+                    missing << QStringLiteral("%1: 0x%2").arg(file.fileName()).arg(code, 0, 16);
+                }
+            }
+        }
+        QVERIFY(checked > 20);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
     // A long chat whose history is still being fetched: the feed holds the stored older part
