@@ -483,6 +483,8 @@ void MessageItemModel::removeAllMessages()
     m_replies.clear();
     qDeleteAll(m_sources);
     m_sources.clear();
+    // Nothing is shown: what was known about the spans between rows starts again.
+    m_complete.clear();
     endResetModel();
 }
 

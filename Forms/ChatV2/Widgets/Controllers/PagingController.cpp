@@ -10,6 +10,8 @@
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Transactions/QtPromise/QPromise.h"
 
+#include <utility>
+
 namespace {
 
 QFuture<QList<ChatV2::Message>> finishedEmptyFuture()
@@ -53,6 +55,7 @@ bool PagingController::isLoading() const
 
 void PagingController::cancelPending()
 {
+    m_gapWanted.reset();
     ++m_generation;
     m_loading = false;
     m_pending.cancel();
@@ -132,6 +135,24 @@ void PagingController::fetch()
                 self->readStored(below, std::nullopt);
             }
         });
+}
+
+void PagingController::fillGap(qint64 above)
+{
+    if (!m_chat || !canAskServer()) {
+        return;
+    }
+    if (m_loading) {
+        m_gapWanted = above;
+        return;
+    }
+    MessageItemModel* model = m_chat->messageModel();
+    const int row = model ? model->messageItemIndex(above) : -1;
+    if (row == -1 || !model->hasGapBefore(row)) {
+        return;
+    }
+    m_loading = true;
+    readFromServer(above);
 }
 
 bool PagingController::canAskServer() const
@@ -250,5 +271,8 @@ void PagingController::show(const QList<ChatV2::Message>& messages)
         for (const ChatV2::Message& message : messages) {
             target->createItem(message);
         }
+    }
+    if (const std::optional<qint64> wanted = std::exchange(m_gapWanted, std::nullopt)) {
+        fillGap(*wanted);
     }
 }

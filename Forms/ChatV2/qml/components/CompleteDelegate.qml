@@ -63,7 +63,7 @@ Column {
         width: row.width
         active: row.showGap
         visible: active
-        sourceComponent: DividerGap { }
+        sourceComponent: DividerGap { messageId: row.messageId }
     }
     Loader {
         width: row.width

@@ -4,7 +4,12 @@ import "../utils"
 // Where messages are known to be missing between two rows: a loading line until they come.
 Item {
     objectName: "gapDivider"
+    // The message below the hole.
+    property var messageId: -1
     height: 8 + 24 + 8
+    // Shown: the hole is asked for at once, whether or not the history sync still runs.
+    Component.onCompleted: if (typeof $PagingController !== "undefined" && $PagingController && messageId > 0)
+                               $PagingController.fillGap(messageId)
     Row {
         anchors.centerIn: parent
         spacing: 8
