@@ -394,6 +394,27 @@ QList<ChatV2::Message> ChatItem::requotePinLines(ChatV2::MessageId id, const QSt
     return changed;
 }
 
+void ChatItem::requotePinLine(ChatV2::MessageId line, const MessageItem& quoted)
+{
+    using Attribute = ChatV2::ServiceOperation::Attribute;
+    if (!m_messageModel->hasMessageItem(line)) {
+        return;
+    }
+    const ChatV2::Message source = quoted.toMessage();
+    const QString text = quoted.isDeleted() ? tr("deleted message") : source.body;
+    const bool hasFiles = !quoted.isDeleted() && source.body.isEmpty() && !source.files.isEmpty();
+    ChatV2::Message message = m_messageModel->messageItem(line).toMessage();
+    ChatV2::ServiceOperation operation = message.serviceOperation;
+    if (operation.attribute(Attribute::Text).toString() == text
+        && operation.attribute(Attribute::HasFiles).toBool() == hasFiles) {
+        return;
+    }
+    operation.setAttribute(Attribute::Text, text);
+    operation.setAttribute(Attribute::HasFiles, hasFiles);
+    message.serviceOperation = operation;
+    m_messageModel->replaceItem(line, message);
+}
+
 void ChatItem::processEvent(const ChatV2::MessageRedactedEvent& event)
 {
     // A message deleted for everyone is no longer pinned, and no line quotes its text.

@@ -106,6 +106,10 @@ public:
     /// The "Pinned"/"Unpinned" lines that quote the message @p id quote @p text instead (the
     /// message was edited, or deleted for everyone); the lines changed, as they are now.
     QList<ChatV2::Message> requotePinLines(ChatV2::MessageId id, const QString& text, bool hasFiles);
+    /// The "Pinned"/"Unpinned" line @p line quotes @p quoted as it is now (a line comes from
+    /// the server with the text the message had when it was pinned; it may have been edited or
+    /// deleted for everyone since).
+    void requotePinLine(ChatV2::MessageId line, const MessageItem& quoted);
 
 Q_SIGNALS:
     void pinnedMessagesChanged(const ChatV2::MessageIds& ids);

@@ -365,8 +365,33 @@ void MessageItemModel::insert(const MessageItem& item)
     m_chat.activityChanged();
     endInsertRows();
     gapsChanged(row + 1, row + 1);
-    if (m_tracksGaps && item.isServiceMessage()) {
-        m_chat.takeMembership(item);
+    if (m_tracksGaps) {
+        if (item.isServiceMessage()) {
+            m_chat.takeMembership(item);
+        }
+        followQuotes(item);
+    }
+}
+
+void MessageItemModel::followQuotes(const MessageItem& item)
+{
+    using Operation = ChatV2::ServiceOperation;
+    const Operation operation = item.serviceOperation();
+    if (operation.type() == Operation::Type::MessagePinned || operation.type() == Operation::Type::MessageUnpinned) {
+        const ChatV2::MessageId quoted = operation.attribute(Operation::Attribute::MsgId).toLongLong();
+        m_pinLines[quoted].insert(item.id());
+        const int row = messageItemIndex(quoted);
+        if (row != -1) {
+            m_chat.requotePinLine(item.id(), m_items.at(row));
+        }
+        return;
+    }
+    const auto lines = m_pinLines.constFind(item.id());
+    if (lines != m_pinLines.constEnd() && !item.isLocal()) {
+        const QSet<ChatV2::MessageId> ids = lines.value();
+        for (const ChatV2::MessageId line : ids) {
+            m_chat.requotePinLine(line, item);
+        }
     }
 }
 
@@ -485,6 +510,7 @@ void MessageItemModel::removeAllMessages()
     m_sources.clear();
     // Nothing is shown: what was known about the spans between rows starts again.
     m_complete.clear();
+    m_pinLines.clear();
     endResetModel();
 }
 

@@ -148,6 +148,9 @@ private:
     int newestReadRow() const;
     bool isComplete(ChatV2::MessageId above, ChatV2::MessageId below) const;
     void gapsChanged(int firstRow, int lastRow);
+    /// A new row of the history: a pin line quotes its message as it is now, and a message
+    /// has the lines that quote it follow it.
+    void followQuotes(const MessageItem& item);
 
     ChatItem& m_chat;
     const ChatGlobalContext& m_context;
@@ -158,4 +161,6 @@ private:
     // Spans (start, end]: the ids above start up to end are known, disjoint and not touching,
     // keyed by start.
     QMap<ChatV2::MessageId, ChatV2::MessageId> m_complete;
+    // The pin lines of the history by the message they quote.
+    QMap<ChatV2::MessageId, QSet<ChatV2::MessageId>> m_pinLines;
 };

@@ -348,6 +348,56 @@ private Q_SLOTS:
         QVERIFY(bob.messageModel()->messageItem(3).isDeleted());
     }
 
+    // A "Pinned" line from the server quotes the text its message had when it was pinned: in
+    // the history it quotes the message as it is now, whichever of the two comes first (a
+    // message deleted for everyone no longer shows through the line).
+    void aLoadedPinLineQuotesItsMessageAsItIsNow_data()
+    {
+        QTest::addColumn<bool>("lineFirst");
+        QTest::newRow("message first") << false;
+        QTest::newRow("line first, as the sync brings them") << true;
+    }
+    void aLoadedPinLineQuotesItsMessageAsItIsNow()
+    {
+        QFETCH(bool, lineFirst);
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        const auto line = [](qint64 id, qint64 quoted) {
+            ChatV2::Message m = message(Bob, id, Bob, QString());
+            m.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("messagePinned"));
+            m.serviceOperation.setRawAttribute(QStringLiteral("msgID"), quoted);
+            m.serviceOperation.setRawAttribute(QStringLiteral("text"), QStringLiteral("the secret"));
+            return m;
+        };
+        ChatV2::Message deleted = message(Bob, 3, Bob, QString());
+        deleted.deleted = true;
+        const ChatV2::Message edited = message(Bob, 5, Bob, QStringLiteral("the edited text"));
+        const QList<ChatV2::Message> lines { line(10, 3), line(11, 5), line(12, 7) };
+        const QList<ChatV2::Message> quoted { deleted, edited };
+        for (const ChatV2::Message& m : lineFirst ? lines + quoted : quoted + lines) {
+            model.createItem(m);
+        }
+        const auto text = [&model](qint64 id) {
+            return model.messageItem(id)
+                .serviceOperation()
+                .attribute(ChatV2::ServiceOperation::Attribute::Text)
+                .toString();
+        };
+        QCOMPARE(text(10), QStringLiteral("deleted message"));
+        QCOMPARE(text(11), QStringLiteral("the edited text"));
+        QCOMPARE(text(12), QStringLiteral("the secret")); // its message is not loaded
+        // The pins' own list quotes nothing of the history.
+        bob.pinnedModel()->createItem(line(10, 3));
+        bob.pinnedModel()->createItem(deleted);
+        QCOMPARE(bob.pinnedModel()
+                     ->messageItem(10)
+                     .serviceOperation()
+                     .attribute(ChatV2::ServiceOperation::Attribute::Text)
+                     .toString(),
+            QStringLiteral("the secret"));
+    }
+
     void pointerChangesRepaintTheRowsBetween()
     {
         Account account;
