@@ -30,6 +30,7 @@ ChatItem::ChatItem(const ChatV2::ChatInfo& info, const ChatGlobalContext& contex
     , m_memberModel(new ChatMemberItemModel(*this, nullptr))
 {
     m_self = !info.chatName().isEmpty() && info.chatName() == context.session().userName();
+    m_messageModel->setTracksGaps(true);
     activityChanged();
 }
 
@@ -50,6 +51,8 @@ void ChatItem::reset(const ChatV2::ChatInfo& info)
     m_members.clear();
     m_membersDirty = true;
     m_syncState = Idle;
+    m_removed = false;
+    m_membershipLineId = 0;
     m_self = !info.chatName().isEmpty() && info.chatName() == m_context->session().userName();
     if (m_messageModel->hasMessages()) {
         m_messageModel->removeAllMessages();
@@ -78,7 +81,26 @@ bool ChatItem::hasUnreadMention() const
 
 Capabilities ChatItem::capabilities() const
 {
-    return Capabilities(m_info, m_context->session());
+    // A removed member may read the history and nothing more.
+    return m_removed ? Capabilities() : Capabilities(m_info, m_context->session());
+}
+
+void ChatItem::takeMembership(const MessageItem& line)
+{
+    using Operation = ChatV2::ServiceOperation;
+    const Operation operation = line.serviceOperation();
+    const Operation::Type type = operation.type();
+    const bool gone = type == Operation::Type::UserRemoved || type == Operation::Type::UserLeft;
+    const bool member = type == Operation::Type::UserAdded || type == Operation::Type::UserJoined;
+    if ((!gone && !member) || line.id() <= m_membershipLineId
+        || operation.attribute(Operation::Attribute::UserName).toString() != m_context->session().userName()) {
+        return;
+    }
+    m_membershipLineId = line.id();
+    if (m_removed != gone) {
+        m_removed = gone;
+        Q_EMIT capabilitiesChanged(capabilities());
+    }
 }
 
 bool ChatItem::isOnline() const
@@ -370,6 +392,27 @@ QList<ChatV2::Message> ChatItem::requotePinLines(ChatV2::MessageId id, const QSt
         changed.append(message);
     }
     return changed;
+}
+
+void ChatItem::requotePinLine(ChatV2::MessageId line, const MessageItem& quoted)
+{
+    using Attribute = ChatV2::ServiceOperation::Attribute;
+    if (!m_messageModel->hasMessageItem(line)) {
+        return;
+    }
+    const ChatV2::Message source = quoted.toMessage();
+    const QString text = quoted.isDeleted() ? tr("deleted message") : source.body;
+    const bool hasFiles = !quoted.isDeleted() && source.body.isEmpty() && !source.files.isEmpty();
+    ChatV2::Message message = m_messageModel->messageItem(line).toMessage();
+    ChatV2::ServiceOperation operation = message.serviceOperation;
+    if (operation.attribute(Attribute::Text).toString() == text
+        && operation.attribute(Attribute::HasFiles).toBool() == hasFiles) {
+        return;
+    }
+    operation.setAttribute(Attribute::Text, text);
+    operation.setAttribute(Attribute::HasFiles, hasFiles);
+    message.serviceOperation = operation;
+    m_messageModel->replaceItem(line, message);
 }
 
 void ChatItem::processEvent(const ChatV2::MessageRedactedEvent& event)

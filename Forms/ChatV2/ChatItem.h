@@ -59,6 +59,9 @@ public:
     bool hasMembersDirty() const { return m_membersDirty; }
     SyncState syncState() const { return m_syncState; }
     bool isSelf() const { return m_self; }
+    /// The newest membership line of the group's history says the own user was removed (or
+    /// left): the chat stays readable, nothing can be sent to it.
+    bool isRemovedFromGroup() const { return m_removed; }
     const ChatGlobalContext* context() const { return m_context; }
     Capabilities capabilities() const;
     bool isOnline() const;
@@ -103,6 +106,10 @@ public:
     /// The "Pinned"/"Unpinned" lines that quote the message @p id quote @p text instead (the
     /// message was edited, or deleted for everyone); the lines changed, as they are now.
     QList<ChatV2::Message> requotePinLines(ChatV2::MessageId id, const QString& text, bool hasFiles);
+    /// The "Pinned"/"Unpinned" line @p line quotes @p quoted as it is now (a line comes from
+    /// the server with the text the message had when it was pinned; it may have been edited or
+    /// deleted for everyone since).
+    void requotePinLine(ChatV2::MessageId line, const MessageItem& quoted);
 
 Q_SIGNALS:
     void pinnedMessagesChanged(const ChatV2::MessageIds& ids);
@@ -119,6 +126,9 @@ private:
     friend class MessageItemModel;
     /// The kept activity key from the chat's info, draft and messages as they are now.
     void activityChanged();
+    /// A service line of the history: one about the own user joining or leaving the group
+    /// changes whether the user is still a member, when it is the newest such line.
+    void takeMembership(const MessageItem& line);
     /// Back to the state of a new item of @p info (the shared empty item is kept clean so).
     void reset(const ChatV2::ChatInfo& info);
 
@@ -131,6 +141,8 @@ private:
     ChatItemModel* m_model = nullptr;
     qint64 m_activityKey = 0;
     bool m_membersDirty = true;
+    bool m_removed = false;
+    qint64 m_membershipLineId = 0;
     SyncState m_syncState = Idle;
     MessageItemModel* m_messageModel = nullptr;
     MessageItemModel* m_pinnedModel = nullptr;

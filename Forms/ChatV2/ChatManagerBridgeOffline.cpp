@@ -17,6 +17,7 @@
 #include "ChatV2/Session.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
+#include "Forms/ChatV2/Database/SyncJournalDbProviderAsync.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/ChatV2/OfflineActions/ChatCommandOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/DeleteMessageOfflineAction.h"
@@ -91,6 +92,21 @@ void ChatManagerBridge::initOffline()
                         }
                     };
                 };
+                // The spans stored whole first: the feed then tells the holes between them.
+                if (SyncJournalDbProviderAsync* journal = self->m_database.syncJournalProvider()) {
+                    reads
+                        << QtPromise::resolve(journal->select(name)).then([self, name](const QList<SyncRange>& ranges) {
+                               if (!self || !self->m_chatModel->hasChatItem(name)) {
+                                   return;
+                               }
+                               MessageItemModel* model = self->m_chatModel->chatItem(name).messageModel();
+                               for (const SyncRange& range : ranges) {
+                                   if (range.synced) {
+                                       model->markComplete(range.start, range.end);
+                                   }
+                               }
+                           });
+                }
                 reads << QtPromise::resolve(provider->select(item.info().pinnedMessages())).then(fill(true));
                 reads << QtPromise::resolve(provider->selectLast(newestCount(item.unreadCount()))).then(fill(false));
             }

@@ -126,6 +126,8 @@ QVariant MessageItemModel::data(const QModelIndex& index, int role) const
         return int(item.error());
     case SharedDisplayNameRole:
         return isSharedDisplayName(item.author());
+    case GapBeforeRole:
+        return hasGapBefore(index.row());
     default:
         return QVariant();
     }
@@ -170,6 +172,7 @@ QHash<int, QByteArray> MessageItemModel::roleNames() const
         { WebSnippetRole, "webSnippet" },
         { ErrorRole, "error" },
         { SharedDisplayNameRole, "sharedDisplayName" },
+        { GapBeforeRole, "gapBefore" },
     };
 }
 
@@ -361,6 +364,35 @@ void MessageItemModel::insert(const MessageItem& item)
     m_items.insert(row, item);
     m_chat.activityChanged();
     endInsertRows();
+    gapsChanged(row + 1, row + 1);
+    if (m_tracksGaps) {
+        if (item.isServiceMessage()) {
+            m_chat.takeMembership(item);
+        }
+        followQuotes(item);
+    }
+}
+
+void MessageItemModel::followQuotes(const MessageItem& item)
+{
+    using Operation = ChatV2::ServiceOperation;
+    const Operation operation = item.serviceOperation();
+    if (operation.type() == Operation::Type::MessagePinned || operation.type() == Operation::Type::MessageUnpinned) {
+        const ChatV2::MessageId quoted = operation.attribute(Operation::Attribute::MsgId).toLongLong();
+        m_pinLines[quoted].insert(item.id());
+        const int row = messageItemIndex(quoted);
+        if (row != -1) {
+            m_chat.requotePinLine(item.id(), m_items.at(row));
+        }
+        return;
+    }
+    const auto lines = m_pinLines.constFind(item.id());
+    if (lines != m_pinLines.constEnd() && !item.isLocal()) {
+        const QSet<ChatV2::MessageId> ids = lines.value();
+        for (const ChatV2::MessageId line : ids) {
+            m_chat.requotePinLine(line, item);
+        }
+    }
 }
 
 MessageItem MessageItemModel::createItem(const ChatV2::Message& message, std::optional<MessageItem::Kind> kind)
@@ -431,10 +463,16 @@ void MessageItemModel::removeMessage(ChatV2::MessageId id)
     if (row == -1) {
         return;
     }
+    const bool local = m_items.at(row).isLocal();
     beginRemoveRows(QModelIndex(), row, row);
     m_items.removeAt(row);
     m_chat.activityChanged();
     endRemoveRows();
+    if (!local) {
+        // A removed message is known gone: it leaves no hole.
+        markComplete(id - 1, id);
+    }
+    gapsChanged(row, row);
     if (m_sources.contains(id)) {
         SourceMessageModel* source = m_sources.take(id);
         if (source) {
@@ -470,6 +508,9 @@ void MessageItemModel::removeAllMessages()
     m_replies.clear();
     qDeleteAll(m_sources);
     m_sources.clear();
+    // Nothing is shown: what was known about the spans between rows starts again.
+    m_complete.clear();
+    m_pinLines.clear();
     endResetModel();
 }
 
@@ -499,6 +540,80 @@ void MessageItemModel::addSourceMessage(const ChatV2::Message& message)
     m_sources.insert(message.id, new SourceMessageModel(MessageItem(m_chat, message), nullptr));
     for (const ChatV2::MessageId reply : m_replies.value(message.id)) {
         updateMessage(reply);
+    }
+}
+
+void MessageItemModel::setTracksGaps(bool tracks)
+{
+    m_tracksGaps = tracks;
+    gapsChanged(1, m_items.size() - 1);
+}
+
+void MessageItemModel::markComplete(ChatV2::MessageId above, ChatV2::MessageId upTo)
+{
+    if (upTo <= above) {
+        return;
+    }
+    // Merge with every span that overlaps or touches (start, end].
+    ChatV2::MessageId start = above;
+    ChatV2::MessageId end = upTo;
+    auto it = m_complete.upperBound(start);
+    if (it != m_complete.begin()) {
+        auto previous = std::prev(it);
+        if (previous.value() >= start) {
+            start = previous.key();
+            end = qMax(end, previous.value());
+            it = m_complete.erase(previous);
+        }
+    }
+    while (it != m_complete.end() && it.key() <= end) {
+        end = qMax(end, it.value());
+        it = m_complete.erase(it);
+    }
+    m_complete.insert(start, end);
+    if (!m_tracksGaps || m_items.isEmpty()) {
+        return;
+    }
+    // Only rows whose hole lies within the new span can change: those from the first above
+    // `above` up to the first above `upTo`.
+    const int first = calculateInsertRow(above + 1);
+    const int last = qMin(calculateInsertRow(upTo + 1), m_items.size() - 1);
+    gapsChanged(first, last);
+}
+
+bool MessageItemModel::isComplete(ChatV2::MessageId above, ChatV2::MessageId below) const
+{
+    // The ids strictly between: none, or all inside one span.
+    if (below - above <= 1) {
+        return true;
+    }
+    auto it = m_complete.upperBound(above);
+    if (it == m_complete.begin()) {
+        return false;
+    }
+    --it;
+    return it.key() <= above && it.value() >= below - 1;
+}
+
+bool MessageItemModel::hasGapBefore(int row) const
+{
+    if (!m_tracksGaps || row <= 0 || row >= m_items.size()) {
+        return false;
+    }
+    const MessageItem& item = m_items.at(row);
+    const MessageItem& previous = m_items.at(row - 1);
+    if (item.isLocal() || previous.isLocal()) {
+        return false;
+    }
+    return !isComplete(previous.id(), item.id());
+}
+
+void MessageItemModel::gapsChanged(int firstRow, int lastRow)
+{
+    firstRow = qMax(firstRow, 1);
+    lastRow = qMin(lastRow, m_items.size() - 1);
+    if (m_tracksGaps && firstRow <= lastRow) {
+        Q_EMIT dataChanged(index(firstRow), index(lastRow), { GapBeforeRole });
     }
 }
 

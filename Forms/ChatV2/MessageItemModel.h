@@ -69,6 +69,9 @@ public:
         ErrorRole,
         /// The author's display name is also another member's: the feed shows the address too.
         SharedDisplayNameRole,
+        /// Messages are known to be missing between the row before and this one: the feed
+        /// shows its loading line above the row until they come.
+        GapBeforeRole,
     };
 
     MessageItemModel(ChatItem& chat, QObject* parent = nullptr);
@@ -125,6 +128,17 @@ public:
     void updateMessage(ChatV2::MessageId id);
     void addSourceMessage(const ChatV2::Message& message);
 
+    /// Tells holes between rows: from now on two neighbouring rows whose ids are more than one
+    /// apart have a gap between them unless markComplete() covers the ids between. Only the
+    /// chat's own history model tracks them (pins and search results are no history), and
+    /// only its service lines tell the chat whether the own user is still a member.
+    void setTracksGaps(bool tracks);
+    /// Every message with an id above @p above up to @p upTo is in the model or does not exist
+    /// (a span stored whole, a page the server answered whole, a removed message).
+    void markComplete(ChatV2::MessageId above, ChatV2::MessageId upTo);
+    /// Whether messages are known to be missing between @p row and the row before it.
+    bool hasGapBefore(int row) const;
+
 Q_SIGNALS:
     void fetchSourceMessage(ChatV2::MessageId id);
 
@@ -132,10 +146,21 @@ private:
     void insert(const MessageItem& item);
     /// The row of the newest message at or below the user's read pointer; -1 when none is.
     int newestReadRow() const;
+    bool isComplete(ChatV2::MessageId above, ChatV2::MessageId below) const;
+    void gapsChanged(int firstRow, int lastRow);
+    /// A new row of the history: a pin line quotes its message as it is now, and a message
+    /// has the lines that quote it follow it.
+    void followQuotes(const MessageItem& item);
 
     ChatItem& m_chat;
     const ChatGlobalContext& m_context;
     QList<MessageItem> m_items;
     QMap<ChatV2::MessageId, QSet<ChatV2::MessageId>> m_replies;
     QMap<ChatV2::MessageId, SourceMessageModel*> m_sources;
+    bool m_tracksGaps = false;
+    // Spans (start, end]: the ids above start up to end are known, disjoint and not touching,
+    // keyed by start.
+    QMap<ChatV2::MessageId, ChatV2::MessageId> m_complete;
+    // The pin lines of the history by the message they quote.
+    QMap<ChatV2::MessageId, QSet<ChatV2::MessageId>> m_pinLines;
 };

@@ -6,7 +6,9 @@
 # restarts, so it can be stopped and started again while the clients run.
 #
 # Usage: scripts/walk/walk.sh COMMAND DIR [ARGS...]
-#   start DIR NAME...           the server and one client per account NAME (alice, bob, carol)
+#   start DIR NAME...           the server and one client per account NAME (alice, bob, carol); a
+#                               NAME with a suffix after "+" (alice+laptop) is another device of
+#                               the account before it, with a profile and display of its own
 #   stop DIR                    everything started under DIR
 #   server-stop DIR             the server only (its state stays in DIR/server/state.json)
 #   server-start DIR            the server again, on the same port with the same certificate
@@ -177,7 +179,7 @@ client_start() {
   (
     umask 077
     printf '{ "host": "127.0.0.1", "port": %s, "login": "%s", "password": "%s",\n  "caCertificate": "%s" }\n' \
-      "$port" "$name" "$(password_of "$name")" "$dir/server/ca.pem" >"$c/demo.json"
+      "$port" "${name%%+*}" "$(password_of "${name%%+*}")" "$dir/server/ca.pem" >"$c/demo.json"
   )
   (
     while IFS= read -r line; do export "${line?}"; done < <(client_env "$name")

@@ -223,6 +223,8 @@ void MissedSync::onStored(int index, const QList<ChatV2::Message>& messages, boo
     }
     m_slots[index].range.synced = true;
     if (m_chat->messageModel()) {
+        // The span is stored whole: the feed's hole over it closes as its messages come in.
+        m_chat->messageModel()->markComplete(m_slots.at(index).range.start, m_slots.at(index).range.end);
         for (const ChatV2::Message& message : messages) {
             m_chat->messageModel()->createItem(message);
         }

@@ -232,6 +232,48 @@ private Q_SLOTS:
         QCOMPARE(model.get(0).size(), model.roleNames().size());
     }
 
+    // A hole is ids missing between two rows that nothing tells are empty: spans marked
+    // complete merge (overlapping or touching), a removed message is empty, a local row has
+    // none, and only the chat's history tracks holes.
+    void holesBetweenRowsAreThoseNoCompleteSpanCovers()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const qint64 id : { 10, 11, 20, 30, 40, 50 }) {
+            model.createItem(message(Bob, id, Bob));
+            bob.pinnedModel()->createItem(message(Bob, id, Bob));
+        }
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,true,true,true,true"));
+        QCOMPARE(column(*bob.pinnedModel(), MessageItemModel::GapBeforeRole),
+            QStringLiteral("false,false,false,false,false,false"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.markComplete(11, 15);
+        model.markComplete(15, 19); // touches the span before: together 11 to 19
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,true,true,true"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.last().at(1).toModelIndex().row(), 2);
+        QCOMPARE(changed.last().at(2).value<QVector<int>>(), QVector<int> { MessageItemModel::GapBeforeRole });
+        model.markComplete(25, 45); // inside the holes, closing none
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,true,false,true"));
+        model.markComplete(18, 26); // overlaps both spans: 11 to 45
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,false,false,true"));
+        // Removing a row leaves its id known empty; the rows around it stay together.
+        model.removeMessage(30);
+        QCOMPARE(column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,false,true"));
+        model.createItem(message(Bob, 51, Bob));
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.body = QStringLiteral("sending");
+        model.createItem(out);
+        QCOMPARE(
+            column(model, MessageItemModel::GapBeforeRole), QStringLiteral("false,false,false,false,true,false,false"));
+        QVERIFY(!model.hasGapBefore(-1));
+        QVERIFY(!model.hasGapBefore(model.rowCount()));
+    }
+
     void deliveryStatusReadsTheChatPointers_data()
     {
         QTest::addColumn<qint64>("ackId");
@@ -304,6 +346,56 @@ private Q_SLOTS:
         QCOMPARE(pins.count(), 1);
         QVERIFY(!bob.pinnedModel()->hasMessageItem(3));
         QVERIFY(bob.messageModel()->messageItem(3).isDeleted());
+    }
+
+    // A "Pinned" line from the server quotes the text its message had when it was pinned: in
+    // the history it quotes the message as it is now, whichever of the two comes first (a
+    // message deleted for everyone no longer shows through the line).
+    void aLoadedPinLineQuotesItsMessageAsItIsNow_data()
+    {
+        QTest::addColumn<bool>("lineFirst");
+        QTest::newRow("message first") << false;
+        QTest::newRow("line first, as the sync brings them") << true;
+    }
+    void aLoadedPinLineQuotesItsMessageAsItIsNow()
+    {
+        QFETCH(bool, lineFirst);
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        const auto line = [](qint64 id, qint64 quoted) {
+            ChatV2::Message m = message(Bob, id, Bob, QString());
+            m.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("messagePinned"));
+            m.serviceOperation.setRawAttribute(QStringLiteral("msgID"), quoted);
+            m.serviceOperation.setRawAttribute(QStringLiteral("text"), QStringLiteral("the secret"));
+            return m;
+        };
+        ChatV2::Message deleted = message(Bob, 3, Bob, QString());
+        deleted.deleted = true;
+        const ChatV2::Message edited = message(Bob, 5, Bob, QStringLiteral("the edited text"));
+        const QList<ChatV2::Message> lines { line(10, 3), line(11, 5), line(12, 7) };
+        const QList<ChatV2::Message> quoted { deleted, edited };
+        for (const ChatV2::Message& m : lineFirst ? lines + quoted : quoted + lines) {
+            model.createItem(m);
+        }
+        const auto text = [&model](qint64 id) {
+            return model.messageItem(id)
+                .serviceOperation()
+                .attribute(ChatV2::ServiceOperation::Attribute::Text)
+                .toString();
+        };
+        QCOMPARE(text(10), QStringLiteral("deleted message"));
+        QCOMPARE(text(11), QStringLiteral("the edited text"));
+        QCOMPARE(text(12), QStringLiteral("the secret")); // its message is not loaded
+        // The pins' own list quotes nothing of the history.
+        bob.pinnedModel()->createItem(line(10, 3));
+        bob.pinnedModel()->createItem(deleted);
+        QCOMPARE(bob.pinnedModel()
+                     ->messageItem(10)
+                     .serviceOperation()
+                     .attribute(ChatV2::ServiceOperation::Attribute::Text)
+                     .toString(),
+            QStringLiteral("the secret"));
     }
 
     void pointerChangesRepaintTheRowsBetween()

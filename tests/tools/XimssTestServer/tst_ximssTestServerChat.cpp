@@ -594,7 +594,7 @@ void XimssTestServerChatTest::commandEvents_data()
         << QStringList { R"(chatAdded {"invitation":{"byUserName":"alice@example.test"}})" };
     QTest::newRow("remove a member")
         << "removeUserFromGroup" << QByteArray(R"({"chatName":"project","userName":"bob"})") << ""
-        << QStringList { R"(chatRemoved {"chatName":"project@example.test"})" }
+        << QStringList { R"(message {"chatName":"project@example.test","serviceOperation":{"type":"userRemoved","userName":"bob@example.test","removedBy":"alice@example.test"}})" }
         << QStringList { R"(message {"serviceOperation":{"type":"userRemoved","userName":"bob@example.test","removedBy":"alice@example.test"}})",
                R"(chatUpdated {"nMembers":1})" }
         << QStringList {};

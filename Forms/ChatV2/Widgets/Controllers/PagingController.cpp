@@ -10,6 +10,8 @@
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Transactions/QtPromise/QPromise.h"
 
+#include <utility>
+
 namespace {
 
 QFuture<QList<ChatV2::Message>> finishedEmptyFuture()
@@ -53,6 +55,7 @@ bool PagingController::isLoading() const
 
 void PagingController::cancelPending()
 {
+    m_gapWanted.reset();
     ++m_generation;
     m_loading = false;
     m_pending.cancel();
@@ -123,6 +126,7 @@ void PagingController::fetch()
     QtPromise::resolve(journal->select(m_chat->chatName()))
         .then([self, generation, below](const QList<SyncRange>& ranges) {
             if (self && self->m_generation == generation) {
+                self->markStored(ranges);
                 self->readStored(below, storedFloor(ranges, below));
             }
         })
@@ -131,6 +135,24 @@ void PagingController::fetch()
                 self->readStored(below, std::nullopt);
             }
         });
+}
+
+void PagingController::fillGap(qint64 above)
+{
+    if (!m_chat || !canAskServer()) {
+        return;
+    }
+    if (m_loading) {
+        m_gapWanted = above;
+        return;
+    }
+    MessageItemModel* model = m_chat->messageModel();
+    const int row = model ? model->messageItemIndex(above) : -1;
+    if (row == -1 || !model->hasGapBefore(row)) {
+        return;
+    }
+    m_loading = true;
+    readFromServer(above);
 }
 
 bool PagingController::canAskServer() const
@@ -202,9 +224,18 @@ void PagingController::readFromServer(qint64 below)
     const quint64 generation = m_generation;
     const QString chatName = m_chat->chatName();
     QtPromise::resolve(manager->getHistory(chatName, below - 1, 0, PageSize))
-        .then([self, generation](const QList<ChatV2::Message>& messages) {
+        .then([self, generation, below](const QList<ChatV2::Message>& messages) {
             if (!self || self->m_generation != generation || !self->m_chat) {
                 return;
+            }
+            if (MessageItemModel* model = self->m_chat->messageModel()) {
+                // The server answered the ids under `below` whole: down to its oldest message,
+                // or to the start of the chat when it had fewer than asked.
+                qint64 lowest = below;
+                for (const ChatV2::Message& message : messages) {
+                    lowest = qMin(lowest, message.id);
+                }
+                model->markComplete(messages.size() < PageSize ? 0 : lowest - 1, below - 1);
             }
             auto* context = const_cast<ChatGlobalContext*>(self->m_chat->context());
             ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
@@ -222,6 +253,17 @@ void PagingController::readFromServer(qint64 below)
         });
 }
 
+void PagingController::markStored(const QList<SyncRange>& ranges)
+{
+    if (MessageItemModel* model = m_chat ? m_chat->messageModel() : nullptr) {
+        for (const SyncRange& range : ranges) {
+            if (range.synced) {
+                model->markComplete(range.start, range.end);
+            }
+        }
+    }
+}
+
 void PagingController::show(const QList<ChatV2::Message>& messages)
 {
     m_loading = false;
@@ -229,5 +271,8 @@ void PagingController::show(const QList<ChatV2::Message>& messages)
         for (const ChatV2::Message& message : messages) {
             target->createItem(message);
         }
+    }
+    if (const std::optional<qint64> wanted = std::exchange(m_gapWanted, std::nullopt)) {
+        fillGap(*wanted);
     }
 }

@@ -29,6 +29,8 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE virtual void fetch() = 0;
+    /// The feed shows the loading line of a hole below the message @p above: fill it.
+    Q_INVOKABLE virtual void fillGap(qint64 above) { Q_UNUSED(above) }
 };
 
 class NullPagingController : public IPagingController
@@ -57,6 +59,10 @@ public:
     void clear();
 
     void fetch() override;
+    /// Reads the page under the message @p above from the server (and stores it) while the feed
+    /// has a hole there and the session is up; asked again once the page being read has come.
+    /// The history sync fills holes too, but only while it runs.
+    void fillGap(qint64 above) override;
 
     /// Whether a page is being read (for the tests and the feed's indicator).
     bool isLoading() const;
@@ -71,10 +77,14 @@ private:
     void readStored(qint64 below, std::optional<qint64> floor);
     void readFromServer(qint64 below);
     void show(const QList<ChatV2::Message>& messages);
+    /// Tells the chat's feed which spans the journal marks stored whole.
+    void markStored(const QList<SyncRange>& ranges);
 
     QPointer<ChatItem> m_chat;
     bool m_loading = false;
     QFuture<QList<ChatV2::Message>> m_pending;
     // Counts the chat changes: a page that comes back after one belongs to no shown chat.
     quint64 m_generation = 0;
+    // A hole asked for while a page was being read.
+    std::optional<qint64> m_gapWanted;
 };

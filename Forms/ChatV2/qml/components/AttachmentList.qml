@@ -20,7 +20,8 @@ Column {
             name: qsTr("Voice message")
             url: model.url
             color: ThemeManager.accent
-            iconCode: 0xF6A8
+            // The free icon font has no U+F6A8; its "volume-high" stands for the voice message.
+            iconCode: 0xF028
         }
     }
     Repeater {

@@ -3,7 +3,8 @@ import "../utils"
 import "../utils/Layout.js" as Layout
 import "qrc:/Forms/QmlContextMenu"
 
-// One row of the feed: date divider, unread divider and the message.
+// One row of the feed: the loading line of a hole before it, date divider, unread divider and
+// the message.
 Column {
     id: row
     objectName: "feedRow"
@@ -17,6 +18,7 @@ Column {
     readonly property var messageId: rowModel ? rowModel.id : -1
     readonly property bool isService: rowModel ? !!rowModel.isServiceMessage : false
     readonly property bool showDate: rowIndex === 0 || (previous !== null && previous.dateDay < rowModel.dateDay)
+    readonly property bool showGap: rowModel ? !!rowModel.gapBefore : false
     readonly property bool showUnread: typeof $UnreadStartPosition !== "undefined" && $UnreadStartPosition === messageId
     readonly property bool opensGroup: Layout.opensGroup(
         { dateDay: rowModel.dateDay, isServiceMessage: isService, replyModel: rowModel.replyModel,
@@ -57,6 +59,12 @@ Column {
 
     // The dividers, the debug label and the selection's check box are made only for the rows
     // that show them: most rows show none, and every item a row holds counts at each opening.
+    Loader {
+        width: row.width
+        active: row.showGap
+        visible: active
+        sourceComponent: DividerGap { messageId: row.messageId }
+    }
     Loader {
         width: row.width
         active: row.showDate

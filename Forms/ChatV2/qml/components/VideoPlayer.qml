@@ -170,7 +170,7 @@ Rectangle {
                 IconText {
                     anchors.fill: parent
                     bold: true
-                    code: video.muted ? 0xF6A9 : video.volume > 0.5 ? 0xF6A8 : 0xF027
+                    code: video.muted ? 0xF6A9 : video.volume > 0.5 ? 0xF028 : 0xF027 // "volume-high": the free font has no U+F6A8
                     color: ThemeManager.foregroundSelected
                 }
                 MouseArea {

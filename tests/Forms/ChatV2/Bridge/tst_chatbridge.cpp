@@ -339,9 +339,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!bob.chat(project).capabilities().canSendFiles());
 
         // When: alice removes him, he joins again by her link, and his client starts again.
+        // He keeps the chat, reads there that he was removed, and can send nothing more.
         QSignalSpy removed(bob.bridge.get(), &ChatManagerBridge::chatRemoved);
+        QSignalSpy capabilities(&bob.chat(project), &ChatItem::capabilitiesChanged);
         QVERIFY(waitFor(owner.removeUserFromGroup(project, user("bob"))));
-        QTRY_COMPARE(removed.size(), 1);
+        QTRY_VERIFY(bob.chat(project).isRemovedFromGroup());
+        QCOMPARE(removed.size(), 0);
+        QVERIFY(!capabilities.isEmpty());
+        QVERIFY(!bob.chat(project).capabilities().canSendMessage());
+        QCOMPARE(
+            bob.chat(project).lastMessage().serviceOperation().type(), ChatV2::ServiceOperation::Type::UserRemoved);
         QVERIFY(waitFor(owner.addGroupInvite(project)));
         const QStringList codes = m_server->chat(user("alice"), project)->inviteCodes.keys();
         QCOMPARE(codes.size(), 1);

@@ -8,6 +8,8 @@
 #include "CreationTestSupport.h"
 
 #include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatEditWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactPickerWidget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
@@ -199,6 +201,22 @@ private Q_SLOTS:
         QVERIFY(!form.canSave());
         QCOMPARE(counter(&form, "lblLimitDescription"),
             QStringLiteral("<span style='color: %1'>%2</span>/%3").arg(error).arg(description + 1).arg(description));
+
+        // The group's edit panel counts against the same limits.
+        ChatV2::ChatInfo info;
+        info.setChatName(QStringLiteral("team@example.test"));
+        info.setChatType(ChatV2::ChatType::Group);
+        info.setDisplayName(QStringLiteral("Team"));
+        ChatItem team(info, context);
+        GroupChatEditWidget edit;
+        edit.setChat(&team);
+        QCOMPARE(counter(&edit, "lblLimitSubject"), QStringLiteral("4/%1").arg(subject));
+        QCOMPARE(counter(&edit, "lblLimitDescription"), QStringLiteral("0/%1").arg(description));
+        edit.descriptionField()->setPlainText(QString(description, QLatin1Char('d')));
+        edit.subjectField()->setText(QStringLiteral("Team"));
+        QVERIFY(edit.canSave());
+        edit.descriptionField()->setPlainText(QString(description + 1, QLatin1Char('d')));
+        QVERIFY(!edit.canSave());
     }
 
     void aNameMustHoldMoreThanBlanksAndTheFormKeepsItsFocus()

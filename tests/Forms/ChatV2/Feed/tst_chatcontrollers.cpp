@@ -269,6 +269,49 @@ private Q_SLOTS:
             QStringLiteral("25"));
     }
 
+    // A hole the feed shows (here below the newest part, with a message stored ahead of the
+    // sync under it) is read from the server when asked, page by page, until it closes; a row
+    // without a hole above it asks for nothing.
+    void aShownHoleIsFilledFromTheServer()
+    {
+        for (int i = 0; i < 60; ++i) {
+            QVERIFY(m_server->postChatMessage(
+                        QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("message %1").arg(i + 3))
+                > 0);
+        }
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        QTRY_COMPARE(ids(model).size(), 62);
+        // The feed as it is opened while the sync has stored only 53 to 62, and 20 ahead of it.
+        model.removeAllMessages();
+        for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
+            model.createItem(message(m_bob, id));
+        }
+        model.markComplete(52, 62);
+        QVERIFY(model.hasGapBefore(1));
+
+        PagingController paging;
+        paging.setChat(alice.chat(m_bob));
+        paging.fillGap(62); // no hole above it
+        QVERIFY(!paging.isLoading());
+        paging.fillGap(53);
+        QVERIFY(paging.isLoading());
+        // The next hole, under the page that is being read, is asked for meanwhile: it comes
+        // once the page is there.
+        paging.fillGap(28);
+        QTRY_COMPARE(ids(model), range(3, 62));
+        QTRY_VERIFY(!paging.isLoading());
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QVERIFY(!model.hasGapBefore(row));
+        }
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Message WHERE ChatName = '%1' AND Id BETWEEN 3 AND 52;")
+                               .arg(m_bob)),
+            QStringLiteral("50"));
+    }
+
     void pagingStopsAtTheChatsOldestIdAndOnAnEmptyModel()
     {
         Account alice(*m_server);

@@ -9,6 +9,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QQmlContext>
 #include <QRegularExpression>
@@ -150,6 +151,80 @@ private Q_SLOTS:
         const QList<QQuickItem*> dividers = visibleItems(row, QStringLiteral("dateDivider"));
         QCOMPARE(dividers.size(), 1);
         QCOMPARE(dividers.first()->property("text").toString(), QStringLiteral("Today"));
+    }
+
+    // Every glyph the feed's QML names is in the embedded icon font (the free edition): one
+    // that is missing shows as an empty box (the voice message's button did, with 0xF6A8).
+    void theFeedsGlyphsAreInTheIconFont()
+    {
+        LibFontAwesome::InitializeResources();
+        const QFontMetrics solid(LibFontAwesome::FontFromStyle(LibFontAwesome::Style::Solid, 16));
+        const QRegularExpression glyph(QStringLiteral("\\b0x(F[0-9A-Fa-f]{3})\\b"));
+        QStringList missing;
+        int checked = 0;
+        QDirIterator files(QStringLiteral(":/Forms/ChatV2/qml"), { QStringLiteral("*.qml") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = glyph.globalMatch(text); match.hasNext();) {
+                const uint code = match.next().captured(1).toUInt(nullptr, 16);
+                ++checked;
+                if (!solid.inFontUcs4(code)) {
+                    missing << QStringLiteral("%1: 0x%2").arg(file.fileName()).arg(code, 0, 16);
+                }
+            }
+        }
+        QVERIFY(checked > 20);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // A long chat whose history is still being fetched: the feed holds the stored older part
+    // and the newest messages, with a hole between them. The hole shows as a loading line
+    // above the first message after it until the messages between have come; ids that are
+    // known to hold nothing (a span stored whole, a removed message) are no hole.
+    void aHoleInTheHistoryShowsALoadingLineUntilItIsFilled()
+    {
+        Feed feed;
+        for (qint64 id : { 1, 2, 3, 4, 5, 96, 97, 98, 99, 100 }) {
+            feed.add(today(id, Bob));
+        }
+        feed.chat.messageModel()->markComplete(0, 5);
+        QVERIFY(feed.show());
+        const auto gapsAbove = [&feed](qint64 id) {
+            QQuickItem* row = feed.loadedRow(id);
+            return row ? visibleItems(row, QStringLiteral("gapDivider")).size() : -1;
+        };
+        QTRY_COMPARE(gapsAbove(96), 1);
+        QQuickItem* divider = visibleItems(feed.loadedRow(96), QStringLiteral("gapDivider")).first();
+        QCOMPARE(items(divider, QStringLiteral("gapText")).first()->property("text").toString(),
+            QStringLiteral("Loading messages…"));
+        QVERIFY(items(divider, QStringLiteral("gapBusyIndicator")).first()->isVisible());
+        for (qint64 id : { 1, 2, 5, 97, 100 }) {
+            QCOMPARE(gapsAbove(id), 0);
+        }
+
+        // A span of the sync arrives: the hole moves down to below it.
+        feed.chat.messageModel()->markComplete(80, 95);
+        for (qint64 id = 81; id <= 95; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QTRY_COMPARE(gapsAbove(96), 0);
+        QTRY_COMPARE(gapsAbove(81), 1);
+        // The rest: 80 holds nothing (removed before it was fetched), the others come.
+        feed.chat.messageModel()->markComplete(5, 80);
+        for (qint64 id = 6; id < 80; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QTRY_COMPARE(gapsAbove(81), 0);
+        QCOMPARE(feed.chat.messageModel()->rowCount(), 99);
+        for (int row = 0; row < feed.chat.messageModel()->rowCount(); ++row) {
+            QVERIFY2(!feed.chat.messageModel()->hasGapBefore(row), qPrintable(QString::number(row)));
+        }
+        // A removed message leaves no hole.
+        feed.chat.messageModel()->removeMessage(98);
+        QCOMPARE(gapsAbove(99), 0);
     }
 
     // Same author, same day, no reply, forward or pin: one group. A pinned message and the

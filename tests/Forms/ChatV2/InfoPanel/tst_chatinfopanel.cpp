@@ -578,6 +578,36 @@ private Q_SLOTS:
         QVERIFY(child<QFrame>(&empty, "frameDescription")->isHidden());
     }
 
+    // The group's settings are read again after the panel opened (here the description went):
+    // the member list stays where it is on the screen instead of moving under the pointer.
+    void settingsArrivingLaterKeepTheMemberListInPlace()
+    {
+        QVERIFY(start());
+        ChatItem& team = chat("team");
+        GroupChatViewWidget panel;
+        panel.resize(900, 700);
+        panel.setChat(&team);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* description = child<QFrame>(&panel, "frameDescription");
+        auto* list = child<QFrame>(&panel, "frameList");
+        auto* area = child<QScrollArea>(&panel, "scrollArea");
+        QTRY_VERIFY(description->isVisible());
+        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 400);
+        area->verticalScrollBar()->setValue(150);
+        QTest::qWait(100);
+        const int shownAt = list->mapTo(&panel, QPoint()).y();
+
+        QFuture<void> changed = m_alice->run->manager->updateSettings(
+            team.chatName(), ChatV2::SettingsOut(QStringLiteral("Team"), QString()));
+        QVERIFY(QTest::qWaitFor([&changed]() { return changed.isFinished(); }, 10000));
+        Q_EMIT team.nMembersChanged(team.memberCount());
+        QTRY_VERIFY(description->isHidden());
+        QTest::qWait(100);
+        QCOMPARE(list->mapTo(&panel, QPoint()).y(), shownAt);
+    }
+
     // Pending invitations: the owner cancels one at once; a plain member gets no menu; the
     // frame hides with other sections and when the last one goes.
     void pendingInvitationsAreCancelledByTheOwnerOnly()

@@ -28,6 +28,7 @@
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAction>
@@ -36,6 +37,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
@@ -308,6 +310,7 @@ GroupChatViewWidget::GroupChatViewWidget(QWidget* parent)
     ui->lblDescription->setAdaptiveHeight(true);
     ui->lblDescription->setContentsMargins(0, 0, 0, 0);
     connect(ui->btnShowMore, &QAbstractButton::clicked, this, [this]() {
+        m_heldListTop.reset(); // the user asked for the description to grow
         ui->btnShowMore->hide();
         ui->lblDescription->setLineLimiter(-1);
         ui->lblDescription->setText(m_chat ? m_chat->description() : QString());
@@ -315,6 +318,11 @@ GroupChatViewWidget::GroupChatViewWidget(QWidget* parent)
     });
 
     InfoPanelParts::arrangeScrolling(this, ui->scrollArea, [this]() { fetchMore(); });
+    ui->frameList->installEventFilter(this);
+    connect(ui->scrollArea->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+        [this]() { m_heldListTop.reset(); });
+    connect(ui->scrollArea->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+        &GroupChatViewWidget::keepListInPlace);
     InfoPanelParts::styleShowMoreButton(ui->btnShowMore, tr("Show More"));
 
     ui->framePendingInvitations->hide();
@@ -455,6 +463,38 @@ void GroupChatViewWidget::updatePendingFrame()
     ui->framePendingInvitations->setVisible(m_pendingModel->rowCount() > 0);
 }
 
+bool GroupChatViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->frameList && event->type() == QEvent::Move) {
+        keepListInPlace();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GroupChatViewWidget::holdListInPlace()
+{
+    if (!isVisible()) {
+        return;
+    }
+    m_heldListTop = ui->frameList->y() - ui->scrollArea->verticalScrollBar()->value();
+    const int generation = ++m_holdGeneration;
+    QPointer<GroupChatViewWidget> self(this);
+    QTimer::singleShot(1000, this, [self, generation]() {
+        if (self && self->m_holdGeneration == generation) {
+            self->m_heldListTop.reset();
+        }
+    });
+}
+
+void GroupChatViewWidget::keepListInPlace()
+{
+    // The list moves within the scrolled content only when what stands above it changes size
+    // (scrolling moves the content as a whole): scroll by as much.
+    if (m_heldListTop) {
+        ui->scrollArea->verticalScrollBar()->setValue(ui->frameList->y() - *m_heldListTop);
+    }
+}
+
 void GroupChatViewWidget::readSettings()
 {
     if (!m_chat || !m_chat->context() || !m_chat->context()->manager()) {
@@ -467,6 +507,7 @@ void GroupChatViewWidget::readSettings()
             if (!self || !chat || self->m_chat != chat) {
                 return;
             }
+            self->holdListInPlace();
             chat->setSettings(settings);
             if (!chat->description().isEmpty()) {
                 self->ui->frameDescription->show();

@@ -54,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeConnections();
@@ -67,10 +68,18 @@ private:
     void setDescription();
     void fetchMore();
     void updatePendingFrame();
+    /// Until the layout has settled (the user scrolls, or a second passes), the member list
+    /// stays where it is on the screen while what stands above it changes size: settings that
+    /// arrive after the panel opened no longer push the list away under the pointer.
+    void holdListInPlace();
+    void keepListInPlace();
 
     Ui_GroupChatViewWidget* ui;
     QPointer<ChatItem> m_chat;
     QList<QMetaObject::Connection> m_connections;
     PendingInvitationModel* m_pendingModel;
     PendingInvitationDelegate* m_pendingDelegate;
+    /// The member list's top in the scroll area's viewport while it is held there.
+    std::optional<int> m_heldListTop;
+    int m_holdGeneration = 0;
 };

@@ -193,14 +193,19 @@ void removeUserFromGroup(ChatCall& call)
         call.fail(QStringLiteral("not permitted"));
         return;
     }
-    chat->members.remove(user);
-    ChatActions::unlist(call.state(), call.outbox(), *chat, user);
     QJsonObject operation
         = userOperation(call.state(), self ? QStringLiteral("userLeft") : QStringLiteral("userRemoved"), user);
-    if (!self) {
+    if (self) {
+        chat->members.remove(user);
+        ChatActions::unlist(call.state(), call.outbox(), *chat, user);
+        ChatActions::postService(call.state(), call.outbox(), *chat, call.user(), operation);
+    } else {
+        // A removed member keeps the chat and reads in it that they were removed; they get
+        // nothing of it after that line.
         operation.insert(QStringLiteral("removedBy"), call.user());
+        ChatActions::postService(call.state(), call.outbox(), *chat, call.user(), operation);
+        chat->members.remove(user);
     }
-    ChatActions::postService(call.state(), call.outbox(), *chat, call.user(), operation);
     membersChanged(call, *chat);
 }
 

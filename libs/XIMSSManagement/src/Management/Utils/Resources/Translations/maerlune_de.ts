@@ -3805,6 +3805,13 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>DividerGap</name>
+    <message>
+        <source>Loading messages…</source>
+        <translation>Nachrichten werden geladen…</translation>
+    </message>
+</context>
+<context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>

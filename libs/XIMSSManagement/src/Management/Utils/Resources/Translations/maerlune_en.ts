@@ -3798,6 +3798,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>DividerGap</name>
+    <message>
+        <source>Loading messages…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>
