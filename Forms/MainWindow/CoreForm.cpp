@@ -202,10 +202,9 @@ CoreForm::CoreForm(QWidget* parent)
     GlobalUrlHandler::Register(xmppLinks);
     connect(this, &QObject::destroyed, [xmppLinks] { GlobalUrlHandler::Remove(xmppLinks); });
 
-    // The pages are made inside the page stack they end up in: made elsewhere and moved in,
-    // each of their widgets would resolve its style sheet a second time (a third of the
-    // time the window took to build).
-    QStackedWidget* stack = ui->stackedWidget;
+    // The pages are made inside the page stack they end up in (their makers below): made
+    // elsewhere and moved in, each of their widgets would resolve its style sheet a second time
+    // (a third of the time the window took to build).
     // The Quick views' backend is chosen by the first page that makes one (its maker below):
     // the choice probes OpenGL, and the home and mail pages need none.
     // The home page (a web view, whose engine starts with it) is built when first shown, as the
