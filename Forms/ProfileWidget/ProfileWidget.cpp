@@ -45,44 +45,27 @@ struct StatusLook
     const char* color;
 };
 
-// The text and dot colour of the account's own presence; null for a status outside the table.
-// Every presence is named as it is (the chooser offers four of them, but another device of the
-// account may set any). Status 0 is the presence the user chose to hide behind ("Invisible")
-// while the account is signed in, and no presence at all while it is not ("Offline").
-const StatusLook* lookOf(PeerStatus status, bool signedIn)
+// The text and dot colour of a presence; null for a status the panel does not name.
+const StatusLook* lookOf(PeerStatus status)
 {
     static const StatusLook invisible { QT_TRANSLATE_NOOP("ProfileWidget", "Invisible"), "#96ABB6" };
-    static const StatusLook offline { QT_TRANSLATE_NOOP("ProfileWidget", "Offline"), "#96ABB6" };
-    static const StatusLook dnd { QT_TRANSLATE_NOOP("ProfileWidget", "Do Not Disturb"), "#FF0000" };
-    static const StatusLook onPhone { QT_TRANSLATE_NOOP("ProfileWidget", "On the Phone"), "#FF0000" };
-    static const StatusLook beBack { QT_TRANSLATE_NOOP("ProfileWidget", "Be Right Back"), "#FFBB00" };
-    static const StatusLook busy { QT_TRANSLATE_NOOP("ProfileWidget", "Busy"), "#FF0000" };
-    static const StatusLook inMeeting { QT_TRANSLATE_NOOP("ProfileWidget", "In a Meeting"), "#FF0000" };
-    static const StatusLook outLunch { QT_TRANSLATE_NOOP("ProfileWidget", "Out to Lunch"), "#FFBB00" };
     static const StatusLook away { QT_TRANSLATE_NOOP("ProfileWidget", "Away"), "#FFBB00" };
     static const StatusLook online { QT_TRANSLATE_NOOP("ProfileWidget", "Online"), "#8ADC2E" };
-    static const StatusLook mobile { QT_TRANSLATE_NOOP("ProfileWidget", "Mobile"), "#8ADC2E" };
+    static const StatusLook busy { QT_TRANSLATE_NOOP("ProfileWidget", "Busy"), "#FF0000" };
     switch (status) {
     case PeerStatus::Offline:
-        return signedIn ? &invisible : &offline;
-    case PeerStatus::Dnd:
-        return &dnd;
-    case PeerStatus::OnPhone:
-        return &onPhone;
+        return &invisible;
     case PeerStatus::BeBack:
-        return &beBack;
-    case PeerStatus::Busy:
-        return &busy;
-    case PeerStatus::InMeeting:
-        return &inMeeting;
     case PeerStatus::OutLunch:
-        return &outLunch;
     case PeerStatus::Away:
         return &away;
     case PeerStatus::Online:
         return &online;
-    case PeerStatus::Mobile:
-        return &mobile;
+    case PeerStatus::Dnd:
+    case PeerStatus::OnPhone:
+    case PeerStatus::Busy:
+    case PeerStatus::InMeeting:
+        return &busy;
     default:
         return nullptr;
     }
@@ -342,8 +325,7 @@ void ProfileWidget::onStatusChanged()
         return;
     const PeerStatus status = agent->settings()->status();
     m_selector->setCurrentStatus(status);
-    const bool signedIn = agent->state() == Kestrune::Environment::XIMSSAgent::Authorized;
-    if (const StatusLook* look = lookOf(status, signedIn))
+    if (const StatusLook* look = lookOf(status))
         setStatusIcon(tr(look->text), QString::fromLatin1(look->color));
 }
 

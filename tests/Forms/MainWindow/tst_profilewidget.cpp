@@ -36,45 +36,31 @@ private Q_SLOTS:
     void thePresenceShown_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("box");
-        // Status 0 is the chosen "Invisible" while signed in, and no presence at all otherwise.
-        QTest::newRow("invisible") << 0 << true << "Invisible"
-                                   << "cbxInvis";
-        QTest::newRow("offline, not signed in") << 0 << false << "Offline"
-                                                << "cbxInvis";
-        // Every presence shows its own name; the chooser checks the nearest of its four.
-        QTest::newRow("do not disturb") << 1 << true << "Do Not Disturb"
-                                        << "cbxBusy";
-        QTest::newRow("on the phone") << 2 << true << "On the Phone"
-                                      << "cbxBusy";
-        QTest::newRow("be back") << 3 << true << "Be Right Back"
-                                 << "cbxAway";
-        QTest::newRow("busy") << 4 << true << "Busy"
-                              << "cbxBusy";
-        QTest::newRow("in a meeting") << 5 << true << "In a Meeting"
-                                      << "cbxBusy";
-        QTest::newRow("out to lunch") << 6 << true << "Out to Lunch"
+        QTest::newRow("offline") << 0 << "Invisible"
+                                 << "cbxInvis";
+        QTest::newRow("out to lunch") << 6 << "Away"
                                       << "cbxAway";
-        QTest::newRow("away") << 7 << true << "Away"
-                              << "cbxAway";
-        QTest::newRow("online") << 8 << true << "Online"
+        QTest::newRow("be back") << 3 << "Away"
+                                 << "cbxAway";
+        QTest::newRow("on the phone") << 2 << "Busy"
+                                      << "cbxBusy";
+        QTest::newRow("in a meeting") << 5 << "Busy"
+                                      << "cbxBusy";
+        QTest::newRow("online") << 8 << "Online"
                                 << "cbxOnline";
-        // Mobile is not one of the chooser's: it keeps the box checked before.
-        QTest::newRow("mobile") << 9 << true << "Mobile"
+        // Mobile is not named: the button keeps the online look set before.
+        QTest::newRow("mobile") << 9 << "Online"
                                 << "cbxOnline";
     }
 
     void thePresenceShown()
     {
         QFETCH(int, status);
-        QFETCH(bool, signedIn);
         QFETCH(QString, text);
         QFETCH(QString, box);
         auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
-        if (signedIn)
-            alice->x2AuthComplete();
         ProfileWidget panel;
         storeStatus(alice, PeerStatus::Online);
         panel.show();

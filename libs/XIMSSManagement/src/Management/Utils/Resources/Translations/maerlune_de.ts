@@ -8397,34 +8397,6 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
-    <message>
-        <source>Offline</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>Do Not Disturb</source>
-        <translation>Nicht stören</translation>
-    </message>
-    <message>
-        <source>On the Phone</source>
-        <translation>Am Telefon</translation>
-    </message>
-    <message>
-        <source>Be Right Back</source>
-        <translation>Bin gleich zurück</translation>
-    </message>
-    <message>
-        <source>In a Meeting</source>
-        <translation>In einer Besprechung</translation>
-    </message>
-    <message>
-        <source>Out to Lunch</source>
-        <translation>Beim Mittagessen</translation>
-    </message>
-    <message>
-        <source>Mobile</source>
-        <translation>Mobil</translation>
-    </message>
 </context>
 <context>
     <name>PstButtonWidget</name>

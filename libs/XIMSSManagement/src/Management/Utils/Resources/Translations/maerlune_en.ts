@@ -8378,34 +8378,6 @@ Correct or remove them before sending.</source>
         <source>Exit</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Offline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do Not Disturb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>On the Phone</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Be Right Back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>In a Meeting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Out to Lunch</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mobile</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>PstButtonWidget</name>

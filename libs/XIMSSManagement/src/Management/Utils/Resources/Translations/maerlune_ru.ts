@@ -8444,34 +8444,6 @@ Correct or remove them before sending.</source>
         <source>Exit</source>
         <translation>Выход</translation>
     </message>
-    <message>
-        <source>Offline</source>
-        <translation>Не в сети</translation>
-    </message>
-    <message>
-        <source>Do Not Disturb</source>
-        <translation>Не беспокоить</translation>
-    </message>
-    <message>
-        <source>On the Phone</source>
-        <translation>Разговариваю по телефону</translation>
-    </message>
-    <message>
-        <source>Be Right Back</source>
-        <translation>Скоро вернусь</translation>
-    </message>
-    <message>
-        <source>In a Meeting</source>
-        <translation>На встрече</translation>
-    </message>
-    <message>
-        <source>Out to Lunch</source>
-        <translation>На обеде</translation>
-    </message>
-    <message>
-        <source>Mobile</source>
-        <translation>С мобильного</translation>
-    </message>
 </context>
 <context>
     <name>PstButtonWidget</name>
