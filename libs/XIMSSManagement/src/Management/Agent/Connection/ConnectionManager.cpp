@@ -425,7 +425,7 @@ void ConnectionManager::onRestoreReply(QNetworkReply* reply)
         KLOG_INFO(m_logger, "Fail reconnection: {} {} on {}:{}", error, errorText(reply), m_info->getServer(),
             m_info->getRemotePort());
     }
-    if (XIMSSNetworkManager::isUnknownSession(error, reply->errorString())) {
+    if (error == QNetworkReply::UnknownServerError && reply->errorString().contains(QLatin1String("unknown session"))) {
         m_info->setSessionId(QString());
         restoreConnectionWithNewSession();
         return;

@@ -2,7 +2,6 @@
 
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/NetworkLogFormat.h"
-#include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
@@ -174,15 +173,8 @@ void XIMSSActiveSession::onNetworkReplyFinished(QNetworkReply* reply)
     const QByteArray body = reply->readAll();
 
     if (error != QNetworkReply::NoError) {
-        if (XIMSSNetworkManager::isUnknownSession(error, reply->errorString())) {
-            // Sent with a session the server ended (it restarted): the connection signs in
-            // again, and the new session sends its information anew.
-            KLOG_INFO(m_logger, "The server no longer knows the session: {}",
-                LogMasking::maskSessionIds(reply->errorString()));
-        } else {
-            KLOG_CRITICAL(
-                m_logger, "Error '{}'! Error text '{}'!", error, LogMasking::maskSessionIds(reply->errorString()));
-        }
+        KLOG_CRITICAL(
+            m_logger, "Error '{}'! Error text '{}'!", error, LogMasking::maskSessionIds(reply->errorString()));
         Q_EMIT networkError(type, error);
         const QString serverText = readObject(body).value(QStringLiteral("error")).toString();
         if (!serverText.isEmpty()) {

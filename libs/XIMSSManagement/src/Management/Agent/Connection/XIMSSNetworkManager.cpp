@@ -303,11 +303,6 @@ private:
     XIMSSHttpPackage* const m_package;
 };
 
-bool XIMSSNetworkManager::isUnknownSession(QNetworkReply::NetworkError error, const QString& errorText)
-{
-    return error == QNetworkReply::UnknownServerError && errorText.contains(QLatin1String("unknown session"));
-}
-
 template <class End>
 bool XIMSSNetworkManager::settle(const End& end)
 {
@@ -382,10 +377,6 @@ void XIMSSNetworkManager::reportFailure(const End& end, TransactionErrorCode cod
     if (code == ReplyCanceled) {
         // Only the program cancels a reply (its stop, a request's time-out, which warns itself).
         KLOG_INFO(m_logger, "HTTP request cancelled");
-    } else if (isUnknownSession(end.error(), end.errorString())) {
-        // Expected after the server restarted or ended the session: the connection signs in
-        // again with a new one, and nothing failed.
-        KLOG_INFO(m_logger, "The server no longer knows the session (statusCode={}, reasonText='{}')", status, reason);
     } else {
         KLOG_CRITICAL(m_logger, "HTTP request failed!");
         KLOG_CRITICAL(m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(end.error()), status, reason);

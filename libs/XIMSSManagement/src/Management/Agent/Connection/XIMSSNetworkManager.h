@@ -6,7 +6,6 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QByteArray>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
@@ -48,9 +47,6 @@ public:
     /// Whether the body of @p reply, finished and handled by its transport, was an XIMSS document
     /// (parsed, or the empty "<XIMSS/>"); false for an HTML page, an unparsable body or a failure.
     static bool isXimssDocument(const QNetworkReply* reply);
-    /// Whether a reply's error says that the server does not know the session (it restarted,
-    /// or ended the session): expected, and answered by signing in again.
-    static bool isUnknownSession(QNetworkReply::NetworkError error, const QString& errorText);
 
     XIMSSNetworkManager(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, QObject* parent);
     ~XIMSSNetworkManager() override;
