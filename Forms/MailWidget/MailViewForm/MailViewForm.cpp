@@ -251,6 +251,19 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
     }
     const QPointer<QTimer> keptTimer = _readTimer;
     _readTimer = nullptr;
+    // The same message presented again keeps its notice blocks: an answer given in one (an
+    // invitation accepted while the body was still loading) ends in that block.
+    QList<QPointer<BaseEmailNotifyBlock>> shownBlocks;
+    if (sameMessage) {
+        for (BaseEmailNotifyBlock* block : notifyBlocks()) {
+            if (block->isHidden()) {
+                continue; // it has ended
+            }
+            layout()->removeWidget(block);
+            block->setParent(nullptr);
+            shownBlocks << block;
+        }
+    }
     clearEmailContext();
     _readTimer = keptTimer;
     _email = email;
@@ -284,7 +297,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
 
     updateFromAvatar();
     setFlags();
-    setNotifyWidget();
+    setNotifyWidget(shownBlocks);
     setSecurity();
 
     if (email->getDetails().isEmpty()) {
@@ -572,21 +585,45 @@ void MailViewForm::showForeignDomainBannerIfNeeded()
     ui->warningWidget->setVisible(untrusted);
 }
 
-void MailViewForm::setNotifyWidget()
+void MailViewForm::setNotifyWidget(QList<QPointer<BaseEmailNotifyBlock>> shown)
 {
     removeNotifyWidget();
-    if (!_email) {
-        return;
+    // A block the message still calls for is the one shown before, if there was one; the rest
+    // of those shown before go.
+    const auto place = [this, &shown](BaseEmailNotifyBlock* made) {
+        for (auto kept = shown.begin(); kept != shown.end(); ++kept) {
+            if (*kept && (*kept)->metaObject() == made->metaObject()) {
+                BaseEmailNotifyBlock* block = *kept;
+                shown.erase(kept);
+                delete made;
+                block->setParent(this);
+                insertNotifyWidget(block);
+                block->show();
+                return false;
+            }
+        }
+        insertNotifyWidget(made);
+        return true;
+    };
+    if (_email) {
+        addNotifyBlocks(place);
     }
+    for (const QPointer<BaseEmailNotifyBlock>& gone : qAsConst(shown)) {
+        delete gone.data();
+    }
+}
+
+void MailViewForm::addNotifyBlocks(const std::function<bool(BaseEmailNotifyBlock*)>& place)
+{
     if (_email->hasReadNotification() && !_email->isMDNSent()) {
         const QString user
             = _agent && _agent->getConnectionInfo() ? _agent->getConnectionInfo()->getUserName() : QString();
         if (_email->getFrom().getPeer().compare(user, Qt::CaseInsensitive) != 0) {
-            insertNotifyWidget(new ReadRequestNotifyBlock(_agent, _email, this));
+            place(new ReadRequestNotifyBlock(_agent, _email, this));
         }
     }
     if (_email->requestType() != 0) {
-        insertNotifyWidget(new ShareNotifyBlock(_agent, _email, this));
+        place(new ShareNotifyBlock(_agent, _email, this));
     }
     const Kestrune::Mail::MimeCollection calendars = _email->getMIME().get(MimeType::Text, MimeSubtype::Calendar);
     if (!calendars.isEmpty()) {
@@ -597,8 +634,8 @@ void MailViewForm::setNotifyWidget()
         for (const auto& file : _email->getFiles()) {
             data.files.append(file.second);
         }
-        if (BaseEmailNotifyBlock* block = NotifyBlockFactory::Create(_agent, data, calendars.first().value())) {
-            insertNotifyWidget(block);
+        BaseEmailNotifyBlock* block = NotifyBlockFactory::Create(_agent, data, calendars.first().value());
+        if (block && place(block)) {
             connect(block, &BaseEmailNotifyBlock::notifyFinished, this, &MailViewForm::onNotifyFinished);
         }
     }
@@ -614,9 +651,14 @@ void MailViewForm::insertNotifyWidget(BaseEmailNotifyBlock* block)
     hLayout->insertWidget(hLayout->indexOf(ui->frameHeader) + 1, block);
 }
 
+QList<BaseEmailNotifyBlock*> MailViewForm::notifyBlocks() const
+{
+    return findChildren<BaseEmailNotifyBlock*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void MailViewForm::removeNotifyWidget()
 {
-    for (BaseEmailNotifyBlock* block : findChildren<BaseEmailNotifyBlock*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (BaseEmailNotifyBlock* block : notifyBlocks()) {
         layout()->removeWidget(block);
         delete block;
     }

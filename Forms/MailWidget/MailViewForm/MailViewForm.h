@@ -3,10 +3,13 @@
 #include "Mail/MIME.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
 #include <QtWidgets/QWidget>
+
+#include <functional>
 
 class BaseEmailNotifyBlock;
 class FlowLayout;
@@ -150,7 +153,11 @@ private:
     /// Shows the outcome of the signature's check in the security row.
     void showSignature(const SmimeSignature& signature);
     void setSignatureIcon();
-    void setNotifyWidget();
+    void setNotifyWidget(QList<QPointer<BaseEmailNotifyBlock>> shown = {});
+    /// Makes the message's notice blocks and hands each to @p place (true: the block made is
+    /// the one shown; false: it was deleted for the one shown before).
+    void addNotifyBlocks(const std::function<bool(BaseEmailNotifyBlock*)>& place);
+    QList<BaseEmailNotifyBlock*> notifyBlocks() const;
     void insertNotifyWidget(BaseEmailNotifyBlock* block);
     void removeNotifyWidget();
     void showForeignDomainBannerIfNeeded();

@@ -18,6 +18,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <atomic>
+
 using namespace AV;
 
 namespace {
@@ -384,13 +386,19 @@ struct CallSide
     QThread thread;
     AudioMediaObject* media = new AudioMediaObject;
     QPointer<AudioMediaObject> guard = media;
-    std::unique_ptr<QSignalSpy> hears;
+    // Counted on the object's thread as it tells it (a signal spy's wait on the test's thread
+    // is not safe against a signal of another thread).
+    std::atomic<int> heard { 0 };
+    std::atomic<int> bound { 0 };
 
     CallSide()
     {
         media->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, media, &QObject::deleteLater);
-        hears = std::make_unique<QSignalSpy>(media, &AudioMediaObject::streamStarted);
+        QObject::connect(
+            media, &AudioMediaObject::streamStarted, media, [this]() { ++heard; }, Qt::DirectConnection);
+        QObject::connect(
+            media, &AudioMediaObject::bound, media, [this]() { ++bound; }, Qt::DirectConnection);
         thread.start();
     }
     ~CallSide()
@@ -437,16 +445,16 @@ void tst_AudioMediaObject::twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads()
         current[0].start(QStringLiteral("bob"), ports[2], ports[3]);
         current[1].start(QStringLiteral("alice"), ports[3], ports[2]);
         for (CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
-            QVERIFY(side->hears->count() > 0 || side->hears->wait(30000));
+            QTRY_VERIFY_WITH_TIMEOUT(side->heard > 0, 30000);
 
         // When one is hung up, then the other
         QVERIFY(current[0].hangUp());
         QVERIFY(current[1].hangUp());
         // Then each object went with its thread, and the other call still carries audio
         QVERIFY(!current[0].guard && !current[1].guard);
-        QSignalSpy heldHears(held[1].media, &AudioMediaObject::bound);
+        const int boundBefore = held[1].bound;
         held[1].start(QStringLiteral("bob"), ports[1], ports[0]);
-        QVERIFY(heldHears.count() > 0 || heldHears.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(held[1].bound > boundBefore, 30000);
         QVERIFY(held[0].hangUp());
         QVERIFY(held[1].hangUp());
         QVERIFY(!held[0].guard && !held[1].guard);

@@ -368,8 +368,23 @@ class SfuPeerTest(unittest.TestCase):
         asyncio.run(self._media())
 
     async def _media(self):
+        # A case that fails half-way still stops what it started: a receiver's decoder thread
+        # left running keeps the interpreter from ending (the test then hung until its time-out).
+        ends = []
+        try:
+            await self._media_flows(ends)
+        except BaseException:
+            for end in reversed(ends):
+                try:
+                    await end()
+                except Exception:
+                    pass
+            raise
+
+    async def _media_flows(self, ends):
         alice = Client(self.sfu, "alice")
         await alice.connect("send", "client")
+        ends.extend([alice.transports["send"][0].stop, alice.transports["send"][1].stop])
         video = NumberedVideo()
         video_sender, video_track = await alice.produce(video, "video/VP8", 90000, 96)
         _, audio_track = await alice.produce(Tone(), "audio/opus", 48000, 111, channels=2)
@@ -378,8 +393,11 @@ class SfuPeerTest(unittest.TestCase):
         self.assertEqual(bob.joined["tracks"], [video_track, audio_track])
         # bob's receive transport takes the other DTLS role: the SFU is the DTLS client there.
         await bob.connect("recv", "server")
+        ends.extend([bob.transports["recv"][0].stop, bob.transports["recv"][1].stop])
         receiver, consumer = await bob.consume(video_track["id"])
+        ends.append(receiver.stop)
         audio_receiver, audio_consumer = await bob.consume(audio_track["id"])
+        ends.append(audio_receiver.stop)
         self.assertEqual((consumer["peer"], consumer["kind"], consumer["producerPaused"]), ("alice", "video", False))
         self.assertEqual(consumer["rtpParameters"]["codecs"][0]["payloadType"], 101)
         self.assertEqual(audio_consumer["rtpParameters"]["codecs"][0]["payloadType"], 100)
@@ -402,7 +420,9 @@ class SfuPeerTest(unittest.TestCase):
         before = video.number
         self.sfu.call("resumeProducer", room=ROOM, peer="alice", id=video_track["id"])
         later = await frames(receiver.track, 5)
-        self.assertGreater(later[0], before)
+        # The receiver's jitter buffer may still hand on the one frame it held from before the
+        # pause (it completes a frame on the next packet, a retransmission on a busy machine).
+        self.assertTrue(all(number > before for number in later[1:]), (before, later))
 
         # The consumer paused and resumed the same way.
         self.sfu.call("pauseConsumers", room=ROOM, peer="bob", ids=[consumer["id"]])

@@ -283,7 +283,14 @@ private Q_SLOTS:
     void theEndOfAReadOfAFolderRemovedMeanwhileIsNotTold()
     {
         auto client = run();
+        // A folder is loaded on the thread that read its last answer, and its end is told on
+        // the GUI thread after that: the sign-in's own ends are waited for, every folder's.
+        QSignalSpy signInReads(client->manager, &MailManager::finishedReadingMailbox);
         QVERIFY(client->signIn());
+        QTRY_VERIFY(std::all_of(SpecialFolders.cbegin(), SpecialFolders.cend(), [&signInReads](const QString& name) {
+            return std::any_of(signInReads.cbegin(), signInReads.cend(),
+                [&name](const QList<QVariant>& told) { return told.value(0).toString() == name; });
+        }));
         MailboxReader* reader = client->manager->reader(QStringLiteral("Junk"));
         QVERIFY(reader);
         QSignalSpy read(client->manager, &MailManager::finishedReadingMailbox);

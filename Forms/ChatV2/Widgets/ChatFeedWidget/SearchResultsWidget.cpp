@@ -152,16 +152,26 @@ void SearchResultsWidget::setBridge(ChatManagerBridge* bridge)
 
 void SearchResultsWidget::setChat(ChatItem& chat)
 {
-    m_search.cancel();
-    m_sort->setSourceModel(nullptr);
-    delete m_results;
+    dropResults();
     m_chat = &chat;
     m_results = new MessageItemModel(chat);
+    // The results model refers to its chat: a chat that ends (left, or removed by another
+    // device) takes its results with it, before the column is cleared or searched again.
+    m_chatEnd = connect(&chat, &QObject::destroyed, this, &SearchResultsWidget::dropResults);
     m_sort->setSourceModel(m_results);
     m_sort->sort(0, Qt::AscendingOrder);
     m_connector->setChat(chat);
     ChatFeedQml::context(*m_ui->quickWidget)->setContextProperty(QStringLiteral("$MessageModel"), m_sort);
     ChatFeedQml::setAccount(*m_ui->quickWidget, chat.context());
+}
+
+void SearchResultsWidget::dropResults()
+{
+    m_search.cancel();
+    disconnect(m_chatEnd);
+    m_sort->setSourceModel(nullptr);
+    delete m_results;
+    m_results = nullptr;
 }
 
 void SearchResultsWidget::search(QString text)

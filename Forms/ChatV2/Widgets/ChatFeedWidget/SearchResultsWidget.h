@@ -52,11 +52,14 @@ Q_SIGNALS:
     void jumpToMessage(ChatV2::MessageId id);
 
 private:
+    void dropResults();
+
     Ui_SearchResultsWidget* m_ui = nullptr;
     QPointer<ChatManagerBridge> m_bridge;
     MessageItemModel* m_results = nullptr;
     ChatMessageItemProxyModel* m_sort = nullptr;
     QPointer<ChatItem> m_chat;
+    QMetaObject::Connection m_chatEnd;
     ChatQmlConnector* m_connector = nullptr;
     QFuture<QList<ChatV2::Message>> m_search;
 };

@@ -572,6 +572,34 @@ private Q_SLOTS:
         QCOMPARE(search->resultModel()->rowCount(), 0);
     }
 
+    // The results refer to the chat they were found in: a chat that ends while they are shown
+    // (left, or removed by another device) takes them with it, and the next chat's column
+    // closes and searches without them (the sanitizer found the ended chat used).
+    void theSearchResultsOfAChatThatEndsGoWithIt()
+    {
+        auto shown = showHistory(20);
+        QVERIFY(shown);
+        SearchResultsWidget* search = child<SearchResultsWidget>(shown->pane, "widgetSearchResults");
+        ChatHeaderWidget* header = child<ChatHeaderWidget>(shown->pane, "chatHeaderWidget");
+        header->searchButton()->click();
+        Q_EMIT header->searchStart(QStringLiteral("message 1"));
+        QTRY_VERIFY(search->resultModel() && search->resultModel()->rowCount() > 0);
+
+        QPointer<ChatItem> bob(&shown->alice.chat(m_bob));
+        shown->alice.bridge->deleteLocalChat(m_bob);
+        QTRY_VERIFY(!bob);
+        QVERIFY(!search->resultModel());
+        header->closeSearch();
+        search->search(QStringLiteral("message 1"));
+        QCOMPARE(search->resultsText(), QStringLiteral("No Results"));
+
+        shown->pane.setCurrentChat(&shown->alice.chat(m_carol));
+        QVERIFY(!header->isSearchOpen());
+        header->searchButton()->click();
+        Q_EMIT header->searchStart(QStringLiteral("message 2"));
+        QTRY_COMPARE(search->resultsText(), QStringLiteral("Results: 11"));
+    }
+
     void droppingAttachesOnlyExistingFiles()
     {
         Account alice(*m_server);

@@ -520,10 +520,30 @@ private Q_SLOTS:
         QCOMPARE(layout->itemAt(header + 1)->widget()->objectName(), QStringLiteral("ShareNotifyBlock"));
         QCOMPARE(layout->itemAt(header + 2)->widget()->objectName(), QStringLiteral("ReadRequestNotifyBlock"));
 
+        // The same message presented again (its details arrived, its flags changed) keeps the
+        // blocks shown, in their places: an answer under way in one ends there (an invitation
+        // accepted while the body loaded lost its confirmation and showed its buttons again).
+        const QPointer<QWidget> share = layout->itemAt(header + 1)->widget();
+        const QPointer<QWidget> request = layout->itemAt(header + 2)->widget();
+        view.presentEmail(email);
+        QVERIFY(share && request);
+        QCOMPARE(layout->itemAt(header + 1)->widget(), share.data());
+        QCOMPARE(layout->itemAt(header + 2)->widget(), request.data());
+        QVERIFY(!share->isHidden() && !request->isHidden());
+        QCOMPARE(view.findChildren<BaseEmailNotifyBlock*>().size(), 2);
+
         // Alice's own message asks her nothing.
         email->setFrom(QStringLiteral("alice@example.test"), QString());
         view.presentEmail(email);
         QVERIFY(!view.findChild<BaseEmailNotifyBlock*>(QStringLiteral("ReadRequestNotifyBlock")));
+        QCOMPARE(layout->itemAt(header + 1)->widget(), share.data());
+        // Another message has blocks of its own.
+        auto other = message({ text("Share this") });
+        other->setIID(2);
+        other->setRequestType(QStringLiteral("mailboxSubscribe"));
+        view.presentEmail(other);
+        QVERIFY(!share);
+        QCOMPARE(layout->itemAt(header + 1)->widget()->objectName(), QStringLiteral("ShareNotifyBlock"));
 
         view.clearEmailContext();
         QVERIFY(view.findChildren<BaseEmailNotifyBlock*>().isEmpty());
