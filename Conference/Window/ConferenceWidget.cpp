@@ -19,6 +19,7 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactCompleter.h"
 #include "Forms/UtilityClasses/OverlayWidget.h"
@@ -407,6 +408,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(_ui->grid, &ConferenceGrid::viewChanged, this, &ConferenceWidget::updateArrows);
     connect(_ui->grid, &ConferenceGrid::displayersCountChanged, this, &ConferenceWidget::updateArrows);
     connect(_ui->memberView, &ConferenceMemberView::inviteClicked, this, &ConferenceWidget::onInviteClicked);
+    _ui->memberView->setCaptionRule([this](const QString& address, const QString& ownName) {
+        return captionOf(address, ownName.isEmpty() ? ownNameOf(address) : ownName);
+    });
     connect(&_voiceActivityTimer, &QTimer::timeout, this, &ConferenceWidget::onVoiceActivity);
     connect(&_durationTimer, &QTimer::timeout, this, &ConferenceWidget::onConferenceTimeTimeout);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ConferenceWidget::onAgentChanged);
@@ -1430,22 +1434,68 @@ void ConferenceWidget::publishAudioStates()
     _ui->memberView->setMuteStatus(_audioStates);
 }
 
+QString ConferenceWidget::ownNameOf(const QString& address) const
+{
+    if (_agent && address.compare(_agent->peer(), Qt::CaseInsensitive) == 0) {
+        return _agent->displayName();
+    }
+    if (_chatItem) {
+        const QString local = address.section(QLatin1Char('@'), 0, 0);
+        for (const ChatV2::Member& member : _chatItem->members()) {
+            const QString userName = member.userName();
+            if (userName.compare(address, Qt::CaseInsensitive) == 0
+                || (!userName.contains(QLatin1Char('@')) && userName.compare(local, Qt::CaseInsensitive) == 0)) {
+                return member.user().realName();
+            }
+        }
+    }
+    return QString();
+}
+
+QString ConferenceWidget::captionOf(const QString& address, const QString& ownName) const
+{
+    const QSharedPointer<Peer> contact
+        = _contactsManager && !address.isEmpty() ? _contactsManager->findPeer(address) : QSharedPointer<Peer>();
+    return Peer::caption(ownName, contact ? contact->getDisplayName() : QString(), address);
+}
+
+QString ConferenceWidget::addressOf(const QString& peer) const
+{
+    return peer.contains(QLatin1Char('@')) || _serverName.isEmpty() ? peer : peer + QLatin1Char('@') + _serverName;
+}
+
+void ConferenceWidget::captionTiles()
+{
+    for (const QString& peer : _ui->grid->names()) {
+        if (AV::FrameDisplayerV2* tile = _ui->grid->displayer(peer)) {
+            const QString address = addressOf(peer);
+            tile->setCaptionLabel(captionOf(address, ownNameOf(address)));
+            tile->update();
+        }
+    }
+}
+
 AV::FrameDisplayerV2* ConferenceWidget::tileFor(const QString& peer)
 {
+    if (AV::FrameDisplayerV2* tile = _ui->grid->displayer(peer)) {
+        return tile;
+    }
+    // A tile is captioned as the member list and the chat name the person (see Peer::caption);
+    // the contact record, when there is one, still gives the tile its avatar.
+    const QString address = peer.isEmpty() ? QString() : addressOf(peer);
+    const QString caption = captionOf(address, ownNameOf(address));
     QSharedPointer<Peer> contact;
-    if (_contactsManager && !peer.isEmpty()) {
-        contact = _contactsManager->findPeer(peer + QLatin1Char('@') + _serverName);
+    if (_contactsManager && !address.isEmpty()) {
+        contact = _contactsManager->findPeer(address);
     }
-    // The address book rarely holds one's own address: the own tile takes the account's name.
-    if (!contact && peer == _selfName && _agent) {
-        contact = QSharedPointer<Peer>::create(_agent->peer(), _agent->displayName());
+    if (!contact && !address.isEmpty() && (_contactsManager || (_agent && peer == _selfName))) {
+        contact = QSharedPointer<Peer>::create(address, caption);
     }
-    // Someone the address book does not hold is named by the address, as a contact lookup that
-    // finds nobody answers (the tile would otherwise show nobody's name).
-    if (!contact && _contactsManager && !peer.isEmpty()) {
-        contact = QSharedPointer<Peer>::create(peer + QLatin1Char('@') + _serverName, QString());
+    AV::FrameDisplayerV2* tile = _ui->grid->addDisplayer(peer, contact);
+    if (tile && contact) {
+        tile->setCaptionLabel(caption);
     }
-    return _ui->grid->addDisplayer(peer, contact);
+    return tile;
 }
 
 void ConferenceWidget::trackAddedProcess(const QJsonObject& track)
@@ -1716,11 +1766,16 @@ void ConferenceWidget::onFramesHidden(const QVector<QString>& peerNames)
 
 void ConferenceWidget::setCurrentChat(ChatItem* chat)
 {
+    disconnect(_membersConnection);
     _chatItem = chat;
     _ui->pgConfChat->setCurrentChat(chat);
     if (chat) {
         _ui->memberView->setChat(*chat);
+        // The members' own names arrive with the member list, often after the first tiles.
+        _membersConnection
+            = connect(chat->memberModel(), &QAbstractItemModel::modelReset, this, &ConferenceWidget::captionTiles);
     }
+    captionTiles();
     readMembers();
 }
 

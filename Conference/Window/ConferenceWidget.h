@@ -176,6 +176,14 @@ private:
     void onFramesShown(const QVector<QString>& peerNames);
     void onFramesHidden(const QVector<QString>& peerNames);
     AV::FrameDisplayerV2* tileFor(const QString& peer);
+    /// The name @p address gave themselves, as the conference chat's member list or the
+    /// account tells it; empty when unknown.
+    QString ownNameOf(const QString& address) const;
+    QString captionOf(const QString& address, const QString& ownName) const;
+    /// The full address of a participant's peer name ("bob" -> "bob@example.test").
+    QString addressOf(const QString& peer) const;
+    /// Every tile captioned again (the member list or the contacts changed).
+    void captionTiles();
     void publishAudioStates();
 
     // Participants and leaving.
@@ -235,6 +243,7 @@ private:
     QPointer<AV::FrameDisplayerV2> _selfDisplayer;
     QList<QMetaObject::Connection> _agentConnections;
     QMetaObject::Connection _avatarConnection;
+    QMetaObject::Connection _membersConnection;
     QPointer<Kestrune::Environment::XIMSSAgent> _agent;
     QPointer<ContactsManager> _contactsManager;
     QPointer<ChatV2::ChatManager> _chatManager;

@@ -20,6 +20,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "ChatV2/ChatManager.h"
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
+#include "Conference/Panels/ConferenceMemberView.h"
 #include "Conference/Widgets/ConferenceGrid.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -27,7 +28,9 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -36,6 +39,7 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListView>
 #include <QMessageBox>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -220,6 +224,33 @@ class tst_ConferenceWidget : public QObject
             }
         }
         return QTest::qWaitFor([&] { return ops(QStringLiteral("recvTracks")).size() == before + 2; }, 15000);
+    }
+
+    /// The name the members panel of @p window shows on @p address's row; empty without a row.
+    static QString memberRowName(ConferenceWidget& window, const QString& address)
+    {
+        auto* panel = window.findChild<ConferenceMemberView*>();
+        auto* list = panel ? panel->findChild<QListView*>() : nullptr;
+        QAbstractItemModel* model = list ? list->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(ChatMemberItemModel::UserNameRole).toString() == address) {
+                return index.data(ChatMemberItemModel::DisplayNameRole).toString();
+            }
+        }
+        return QString();
+    }
+    /// The author's name the conference chat's feed shows on @p address's first message.
+    QString authorName(const QString& address)
+    {
+        MessageItemModel* model = chat()->messageModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(MessageItemModel::UserNameRole).toString() == address) {
+                return index.data(MessageItemModel::DisplayNameRole).toString();
+            }
+        }
+        return QString();
     }
 
     /// A "consumerInfo" event as the router sends it to alice.
@@ -454,9 +485,11 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QVERIFY(startWithBob(window));
     auto* grid = window.findChild<ConferenceGrid*>();
     QTRY_VERIFY(grid->contains(QStringLiteral("bob")));
-    // bob is in none of alice's address books: his tile is named by his address, not left
-    // without a name.
-    QCOMPARE(grid->displayer(QStringLiteral("bob"))->elidedCaption(), QStringLiteral("bob@example.test"));
+    // bob is in none of alice's address books: his tile, his member row and his chat messages
+    // are all named by the name he gave himself (the tile once the member list has come).
+    QTRY_COMPARE(grid->displayer(QStringLiteral("bob"))->elidedCaption(), QStringLiteral("Bob Example"));
+    QTRY_COMPARE(memberRowName(window, QStringLiteral("bob@example.test")), QStringLiteral("Bob Example"));
+    QTRY_COMPARE(authorName(QStringLiteral("bob@example.test")), QStringLiteral("Bob Example"));
     // Each of bob's tracks is asked for on the receive transport.
     const QList<QJsonObject> asked = ops(QStringLiteral("recvTracks"));
     QCOMPARE(asked.size(), 2);
