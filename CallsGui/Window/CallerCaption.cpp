@@ -16,7 +16,8 @@ QString callerCaption(const QSharedPointer<Peer>& peer)
     const QSharedPointer<Peer> record
         = contacts && !address.isEmpty() ? contacts->findPeer(address) : QSharedPointer<Peer>();
     // A peer made from a contact record carries the record's name: it is no name of the peer's own.
-    const QString own = record && record->getDisplayName() == peer->getDisplayName() ? QString() : peer->getDisplayName();
+    const QString own
+        = record && record->getDisplayName() == peer->getDisplayName() ? QString() : peer->getDisplayName();
     return Peer::caption(own, record ? record->getDisplayName() : QString(), address);
 }
 

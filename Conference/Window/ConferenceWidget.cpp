@@ -604,26 +604,47 @@ void ConferenceWidget::updateArrows()
     // arrows give their room while they have nothing to page, then the gaps and margins
     // narrow. The buttons themselves keep their sizes.
     auto* bar = static_cast<QBoxLayout*>(_ui->frBottomPanel->layout());
-    const auto needed = [this](bool arrows, int margin, int spacing) {
-        int width = 2 * margin;
-        int count = 0;
-        for (QWidget* widget : { static_cast<QWidget*>(_ui->tbMicrophone), static_cast<QWidget*>(_ui->tbCamera),
-                 static_cast<QWidget*>(_ui->tbScreen), static_cast<QWidget*>(_ui->frArrowBtn),
-                 static_cast<QWidget*>(_ui->tbChat), static_cast<QWidget*>(_ui->tbMembers),
-                 static_cast<QWidget*>(_ui->tbLeave) }) {
-            if (widget == _ui->frArrowBtn && !arrows) {
-                continue;
-            }
-            width += qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
-            ++count;
-        }
-        return width + spacing * (count - 1);
-    };
+    const auto needed
+        = [this](bool arrows, int margin, int spacing) { return bottomBarWidth(arrows, margin, spacing); };
     const int width = _ui->frBottomPanel->width();
     const bool ordinary = width >= needed(paging, 16, 8);
     _ui->frArrowBtn->setVisible(paging || width >= needed(true, 16, 8));
     bar->setSpacing(ordinary ? 8 : 4);
     bar->setContentsMargins(ordinary ? 16 : 8, 8, ordinary ? 16 : 8, 8);
+}
+
+int ConferenceWidget::bottomBarWidth(bool arrows, int margin, int spacing) const
+{
+    int width = 2 * margin;
+    int count = 0;
+    for (QWidget* widget : { static_cast<QWidget*>(_ui->tbMicrophone), static_cast<QWidget*>(_ui->tbCamera),
+             static_cast<QWidget*>(_ui->tbScreen), static_cast<QWidget*>(_ui->frArrowBtn),
+             static_cast<QWidget*>(_ui->tbChat), static_cast<QWidget*>(_ui->tbMembers),
+             static_cast<QWidget*>(_ui->tbLeave) }) {
+        if (widget == _ui->frArrowBtn && !arrows) {
+            continue;
+        }
+        width += qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
+        ++count;
+    }
+    return width + spacing * (count - 1);
+}
+
+void ConferenceWidget::resizeEvent(QResizeEvent* event)
+{
+    UndockWidget::resizeEvent(event);
+    // An open side panel follows the window across the width where it stops fitting beside
+    // the tiles (a pane made narrower, the window undocked).
+    if (_ui->frChat->isVisible() && _sidePanelCovers != !sidePanelFitsBeside()) {
+        openSidePanel();
+    }
+}
+
+bool ConferenceWidget::sidePanelFitsBeside() const
+{
+    // The tiles' part keeps its header and its bar whole (the bar at its narrowest).
+    const int tiles = qMax(bottomBarWidth(false, 8, 4), _ui->frameHeader->minimumSizeHint().width());
+    return width() - SidePanelWidth >= tiles;
 }
 
 bool ConferenceWidget::eventFilter(QObject* watched, QEvent* event)
@@ -1480,22 +1501,14 @@ AV::FrameDisplayerV2* ConferenceWidget::tileFor(const QString& peer)
     if (AV::FrameDisplayerV2* tile = _ui->grid->displayer(peer)) {
         return tile;
     }
-    // A tile is captioned as the member list and the chat name the person (see Peer::caption);
-    // the contact record, when there is one, still gives the tile its avatar.
+    // A tile is captioned as the member list and the chat name the person (see Peer::caption),
+    // and its initials are of that caption; the address finds the person's avatar.
     const QString address = peer.isEmpty() ? QString() : addressOf(peer);
-    const QString caption = captionOf(address, ownNameOf(address));
-    QSharedPointer<Peer> contact;
-    if (_contactsManager && !address.isEmpty()) {
-        contact = _contactsManager->findPeer(address);
+    QSharedPointer<Peer> person;
+    if (!address.isEmpty() && (_contactsManager || (_agent && peer == _selfName))) {
+        person = QSharedPointer<Peer>::create(address, captionOf(address, ownNameOf(address)));
     }
-    if (!contact && !address.isEmpty() && (_contactsManager || (_agent && peer == _selfName))) {
-        contact = QSharedPointer<Peer>::create(address, caption);
-    }
-    AV::FrameDisplayerV2* tile = _ui->grid->addDisplayer(peer, contact);
-    if (tile && contact) {
-        tile->setCaptionLabel(caption);
-    }
-    return tile;
+    return _ui->grid->addDisplayer(peer, person);
 }
 
 void ConferenceWidget::trackAddedProcess(const QJsonObject& track)
@@ -1839,9 +1852,11 @@ void ConferenceWidget::onChatClicked(bool isVisible)
 {
     _ui->tbMembers->setChecked(false);
     showSidePage(_ui->pgConfChat);
-    _ui->frChat->setVisible(isVisible);
     if (isVisible) {
+        _ui->frChat->show();
         openSidePanel();
+    } else {
+        closeSidePanel();
     }
 }
 
@@ -1849,18 +1864,31 @@ void ConferenceWidget::onMembersClicked(bool isVisible)
 {
     _ui->tbChat->setChecked(false);
     showSidePage(_ui->pgMembers);
-    _ui->frChat->setVisible(isVisible);
     if (isVisible) {
+        _ui->frChat->show();
         openSidePanel();
+    } else {
+        closeSidePanel();
     }
 }
 
 void ConferenceWidget::openSidePanel()
 {
-    // Wide enough for the chat's times and composer and the members' names (at its minimum
-    // it cut them), but never more than a third of the window: the tiles keep the rest.
-    const int side = qMin(SidePanelWidth, width() / 3);
+    // The panel needs its width for the chat's times and composer and the members' names (at
+    // a third of a docked pane, some 180 px, it cut them all). Beside the tiles while their
+    // bar keeps room for its buttons; in a narrower window it covers the tiles and their bar,
+    // the whole window wide, until its own close button closes it.
+    _sidePanelCovers = !sidePanelFitsBeside();
+    _ui->frConference->setVisible(!_sidePanelCovers);
+    const int side = _sidePanelCovers ? width() : SidePanelWidth;
     _ui->splitter->setSizes({ qMax(0, width() - side), side });
+}
+
+void ConferenceWidget::closeSidePanel()
+{
+    _ui->frChat->hide();
+    _ui->frConference->show();
+    _sidePanelCovers = false;
 }
 
 void ConferenceWidget::showSidePage(QWidget* page)
