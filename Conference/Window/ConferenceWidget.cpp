@@ -604,11 +604,9 @@ void ConferenceWidget::updateArrows()
     // arrows give their room while they have nothing to page, then the gaps and margins
     // narrow. The buttons themselves keep their sizes.
     auto* bar = static_cast<QBoxLayout*>(_ui->frBottomPanel->layout());
-    const auto needed
-        = [this](bool arrows, int margin, int spacing) { return bottomBarWidth(arrows, margin, spacing); };
     const int width = _ui->frBottomPanel->width();
-    const bool ordinary = width >= needed(paging, 16, 8);
-    _ui->frArrowBtn->setVisible(paging || width >= needed(true, 16, 8));
+    const bool ordinary = width >= bottomBarWidth(paging, 16, 8);
+    _ui->frArrowBtn->setVisible(paging || width >= bottomBarWidth(true, 16, 8));
     bar->setSpacing(ordinary ? 8 : 4);
     bar->setContentsMargins(ordinary ? 16 : 8, 8, ordinary ? 16 : 8, 8);
 }
