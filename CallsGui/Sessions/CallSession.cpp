@@ -179,7 +179,7 @@ void CallSession::initManager()
         qInfo() << "Processing ready exit from '"
                 << "XIMSSAgent"
                 << "' for call leg '" << m_callLeg << "'!";
-        callRejectAndKill(SDP::SIPCode::Decline);
+        endLeg(SDP::SIPCode::Decline);
         m_manager = nullptr;
         disconnect(m_exitConnection);
     });
@@ -286,7 +286,7 @@ void CallSession::callUpdateReqest(const SDPObject& sdp)
                 plugin->callUpdateAccept(m_callLeg, m_sdp->localSdp());
             updateMediaObjects();
         } else {
-            callRejectAndKill(SDP::SIPCode::Decline);
+            endLeg(SDP::SIPCode::Decline);
         }
     }
     backToPrevious();
@@ -299,7 +299,7 @@ void CallSession::callUpdated(const SDPObject& sdp)
         return;
     }
     if (!sdpAgreement(sdp)) {
-        callRejectAndKill(SDP::SIPCode::Decline);
+        endLeg(SDP::SIPCode::Decline);
         backToPrevious();
         return;
     }
@@ -545,13 +545,17 @@ void CallSession::hangUp()
         plugin->callKill(m_callLeg);
 }
 
-void CallSession::callRejectAndKill(SDP::SIPCode code)
+void CallSession::endLeg(SDP::SIPCode code)
 {
     CallManager* plugin = manager();
     if (!plugin)
         return;
-    plugin->callReject(m_callLeg, code);
-    plugin->callKill(m_callLeg);
+    // As hangUp(): a reject ends a leg that still rings, and a kill after it would name a leg
+    // the server no longer knows (answered 404 "Unknown call leg").
+    if (m_state == Calls::CallSessionState::None)
+        plugin->callReject(m_callLeg, code);
+    else
+        plugin->callKill(m_callLeg);
 }
 
 void CallSession::sendDTMF(SDP::DTMFCode code)

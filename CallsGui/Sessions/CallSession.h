@@ -115,7 +115,9 @@ public:
     QAudioDeviceInfo outputDevice() const { return m_outputDevice; }
     void stop();
     void callKill();
-    void callRejectAndKill(SDP::SIPCode code);
+    /// Ends the call's leg on the server with one request: a call that still rings is
+    /// rejected with @p code, any other is killed.
+    void endLeg(SDP::SIPCode code);
     /// Ends the call on the server from this side with the one request that ends its leg: an
     /// incoming call that still rings is rejected with 603, any other is killed.
     void hangUp();

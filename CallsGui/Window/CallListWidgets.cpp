@@ -1,6 +1,7 @@
 #include "CallsGui/Window/CallListWidgets.h"
 
 #include "CallsGui/Sessions/CallItemModel.h"
+#include "CallsGui/Window/CallerCaption.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ColorName.h"
@@ -91,7 +92,7 @@ CallItemForm::CallItemForm(QWidget* parent)
 
 void CallItemForm::setPeer(const QSharedPointer<Peer>& peer)
 {
-    m_name->setText(peer ? peer->getDisplayName() : QString());
+    m_name->setText(Calls::callerCaption(peer));
     m_avatar->setPixmap(peer ? AvatarStorage::instance()->avatarOf(peer, m_avatar->size()) : QPixmap());
 }
 

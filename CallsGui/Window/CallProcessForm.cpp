@@ -7,6 +7,7 @@
 #include "CallsGui/Sessions/CallItemModel.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallListWidgets.h"
+#include "CallsGui/Window/CallerCaption.h"
 #include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/DialerWidget.h"
 #include "Contacts/Avatars/AvatarStorage.h"
@@ -369,7 +370,7 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
     AvatarStorage* avatars = AvatarStorage::instance();
     m_lblAvatarSmall->setPixmap(peer ? avatars->avatarOf(peer, QSize(45, 45)) : QPixmap());
     m_labelAvatar->setPixmap(peer ? avatars->avatarOf(peer, QSize(120, 120)) : QPixmap());
-    const QString name = peer ? peer->getDisplayName() : QString();
+    const QString name = Calls::callerCaption(peer);
     m_lblCallerName->setText(name);
     m_labelPeer->setText(name);
     connect(session.data(), &CallSession::noticeChanged, this, &CallProcessForm::onNoticeChanged, Qt::UniqueConnection);
@@ -378,7 +379,7 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
     updateTabs();
     updateGUI(session->currentState());
     if (QWidget* top = window(); top && peer)
-        top->setWindowTitle(peer->toQString());
+        top->setWindowTitle(name);
 }
 
 void CallProcessForm::updateGUI(Calls::CallSessionState state)

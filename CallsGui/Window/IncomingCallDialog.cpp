@@ -5,6 +5,7 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallerCaption.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -128,7 +129,7 @@ void IncomingCallDialog::setSession(const QSharedPointer<CallSession>& session)
     if (m_peer) {
         m_avatar->setPixmap(AvatarStorage::instance()->avatarOf(m_peer, QSize(96, 96)));
         // ElidedLabel draws its text as plain text.
-        m_title->setText(m_peer->getDisplayName());
+        m_title->setText(Calls::callerCaption(m_peer));
     } else {
         m_avatar->clear();
         m_title->setText(QString());

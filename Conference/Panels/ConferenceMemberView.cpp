@@ -4,6 +4,7 @@
 #include "Forms/ChatV2/Capabilities.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatMemberItem.h"
 #include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/ChatMemberItemProxyModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SectionButton.h"
@@ -36,6 +37,34 @@
 namespace {
 
 using Glyph = LibFontAwesome::Glyph;
+
+/// The member list's proxy naming each row by the conference's caption rule.
+class CaptionedMemberProxy : public ChatMemberItemProxyModel
+{
+public:
+    using ChatMemberItemProxyModel::ChatMemberItemProxyModel;
+
+    void setRule(ConferenceMemberView::CaptionRule rule)
+    {
+        beginResetModel();
+        m_rule = std::move(rule);
+        endResetModel();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (m_rule && (role == Qt::DisplayRole || role == ChatMemberItemModel::DisplayNameRole)) {
+            const auto* item = index.data(ChatMemberItemModel::ItemRole).value<ChatMemberItem*>();
+            if (item) {
+                return m_rule(item->userName(), item->member().user().realName());
+            }
+        }
+        return ChatMemberItemProxyModel::data(index, role);
+    }
+
+private:
+    ConferenceMemberView::CaptionRule m_rule;
+};
 
 ToolBarButton* bigButton(const QString& name, const QString& text, Glyph glyph, QWidget* parent)
 {
@@ -174,7 +203,7 @@ ConferenceMemberView::ConferenceMemberView(QWidget* parent)
 
     m_linkPopup->setIcon(Glyph(0xF00C));
 
-    m_proxyModel = new ChatMemberItemProxyModel(this);
+    m_proxyModel = new CaptionedMemberProxy(this);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_list->setResizeMode(QListView::Adjust);
     m_list->verticalScrollBar()->setEnabled(false);
@@ -217,6 +246,12 @@ void ConferenceMemberView::updateListGeometry()
     const int rows = m_list->model() ? m_list->model()->rowCount() : 0;
     const int height = rows > 0 ? m_list->sizeHintForRow(0) * rows + 2 * m_list->frameWidth() : 0;
     m_list->setFixedHeight(qMax(height, 0));
+}
+
+void ConferenceMemberView::setCaptionRule(CaptionRule rule)
+{
+    static_cast<CaptionedMemberProxy*>(m_proxyModel)->setRule(std::move(rule));
+    m_list->viewport()->update();
 }
 
 void ConferenceMemberView::setChat(ChatItem& chat)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include <chrono>
 
 class Capabilities;
@@ -34,6 +36,11 @@ public:
 
     /// Binds the panel to the conference's chat (not owned; the window keeps it alive).
     void setChat(ChatItem& chat);
+    /// Names a member's row: from the member's address and the name they gave themselves, the
+    /// caption the conference window gives the person's tile. Without one a row shows the
+    /// member's own name, else the address.
+    using CaptionRule = std::function<QString(const QString& address, const QString& ownName)>;
+    void setCaptionRule(CaptionRule rule);
     /// Peer name to true while that participant's microphone track runs.
     void setMuteStatus(QMap<QString, bool> microphones);
     /// Slides @p widget up from the bottom edge and fades it out over @p duration.

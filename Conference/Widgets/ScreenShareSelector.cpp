@@ -32,6 +32,32 @@ void paintStyledBackground(QWidget* widget)
     widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
 }
 
+/// The quality box, as wide as its longest option needs. Under the application's style sheet a
+/// box draws its text a few pixels into it and keeps about 22 px at its right for the arrow,
+/// but sizes itself for less, which cut the last letters of "For images" (and of its German
+/// and Russian texts).
+class QualityBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QComboBox::sizeHint();
+        int longest = 0;
+        for (int i = 0; i < count(); ++i) {
+            longest = qMax(longest, fontMetrics().horizontalAdvance(itemText(i)));
+        }
+        hint.setWidth(qMax(hint.width(), longest + Chrome));
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    /// The text's inset, the arrow's room and a few pixels of air after the text.
+    static constexpr int Chrome = 34;
+};
+
 } // namespace
 
 bool sameSource(const ScreenInfo& a, const ScreenInfo& b)
@@ -197,7 +223,7 @@ ScreenShareSelector::ScreenShareSelector(QWidget* parent)
     auto* qualityLabel = new QLabel(tr("Video quality"), bottom);
     qualityLabel->setObjectName(QStringLiteral("lblQuality"));
     qualityRow->addWidget(qualityLabel);
-    m_quality = new QComboBox(bottom);
+    m_quality = new QualityBox(bottom);
     m_quality->setObjectName(QStringLiteral("cbQuality"));
     qualityRow->addWidget(m_quality);
     qualityRow->addStretch();

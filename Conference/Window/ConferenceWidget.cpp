@@ -19,6 +19,7 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactCompleter.h"
 #include "Forms/UtilityClasses/OverlayWidget.h"
@@ -407,6 +408,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(_ui->grid, &ConferenceGrid::viewChanged, this, &ConferenceWidget::updateArrows);
     connect(_ui->grid, &ConferenceGrid::displayersCountChanged, this, &ConferenceWidget::updateArrows);
     connect(_ui->memberView, &ConferenceMemberView::inviteClicked, this, &ConferenceWidget::onInviteClicked);
+    _ui->memberView->setCaptionRule([this](const QString& address, const QString& ownName) {
+        return captionOf(address, ownName.isEmpty() ? ownNameOf(address) : ownName);
+    });
     connect(&_voiceActivityTimer, &QTimer::timeout, this, &ConferenceWidget::onVoiceActivity);
     connect(&_durationTimer, &QTimer::timeout, this, &ConferenceWidget::onConferenceTimeTimeout);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ConferenceWidget::onAgentChanged);
@@ -600,26 +604,45 @@ void ConferenceWidget::updateArrows()
     // arrows give their room while they have nothing to page, then the gaps and margins
     // narrow. The buttons themselves keep their sizes.
     auto* bar = static_cast<QBoxLayout*>(_ui->frBottomPanel->layout());
-    const auto needed = [this](bool arrows, int margin, int spacing) {
-        int width = 2 * margin;
-        int count = 0;
-        for (QWidget* widget : { static_cast<QWidget*>(_ui->tbMicrophone), static_cast<QWidget*>(_ui->tbCamera),
-                 static_cast<QWidget*>(_ui->tbScreen), static_cast<QWidget*>(_ui->frArrowBtn),
-                 static_cast<QWidget*>(_ui->tbChat), static_cast<QWidget*>(_ui->tbMembers),
-                 static_cast<QWidget*>(_ui->tbLeave) }) {
-            if (widget == _ui->frArrowBtn && !arrows) {
-                continue;
-            }
-            width += qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
-            ++count;
-        }
-        return width + spacing * (count - 1);
-    };
     const int width = _ui->frBottomPanel->width();
-    const bool ordinary = width >= needed(paging, 16, 8);
-    _ui->frArrowBtn->setVisible(paging || width >= needed(true, 16, 8));
+    const bool ordinary = width >= bottomBarWidth(paging, 16, 8);
+    _ui->frArrowBtn->setVisible(paging || width >= bottomBarWidth(true, 16, 8));
     bar->setSpacing(ordinary ? 8 : 4);
     bar->setContentsMargins(ordinary ? 16 : 8, 8, ordinary ? 16 : 8, 8);
+}
+
+int ConferenceWidget::bottomBarWidth(bool arrows, int margin, int spacing) const
+{
+    int width = 2 * margin;
+    int count = 0;
+    for (QWidget* widget : { static_cast<QWidget*>(_ui->tbMicrophone), static_cast<QWidget*>(_ui->tbCamera),
+             static_cast<QWidget*>(_ui->tbScreen), static_cast<QWidget*>(_ui->frArrowBtn),
+             static_cast<QWidget*>(_ui->tbChat), static_cast<QWidget*>(_ui->tbMembers),
+             static_cast<QWidget*>(_ui->tbLeave) }) {
+        if (widget == _ui->frArrowBtn && !arrows) {
+            continue;
+        }
+        width += qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
+        ++count;
+    }
+    return width + spacing * (count - 1);
+}
+
+void ConferenceWidget::resizeEvent(QResizeEvent* event)
+{
+    UndockWidget::resizeEvent(event);
+    // An open side panel follows the window across the width where it stops fitting beside
+    // the tiles (a pane made narrower, the window undocked).
+    if (_ui->frChat->isVisible() && _sidePanelCovers != !sidePanelFitsBeside()) {
+        openSidePanel();
+    }
+}
+
+bool ConferenceWidget::sidePanelFitsBeside() const
+{
+    // The tiles' part keeps its header and its bar whole (the bar at its narrowest).
+    const int tiles = qMax(bottomBarWidth(false, 8, 4), _ui->frameHeader->minimumSizeHint().width());
+    return width() - SidePanelWidth >= tiles;
 }
 
 bool ConferenceWidget::eventFilter(QObject* watched, QEvent* event)
@@ -1430,22 +1453,60 @@ void ConferenceWidget::publishAudioStates()
     _ui->memberView->setMuteStatus(_audioStates);
 }
 
+QString ConferenceWidget::ownNameOf(const QString& address) const
+{
+    if (_agent && address.compare(_agent->peer(), Qt::CaseInsensitive) == 0) {
+        return _agent->displayName();
+    }
+    if (_chatItem) {
+        const QString local = address.section(QLatin1Char('@'), 0, 0);
+        for (const ChatV2::Member& member : _chatItem->members()) {
+            const QString userName = member.userName();
+            if (userName.compare(address, Qt::CaseInsensitive) == 0
+                || (!userName.contains(QLatin1Char('@')) && userName.compare(local, Qt::CaseInsensitive) == 0)) {
+                return member.user().realName();
+            }
+        }
+    }
+    return QString();
+}
+
+QString ConferenceWidget::captionOf(const QString& address, const QString& ownName) const
+{
+    const QSharedPointer<Peer> contact
+        = _contactsManager && !address.isEmpty() ? _contactsManager->findPeer(address) : QSharedPointer<Peer>();
+    return Peer::caption(ownName, contact ? contact->getDisplayName() : QString(), address);
+}
+
+QString ConferenceWidget::addressOf(const QString& peer) const
+{
+    return peer.contains(QLatin1Char('@')) || _serverName.isEmpty() ? peer : peer + QLatin1Char('@') + _serverName;
+}
+
+void ConferenceWidget::captionTiles()
+{
+    for (const QString& peer : _ui->grid->names()) {
+        if (AV::FrameDisplayerV2* tile = _ui->grid->displayer(peer)) {
+            const QString address = addressOf(peer);
+            tile->setCaptionLabel(captionOf(address, ownNameOf(address)));
+            tile->update();
+        }
+    }
+}
+
 AV::FrameDisplayerV2* ConferenceWidget::tileFor(const QString& peer)
 {
-    QSharedPointer<Peer> contact;
-    if (_contactsManager && !peer.isEmpty()) {
-        contact = _contactsManager->findPeer(peer + QLatin1Char('@') + _serverName);
+    if (AV::FrameDisplayerV2* tile = _ui->grid->displayer(peer)) {
+        return tile;
     }
-    // The address book rarely holds one's own address: the own tile takes the account's name.
-    if (!contact && peer == _selfName && _agent) {
-        contact = QSharedPointer<Peer>::create(_agent->peer(), _agent->displayName());
+    // A tile is captioned as the member list and the chat name the person (see Peer::caption),
+    // and its initials are of that caption; the address finds the person's avatar.
+    const QString address = peer.isEmpty() ? QString() : addressOf(peer);
+    QSharedPointer<Peer> person;
+    if (!address.isEmpty() && (_contactsManager || (_agent && peer == _selfName))) {
+        person = QSharedPointer<Peer>::create(address, captionOf(address, ownNameOf(address)));
     }
-    // Someone the address book does not hold is named by the address, as a contact lookup that
-    // finds nobody answers (the tile would otherwise show nobody's name).
-    if (!contact && _contactsManager && !peer.isEmpty()) {
-        contact = QSharedPointer<Peer>::create(peer + QLatin1Char('@') + _serverName, QString());
-    }
-    return _ui->grid->addDisplayer(peer, contact);
+    return _ui->grid->addDisplayer(peer, person);
 }
 
 void ConferenceWidget::trackAddedProcess(const QJsonObject& track)
@@ -1716,11 +1777,16 @@ void ConferenceWidget::onFramesHidden(const QVector<QString>& peerNames)
 
 void ConferenceWidget::setCurrentChat(ChatItem* chat)
 {
+    disconnect(_membersConnection);
     _chatItem = chat;
     _ui->pgConfChat->setCurrentChat(chat);
     if (chat) {
         _ui->memberView->setChat(*chat);
+        // The members' own names arrive with the member list, often after the first tiles.
+        _membersConnection
+            = connect(chat->memberModel(), &QAbstractItemModel::modelReset, this, &ConferenceWidget::captionTiles);
     }
+    captionTiles();
     readMembers();
 }
 
@@ -1784,9 +1850,11 @@ void ConferenceWidget::onChatClicked(bool isVisible)
 {
     _ui->tbMembers->setChecked(false);
     showSidePage(_ui->pgConfChat);
-    _ui->frChat->setVisible(isVisible);
     if (isVisible) {
+        _ui->frChat->show();
         openSidePanel();
+    } else {
+        closeSidePanel();
     }
 }
 
@@ -1794,18 +1862,31 @@ void ConferenceWidget::onMembersClicked(bool isVisible)
 {
     _ui->tbChat->setChecked(false);
     showSidePage(_ui->pgMembers);
-    _ui->frChat->setVisible(isVisible);
     if (isVisible) {
+        _ui->frChat->show();
         openSidePanel();
+    } else {
+        closeSidePanel();
     }
 }
 
 void ConferenceWidget::openSidePanel()
 {
-    // Wide enough for the chat's times and composer and the members' names (at its minimum
-    // it cut them), but never more than a third of the window: the tiles keep the rest.
-    const int side = qMin(SidePanelWidth, width() / 3);
+    // The panel needs its width for the chat's times and composer and the members' names (at
+    // a third of a docked pane, some 180 px, it cut them all). Beside the tiles while their
+    // bar keeps room for its buttons; in a narrower window it covers the tiles and their bar,
+    // the whole window wide, until its own close button closes it.
+    _sidePanelCovers = !sidePanelFitsBeside();
+    _ui->frConference->setVisible(!_sidePanelCovers);
+    const int side = _sidePanelCovers ? width() : SidePanelWidth;
     _ui->splitter->setSizes({ qMax(0, width() - side), side });
+}
+
+void ConferenceWidget::closeSidePanel()
+{
+    _ui->frChat->hide();
+    _ui->frConference->show();
+    _sidePanelCovers = false;
 }
 
 void ConferenceWidget::showSidePage(QWidget* page)

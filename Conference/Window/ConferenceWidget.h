@@ -102,6 +102,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     /// The undocked window's geometry in the GUI settings (group "ConferenceWidget").
     void restoreWindowState();
@@ -176,6 +177,18 @@ private:
     void onFramesShown(const QVector<QString>& peerNames);
     void onFramesHidden(const QVector<QString>& peerNames);
     AV::FrameDisplayerV2* tileFor(const QString& peer);
+    /// The name @p address gave themselves, as the conference chat's member list or the
+    /// account tells it; empty when unknown.
+    QString ownNameOf(const QString& address) const;
+    QString captionOf(const QString& address, const QString& ownName) const;
+    /// The full address of a participant's peer name ("bob" -> "bob@example.test").
+    QString addressOf(const QString& peer) const;
+    /// Every tile captioned again (the member list or the contacts changed).
+    void captionTiles();
+    /// The bottom bar's width for its buttons, with or without the page arrows.
+    int bottomBarWidth(bool arrows, int margin, int spacing) const;
+    bool sidePanelFitsBeside() const;
+    void closeSidePanel();
     void publishAudioStates();
 
     // Participants and leaving.
@@ -235,6 +248,9 @@ private:
     QPointer<AV::FrameDisplayerV2> _selfDisplayer;
     QList<QMetaObject::Connection> _agentConnections;
     QMetaObject::Connection _avatarConnection;
+    QMetaObject::Connection _membersConnection;
+    /// The open side panel covers the tiles (the window is too narrow for both).
+    bool _sidePanelCovers = false;
     QPointer<Kestrune::Environment::XIMSSAgent> _agent;
     QPointer<ContactsManager> _contactsManager;
     QPointer<ChatV2::ChatManager> _chatManager;

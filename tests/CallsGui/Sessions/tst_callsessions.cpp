@@ -462,10 +462,15 @@ private Q_SLOTS:
         QVERIFY(call);
         QVERIFY(call->manager());
         const int rejects = m_env.requests(QStringLiteral("callReject")).size();
+        const int kills = m_env.requests(QStringLiteral("callKill")).size();
         Q_EMIT carol->readyExit();
         QVERIFY(!call->manager());
         QTRY_VERIFY_WITH_TIMEOUT(m_env.requests(QStringLiteral("callReject")).size() == rejects + 1, 5000);
         QVERIFY(m_env.requests(QStringLiteral("callReject")).last().contains(QStringLiteral("603")));
+        // The reject ended the ringing leg: no kill follows it (the server would answer it with
+        // an unknown leg).
+        QTest::qWait(200);
+        QCOMPARE(m_env.requests(QStringLiteral("callKill")).size(), kills);
         // Later operations send nothing.
         call->hold();
         call->callKill();

@@ -694,6 +694,8 @@ private Q_SLOTS:
         QVERIFY(!form()->controls()->isEnabled());
         QCOMPARE(form()->peerLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(form()->peerLabel()->text(), QStringLiteral("Echo <i>service</i>"));
+        // The window's title names the peer as the call window and the conference tiles do.
+        QCOMPARE(form()->window()->windowTitle(), QStringLiteral("Echo <i>service</i>"));
         // A second call to the same peer is refused without a word.
         m_window->startCallWithAudio(peer(QStringLiteral("echo")));
         QCOMPARE(store()->sessionCount(), 1);

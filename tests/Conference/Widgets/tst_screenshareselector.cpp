@@ -9,6 +9,9 @@
 #include "Conference/Widgets/MediaDeviceSelector.h"
 #include "Conference/Widgets/ScreenShareSelector.h"
 #include "Forms/UtilityClasses/AppButton.h"
+#include "Utils/LanguageManager.h"
+
+#include "../../Support/ThemeTestSupport.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>
@@ -19,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 #include "PrivateXvfbMain.h"
@@ -92,6 +96,8 @@ private Q_SLOTS:
     void aClosedWindowTakesItsThumbnailAndTheSelection();
     void theCrossAndTheDestructionReportCancel();
     void thePreJoinSelectorSharesTheChosenDisplay();
+    void everyTextFitsAtTheDefaultSize_data();
+    void everyTextFitsAtTheDefaultSize();
 };
 
 void tst_ScreenShareSelector::windowsAreThumbnailsAndBeginSaysWhatWasChosen()
@@ -232,6 +238,114 @@ void tst_ScreenShareSelector::thePreJoinSelectorSharesTheChosenDisplay()
     button(*share, "tbCancel")->click();
     QTRY_VERIFY(!prejoin->findChild<ScreenShareSelector*>());
     QVERIFY(!button(*prejoin, "tbScreen")->isChecked());
+}
+
+void tst_ScreenShareSelector::everyTextFitsAtTheDefaultSize_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("English, light") << QLocale::languageToString(QLocale::English) << QStringLiteral("Light");
+    QTest::newRow("English, dark") << QLocale::languageToString(QLocale::English) << QStringLiteral("Space");
+    QTest::newRow("German, dark") << QLocale::languageToString(QLocale::German) << QStringLiteral("Space");
+    QTest::newRow("Russian, light") << QLocale::languageToString(QLocale::Russian) << QStringLiteral("Light");
+    QTest::newRow("Russian, dark") << QLocale::languageToString(QLocale::Russian) << QStringLiteral("Space");
+}
+
+void tst_ScreenShareSelector::everyTextFitsAtTheDefaultSize()
+{
+    // The panel at its own size under the application's style sheet, as the conference shows
+    // it over a 1024 x 768 window: every label, button and quality option whole.
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    LanguageManager::instance().setCurrentLanguage(language);
+    ThemeTest::apply(theme);
+    QWidget host;
+    host.resize(1024, 768);
+    auto* selector = new ScreenShareSelector(&host);
+    selector->move((host.width() - selector->width()) / 2, (host.height() - selector->height()) / 2);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(host.rect().contains(selector->geometry()));
+    QCOMPARE(selector->size(), QSize(448, 565));
+
+    auto* quality = selector->findChild<QComboBox*>(QStringLiteral("cbQuality"));
+    QVERIFY(quality && quality->count() == 2);
+    QCOMPARE(quality->currentText(), QCoreApplication::translate("ScreenShareSelector", "For images"));
+    const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        selector->grab().save(dir + QStringLiteral("/screen-share-%1.png").arg(QTest::currentDataTag()));
+    }
+    QVERIFY(selector->rect().contains(QRect(quality->mapTo(selector, QPoint(0, 0)), quality->size())));
+    // Each option's text is drawn in the box as in the box made much wider: nothing of it is
+    // cut off by the box's arrow or edge.
+    QVector<QImage> own;
+    for (int i = 0; i < quality->count(); ++i) {
+        quality->setCurrentIndex(i);
+        own << quality->grab().toImage();
+    }
+    const QSize ownMinimum = quality->minimumSize();
+    const QSize ownMaximum = quality->maximumSize();
+    quality->setFixedWidth(quality->width() + 160);
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < quality->count(); ++i) {
+        quality->setCurrentIndex(i);
+        const QImage wide = quality->grab().toImage();
+        const QRgb background = wide.pixel(wide.width() / 2 + 60, wide.height() / 2);
+        int lastInk = -1;
+        for (int x = 0; x < wide.width() / 2 + 60; ++x) {
+            for (int y = 3; y < wide.height() - 3; ++y) {
+                if (wide.pixel(x, y) != background) {
+                    lastInk = x;
+                }
+            }
+        }
+        QVERIFY(lastInk > 0);
+        int differing = -1;
+        for (int x = 0; x <= lastInk + 1 && differing < 0; ++x) {
+            for (int y = 3; y < wide.height() - 3; ++y) {
+                if (x >= own.at(i).width() || own.at(i).pixel(x, y) != wide.pixel(x, y)) {
+                    differing = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(differing < 0,
+            qPrintable(QStringLiteral("\"%1\" (drawn up to x = %2) is cut at x = %3 in a box %4 px wide")
+                           .arg(quality->itemText(i))
+                           .arg(lastInk)
+                           .arg(differing)
+                           .arg(own.at(i).width())));
+    }
+    quality->setMinimumSize(ownMinimum);
+    quality->setMaximumSize(ownMaximum);
+    quality->setCurrentIndex(0);
+    for (QWidget* part : selector->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(selector)) {
+            continue;
+        }
+        const QRect inSelector(part->mapTo(selector, QPoint(0, 0)), part->size());
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(part)) {
+            text = label->text();
+            QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
+                qPrintable(QStringLiteral("\"%1\" cut").arg(text)));
+        } else if (auto* pressable = qobject_cast<QAbstractButton*>(part)) {
+            text = pressable->text();
+            QVERIFY2(text.isEmpty() || pressable->width() >= pressable->sizeHint().width(),
+                qPrintable(QStringLiteral("\"%1\" %2 px wide, needs %3")
+                               .arg(text)
+                               .arg(pressable->width())
+                               .arg(pressable->sizeHint().width())));
+        } else {
+            continue;
+        }
+        if (!text.isEmpty()) {
+            QVERIFY2(selector->rect().contains(inSelector), qPrintable(QStringLiteral("\"%1\" outside").arg(text)));
+        }
+    }
+    qApp->setStyleSheet(QString());
+    LanguageManager::instance().setCurrentLanguage(QLocale::languageToString(QLocale::English));
 }
 
 int main(int argc, char* argv[])

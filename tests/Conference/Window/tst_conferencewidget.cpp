@@ -18,8 +18,11 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/QmlRegistration.h"
 #include "ChatV2/ChatManager.h"
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
+#include "Conference/Panels/ConferenceChat.h"
+#include "Conference/Panels/ConferenceMemberView.h"
 #include "Conference/Widgets/ConferenceGrid.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -27,7 +30,11 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
+#include "Forms/ChatV2/Widgets/Utils/UserMemberDelegate.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -36,7 +43,10 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListView>
 #include <QMessageBox>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -95,6 +105,22 @@ struct Participant
     std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
     ChatV2::ChatManager* chat = nullptr;
 };
+
+/// The items under @p root in the scene (delegates included) named @p name.
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (!root) {
+        return found;
+    }
+    if (root->objectName() == name) {
+        found << root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        found << itemsNamed(child, name);
+    }
+    return found;
+}
 
 QFontIconButton* button(QWidget& window, const char* name)
 {
@@ -222,6 +248,33 @@ class tst_ConferenceWidget : public QObject
         return QTest::qWaitFor([&] { return ops(QStringLiteral("recvTracks")).size() == before + 2; }, 15000);
     }
 
+    /// The name the members panel of @p window shows on @p address's row; empty without a row.
+    static QString memberRowName(ConferenceWidget& window, const QString& address)
+    {
+        auto* panel = window.findChild<ConferenceMemberView*>();
+        auto* list = panel ? panel->findChild<QListView*>() : nullptr;
+        QAbstractItemModel* model = list ? list->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(ChatMemberItemModel::UserNameRole).toString() == address) {
+                return index.data(ChatMemberItemModel::DisplayNameRole).toString();
+            }
+        }
+        return QString();
+    }
+    /// The author's name the conference chat's feed shows on @p address's first message.
+    QString authorName(const QString& address)
+    {
+        MessageItemModel* model = chat()->messageModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(MessageItemModel::UserNameRole).toString() == address) {
+                return index.data(MessageItemModel::DisplayNameRole).toString();
+            }
+        }
+        return QString();
+    }
+
     /// A "consumerInfo" event as the router sends it to alice.
     void consumerInfo(const QJsonArray& options)
     {
@@ -258,6 +311,9 @@ private Q_SLOTS:
         qputenv("MAERLUNE_TEST_CAMERA", "1");
         // The conference chat's feed is a QML view: drawn in software, offscreen.
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        // The QML types the program registers at its start: without them the chat's feed
+        // does not load its messages ("Kestrune.Message" is not installed).
+        qmlRegistration();
         AV::installWebRtcVideoPlatform();
         LibFontAwesome::InitializeResources();
         ChatViewModels::registerMetaTypes();
@@ -338,6 +394,8 @@ private Q_SLOTS:
     void theBottomBarKeepsItsButtonsApartBesideTheSidePanel_data();
     void theBottomBarKeepsItsButtonsApartBesideTheSidePanel();
     void theUndockedWindowKeepsItsGeometryTheDockedOneSavesNone();
+    void theSidePanelsShowTheirTimesComposerAndNamesWhole_data();
+    void theSidePanelsShowTheirTimesComposerAndNamesWhole();
     void theWindowIsDarkInEveryTheme();
     void aTransportThatStaysFailedAfterItsRestartLeavesWithANotice();
     // Last: the unanswered request keeps alice's connection busy until it times out.
@@ -454,9 +512,11 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QVERIFY(startWithBob(window));
     auto* grid = window.findChild<ConferenceGrid*>();
     QTRY_VERIFY(grid->contains(QStringLiteral("bob")));
-    // bob is in none of alice's address books: his tile is named by his address, not left
-    // without a name.
-    QCOMPARE(grid->displayer(QStringLiteral("bob"))->elidedCaption(), QStringLiteral("bob@example.test"));
+    // bob is in none of alice's address books: his tile, his member row and his chat messages
+    // are all named by the name he gave himself (the tile once the member list has come).
+    QTRY_COMPARE(grid->displayer(QStringLiteral("bob"))->elidedCaption(), QStringLiteral("Bob Example"));
+    QTRY_COMPARE(memberRowName(window, QStringLiteral("bob@example.test")), QStringLiteral("Bob Example"));
+    QTRY_COMPARE(authorName(QStringLiteral("bob@example.test")), QStringLiteral("Bob Example"));
     // Each of bob's tracks is asked for on the receive transport.
     const QList<QJsonObject> asked = ops(QStringLiteral("recvTracks"));
     QCOMPARE(asked.size(), 2);
@@ -934,8 +994,9 @@ void tst_ConferenceWidget::theWindowIsDarkInEveryTheme()
     QFETCH(QString, theme);
     ThemeTest::apply(theme);
     ConferenceWidget window;
-    window.resize(1000, 640);
     QVERIFY(startWithBob(window));
+    // (Sized after the start, which restores the size a window of an earlier test left.)
+    window.resize(1000, 640);
     consumerInfo(QJsonArray { description("bob", "c-bob-a", "audio"), description("bob", "c-bob-v", "video") });
     button(window, "tbMembers")->click();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -989,16 +1050,17 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel_da
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("panel");
+    QTest::addColumn<bool>("covers");
     // The chat page's pane beside its chat list on a 1400 wide screen, and a narrower one.
-    QTest::newRow("pane, members") << 1000 << QStringLiteral("tbMembers");
-    QTest::newRow("pane, chat") << 1000 << QStringLiteral("tbChat");
-    QTest::newRow("narrow pane, members") << 760 << QStringLiteral("tbMembers");
-    QTest::newRow("narrow pane, chat") << 760 << QStringLiteral("tbChat");
-    // Narrower still: the bar has room for its buttons only without the page arrows, which
-    // have nothing to page with two tiles (they were squeezed against the screen button).
-    QTest::newRow("narrower pane, members") << 700 << QStringLiteral("tbMembers");
-    // The demo's pane beside its chat list: about 300 px left beside the members panel.
-    QTest::newRow("demo's pane, members") << 640 << QStringLiteral("tbMembers");
+    QTest::newRow("pane, members") << 1000 << QStringLiteral("tbMembers") << false;
+    QTest::newRow("pane, chat") << 1000 << QStringLiteral("tbChat") << false;
+    QTest::newRow("narrow pane, members") << 760 << QStringLiteral("tbMembers") << false;
+    QTest::newRow("narrow pane, chat") << 760 << QStringLiteral("tbChat") << false;
+    // Narrower still: no room for the tiles' header and bar beside a whole side panel, which
+    // then covers them, the whole window wide, until its own cross closes it.
+    QTest::newRow("narrower pane, members") << 700 << QStringLiteral("tbMembers") << true;
+    QTest::newRow("demo's pane, members") << 640 << QStringLiteral("tbMembers") << true;
+    QTest::newRow("demo's pane, chat") << 640 << QStringLiteral("tbChat") << true;
 }
 
 void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
@@ -1009,6 +1071,7 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
     // another.
     QFETCH(int, width);
     QFETCH(QString, panel);
+    QFETCH(bool, covers);
     ConferenceWidget window;
     QVERIFY(startWithBob(window));
     // (Sized after the start, which restores the size a window of an earlier row left.)
@@ -1022,6 +1085,18 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
     QTRY_VERIFY(side->isVisible());
     QCoreApplication::sendPostedEvents();
     QVERIFY2(window.width() <= width, qPrintable(QString::number(window.width())));
+    if (covers) {
+        QTRY_VERIFY(!bottom->isVisible());
+        QVERIFY(!window.findChild<ConferenceGrid*>()->isVisible());
+        QCOMPARE(side->width(), window.width());
+        // Closed (its cross clicks the same button), it gives the tiles and their bar back.
+        button(window, panel.toLatin1().constData())->click();
+        QTRY_VERIFY(!side->isVisible());
+        QVERIFY(bottom->isVisible());
+        QVERIFY(window.rect().contains(QRect(bottom->mapTo(&window, QPoint(0, 0)), bottom->size())));
+        QVERIFY(leave(window));
+        return;
+    }
     const QRect bar = bottom->rect();
     QVector<QPair<QString, QRect>> placed;
     for (const char* name :
@@ -1056,6 +1131,120 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
     // Given room again, the arrows are back.
     window.resize(1000, 640);
     QTRY_VERIFY(!bottom->findChild<QWidget*>(QStringLiteral("frArrowBtn"))->isHidden());
+    QVERIFY(leave(window));
+}
+
+void tst_ConferenceWidget::theSidePanelsShowTheirTimesComposerAndNamesWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("theme");
+    // A window of its own on a 1024 x 768 screen, and docked beside the chat list of a
+    // 1024 x 768 main window (the pane the chat page leaves it).
+    QTest::newRow("own window, light") << 1024 << QStringLiteral("Light");
+    QTest::newRow("own window, dark") << 1024 << QStringLiteral("Space");
+    QTest::newRow("docked, dark") << 548 << QStringLiteral("Space");
+    QTest::newRow("docked in a wider pane, light") << 700 << QStringLiteral("Light");
+}
+
+void tst_ConferenceWidget::theSidePanelsShowTheirTimesComposerAndNamesWhole()
+{
+    QFETCH(int, width);
+    QFETCH(QString, theme);
+    ThemeTest::apply(theme);
+    ConferenceWidget window;
+    QVERIFY(startWithBob(window));
+    window.resize(width, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+
+    // The chat: every message's time inside the feed, the composer and its buttons inside
+    // the panel (bob's last word, with the longest time of the day, at the feed's end).
+    QVERIFY(m_server.postChatMessage(
+                QStringLiteral("bob"), QStringLiteral("project"), QStringLiteral("Can everyone see my screen?"))
+        > 0);
+    button(window, "tbChat")->click();
+    auto* panel = window.findChild<ConferenceChat*>();
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    // Docked, the pane cannot grow: the window keeps the width it is given.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(window.width() <= width, qPrintable(QString::number(window.width())));
+    QQuickWidget* feed = panel->feedView();
+    const auto times = [feed]() { return itemsNamed(feed->rootObject(), QStringLiteral("messageDate")); };
+    QTRY_VERIFY_WITH_TIMEOUT(!times().isEmpty(), 15000);
+    QTest::qWait(300); // only lets the feed lay out before its geometry is read
+    const QRect panelRect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+    QVERIFY2(window.rect().contains(panelRect), qPrintable(QStringLiteral("panel %1 px wide").arg(panel->width())));
+    int shown = 0;
+    for (QQuickItem* time : times()) {
+        if (!time->isVisible() || time->width() <= 0) {
+            continue;
+        }
+        ++shown;
+        const QRectF inFeed = time->mapRectToScene(QRectF(0, 0, time->width(), time->height()));
+        QVERIFY2(inFeed.left() >= 0 && inFeed.right() <= feed->width(),
+            qPrintable(QStringLiteral("time %1..%2 in a feed %3 wide")
+                           .arg(inFeed.left())
+                           .arg(inFeed.right())
+                           .arg(feed->width())));
+        QVERIFY2(time->property("implicitWidth").toReal() <= time->width() + 0.5,
+            qPrintable(QStringLiteral("time needs %1, has %2")
+                           .arg(time->property("implicitWidth").toReal())
+                           .arg(time->width())));
+    }
+    QVERIFY(shown > 0);
+    QWidget* composer = panel->inputWidget();
+    QVERIFY(composer->isVisible());
+    const QRect composerRect(composer->mapTo(panel, QPoint(0, 0)), composer->size());
+    QVERIFY2(panel->rect().contains(composerRect),
+        qPrintable(
+            QStringLiteral("composer %1 px wide in a panel %2 wide").arg(composer->width()).arg(panel->width())));
+    for (QWidget* part : composer->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(composer) || part->isWindow()) {
+            continue;
+        }
+        const QRect partRect(part->mapTo(composer, QPoint(0, 0)), part->size());
+        QVERIFY2(composer->rect().contains(partRect),
+            qPrintable(part->objectName() + QStringLiteral(" outside the composer")));
+        QVERIFY2(part->width() >= part->minimumSizeHint().width() || part->minimumSizeHint().width() <= 0,
+            qPrintable(part->objectName() + QStringLiteral(" narrower than it needs")));
+    }
+    if (!dir.isEmpty()) {
+        window.grab().save(dir + QStringLiteral("/conference-side-chat-%1.png").arg(QTest::currentDataTag()));
+    }
+
+    // The members: each row's name whole.
+    button(window, "tbMembers")->click();
+    auto* members = window.findChild<ConferenceMemberView*>();
+    QTRY_VERIFY(members->isVisible());
+    auto* list = members->findChild<QListView*>();
+    QTRY_VERIFY(!memberRowName(window, QStringLiteral("bob@example.test")).isEmpty());
+    QTest::qWait(100);
+    QVERIFY2(window.width() <= width, qPrintable(QString::number(window.width())));
+    QVERIFY(window.rect().contains(QRect(members->mapTo(&window, QPoint(0, 0)), members->size())));
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect rect = list->visualRect(index);
+        QVERIFY(list->viewport()->rect().contains(rect));
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = rect;
+        auto* delegate = qobject_cast<UserMemberDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        QVERIFY2(!delegate->isTextCut(option, index),
+            qPrintable(index.data(ChatMemberItemModel::DisplayNameRole).toString() + QStringLiteral(" is cut")));
+    }
+    if (!dir.isEmpty()) {
+        window.grab().save(dir + QStringLiteral("/conference-side-members-%1.png").arg(QTest::currentDataTag()));
+    }
+    // Closed by its own cross (in a narrow window it covered the tiles and their bar): the
+    // tiles and the bar are back.
+    members->findChild<QAbstractButton*>(QStringLiteral("tbClose"))->click();
+    QTRY_VERIFY(!members->isVisible());
+    QVERIFY(window.findChild<ConferenceGrid*>()->isVisible());
+    QVERIFY(window.findChild<QFrame*>(QStringLiteral("frBottomPanel"))->isVisible());
+    qApp->setStyleSheet(QString());
     QVERIFY(leave(window));
 }
 

@@ -283,12 +283,8 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-bool UserMemberDelegate::helpEvent(
-    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+bool UserMemberDelegate::isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid()) {
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
     const QRect& rect = option.rect;
     const int W = rect.right() - rect.left();
     const ChatV2::MemberRole own = ownRole(index);
@@ -302,7 +298,18 @@ bool UserMemberDelegate::helpEvent(
     const QString userName = index.data(UserNameRole).toString();
     const bool nameCut = QFontMetrics(textFont(15, 57)).horizontalAdvance(name) > room;
     const bool addressCut = m_viewMode == ShowAddress && QFontMetrics(textFont(13)).horizontalAdvance(userName) > room;
-    if (!nameCut && !addressCut) {
+    return nameCut || addressCut;
+}
+
+bool UserMemberDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid()) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString name = index.data(DisplayNameRole).toString();
+    const QString userName = index.data(UserNameRole).toString();
+    if (!isTextCut(option, index)) {
         QToolTip::hideText();
         event->ignore();
         return false;
@@ -312,8 +319,8 @@ bool UserMemberDelegate::helpEvent(
     if (!userName.isEmpty() && userName != name) {
         tip += QStringLiteral("<br>") + userName.toHtmlEscaped();
     }
-    QToolTip::showText(
-        event->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip), view->viewport(), rect);
+    QToolTip::showText(event->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip),
+        view->viewport(), option.rect);
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
+    /// Whether the row painted in @p option cuts its name or address with an ellipsis.
+    bool isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     /// A name or address cut with an ellipsis shows whole, with the other line, as the row's tooltip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void peerNamesAndTexts_data();
     void peerNamesAndTexts();
     void emptyDisplayNameSetLaterStaysEmpty();
+    void aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress_data();
+    void aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress();
     void createFromSplitsTypedAddresses_data();
     void createFromSplitsTypedAddresses();
     void storedRecordsDifferingOnlyInStateAreNotEqual();
@@ -114,6 +116,44 @@ void TestContactRecords::emptyDisplayNameSetLaterStaysEmpty()
     QCOMPARE(peer.getDisplayOrPeerName(), QStringLiteral("ann@example.test"));
     QCOMPARE(peer.toQString(), QStringLiteral("ann@example.test"));
     QCOMPARE(Peer::displayNameIfEmpty(QString(), QStringLiteral("x")), QStringLiteral("x"));
+}
+
+void TestContactRecords::aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress_data()
+{
+    QTest::addColumn<QString>("ownName");
+    QTest::addColumn<QString>("contactName");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("own name before the contact's") << "Alice Example"
+                                                   << "Alice"
+                                                   << "Alice Example";
+    QTest::newRow("contact's name without an own one") << ""
+                                                       << "Alice"
+                                                       << "Alice";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "alice@example.test";
+    QTest::newRow("own name that is the address") << "ALICE@example.test"
+                                                  << "Alice"
+                                                  << "Alice";
+    QTest::newRow("blank own name") << "  "
+                                    << "Alice"
+                                    << "Alice";
+    QTest::newRow("contact named none") << ""
+                                        << "none"
+                                        << "alice@example.test";
+    QTest::newRow("doubled spaces made single") << " Alice   Example "
+                                                << ""
+                                                << "Alice Example";
+}
+
+void TestContactRecords::aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress()
+{
+    QFETCH(QString, ownName);
+    QFETCH(QString, contactName);
+    QFETCH(QString, caption);
+
+    QCOMPARE(Peer::caption(ownName, contactName, QStringLiteral("alice@example.test")), caption);
 }
 
 void TestContactRecords::createFromSplitsTypedAddresses_data()

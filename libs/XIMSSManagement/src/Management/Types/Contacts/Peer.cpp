@@ -32,6 +32,19 @@ QString Peer::displayNameIfEmpty(const QString& name, const QString& fallback)
     return name.isEmpty() ? fallback : name;
 }
 
+QString Peer::caption(const QString& ownName, const QString& contactName, const QString& address)
+{
+    const auto known = [&address](const QString& name) {
+        return !name.isEmpty() && name != QLatin1String("none") && name.compare(address, Qt::CaseInsensitive) != 0;
+    };
+    const QString own = ownName.simplified();
+    if (known(own)) {
+        return own;
+    }
+    const QString contact = contactName.simplified();
+    return known(contact) ? contact : address;
+}
+
 QString Peer::toQString() const
 {
     return _displayName.isEmpty() ? _peer : QStringLiteral("%1 <%2>").arg(_displayName, _peer);
