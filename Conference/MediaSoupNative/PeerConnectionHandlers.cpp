@@ -101,6 +101,11 @@ bool dtlsFailedOn(webrtc::PeerConnectionInterface* pc)
 class Observer : public webrtc::PeerConnectionObserver
 {
 public:
+    /// @p networkThread: the thread the connection's transports live on.
+    explicit Observer(rtc::Thread* networkThread)
+        : m_networkThread(networkThread)
+    {
+    }
     void setOnState(mediasoupclient::Handler::StateFunction onState) { m_onState = std::move(onState); }
     void close() { m_closed = true; }
     bool handshakeFailed() const { return m_handshakeFailed; }
@@ -140,7 +145,24 @@ public:
     void setConnection(webrtc::PeerConnectionInterface* pc) { m_pc = pc; }
 
 private:
-    bool dtlsFailed() const { return dtlsFailedOn(m_pc); }
+    /// Whether the DTLS handshake failed, once the connection failed. The library writes the
+    /// DTLS transport's state on the network thread in the same task that posts the
+    /// connection's new state here, but after posting it: on a busy machine this thread can
+    /// take the connection's "failed" while the transport still shows its previous state,
+    /// and no later change would tell. When a call through the network thread returns, that
+    /// task is over and the transport's state is current.
+    bool dtlsFailed() const
+    {
+        webrtc::PeerConnectionInterface* const pc = m_pc;
+        if (!pc) {
+            return false;
+        }
+        if (dtlsFailedOn(pc)) {
+            return true;
+        }
+        m_networkThread->BlockingCall([] {});
+        return dtlsFailedOn(pc);
+    }
 
     void report(const char* name)
     {
@@ -153,6 +175,7 @@ private:
     std::atomic<bool> m_closed { false };
     std::atomic<webrtc::PeerConnectionInterface*> m_pc { nullptr };
     std::atomic<bool> m_handshakeFailed { false };
+    rtc::Thread* const m_networkThread;
 };
 
 json parameterValue(const std::string& text)
@@ -469,7 +492,7 @@ protected:
     }
 
     std::shared_ptr<Engine> m_engine;
-    std::unique_ptr<Observer> m_observer = std::make_unique<Observer>();
+    std::unique_ptr<Observer> m_observer = std::make_unique<Observer>(m_engine->networkThread());
     std::unique_ptr<LoopbackNetwork> m_network;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> m_pc;
     mediasoupclient::TransportRemoteParameters m_remote;

@@ -3,7 +3,8 @@
 // with the pattern's numbers rising; the RTP parameters come from the local description;
 // connection states come from the signalling thread; pausing and resuming alice's video stops
 // and restarts what bob sees; a transport that fails restarts ICE and takes the new
-// parameters; the sessions close in any order without a crash.
+// parameters; the sessions close in any order without a crash; a refused certificate fails
+// the transport, on a busy machine too.
 
 #include "ConferenceMediaSession.h"
 
@@ -11,7 +12,15 @@
 
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +29,65 @@ const QString Project = QStringLiteral("project@example.test");
 using ConferenceMediaTest::Session;
 using RouterTest::Client;
 using RouterTest::failureOf;
+
+/// Calls @p f with the id of every thread of this process and the thread's name; true when
+/// it held for the calling thread (a thread may end meanwhile).
+template <typename F>
+bool forEachThread(F f)
+{
+    bool self = false;
+    for (const QString& entry : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(entry));
+        const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+        const pid_t tid = pid_t(entry.toInt());
+        if (f(tid, name) && tid == pid_t(gettid())) {
+            self = true;
+        }
+    }
+    return self;
+}
+
+/// A machine busy with other work, for the threads of this process: they share one core
+/// (threads made later inherit it from their maker) and each media engine's network thread
+/// runs at the lowest priority, so a thread it wakes runs first and it goes on only later.
+/// Undone (but the priorities of the engines' threads, which end with their engines) when
+/// destroyed.
+class BusyCore
+{
+public:
+    BusyCore()
+    {
+        CPU_ZERO(&m_saved);
+        if (sched_getaffinity(0, sizeof m_saved, &m_saved) != 0) {
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(std::max(sched_getcpu(), 0), &one);
+        ok = forEachThread(
+            [&one](pid_t tid, const QByteArray&) { return sched_setaffinity(tid, sizeof one, &one) == 0; });
+        mediasoupclient::MediaEngine::setFactory([] {
+            std::shared_ptr<mediasoupclient::MediaEngine> engine = ::Conference::createWebRtcMediaEngine();
+            forEachThread([](pid_t tid, const QByteArray& name) {
+                return name != "network_thread" || setpriority(PRIO_PROCESS, id_t(tid), 19) == 0;
+            });
+            return engine;
+        });
+    }
+    ~BusyCore()
+    {
+        ::Conference::installWebRtcMediaEngine();
+        forEachThread(
+            [this](pid_t tid, const QByteArray&) { return sched_setaffinity(tid, sizeof m_saved, &m_saved) == 0; });
+    }
+    BusyCore(const BusyCore&) = delete;
+    BusyCore& operator=(const BusyCore&) = delete;
+
+    bool ok = false;
+
+private:
+    cpu_set_t m_saved;
+};
 
 } // namespace
 
@@ -71,6 +139,22 @@ class tst_ConferenceMedia : public QObject
         return flowing;
     }
 
+    /// alice alone in a conference whose SFU announces a fingerprint that is not its
+    /// certificate's.
+    bool startWithFalseFingerprints(Room& c)
+    {
+        if (!c.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")) || !c.server.listen()) {
+            return false;
+        }
+        c.alice = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("alice"));
+        if (!c.alice->online()
+            || !c.server.sfuRequest(QStringLiteral("falseFingerprints"), QJsonObject { { "enabled", true } })) {
+            return false;
+        }
+        c.aliceMedia = std::make_unique<Session>(c.alice->chat, Project, QStringLiteral("alice"));
+        return failureOf(c.alice->chat->createConference(Project, QStringLiteral("Standup"))) == "no exception";
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -90,6 +174,7 @@ private Q_SLOTS:
     void aParticipantWhoseClientIsGoneIsDroppedAndReplacedWhenBack();
     void aRefusedCertificateFailsTheTransportAndClosesCleanly_data();
     void aRefusedCertificateFailsTheTransportAndClosesCleanly();
+    void aRefusedCertificateFailsTheTransportOnABusyMachine();
 };
 
 void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
@@ -321,6 +406,24 @@ void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportAndClosesCleanly()
         }
     }
     c.aliceMedia.reset();
+}
+
+void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportOnABusyMachine()
+{
+    // The connection's "failed" reaches the signalling thread from the network thread, which
+    // marks the DTLS transport failed only afterwards: on a busy machine the failure was read
+    // before the mark, taken for something else, and never reported (the conference sat
+    // silent). Each attempt here is a fresh engine whose network thread is put aside.
+    BusyCore busy;
+    QVERIFY(busy.ok);
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        Room c;
+        QVERIFY(startWithFalseFingerprints(c));
+        QTRY_VERIFY2_WITH_TIMEOUT(c.aliceMedia->states(true).contains("failed"),
+            qPrintable(QStringLiteral("attempt %1: %2").arg(attempt).arg(c.aliceMedia->states(true).join(","))), 30000);
+        QCOMPARE(QString::fromStdString(c.aliceMedia->sendTransport()->GetConnectionState()), QStringLiteral("failed"));
+        c.aliceMedia->stopCamera();
+    }
 }
 
 QTEST_MAIN(tst_ConferenceMedia)
