@@ -13,6 +13,7 @@
 #include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
@@ -255,7 +256,7 @@ void EmbeddedModuleCalendarWidget::setCurrentDate(const QDate& date)
 
 void EmbeddedModuleCalendarWidget::updateDisplayedDate(const QDate& date)
 {
-    m_month->setText(QLocale().standaloneMonthName(date.month()) + QLatin1Char(' ') + QString::number(date.year()));
+    m_month->setText(AppUtils::Date::monthTitle(QLocale(), date));
 }
 
 void EmbeddedModuleCalendarWidget::updateVisibleCalendars()

@@ -1606,8 +1606,9 @@ private Q_SLOTS:
         QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
         QQuickItem* title = qmlItem(page, QStringLiteral("navigationTitle"));
         QVERIFY(title);
-        // The month stands alone: its nominative, not the genitive of a date ("мая").
-        const QString expected = QStringLiteral("май 2024");
+        // The month stands alone: its nominative, not the genitive of a date ("мая"), and as a
+        // title it starts with a capital (Russian writes month names in lower case).
+        const QString expected = QStringLiteral("Май 2024");
         QTRY_COMPARE(title->property("text").toString(), expected);
     }
 

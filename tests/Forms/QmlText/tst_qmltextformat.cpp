@@ -109,8 +109,7 @@ const OwnText OwnTexts[] = {
     { "NavigationHeader.qml", "modelData.label" }, // the arrows and "Today" of the header's own model
     { "PrintCalendarListView.qml", R"(model.dBegin.toLocaleDateString(Qt.locale(), "ddd d MMM yyyy"))" },
     { "PrintCalendarListView.qml", R"(model.allDay ? qsTr("All day"))" },
-    { "PrintCalendarMonthView.qml",
-        R"(Qt.locale().standaloneMonthName(root.currentDate.getMonth(), Locale.LongFormat) + " " + root.currentDate.getFullYear())" },
+    { "PrintCalendarMonthView.qml", R"(DateHelpers.monthTitle(root.currentDate))" },
     { "PrintCalendarMonthView.qml", R"(Qt.locale().dayName((index + root.firstWeekDay + 1) % 7, Locale.ShortFormat))" },
     { "PrintCalendarMonthView.qml", R"(Qt.formatDate(cell.cellDate, "d"))" },
     { "PrintCalendarWeekView.qml",

@@ -61,7 +61,7 @@ Rectangle {
         }
         // A month on its own is named in its standalone form ("Январь 2027", not the genitive
         // "января 2027" that a date's "MMMM" gives).
-        return Qt.locale().standaloneMonthName(currentDate.getMonth(), Locale.LongFormat) + " " + currentDate.getFullYear()
+        return DateHelpers.monthTitle(currentDate)
     }
 
     // A host that steps through the days itself (the side pane's calendar) shows no header.

@@ -72,3 +72,11 @@ function timeText(date) {
         return ""
     return pad(date.getHours()) + ":" + pad(date.getMinutes());
 }
+
+// A month's title, "January 2027": the standalone name (the nominative, not the genitive a
+// date's "MMMM" gives) with its first letter upper-cased, as a title starts (Russian month
+// names are written in lower case), and the year.
+function monthTitle(date) {
+    var name = Qt.locale().standaloneMonthName(date.getMonth())
+    return name.charAt(0).toLocaleUpperCase() + name.slice(1) + " " + date.getFullYear()
+}

@@ -32,7 +32,7 @@ Rectangle {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: "black"
-            text: Qt.locale().standaloneMonthName(root.currentDate.getMonth(), Locale.LongFormat) + " " + root.currentDate.getFullYear()
+            text: DateHelpers.monthTitle(root.currentDate)
         }
         Row {
             height: 24

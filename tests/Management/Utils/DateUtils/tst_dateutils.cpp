@@ -447,6 +447,15 @@ void TestDateUtils::namesAndCurrentTime()
     QCOMPARE(monthName(13), QString());
     QLocale::setDefault(saved);
 
+    // A month's title: the nominative, first letter upper-cased (Russian writes month names in
+    // lower case, and a date's genitive "января" is no title).
+    const QDate january(2027, 1, 15);
+    QCOMPARE(monthTitle(QLocale(QLocale::Russian, QLocale::Russia), january),
+        QStringLiteral("\u042f\u043d\u0432\u0430\u0440\u044c 2027"));
+    QCOMPARE(
+        monthTitle(QLocale(QLocale::German, QLocale::Germany), QDate(2027, 3, 1)), QStringLiteral("M\u00e4rz 2027"));
+    QCOMPARE(monthTitle(QLocale(QLocale::English, QLocale::UnitedStates), january), QStringLiteral("January 2027"));
+
     const QDateTime now = currentDateTimeWithoutSeconds();
     QCOMPARE(now.time().second(), 0);
     QCOMPARE(now.time().msec(), 0);

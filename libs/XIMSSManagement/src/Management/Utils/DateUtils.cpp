@@ -363,6 +363,12 @@ QString dayName(int day)
     return upperFirst(QLocale().dayName(day, QLocale::ShortFormat));
 }
 
+QString monthTitle(const QLocale& locale, const QDate& date)
+{
+    const QString name = locale.standaloneMonthName(date.month(), QLocale::LongFormat);
+    return locale.toUpper(name.left(1)) + name.mid(1) + QLatin1Char(' ') + QString::number(date.year());
+}
+
 QDateTime currentDateTimeWithoutSeconds()
 {
     return withoutSeconds(QDateTime::currentDateTime());

@@ -68,6 +68,10 @@ QDateTime nextHour(QDateTime dt);
 QString monthName(int month);
 /// Short weekday name (1 Monday - 7 Sunday) of the default locale, first letter upper-cased.
 QString dayName(int day);
+/// A month's title, "January 2027": the standalone month name of @p locale (the nominative,
+/// not the genitive of a date) with its first letter upper-cased, as a title starts (Russian
+/// names are written in lower case), and the year.
+QString monthTitle(const QLocale& locale, const QDate& date);
 /// The current local date and time with seconds and milliseconds set to 0.
 QDateTime currentDateTimeWithoutSeconds();
 /// @p dateTime at the start of its minute (seconds and milliseconds dropped, zone kept).

@@ -190,11 +190,8 @@ QString CalendarAggregateModel::viewRange() const
 {
     // Months on their own take the standalone form ("Январь 2027", not the genitive "января").
     const QLocale locale = QLocale::system();
-    const auto title = [&locale](const QDate& date) {
-        return QStringLiteral("%1 %2").arg(
-            locale.standaloneMonthName(date.month(), QLocale::LongFormat), QString::number(date.year()));
-    };
-    return QStringLiteral("%1 - %2").arg(title(viewRangeBegin()), title(viewRangeEnd()));
+    return QStringLiteral("%1 - %2").arg(
+        AppUtils::Date::monthTitle(locale, viewRangeBegin()), AppUtils::Date::monthTitle(locale, viewRangeEnd()));
 }
 
 QDate CalendarAggregateModel::viewRangeBegin() const
