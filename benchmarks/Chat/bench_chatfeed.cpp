@@ -183,6 +183,40 @@ struct View
             : root->findChild<QQuickItem*>(QStringLiteral("feedList"));
     }
 
+    /// What the opening made: the rows (those on screen, their first and last), and for the feed
+    /// how many rows' messages and texts were loaded.
+    void printShown()
+    {
+        QQuickItem* view = list();
+        const QList<QQuickItem*> children = view->property("contentItem").value<QQuickItem*>()->childItems();
+        const double top = view->property("contentY").toDouble();
+        const double height = view->height();
+        int rows = 0, onScreen = 0, loaded = 0, texts = 0, first = -1, last = -1;
+        for (QQuickItem* child : children) {
+            if (!child->isVisible() || child->height() <= 0) {
+                continue;
+            }
+            ++rows;
+            if (child->y() + child->height() > top && child->y() < top + height) {
+                ++onScreen;
+            }
+            if (child->findChild<QQuickItem*>(QStringLiteral("messageText"))) {
+                ++texts;
+            }
+            if (child->findChild<QQuickItem*>(QStringLiteral("messageFirst"))
+                || child->findChild<QQuickItem*>(QStringLiteral("messageConsecutive"))) {
+                ++loaded;
+            }
+        }
+        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, first), Q_ARG(qreal, 1), Q_ARG(qreal, top + 1));
+        QMetaObject::invokeMethod(
+            view, "indexAt", Q_RETURN_ARG(int, last), Q_ARG(qreal, 1), Q_ARG(qreal, top + height - 1));
+        std::printf("  %s: %d rows made, %d on screen (rows %d to %d), %d with their message, %d with text, "
+                    "content height %.0f\n",
+            feed ? "feed" : "floor", rows, onScreen, first, last, loaded, texts,
+            view->property("contentHeight").toDouble());
+    }
+
     /// Renders one frame synchronously; its time in milliseconds.
     double frame()
     {
@@ -211,11 +245,14 @@ double open(Account& account, bool feed, std::unique_ptr<View>& made, QQmlEngine
     }
     const double eventsMs = double(clock.nsecsElapsed()) / 1e6;
     made->view->grabFramebuffer();
+    const double paintedMs = double(clock.nsecsElapsed()) / 1e6;
     if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
-        std::printf(
-            "  then: events %.1f, painted %.1f ms\n", eventsMs - madeMs, double(clock.nsecsElapsed()) / 1e6 - eventsMs);
+        std::printf("  then: events %.1f, painted %.1f ms\n", eventsMs - madeMs, paintedMs - eventsMs);
     }
-    return double(clock.nsecsElapsed()) / 1e6;
+    if (qEnvironmentVariableIsSet("BENCH_SHOWN")) {
+        made->printShown();
+    }
+    return paintedMs;
 }
 
 /// Switching the view to @p chat until its first screen is painted.
