@@ -8,10 +8,12 @@
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "Contacts/Books/LocalAddressBook.h"
+#include "Forms/Common/FolderTree/ExpandedFoldersSettings.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/Archiving/MailboxArchivationSettings.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -53,6 +55,12 @@ bool setLocaleCodec()
 void registerCoreResources()
 {
     ThemeManager::registerResources();
+    // The value types the settings file keeps (the folder trees' open folders, the archiving
+    // rules) are known before the file is first read: a section read without them loses its
+    // values, and the next write of the file would store them lost (the pages that used to
+    // register them are built only when first shown).
+    ExpandedFoldersSettings::registerMetaTypes();
+    MailboxArchivationSettings::registerType();
 }
 
 void reportDataFolderFailure(const QString& folder, QWidget* parent)

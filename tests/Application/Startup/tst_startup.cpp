@@ -19,10 +19,12 @@
 #include "Application/Startup/StartupSteps.h"
 #include "Forms/Authorization/AuthFormLogin.h"
 #include "Forms/Authorization/AuthorizationForm.h"
+#include "Forms/Common/FolderTree/ExpandedFoldersSettings.h"
 #include "Forms/HomeWidget/HomeWidget.h"
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Forms/TalkTab/TalkWidget.h"
+#include "Mail/Archiving/MailboxArchivationSettings.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ColorName.h"
@@ -146,6 +148,7 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
+    void theSettingsValueTypesAreKnownBeforeAnyPage();
     void forwardingMessageKeepsEveryArgument_data();
     void forwardingMessageKeepsEveryArgument();
     void foreignMessagesAreRefused_data();
@@ -180,6 +183,32 @@ void tst_Startup::initTestCase()
     QVERIFY(!m_application.isSecondary());
     GuiApplicationSettings::instance()->installApplicationSettings(
         QSharedPointer<QSettings>::create(m_folder.filePath("settings.ini"), QSettings::IniFormat));
+}
+
+// The folder trees' open folders are kept in the settings file as values of our own types; a
+// section read before those types are known loses them, and the next write stores them lost.
+// The start registers them before any page is built (no page is built in this test).
+void tst_Startup::theSettingsValueTypesAreKnownBeforeAnyPage()
+{
+    StartupSteps::registerCoreResources();
+    // As the settings file does: each value written and read back through a data stream.
+    const auto roundTrip = [](const QVariant& value) {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << value;
+        }
+        QDataStream in(bytes);
+        QVariant back;
+        in >> back;
+        return back;
+    };
+    for (const QVariant& value :
+        { QVariant::fromValue(ExpandedFolders()), QVariant::fromValue(ExpandedFoldersSettings::CurrentFolders()),
+            QVariant::fromValue(MailboxArchivationSettings()) }) {
+        const QVariant back = roundTrip(value);
+        QVERIFY2(back.isValid() && back.userType() == value.userType(), value.typeName());
+    }
 }
 
 void tst_Startup::forwardingMessageKeepsEveryArgument_data()
