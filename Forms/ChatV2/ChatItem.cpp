@@ -100,6 +100,7 @@ void ChatItem::takeMembership(const MessageItem& line)
     if (m_removed != gone) {
         m_removed = gone;
         Q_EMIT capabilitiesChanged(capabilities());
+        Q_EMIT nMembersChanged(memberCount());
     }
 }
 
@@ -262,7 +263,7 @@ void ChatItem::processEvent(const ChatV2::ChatUpdatedEvent& event)
     if (event.hasField(Field::nMembers)) {
         m_info.setMemberCount(event.nMembers());
         m_membersDirty = true;
-        Q_EMIT nMembersChanged(event.nMembers());
+        Q_EMIT nMembersChanged(memberCount());
     }
     if (event.hasField(Field::Hidden)) {
         m_info.setHidden(event.isHidden());

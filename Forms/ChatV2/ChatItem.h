@@ -51,7 +51,9 @@ public:
     bool hasInvitation() const { return m_info.hasInvitaion(); }
     bool hasConference() const { return m_info.hasConference(); }
     bool hasDraft() const { return m_info.hasDraft(); }
-    qint64 memberCount() const { return m_info.memberCount(); }
+    /// The members as the user last knew them; a removed member hears of no change after
+    /// the removal line, and counts the members then without themself.
+    qint64 memberCount() const { return m_removed ? qMax<qint64>(0, m_info.memberCount() - 1) : m_info.memberCount(); }
     ChatV2::MemberRole userRole() const { return m_info.role(); }
     qint64 unreadCount() const { return m_info.unread(); }
     bool hasUnread() const { return m_info.unread() > 0; }

@@ -150,6 +150,10 @@ public:
     void editMessage(const EditMessagePayload& payload);
     void deleteMessages(const DeleteMessagesPayload& payload);
     void forwardMessages(ForwardActionPayload payload);
+    /// The user has read @p chatName up to @p messageId. The server is told; a member removed
+    /// from the group is no longer answered there, so their read mark and unread count move
+    /// on this device only.
+    void readMessage(const QString& chatName, qint64 messageId);
     /// Cancels the pending send of @p chatName that shows the local message @p messageId.
     void deleteLocalMessage(const QString& chatName, qint64 messageId);
 

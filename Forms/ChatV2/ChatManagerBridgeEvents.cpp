@@ -329,6 +329,29 @@ void ChatManagerBridge::onMessage(const ChatV2::MessageEvent& event)
     Q_EMIT messageAddedV2(created);
 }
 
+void ChatManagerBridge::readMessage(const QString& chatName, qint64 messageId)
+{
+    if (!m_chatModel->hasChatItem(chatName)) {
+        return;
+    }
+    ChatItem& item = m_chatModel->chatItem(chatName);
+    if (!item.isRemovedFromGroup()) {
+        if (m_manager) {
+            m_manager->readMessage(chatName, messageId);
+        }
+        return;
+    }
+    if (messageId <= item.info().pointers().userReadId) {
+        return;
+    }
+    ChatV2::ChatUpdatedEvent read;
+    read.setChatName(chatName);
+    read.setUserReadId(messageId);
+    read.setUserAckId(qMax(messageId, item.info().pointers().userAckId));
+    read.setNUnread(item.messageModel()->countFromOthersAfter(messageId));
+    onChatUpdate(read);
+}
+
 void ChatManagerBridge::redoMessageEvents()
 {
     const QList<ChatV2::MessageEvent> snapshot = m_pendingMessageEvents;

@@ -307,6 +307,12 @@ bool MessageItemModel::hasUnread() const
     return !m_items.isEmpty() && m_chat.info().pointers().userReadId < m_items.last().id();
 }
 
+int MessageItemModel::countFromOthersAfter(ChatV2::MessageId id) const
+{
+    return int(std::count_if(m_items.cbegin(), m_items.cend(),
+        [id](const MessageItem& item) { return item.id() > id && !item.isFromMe() && !item.isLocal(); }));
+}
+
 int MessageItemModel::firstUnreadIndex() const
 {
     if (m_items.isEmpty() || m_chat.info().pointers().userReadId == m_items.last().id()) {

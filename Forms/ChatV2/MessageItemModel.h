@@ -112,6 +112,8 @@ public:
     /// The service lines "Pinned" and "Unpinned" that quote the message @p id, ascending.
     ChatV2::MessageIds pinLinesAbout(ChatV2::MessageId id) const;
     bool hasUnread() const;
+    /// The confirmed messages of others newer than @p id: those unread once @p id is read.
+    int countFromOthersAfter(ChatV2::MessageId id) const;
     /// The id above the newest read one, where the unread divider goes; -1 for none.
     ChatV2::MessageId firstUnreadId() const;
     bool hasMyUnreadMention() const;

@@ -238,7 +238,7 @@ void ChatFeedWidget::setCurrentChat(ChatItem* chat)
     disconnect(m_pinnedConnection);
     m_chat = chat;
     m_actions->setChat(chat);
-    m_readTimer->setChat(chat);
+    m_readTimer->setChat(chat, m_bridge);
     // Without a bridge and a context there is nothing a chat could be shown with.
     const bool shown = chat && m_context && m_bridge;
     showPlaceholders(!shown);

@@ -3,6 +3,7 @@
 #include "ChatV2/ChatManager.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
 
 #include <QTimer>
 
@@ -15,9 +16,10 @@ ReadTimeoutController::ReadTimeoutController(QObject* parent)
     connect(m_timer, &QTimer::timeout, this, &ReadTimeoutController::onTimeout);
 }
 
-void ReadTimeoutController::setChat(ChatItem* chat)
+void ReadTimeoutController::setChat(ChatItem* chat, ChatManagerBridge* bridge)
 {
     m_chat = chat;
+    m_bridge = bridge;
     m_highest = 0;
     m_timer->stop();
 }
@@ -49,10 +51,13 @@ void ReadTimeoutController::onTimeout()
     if (m_chat->message(m_highest).isNull()) {
         return; // the message left the model meanwhile
     }
-    const ChatGlobalContext* context = m_chat->context();
-    ChatV2::ChatManager* manager = context ? context->manager() : nullptr;
-    if (!manager) {
+    if (m_bridge) {
+        m_bridge->readMessage(m_chat->chatName(), m_highest);
         return;
     }
-    manager->readMessage(m_chat->chatName(), m_highest);
+    const ChatGlobalContext* context = m_chat->context();
+    ChatV2::ChatManager* manager = context ? context->manager() : nullptr;
+    if (manager) {
+        manager->readMessage(m_chat->chatName(), m_highest);
+    }
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class ChatItem;
+class ChatManagerBridge;
 class QTimer;
 
 class ReadTimeoutController : public QObject
@@ -19,8 +20,10 @@ public:
 
     explicit ReadTimeoutController(QObject* parent = nullptr);
 
-    /// Stores the chat (null allowed), forgets the highest id seen and stops the timer.
-    void setChat(ChatItem* chat);
+    /// Stores the chat (null allowed), forgets the highest id seen and stops the timer. With
+    /// @p bridge the read goes through it (which keeps a removed member's read on this
+    /// device), else straight to the chat service.
+    void setChat(ChatItem* chat, ChatManagerBridge* bridge = nullptr);
     /// The message @p id of another user became fully visible.
     void setMessageId(qint64 id);
 
@@ -33,5 +36,6 @@ private Q_SLOTS:
 private:
     QTimer* m_timer = nullptr;
     QPointer<ChatItem> m_chat;
+    QPointer<ChatManagerBridge> m_bridge;
     qint64 m_highest = 0;
 };

@@ -27,10 +27,26 @@ Rectangle {
         Component.onCompleted: fetch()
         onStatusChanged: if (status === MediaFile.Error) console.warn("video of message", root.messageId, "could not be fetched")
     }
+    // Muted, the pictures alone are decoded: a sound stream nobody hears would lend the
+    // player its clock, and PulseAudio's at times stands still after a pause or a loop,
+    // leaving the first picture and 00:00 while the video says it plays. Sound on, the
+    // whole file plays on from where the pictures were.
+    property int resumeAt: -1
     Video {
         id: video
         anchors.fill: parent
-        source: media.localUrl
+        source: media.status !== MediaFile.Ready ? "" : muted ? media.pictureOnlyUrl : media.localUrl
+        onMutedChanged: root.resumeAt = position
+        onStatusChanged: {
+            if (root.resumeAt >= 0 && (status === MediaPlayer.Loaded || status === MediaPlayer.Buffered)) {
+                var at = root.resumeAt
+                root.resumeAt = -1
+                if (at > 0)
+                    seek(at)
+                if (root.userPaused)
+                    pause()
+            }
+        }
         muted: true
         volume: 0.7
         notifyInterval: 25

@@ -372,6 +372,46 @@ private Q_SLOTS:
             QString::number(int(ChatV2::GroupRight::SendFiles)));
     }
 
+    void aRemovedMemberCountsTheOthersAndReadsTheRemovalLine()
+    {
+        // Given: bob in alice's "project", all read.
+        const QString project = user("project");
+        Account bob(*m_server, QStringLiteral("bob"));
+        bob.start();
+        QVERIFY(bob.signIn());
+        QVERIFY(bob.settle());
+        const qint64 members = bob.chat(project).memberCount();
+        QVERIFY(members > 1);
+        Account alice(*m_server);
+        QVERIFY(alice.run->signInToChat());
+
+        // When: alice removes him.
+        QSignalSpy counted(&bob.chat(project), &ChatItem::nMembersChanged);
+        QVERIFY(waitFor(alice.run->manager->removeUserFromGroup(project, user("bob"))));
+        QTRY_VERIFY(bob.chat(project).isRemovedFromGroup());
+
+        // Then: he counts the members he last knew, without himself, and the header hears of it.
+        QCOMPARE(bob.chat(project).memberCount(), members - 1);
+        QVERIFY(!counted.isEmpty());
+        QCOMPARE(counted.last().at(0).toLongLong(), members - 1);
+        const ChatV2::MessageId line = bob.chat(project).lastMessage().id();
+        QTRY_COMPARE(bob.chat(project).unreadCount(), qint64(1));
+
+        // When he reads the line, the server no longer answers him for the chat: the read mark
+        // and the badge move on his device, and the stored row follows.
+        QSignalSpy updated(bob.bridge.get(), &ChatManagerBridge::chatUpdated);
+        bob.bridge->readMessage(project, line);
+        QCOMPARE(bob.chat(project).unreadCount(), qint64(0));
+        QCOMPARE(bob.chat(project).info().pointers().userReadId, line);
+        QVERIFY(!bob.chat(project).messageModel()->hasUnread());
+        QCOMPARE(updated.size(), 1);
+        QTRY_COMPARE(
+            bob.sql(QStringLiteral("SELECT Unread FROM Chat WHERE Name = '%1';").arg(project)), QStringLiteral("0"));
+        // Reading it again changes nothing.
+        bob.bridge->readMessage(project, line);
+        QCOMPARE(updated.size(), 1);
+    }
+
     void anOwnedGroupIsDeletedOnlyAfterItsInvitationsAreRevoked()
     {
         Account alice(*m_server);

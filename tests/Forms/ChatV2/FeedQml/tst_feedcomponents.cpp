@@ -376,6 +376,30 @@ private Q_SLOTS:
         QTRY_COMPARE(player->property("playbackState").toInt(), 1);
         QCOMPARE(video->property("userPaused").toBool(), false);
 
+        // Muted, it decodes the pictures alone, and they move on after a pause and past the end
+        // (a loop); sound on, the whole file plays on from about where the pictures were.
+        QVERIFY(player->property("source").toUrl().toString().startsWith(QStringLiteral("gst-pipeline:")));
+        for (int round = 0; round < 3; ++round) {
+            QMetaObject::invokeMethod(video.get(), "toggle");
+            QTRY_COMPARE(player->property("playbackState").toInt(), 2);
+            const qint64 at = player->property("position").toLongLong();
+            QMetaObject::invokeMethod(video.get(), "toggle");
+            QTRY_VERIFY_WITH_TIMEOUT(
+                player->property("position").toLongLong() > at || player->property("position").toLongLong() < at - 500,
+                10000);
+        }
+        qint64 highest = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((highest = qMax(highest, player->property("position").toLongLong()),
+                                     highest > 1500 && player->property("position").toLongLong() < 1000),
+            15000); // looped
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 300, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 700, 10000);
+        const qint64 beforeSound = player->property("position").toLongLong();
+        QVERIFY(player->setProperty("muted", false));
+        QCOMPARE(player->property("source").toUrl(), QUrl::fromLocalFile(file));
+        QTRY_COMPARE_WITH_TIMEOUT(player->property("playbackState").toInt(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() >= beforeSound - 200, 10000);
+
         const QString broken = dir.filePath(QStringLiteral("broken.mp4"));
         QFile junk(broken);
         QVERIFY(junk.open(QIODevice::WriteOnly));

@@ -20,6 +20,21 @@ MediaFile::~MediaFile()
     reset();
 }
 
+QString MediaFile::pictureOnlyUrl() const
+{
+    return m_localUrl.isLocalFile() ? pictureOnlyUrl(m_localUrl.toLocalFile()) : QString();
+}
+
+QString MediaFile::pictureOnlyUrl(const QString& path)
+{
+    if (path.isEmpty()) {
+        return QString();
+    }
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QStringLiteral("gst-pipeline: filesrc location=\"%1\" ! decodebin ! videoconvert ! qtvideosink").arg(quoted);
+}
+
 void MediaFile::setSource(const QUrl& url)
 {
     if (url == m_source) {

@@ -21,6 +21,7 @@ class MediaFile : public QObject
     Q_OBJECT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QUrl localUrl READ localUrl NOTIFY localUrlChanged)
+    Q_PROPERTY(QString pictureOnlyUrl READ pictureOnlyUrl NOTIFY localUrlChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:
@@ -39,6 +40,12 @@ public:
     /// A new source forgets the file of the old one.
     void setSource(const QUrl& url);
     QUrl localUrl() const { return m_localUrl; }
+    /// The local file as a media player source that decodes the pictures only: a muted video
+    /// plays without a sound stream, whose clock (PulseAudio's) at times stands still after
+    /// a pause or a loop, and the picture with it. Empty while there is no local file.
+    QString pictureOnlyUrl() const;
+    /// The same for any local @p path (its quotes and backslashes escaped).
+    static QString pictureOnlyUrl(const QString& path);
     Status status() const { return m_status; }
 
     /// Fetches the source once (a local file is used as it is).
