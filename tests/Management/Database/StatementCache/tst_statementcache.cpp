@@ -116,6 +116,7 @@ private Q_SLOTS:
         QVERIFY(notes.insert(note));
         const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
         QVERIFY(cache);
+        const int keptBefore = cache->size();
 
         // Each change in a transaction of its own, as a replay books them: the second round
         // compiles nothing that the first did not.
@@ -127,6 +128,8 @@ private Q_SLOTS:
             QVERIFY(db.commit());
             if (round == 1) {
                 statements = statementsOn(db);
+                // BEGIN, the UPDATE and COMMIT
+                QCOMPARE(cache->size(), keptBefore + 3);
             }
             QCOMPARE(statementsOn(db), statements);
         }
