@@ -107,6 +107,89 @@ private Q_SLOTS:
             QVariantList({ "eve", "fay" }));
     }
 
+    void aTransactionAndAProviderWriteAreNotCompiledAgain()
+    {
+        QSqlDatabase& db = m_store.open();
+        NoteDbProvider notes(db);
+        QVERIFY(notes.prepare());
+        const auto note = makeNote(QStringLiteral("n1"));
+        QVERIFY(notes.insert(note));
+        const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
+        QVERIFY(cache);
+        const int keptBefore = cache->size();
+
+        // Each change in a transaction of its own, as a replay books them: the second round
+        // compiles nothing that the first did not.
+        int statements = -1;
+        for (int round = 1; round <= 3; ++round) {
+            QVERIFY(db.transaction());
+            note->setSubject(QStringLiteral("round %1").arg(round));
+            QVERIFY(notes.update(note));
+            QVERIFY(db.commit());
+            if (round == 1) {
+                statements = statementsOn(db);
+                // BEGIN, the UPDATE and COMMIT
+                QCOMPARE(cache->size(), keptBefore + 3);
+            }
+            QCOMPARE(statementsOn(db), statements);
+        }
+        QCOMPARE(column(db, QStringLiteral("SELECT Subject FROM Notes")), QVariantList({ "round 3" }));
+        for (const QByteArray& kept : { QByteArrayLiteral("BEGIN"), QByteArrayLiteral("COMMIT") }) {
+            sqlite3_stmt* statement = cache->take(kept);
+            QVERIFY2(statement != nullptr, kept.constData());
+            cache->give(kept, statement);
+        }
+
+        // A rollback through the kept statement undoes the write.
+        QVERIFY(db.transaction());
+        note->setSubject(QStringLiteral("undone"));
+        QVERIFY(notes.update(note));
+        QVERIFY(db.rollback());
+        QCOMPARE(column(db, QStringLiteral("SELECT Subject FROM Notes")), QVariantList({ "round 3" }));
+
+        // A write the table refuses (a second note taking the first one's unique key) reports
+        // its error; the connection writes on.
+        const auto second = makeNote(QStringLiteral("n2"));
+        QVERIFY(notes.insert(second));
+        second->setUid(QStringLiteral("n1"));
+        QVERIFY(!notes.update(second));
+        QVERIFY(notes.isError());
+        QCOMPARE(notes.lastError().nativeErrorCode(), QString::number(SQLITE_CONSTRAINT));
+        note->setSubject(QStringLiteral("after"));
+        QVERIFY(notes.update(note));
+        QCOMPARE(
+            column(db, QStringLiteral("SELECT Subject FROM Notes ORDER BY ID")), QVariantList({ "after", "Hello" }));
+    }
+
+    void aRefusedCommitFailsWithItsErrorAndKeepsNothing()
+    {
+        QSqlDatabase& db = people();
+        sqlite3* handle = SqliteCipherDriver::sqliteHandle(db.driver());
+        for (int round = 0; round < 2; ++round) { // the second round on the kept statements
+            sqlite3_commit_hook(
+                handle, [](void*) { return 1; }, nullptr);
+            QVERIFY(db.transaction());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO People VALUES ('zed', 9)")));
+            QVERIFY(!db.commit());
+            QCOMPARE(db.lastError().type(), QSqlError::TransactionError);
+            QVERIFY(!db.lastError().databaseText().isEmpty());
+            db.rollback(); // what a caller does after a failed commit; the transaction is gone already
+            QCOMPARE(sqlite3_get_autocommit(handle), 1);
+            QCOMPARE(column(db, QStringLiteral("SELECT Name FROM People WHERE Team = 9")), QVariantList());
+            sqlite3_commit_hook(handle, nullptr, nullptr);
+            QVERIFY(db.transaction());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO People VALUES ('zoe', 9)")));
+            QVERIFY(db.commit());
+            QCOMPARE(column(db, QStringLiteral("SELECT Name FROM People WHERE Team = 9")), QVariantList({ "zoe" }));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM People WHERE Team = 9")));
+        }
+        // A transaction begun inside another fails, as before; the outer one goes on.
+        QVERIFY(db.transaction());
+        QVERIFY(!db.transaction());
+        QCOMPARE(db.lastError().type(), QSqlError::TransactionError);
+        QVERIFY(db.commit());
+    }
+
     void twoReadersOfOneTextAtOnceReadTheirOwnRows()
     {
         QSqlDatabase& db = people();

@@ -2,6 +2,7 @@
 
 #include "ErrorInfo.h"
 #include "NativeSelect.h"
+#include "NativeWrite.h"
 #include "SqliteCipherDriver.h"
 
 #include <QSqlDriver>
@@ -128,9 +129,44 @@ bool DbProviderBase::wasInterrupted() const
     return ok && (code & 0xff) == SQLITE_INTERRUPT;
 }
 
+namespace {
+
+/// Whether @p sql writes rows (an INSERT, REPLACE, UPDATE or DELETE): such a statement is kept
+/// prepared on its connection; others (the schema's) are compiled each time, as they run once.
+bool writesRows(const QString& sql)
+{
+    const QStringRef text = QStringRef(&sql).trimmed();
+    for (const char* verb : { "INSERT", "REPLACE", "UPDATE", "DELETE" }) {
+        const QLatin1String word(verb);
+        if (text.startsWith(word, Qt::CaseInsensitive) && text.size() > word.size() && text.at(word.size()).isSpace()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool DbProviderBase::execManipulationQuery(const QString& sql, const QList<QVariant>& params) const
 {
     checkConnectionThread(_database);
+    // A write run once per change (a state, a journal row) is bound to the connection's kept
+    // statement instead of being compiled anew each time.
+    const QVector<QVariant> values = params.toVector();
+    if (writesRows(sql) && NativeWrite::canBind(values)) {
+        NativeWrite statement(_database, sql);
+        if (statement.isAvailable()) {
+            clearLastError();
+            if (!statement.exec(values)) {
+                setLastError(statement.error());
+                logStepFailure(statement.wasPrepared() ? "Exec query" : "Prepare query", sql);
+                KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+                    DBErrorInfo(_lastError).toQString());
+                return false;
+            }
+            return true;
+        }
+    }
     QSqlQuery query(_database);
     if (!tryExecSqlQuery(query, sql, params)) {
         KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,

@@ -380,18 +380,56 @@ QSqlResult* SqliteCipherDriver::createResult() const
     return _inner ? _inner->createResult() : nullptr;
 }
 
+bool SqliteCipherDriver::runKept(const QByteArray& sql, const QString& failure)
+{
+    // Only this thread (the connection's) writes the handle.
+    sqlite3* handle = _handle;
+    if (!handle || !_statements) {
+        return false;
+    }
+    sqlite3_stmt* statement = _statements->take(sql);
+    if (!statement) {
+        const int rc = sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &statement, nullptr);
+        if (rc != SQLITE_OK || !statement) {
+            sqlite3_finalize(statement);
+            setLastError(QSqlError(failure, QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::TransactionError,
+                QString::number(rc & 0xff)));
+            return false;
+        }
+    }
+    const int rc = sqlite3_step(statement);
+    const bool done = rc == SQLITE_DONE;
+    if (!done) {
+        setLastError(QSqlError(failure, QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::TransactionError,
+            QString::number(rc & 0xff)));
+    }
+    _statements->give(sql, statement, done);
+    return done;
+}
+
+// The transaction's statements run once or more per change: they stay prepared on the
+// connection instead of being compiled anew for each transaction.
 bool SqliteCipherDriver::beginTransaction()
 {
+    if (_handle && _statements) {
+        return runKept(QByteArrayLiteral("BEGIN"), QStringLiteral("Unable to begin transaction"));
+    }
     return forward(_inner && _inner->beginTransaction());
 }
 
 bool SqliteCipherDriver::commitTransaction()
 {
+    if (_handle && _statements) {
+        return runKept(QByteArrayLiteral("COMMIT"), QStringLiteral("Unable to commit transaction"));
+    }
     return forward(_inner && _inner->commitTransaction());
 }
 
 bool SqliteCipherDriver::rollbackTransaction()
 {
+    if (_handle && _statements) {
+        return runKept(QByteArrayLiteral("ROLLBACK"), QStringLiteral("Unable to rollback transaction"));
+    }
     return forward(_inner && _inner->rollbackTransaction());
 }
 

@@ -94,6 +94,9 @@ public:
 
 private:
     bool forward(bool ok);
+    /// Runs @p sql (a statement without rows) on a statement kept prepared on the connection;
+    /// false with the last error set (@p failure as its text) when it fails.
+    bool runKept(const QByteArray& sql, const QString& failure);
 
     QSqlDriver* _inner = nullptr;
     // Guards _handle between close() and cancelQuery() from another thread.
