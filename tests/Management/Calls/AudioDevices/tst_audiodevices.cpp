@@ -5,7 +5,6 @@
 #include "Calls/AudioFormatText.h"
 #include "Calls/AudioInput.h"
 #include "Calls/AudioOutput.h"
-#include "Calls/PlaybackTrim.h"
 #include "PrivatePulseAudio.h"
 
 #include <QAudioDeviceInfo>

@@ -161,7 +161,7 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
     // speaker, a delay that makes two people talk over each other.
     m_audioOutput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
     connect(m_audioOutput, &QAudioOutput::stateChanged, this, &AudioOutput::onStateChanged);
-    m_trim = PlaybackTrim(format);
+    m_trim = PlaybackTrim(format, QueueTargetMs);
     clear();
     const QAudioFormat used = m_audioOutput->format();
     qInfo() << "Used audio output format:" << used.sampleRate() << used.sampleSize() << used.sampleType()

@@ -35,6 +35,11 @@ public:
     static constexpr int MaxQueuedMs = 200;
     /// The device's own buffer (what the sound server holds before the speaker).
     static constexpr int DeviceBufferMs = 40;
+    /// The lowest level of the queue together with the device that is kept after a pause. The
+    /// sound server asks for audio a period at a time, so the device reads as full whenever
+    /// the queue has audio to give, and its level is only known that coarsely: what lies above
+    /// a full device at the queue's lowest is audio that waits in the queue itself, for nothing.
+    static constexpr int QueueTargetMs = DeviceBufferMs;
 
     AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
     ~AudioOutput() override;

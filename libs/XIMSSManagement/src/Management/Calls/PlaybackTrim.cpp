@@ -1,5 +1,6 @@
 #include "Calls/PlaybackTrim.h"
 
+#include <QDebug>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -49,14 +50,14 @@ void setSample(const QAudioFormat& format, char* data, qint64 index, double valu
 
 } // namespace
 
-PlaybackTrim::PlaybackTrim(const QAudioFormat& format)
+PlaybackTrim::PlaybackTrim(const QAudioFormat& format, int targetMs)
     : m_format(format)
 {
     m_frameBytes = qMax(1, format.bytesPerFrame());
     const auto bytesFor = [&](int ms) {
         return format.isValid() ? qint64(format.bytesForDuration(qint64(ms) * 1000)) / m_frameBytes * m_frameBytes : 0;
     };
-    m_targetBytes = bytesFor(TargetMs);
+    m_targetBytes = bytesFor(targetMs);
     m_windowBytes = bytesFor(WindowMs);
     m_slackBytes = bytesFor(SlackMs);
 }
@@ -78,6 +79,8 @@ QByteArray PlaybackTrim::admit(const QByteArray& block, qint64 queuedBytes)
     if (m_seen >= m_windowBytes) {
         if (m_lowest > m_targetBytes + m_slackBytes) {
             m_surplus = (m_lowest - m_targetBytes) / m_frameBytes * m_frameBytes;
+            qInfo() << "The playback queue stayed" << m_format.durationForBytes(int(m_surplus)) / 1000
+                    << "ms above its target: that much is taken out";
         }
         m_seen = 0;
         m_lowest = -1;
@@ -131,8 +134,7 @@ QByteArray PlaybackTrim::shortened(const QByteArray& block, qint64 cutBytes, boo
         for (int channel = 0; channel < channels; ++channel) {
             const qint64 early = frame * channels + channel;
             const qint64 late = (frame + cutFrames) * channels + channel;
-            const double value
-                = sampleAt(m_format, in, early) * (1.0 - weight) + sampleAt(m_format, in, late) * weight;
+            const double value = sampleAt(m_format, in, early) * (1.0 - weight) + sampleAt(m_format, in, late) * weight;
             setSample(m_format, out, early, value);
         }
     }

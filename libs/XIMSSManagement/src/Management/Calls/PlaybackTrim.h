@@ -20,7 +20,8 @@
 class PlaybackTrim
 {
 public:
-    /// The lowest level the queue keeps: the audio that may come late without a pause.
+    /// The lowest level the queue keeps unless told otherwise: the audio that may come late
+    /// without a pause.
     static constexpr int TargetMs = 20;
     /// How long the lowest level is watched before a surplus is taken out.
     static constexpr int WindowMs = 1000;
@@ -29,7 +30,8 @@ public:
     /// The most a loud block gives up: one eighth of it (2.5 ms of 20 ms).
     static constexpr int LoudCutDivisor = 8;
 
-    explicit PlaybackTrim(const QAudioFormat& format);
+    /// @p targetMs: the lowest level kept.
+    explicit PlaybackTrim(const QAudioFormat& format, int targetMs = TargetMs);
 
     /// @p block as it is to be queued, shortened while a surplus is left; @p queuedBytes is
     /// the audio waiting ahead of it.
