@@ -1,7 +1,7 @@
 // The trim of a call's playback queue, over a simulated speaker that plays 48 frames a
 // millisecond and pauses when it runs dry: after a pause and the late burst that follows it,
-// the queue comes back to its target within a bounded time, and a queue that is not above its
-// target loses nothing.
+// the queue comes back to its target within a bounded time, in cuts of whole blocks, and a
+// queue that is not above its target loses nothing.
 
 #include "Calls/PlaybackTrim.h"
 
@@ -105,7 +105,7 @@ private Q_SLOTS:
     void theQueueReturnsToItsTargetAfterAPauseAndABurst();
     void aQueueAtItsTargetOrJitteringDownToItLosesNothing_data();
     void aQueueAtItsTargetOrJitteringDownToItLosesNothing();
-    void aLoudBlockGivesUpAnEighthWithoutAnEdge();
+    void loudBlocksGoWholeAndSeldomQuietOnesAtOnce();
     void aSurplusUsedUpByALaterPauseIsNotCut();
 };
 
@@ -135,10 +135,11 @@ void tst_PlaybackTrim::theQueueReturnsToItsTargetAfterAPauseAndABurst()
         }
     }
     QVERIFY2(highest >= pauseMs - 1, qPrintable(QString::number(highest)));
-    // ...and within 5 s of the burst the queue is back at its target, where it stays
+    // ...and within 8 s of the burst the queue is back at its target (less than a period
+    // above it), where it stays
     for (size_t i = 0; i < run.levelsAhead.size(); ++i) {
-        if (run.arrivalMs[i] > pauseEnd + 5000) {
-            QVERIFY2(run.levelsAhead[i] <= PlaybackTrim::TargetMs + PlaybackTrim::SlackMs,
+        if (run.arrivalMs[i] > pauseEnd + 8000) {
+            QVERIFY2(run.levelsAhead[i] < PlaybackTrim::TargetMs + PlaybackTrim::PeriodMs,
                 qPrintable(QStringLiteral("%1 ms ahead at %2 ms").arg(run.levelsAhead[i]).arg(run.arrivalMs[i])));
         }
     }
@@ -153,7 +154,7 @@ void tst_PlaybackTrim::aQueueAtItsTargetOrJitteringDownToItLosesNothing_data()
     QTest::addColumn<int>("jitterMs");
     QTest::newRow("on time") << 0 << 0;
     QTest::newRow("20 ms lead, the target") << 20 << 0;
-    QTest::newRow("24 ms lead, within the slack") << 24 << 0;
+    QTest::newRow("30 ms lead, less than a period above") << 30 << 0;
     QTest::newRow("80 ms lead, jitter down to 10 ms once a second") << 80 << 70;
 }
 
@@ -170,32 +171,32 @@ void tst_PlaybackTrim::aQueueAtItsTargetOrJitteringDownToItLosesNothing()
     QCOMPARE(run.admittedBytes, run.sentBytes);
 }
 
-void tst_PlaybackTrim::aLoudBlockGivesUpAnEighthWithoutAnEdge()
+void tst_PlaybackTrim::loudBlocksGoWholeAndSeldomQuietOnesAtOnce()
 {
     PlaybackTrim trim(Speaker);
-    const qint64 ahead = 200 * BytesPerMs; // far above the target, for a whole window
-    QByteArray admitted;
-    for (int n = 0; n <= 50; ++n) {
-        admitted = trim.admit(block(true, qint64(n) * 960), ahead);
+    const qint64 ahead = 200 * BytesPerMs; // far above the target all along
+    const QByteArray loud = block(true);
+    std::vector<int> cutAt;
+    for (int n = 0; n < 250; ++n) {
+        const QByteArray admitted = trim.admit(loud, ahead);
+        QVERIFY(admitted.isEmpty() || admitted == loud); // a block goes whole or not at all
+        if (admitted.isEmpty()) {
+            cutAt.push_back(n);
+        }
     }
-    const QByteArray last = block(true, 50 * 960);
-    QCOMPARE(admitted.size(), last.size() - last.size() / PlaybackTrim::LoudCutDivisor);
-    // It starts and ends on the block's own samples, and never jumps more than a tone does
-    const auto sample = [](const QByteArray& data, qint64 frame) {
-        float value = 0;
-        memcpy(&value, data.constData() + frame * 8, 4);
-        return double(value);
-    };
-    const qint64 frames = admitted.size() / 8;
-    QCOMPARE(sample(admitted, 0), sample(last, 0));
-    QCOMPARE(sample(admitted, frames - 1), sample(last, 959));
-    const double toneStep = 0.5 * 2 * M_PI * 440 / 48000;
-    for (qint64 frame = 1; frame < frames; ++frame) {
-        QVERIFY2(std::abs(sample(admitted, frame) - sample(admitted, frame - 1)) < 2 * toneStep,
-            qPrintable(QString::number(frame)));
+    // The surplus is found as the first window (50 blocks) ends, waits two more for a quiet
+    // block (the last block of the third goes), then one loud block in ten goes
+    QVERIFY(!cutAt.empty());
+    QVERIFY2(cutAt.front() >= 149, qPrintable(QString::number(cutAt.front())));
+    for (size_t i = 1; i < cutAt.size(); ++i) {
+        QVERIFY(cutAt[i] - cutAt[i - 1] >= PlaybackTrim::LoudEveryBlocks);
     }
-    // A quiet block gives up all of itself while the surplus lasts
+    QVERIFY(cutAt.size() >= 9);
+    // A quiet block goes at once while a surplus is left
+    QVERIFY(trim.surplusBytes() > 0);
     QCOMPARE(trim.admit(block(false), ahead).size(), 0);
+    // A block that is not a whole period is never cut
+    QCOMPARE(trim.admit(block(false).left(8 * 100), ahead).size(), 8 * 100);
 }
 
 void tst_PlaybackTrim::aSurplusUsedUpByALaterPauseIsNotCut()

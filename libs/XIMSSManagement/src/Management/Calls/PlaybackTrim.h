@@ -10,9 +10,12 @@
 /// the silence that was played, and with as much audio arriving as is played the queue never
 /// shrinks again. So the lowest level the queue falls to is watched over each window of
 /// audio; when even that lowest level lay above the target, the surplus was never needed and
-/// is taken out of the following blocks: all at once from blocks that are quiet, a little of
-/// each loud block (with a crossfade, so that no click is heard), until the queue is back at
-/// its target.
+/// is taken out of the following blocks: quiet blocks go at once, and when none is quiet for
+/// LoudWaitWindows windows, a loud one goes every LoudEveryBlocks blocks.
+///
+/// Cuts are whole periods of the sound server's stream (PeriodMs, the amount Qt hands it at a
+/// time): a queue that is not made of whole periods can leave a stream that refills after an
+/// underrun short of its start level for good, and the speaker silent.
 ///
 /// Plain logic without a device or a clock: the owner tells it, with each new block, how much
 /// audio already waits ahead of it (in its buffer and in the device). The window is counted in
@@ -25,10 +28,13 @@ public:
     static constexpr int TargetMs = 20;
     /// How long the lowest level is watched before a surplus is taken out.
     static constexpr int WindowMs = 1000;
-    /// A surplus smaller than this stays (no cut for a millisecond or two).
-    static constexpr int SlackMs = 5;
-    /// The most a loud block gives up: one eighth of it (2.5 ms of 20 ms).
-    static constexpr int LoudCutDivisor = 8;
+    /// The unit of every cut: the period in which the device takes audio; a smaller surplus
+    /// stays.
+    static constexpr int PeriodMs = 20;
+    /// How many windows a surplus waits for a quiet block before loud ones go.
+    static constexpr int LoudWaitWindows = 2;
+    /// Of loud blocks, at most one in this many goes.
+    static constexpr int LoudEveryBlocks = 10;
 
     /// @p targetMs: the lowest level kept.
     explicit PlaybackTrim(const QAudioFormat& format, int targetMs = TargetMs);
@@ -43,13 +49,16 @@ public:
 
 private:
     bool isQuiet(const QByteArray& block) const;
-    QByteArray shortened(const QByteArray& block, qint64 cutBytes, bool quiet) const;
 
     QAudioFormat m_format;
     qint64 m_frameBytes = 1;
     qint64 m_targetBytes = 0;
     qint64 m_windowBytes = 0;
-    qint64 m_slackBytes = 0;
+    qint64 m_periodBytes = 0;
+    /// Windows closed since the surplus was found.
+    int m_surplusAge = 0;
+    /// Blocks since a loud one was cut.
+    int m_sinceLoudCut = 0;
     qint64 m_seen = 0;
     qint64 m_lowest = -1;
     qint64 m_surplus = 0;
