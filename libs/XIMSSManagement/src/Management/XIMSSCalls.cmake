@@ -11,6 +11,7 @@ maerlune_core_library(XIMSSCalls
         Calls/AudioFormatText.h Calls/AudioFormatText.cpp
         Calls/AudioInput.h Calls/AudioInput.cpp
         Calls/AudioOutput.h Calls/AudioOutput.cpp
+        Calls/PlaybackTrim.h Calls/PlaybackTrim.cpp
         Calls/AudioDeviceLookup.h Calls/AudioDeviceLookup.cpp
     PUBLIC XIMSSTypes Qt5::Gui Qt5::Multimedia
     PRIVATE LibAssertion XIMSSAccounts XIMSSContactAvatars XIMSSTheme LibFontAwesome XIMSSLogging)

@@ -14,6 +14,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using Pulse = TestSupport::PrivatePulseAudio;
 
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void thePlaybackQueueKeepsAtMostTheNewest200Ms();
     void suspendDropsTheQueueAndResumeKeepsIt();
     void anOutputThatRanDryPlaysOnWithTheNextAudio();
+    void aLateBurstDrainsBackToTheTarget();
     void devicesDeletedWhileTheyRunEndCleanly();
     void theSoundServerHoldsLittleAudioForEitherStream();
 
@@ -291,6 +295,50 @@ void tst_AudioDevices::anOutputThatRanDryPlaysOnWithTheNextAudio()
     output.appendDecoded(tone(100));
     QTRY_VERIFY_WITH_TIMEOUT(output.playedUSecs() >= played + 100000, 5000);
     output.stop();
+}
+
+void tst_AudioDevices::aLateBurstDrainsBackToTheTarget()
+{
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    AudioOutput output(speaker, Speaker);
+    output.start();
+    // 20 ms of speech every 20 ms by the clock, as a call delivers it; after a second, the
+    // 150 ms that a pause of the network held back come all at once on top
+    const QByteArray block = tone(20);
+    const qint64 bytesPerMs = Speaker.bytesForDuration(1000);
+    qint64 appended = 0;
+    bool burst = false;
+    std::vector<std::pair<qint64, qint64>> lowest; // (ms since start, bytes queued ahead of a block)
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 9000) {
+        if (clock.elapsed() >= appended * 20) {
+            lowest.emplace_back(clock.elapsed(), output.queuedBytes());
+            output.appendDecoded(block);
+            ++appended;
+        }
+        if (!burst && clock.elapsed() >= 1000) {
+            burst = true;
+            output.appendDecoded(tone(150));
+        }
+        QTest::qWait(2);
+    }
+    output.stop();
+    // It was queued (the device holds no more than its own small buffer)...
+    const auto lowestBetween = [&](qint64 from, qint64 to) {
+        qint64 result = std::numeric_limits<qint64>::max();
+        for (const auto& [at, bytes] : lowest) {
+            if (at >= from && at < to) {
+                result = qMin(result, bytes);
+            }
+        }
+        return result / bytesPerMs;
+    };
+    QVERIFY2(lowestBetween(1100, 1600) >= 60, qPrintable(QString::number(lowestBetween(1100, 1600))));
+    // ...and within a few seconds the queue is back where it was before the burst: the speech
+    // is no longer heard 150 ms late for the rest of the call
+    QVERIFY2(
+        lowestBetween(7000, 9000) <= PlaybackTrim::TargetMs, qPrintable(QString::number(lowestBetween(7000, 9000))));
 }
 
 void tst_AudioDevices::devicesDeletedWhileTheyRunEndCleanly()

@@ -49,6 +49,15 @@ qint64 AudioOutput::queuedBytes() const
     return m_buffer.isOpen() ? m_buffer.size() - m_buffer.pos() : m_buffer.size();
 }
 
+qint64 AudioOutput::deviceHeldBytes() const
+{
+    if (!m_audioOutput
+        || (m_audioOutput->state() != QAudio::ActiveState && m_audioOutput->state() != QAudio::IdleState)) {
+        return 0;
+    }
+    return qMax(0, m_audioOutput->bufferSize() - m_audioOutput->bytesFree());
+}
+
 void AudioOutput::start()
 {
     if (!m_audioOutput || m_audioOutput->state() == QAudio::ActiveState) {
@@ -58,6 +67,7 @@ void AudioOutput::start()
         qWarning() << "Open output buffer failed! Error text: " << m_buffer.errorString();
         return;
     }
+    m_trim.reset();
     m_audioOutput->start(&m_buffer);
 }
 
@@ -71,6 +81,7 @@ void AudioOutput::stop()
 
 void AudioOutput::clear()
 {
+    m_trim.reset();
     m_buffer.buffer().clear();
     if (m_buffer.isOpen()) {
         m_buffer.seek(0);
@@ -102,7 +113,13 @@ void AudioOutput::appendDecoded(const QByteArray& data)
     if (m_buffer.isOpen()) {
         bytes.remove(0, int(m_buffer.pos()));
     }
-    bytes.append(data);
+    const QAudio::State state = m_audioOutput->state();
+    if (m_buffer.isOpen() && (state == QAudio::ActiveState || state == QAudio::IdleState)) {
+        // What plays later than it must, after a pause of the device, is taken out again.
+        bytes.append(m_trim.admit(data, bytes.size() + deviceHeldBytes()));
+    } else {
+        bytes.append(data);
+    }
     // The queue keeps the newest MaxQueuedMs; the cut lies on a frame's boundary.
     const QAudioFormat format = m_audioOutput->format();
     const qint64 frameBytes = qMax(1, format.bytesPerFrame());
@@ -144,6 +161,7 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
     // speaker, a delay that makes two people talk over each other.
     m_audioOutput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
     connect(m_audioOutput, &QAudioOutput::stateChanged, this, &AudioOutput::onStateChanged);
+    m_trim = PlaybackTrim(format, QueueTargetMs);
     clear();
     const QAudioFormat used = m_audioOutput->format();
     qInfo() << "Used audio output format:" << used.sampleRate() << used.sampleSize() << used.sampleType()

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include "Calls/PlaybackTrim.h"
+
 class QAudioOutput;
 
 /// A call's speaker: plays from memory to a device, chosen as AudioInput chooses its own
@@ -16,6 +18,8 @@ class QAudioOutput;
 /// rest. A device that ran out of data is not started again: in pull mode it reads on from
 /// the queue by itself, and a new start would drop what it still holds. The queue holds at most MaxQueuedMs of audio:
 /// after a stall or a flood of packets the oldest audio goes, so the delay to the speaker recovers instead of growing.
+/// Below that bound the queue is brought back to its target after every pause of the device
+/// (PlaybackTrim): audio that came late is not heard late for the rest of the call.
 ///
 /// The device plays from a buffer of DeviceBufferMs, not the sound server's default (over
 /// 200 ms), so that what is heard is not late by more than the network and the queue make it.
@@ -31,6 +35,11 @@ public:
     static constexpr int MaxQueuedMs = 200;
     /// The device's own buffer (what the sound server holds before the speaker).
     static constexpr int DeviceBufferMs = 40;
+    /// The lowest level of the queue together with the device that is kept after a pause. The
+    /// sound server asks for audio a period at a time, so the device reads as full whenever
+    /// the queue has audio to give, and its level is only known that coarsely: what lies above
+    /// a full device at the queue's lowest is audio that waits in the queue itself, for nothing.
+    static constexpr int QueueTargetMs = DeviceBufferMs;
 
     AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
     ~AudioOutput() override;
@@ -42,6 +51,8 @@ public:
     QAudioFormat format() const;
     /// The bytes queued and not yet read by the device.
     qint64 queuedBytes() const;
+    /// The bytes the device holds and has not played yet; 0 while it does not run.
+    qint64 deviceHeldBytes() const;
     /// The audio the device has played since start().
     qint64 playedUSecs() const;
     QAudio::State state() const;
@@ -68,4 +79,5 @@ private:
     QAudioOutput* m_audioOutput = nullptr;
     QBuffer m_buffer;
     QAudioDeviceInfo m_device;
+    PlaybackTrim m_trim { QAudioFormat() };
 };
