@@ -10,6 +10,7 @@
 #include "ScriptedMediaSession.h"
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/QuickItems.h"
 #include "../../Support/ThemeTestSupport.h"
 
 #include "AV/Camera/IVideoCaptureDevice.h"
@@ -106,21 +107,7 @@ struct Participant
     ChatV2::ChatManager* chat = nullptr;
 };
 
-/// The items under @p root in the scene (delegates included) named @p name.
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> found;
-    if (!root) {
-        return found;
-    }
-    if (root->objectName() == name) {
-        found << root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
+using TestSupport::itemsNamed;
 
 QFontIconButton* button(QWidget& window, const char* name)
 {

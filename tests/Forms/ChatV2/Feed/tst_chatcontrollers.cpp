@@ -108,6 +108,19 @@ class TestChatControllers : public QObject
         QTRY_VERIFY(alice.chat(m_bob).messageModel()->rowCount() > 0);
     }
 
+    // Bob's dialog grows by 60 messages on the server ("message 3" to "message 62").
+    bool bobPostsSixtyMore()
+    {
+        for (int i = 0; i < 60; ++i) {
+            if (m_server->postChatMessage(
+                    QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("message %1").arg(i + 3))
+                <= 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -236,11 +249,7 @@ private Q_SLOTS:
     {
         // Given bob's dialog with 62 messages on the server, alice's database holding 52..62
         // (the part the journal marks synced) and the pinned message 30 fetched ahead of it
-        for (int i = 0; i < 60; ++i) {
-            QVERIFY(m_server->postChatMessage(
-                        QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("message %1").arg(i + 3))
-                > 0);
-        }
+        QVERIFY(bobPostsSixtyMore());
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());
@@ -274,11 +283,7 @@ private Q_SLOTS:
     // without a hole above it asks for nothing.
     void aShownHoleIsFilledFromTheServer()
     {
-        for (int i = 0; i < 60; ++i) {
-            QVERIFY(m_server->postChatMessage(
-                        QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("message %1").arg(i + 3))
-                > 0);
-        }
+        QVERIFY(bobPostsSixtyMore());
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());

@@ -4,6 +4,7 @@
 // real connector whose signals the tests record, and the conversation feed loaded into a
 // QQuickWidget rendered in software; plus lookups of QML items by object name.
 
+#include "../../../Support/QuickItems.h"
 #include "../ChatModelsTestSupport.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Forms/ChatV2/MessageItemModel.h"
@@ -33,17 +34,7 @@ inline void initProcess()
 /// Every item under @p root (itself included) whose object name is @p name, in tree order.
 inline QList<QQuickItem*> items(QQuickItem* root, const QString& name)
 {
-    QList<QQuickItem*> found;
-    if (!root) {
-        return found;
-    }
-    if (root->objectName() == name) {
-        found << root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        found << items(child, name);
-    }
-    return found;
+    return TestSupport::itemsNamed(root, name);
 }
 
 inline QList<QQuickItem*> visibleItems(QQuickItem* root, const QString& name)

@@ -120,6 +120,20 @@ private:
 
     PrefSettingsManager* prefs() const { return f.agent->getPlugin<PrefSettingsManager>(); }
 
+    /// The inbox's row of the message @p uid once the reader has stored it with its files (its
+    /// row may be stored before the reader has filled them in); null if that does not come.
+    QSharedPointer<EMail> storedWithFiles(int uid)
+    {
+        QSharedPointer<EMail> stored;
+        const bool filled = QTest::qWaitFor(
+            [&] {
+                stored = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid);
+                return stored && !stored->getFiles().isEmpty();
+            },
+            MaerluneTest::scaledTimeout(10000));
+        return filled ? stored : QSharedPointer<EMail>();
+    }
+
     bool setDeleteMethod(MailSettings::DeleteMethod method)
     {
         prefs()->setValue(QStringLiteral("DeleteMode"), MailSettings::DeleteMethodToString(method), false);
@@ -564,12 +578,8 @@ private Q_SLOTS:
               "Content-Disposition: attachment; filename=\"figures.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
             + encoded + "--fig--\r\n";
         const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"));
-        QSharedPointer<EMail> server;
-        // (its row may be stored before the reader has filled in its files)
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid))
-                && !server->getFiles().isEmpty(),
-            10000);
+        const QSharedPointer<EMail> server = storedWithFiles(uid);
+        QVERIFY(server);
 
         // When it is moved to a local folder through the menu
         const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/RoundTrip");
@@ -641,11 +651,8 @@ private Q_SLOTS:
                                "Content-Type: message/rfc822\r\nContent-Disposition: attachment\r\n\r\n"
             + inner + "--out--\r\n";
         const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"));
-        QSharedPointer<EMail> server;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid))
-                && !server->getFiles().isEmpty(),
-            10000);
+        const QSharedPointer<EMail> server = storedWithFiles(uid);
+        QVERIFY(server);
 
         const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/Copies");
         menu->moveOrCopyEmails({ server }, target, false);

@@ -50,6 +50,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <csignal>
+#include <functional>
 
 using namespace AttachmentsTest;
 using Kestrune::Environment::XIMSSAgent;
@@ -150,23 +151,30 @@ private:
     }
 
     QTimer m_chooser;
-    /// Answers the next folder dialog with @p target.
-    void chooseFolderInTheNextDialog(const QString& target)
+    /// Hands the next file dialog, once it shows, to @p answer.
+    void onTheNextFileDialog(std::function<void(QFileDialog*)> answer)
     {
         m_chooser.disconnect();
         m_chooser.setInterval(10);
-        connect(&m_chooser, &QTimer::timeout, this, [this, target] {
+        connect(&m_chooser, &QTimer::timeout, this, [this, answer] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             m_chooser.stop();
+            answer(dialog);
+        });
+        m_chooser.start();
+    }
+    /// Answers the next folder dialog with @p target.
+    void chooseFolderInTheNextDialog(const QString& target)
+    {
+        onTheNextFileDialog([target](QFileDialog* dialog) {
             // The folder itself, nothing selected in it. Selecting the folder by its path
             // shows its parent and types the name only while the name field has no focus:
             // with the focus there, the parent was taken.
             dialog->setDirectory(target);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        m_chooser.start();
     }
 
     void setDownloadFolder(const QString& path)
@@ -242,6 +250,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A dialog answer left waiting holds the ended test's locals.
+        m_chooser.stop();
+        m_chooser.disconnect();
         UploadManager::setSimulatedFailure(QString());
         m_server.clearRequests();
     }
@@ -771,17 +782,10 @@ private Q_SLOTS:
         Strip s(m_agent.get());
         s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
         QString opened;
-        QTimer chooser;
-        chooser.setInterval(10);
-        connect(&chooser, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            chooser.stop();
+        onTheNextFileDialog([&](QFileDialog* dialog) {
             opened = dialog->directory().absolutePath();
             dialog->reject();
         });
-        chooser.start();
         QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
         QTRY_VERIFY(!opened.isEmpty());
         QCOMPARE(opened, QDir(downloads).absolutePath());
@@ -794,17 +798,10 @@ private Q_SLOTS:
         const QString target = folder("all");
         s.widget.setMimeAttachments(MimeCollection {
             filePart(MimeType::Application, "2", "report.pdf", 11), filePart(MimeType::Image, "3", "photo.png", 11) });
-        QTimer chooser;
-        chooser.setInterval(10);
-        connect(&chooser, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            chooser.stop();
+        onTheNextFileDialog([&](QFileDialog* dialog) {
             dialog->setDirectory(target);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        chooser.start();
         QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
         QTRY_VERIFY(!s.widget.isLoading());
         QTRY_COMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
@@ -925,18 +922,11 @@ private Q_SLOTS:
         s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "../../.bashrc", 11) });
         QString proposed;
         QString shownFolder;
-        QTimer chooser;
-        chooser.setInterval(10);
-        connect(&chooser, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            chooser.stop();
+        onTheNextFileDialog([&](QFileDialog* dialog) {
             proposed = dialog->selectedFiles().value(0);
             shownFolder = dialog->directory().absolutePath();
             dialog->reject();
         });
-        chooser.start();
         menuAction(s.widget.tiles().first(), QStringLiteral("Download as..."))->trigger();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral(".._.._.bashrc"));
         QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(downloads).absoluteFilePath());
