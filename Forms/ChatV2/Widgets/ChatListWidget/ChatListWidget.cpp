@@ -203,6 +203,9 @@ void ChatListWidget::initList()
 {
     m_proxy = new ChatItemProxyModel(this);
     m_proxy->sort(0, Qt::AscendingOrder);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &ChatListWidget::selectPendingChat);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &ChatListWidget::selectPendingChat);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &ChatListWidget::selectPendingChat);
     m_selection = new QItemSelectionModel(m_proxy, this);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ChatListWidget::onSelectionChanged);
 
@@ -339,8 +342,25 @@ bool ChatListWidget::setCurrentChat(const QString& name)
     const QModelIndex source = found.first();
     const auto* chat = source.data(Qt::UserRole + 1).value<const ChatItem*>();
     setTabActive(chat && chat->isHidden() ? Tab::Hidden : Tab::All);
-    m_ui->listViewChats->setCurrentIndex(m_proxy->mapFromSource(source));
+    const QModelIndex shown = m_proxy->mapFromSource(source);
+    m_pendingCurrentChat = shown.isValid() ? QString() : name;
+    m_ui->listViewChats->setCurrentIndex(shown);
     return true;
+}
+
+void ChatListWidget::selectPendingChat()
+{
+    if (m_pendingCurrentChat.isEmpty() || !m_bridge || !m_proxy) {
+        return;
+    }
+    ChatItemModel* model = m_bridge->chatModel();
+    const QModelIndexList found = model->match(model->index(0, 0), ChatNameRole, m_pendingCurrentChat, 1,
+        Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive);
+    const QModelIndex shown = found.isEmpty() ? QModelIndex() : m_proxy->mapFromSource(found.first());
+    if (shown.isValid()) {
+        m_pendingCurrentChat.clear();
+        m_ui->listViewChats->setCurrentIndex(shown);
+    }
 }
 
 void ChatListWidget::selectChat(const QString& name)
@@ -390,6 +410,9 @@ void ChatListWidget::onSelectionChanged(const QItemSelection& selected, const QI
 {
     Q_UNUSED(deselected)
     const QModelIndex first = selected.indexes().isEmpty() ? QModelIndex() : selected.indexes().first();
+    if (first.isValid()) {
+        m_pendingCurrentChat.clear();
+    }
     ChatItem* item = nullptr;
     if (first.isValid() && first.model() == m_proxy) {
         item = const_cast<ChatItem*>(m_proxy->mapToSource(first).data(Qt::UserRole + 1).value<const ChatItem*>());

@@ -115,6 +115,10 @@ private:
     QItemSelectionModel* m_selection = nullptr;
     ChatItemProxyModel* m_proxy = nullptr;
     QString m_currentChatName;
+    // A chat asked to be current while the shown tab does not list it yet (a joined invitation
+    // whose change arrives after the answer): it is made current once the list shows it.
+    QString m_pendingCurrentChat;
+    void selectPendingChat();
     ChatListConferences* m_conferences = nullptr;
     QPointer<QWidget> m_p2pPanel;
 };

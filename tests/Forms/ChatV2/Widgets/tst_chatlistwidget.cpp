@@ -315,6 +315,34 @@ private Q_SLOTS:
         }
     }
 
+    // A joined invitation is made current as soon as the answer comes, while the chat may still
+    // carry its invitation (its change arrives after the answer) and the All tab does not list
+    // it yet: it becomes current once the list shows it, unless another chat was chosen first.
+    void aChatAskedForBeforeTheListShowsItBecomesCurrentWhenShown()
+    {
+        Chats chats;
+        QVERIFY(chats.list.setCurrentChat(QStringLiteral("club")));
+        QCOMPARE(chats.current(), QString());
+        ChatItem& club = chats.account.chats().chatItem(QStringLiteral("club"));
+        ChatV2::ChatInfo joined = club.info();
+        joined.setInvitation({});
+        club.setChat(joined);
+        chats.account.chats().updateChat(club);
+        QTRY_COMPARE(chats.current(), QStringLiteral("club"));
+
+        // Asked for again while still an invitation, then another chat chosen: that one stays.
+        Chats other;
+        QVERIFY(other.list.setCurrentChat(QStringLiteral("club")));
+        QVERIFY(other.list.setCurrentChat(Bob));
+        ChatItem& otherClub = other.account.chats().chatItem(QStringLiteral("club"));
+        ChatV2::ChatInfo otherJoined = otherClub.info();
+        otherJoined.setInvitation({});
+        otherClub.setChat(otherJoined);
+        other.account.chats().updateChat(otherClub);
+        QCoreApplication::processEvents();
+        QCOMPARE(other.current(), QStringLiteral("bob"));
+    }
+
     void selectingTheCurrentChatAgainEmitsNothing()
     {
         Chats chats;
