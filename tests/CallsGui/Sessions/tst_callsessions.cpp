@@ -1,7 +1,8 @@
 // The call sessions and their store against the loopback server with real agents: legs,
 // outgoing calls to "echo" through every state, incoming calls routed by leg, the two
 // disconnections of a call the peer ends, the 415 of a peer without a common codec, device
-// changes handed to running calls, and the list of live calls with its proxies.
+// changes handed to running calls, the list of live calls with its proxies, and a call whose
+// update the server answers with an unknown leg (the peer ended it at that moment).
 
 #include "../../Support/LogCapture.h"
 #include "../Support/CallsGuiTestSupport.h"
@@ -254,6 +255,79 @@ private Q_SLOTS:
         QCOMPARE(store()->sessionCount(), 0);
         QTest::qWait(300);
         QCOMPARE(m_env.requests(QStringLiteral("callKill")).size(), kills + 1);
+    }
+
+    void anUpdateAnsweredWithAnUnknownLegEndsTheCall_data()
+    {
+        QTest::addColumn<QString>("endMessage");
+        QTest::addColumn<int>("code");
+        // bob hung up (or refused) as alice's client answered his update: the server ended
+        // the call, and its end message, with bob's reason, comes before or after the answer.
+        QTest::newRow("the end message comes with the answer") << "with" << int(SDP::SIPCode::BusyHere);
+        QTest::newRow("the end message comes after the answer") << "after" << int(SDP::SIPCode::Decline);
+        // The server's end message never comes: the call ends all the same, as bob's hang-up.
+        QTest::newRow("no end message comes") << "never" << int(SDP::SIPCode::OK);
+    }
+    void anUpdateAnsweredWithAnUnknownLegEndsTheCall()
+    {
+        QFETCH(QString, endMessage);
+        QFETCH(int, code);
+        const int answers = m_env.requests(QStringLiteral("callUpdateAccept")).size();
+        const QSharedPointer<CallSession> call = ringFromBob();
+        QVERIFY(call);
+        call->acceptOnlyAudio();
+        // The call settles: alice's answer to her "callConnected", bob's events done with.
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callUpdateAccept")).size(), answers + 1, 5000);
+        QVERIFY(m_env.server.waitSettled());
+        QTest::qWait(100);
+        const QString leg = call->callLeg();
+        QString aliceSession;
+        m_env.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& session : state.sessions) {
+                if (session.live && session.login == QLatin1String("alice"))
+                    aliceSession = session.id;
+            }
+        });
+        QVERIFY(!aliceSession.isEmpty());
+        XimssTest::XmlElement ended(QStringLiteral("callDisconnected"));
+        ended.setAttribute(QStringLiteral("callLeg"), leg);
+        if (code != int(SDP::SIPCode::OK)) {
+            ended.setAttribute(QStringLiteral("signalCode"), QString::number(code));
+            ended.setAttribute(QStringLiteral("errorText"), QStringLiteral("Peer's reason"));
+        }
+
+        TestLog::LogCapture log;
+        QSignalSpy errors(m_alice->getPlugin<CallManager>(), &CallManager::error);
+        QSignalSpy left(store(), &CallSessionStorage::callDisconnected);
+        const int accepts = m_env.requests(QStringLiteral("callUpdateAccept")).size();
+        // The server forgets the call; bob's update request reaches alice's store just then.
+        m_env.server.withState([&](XimssTest::ServerState& state) {
+            if (const XimssTest::ServerCall* found = state.calls.findByLeg(aliceSession, leg)) {
+                const QString callId = found->callId;
+                state.calls.calls.remove(callId);
+            }
+            if (endMessage == QLatin1String("with"))
+                state.queueMessage(aliceSession, ended);
+        });
+        QMetaObject::invokeMethod(
+            store(), "onCallUpdateRequest", Q_ARG(QString, leg), Q_ARG(SDPObject, call->localSdp()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callUpdateAccept")).size(), accepts + 1, 5000);
+        if (endMessage == QLatin1String("after")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!log.matching(QStringLiteral("no longer knows call leg")).isEmpty(), 5000);
+            QVERIFY(m_env.server.queueMessage(aliceSession, ended));
+        }
+
+        // The call ends as the server's end message ends it, with bob's reason; the unknown leg
+        // is no failure to tell or log.
+        QTRY_COMPARE_WITH_TIMEOUT(left.size(), 1, 10000);
+        QCOMPARE(call->currentState(), State::Stopped);
+        QCOMPARE(int(call->endCode()), code);
+        QCOMPARE(store()->sessionCount(), 0);
+        QTest::qWait(CallManager::GoneLegGraceMs + 300);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(errors.size(), 0);
+        const QStringList critical = log.lines().filter(QRegularExpression(QStringLiteral("^[CF] ")));
+        QVERIFY2(critical.isEmpty(), qPrintable(critical.join(QLatin1Char('\n'))));
     }
 
     void hangingUpSendsTheOneRequestThatEndsTheLeg()

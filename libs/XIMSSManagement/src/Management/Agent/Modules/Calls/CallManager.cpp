@@ -49,6 +49,8 @@ struct CallManager::Finished
 
     explicit Finished(Transaction* transaction)
         : success(transaction->isSuccess())
+        , legUnknown(
+              !success && transaction->responseText().contains(QLatin1String("unknown call leg"), Qt::CaseInsensitive))
         , errorInfo(transaction)
         , name(transactionToTrSting(transaction))
     {
@@ -80,8 +82,13 @@ struct CallManager::Finished
         }
     }
 
+    /// An update of any kind: the call's description changes.
+    bool isUpdate() const { return kind == Update || kind == UpdateAccept || kind == UpdateReject; }
+
     Kind kind = Other;
     bool success;
+    /// The server answered that it does not know the request's call leg (the call ended).
+    bool legUnknown;
     TransactionErrorInfo errorInfo;
     QString name;
     QString callLeg;
@@ -268,6 +275,7 @@ bool CallManager::processInMessage(QSharedPointer<InMessageBase> message)
             = disconnected->code() != 0 ? static_cast<SDP::SIPCode>(disconnected->code()) : SDP::SIPCode::OK;
         const QString text
             = disconnected->errorText().isEmpty() ? QStringLiteral("Call killed") : disconnected->errorText();
+        noteEnded(disconnected->callLeg());
         Q_EMIT callDisconnected(disconnected->callLeg(), text, code);
         // The call that ended is in the server's call log now (a missed one among them).
         laterOnOwnThread(this, [this]() { refreshCallHistory(); });
@@ -365,6 +373,10 @@ void CallManager::callUpdateReject(const QString& callLeg, SDP::SIPCode code)
 
 void CallManager::onOperationFinished(const Finished& finished)
 {
+    if (!finished.success && finished.legUnknown && finished.isUpdate()) {
+        endGoneLeg(finished.callLeg);
+        return;
+    }
     if (!finished.success) {
         qDebug().noquote() << finished.errorInfo.toQString();
         Q_EMIT error(NotificationError(tr("Failed to %1").arg(finished.name), QString(), finished.errorInfo));
@@ -396,12 +408,52 @@ void CallManager::onOperationFinished(const Finished& finished)
         break;
     case Finished::Kill: {
         refreshCallHistory();
+        noteEnded(finished.callLeg);
         Q_EMIT callDisconnected(finished.callLeg, QStringLiteral("Call killed"), SDP::SIPCode::OK);
         break;
     }
     default:
         break;
     }
+}
+
+void CallManager::endGoneLeg(const QString& callLeg)
+{
+    // The other side ended the call as this side updated it (a hold, a resume, a change of
+    // media crossing its hang-up): nothing failed that the user could mend. The server's end
+    // message is on its way, usually ahead of this answer; when it does not come, the call
+    // ends here as a hang-up of the other side would.
+    qInfo().noquote() << QStringLiteral("The server no longer knows call leg '%1': the call ended").arg(callLeg);
+    if (hasEnded(callLeg)) {
+        return;
+    }
+    QTimer::singleShot(GoneLegGraceMs, this, [this, callLeg]() {
+        if (!noteEnded(callLeg)) {
+            return;
+        }
+        qInfo().noquote() << QStringLiteral("No end message came for call leg '%1': it ends here").arg(callLeg);
+        Q_EMIT callDisconnected(callLeg, QStringLiteral("Call killed"), SDP::SIPCode::OK);
+        refreshCallHistory();
+    });
+}
+
+bool CallManager::noteEnded(const QString& callLeg)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_endedLegs.contains(callLeg)) {
+        return false;
+    }
+    m_endedLegs.append(callLeg);
+    while (m_endedLegs.size() > EndedLegsKept) {
+        m_endedLegs.removeFirst();
+    }
+    return true;
+}
+
+bool CallManager::hasEnded(const QString& callLeg) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_endedLegs.contains(callLeg);
 }
 
 QTimeZone CallManager::accountTimeZone() const

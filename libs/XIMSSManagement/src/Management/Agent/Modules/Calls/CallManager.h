@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <QTimeZone>
 
@@ -54,6 +55,12 @@ public:
     static constexpr int CallHistoryCount = 50;
     /// How long the address probe waits for the server.
     static constexpr int AddressProbeTimeoutMs = 10000;
+    /// How long a call whose update the server answered with an unknown leg (the other side
+    /// ended it meanwhile) waits for the server's end message, which carries the other side's
+    /// reason, before it is ended here as a hang-up of the other side.
+    static constexpr int GoneLegGraceMs = 2000;
+    /// How many of the latest ended legs are remembered (see GoneLegGraceMs).
+    static constexpr int EndedLegsKept = 32;
 
     explicit CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
     ~CallManager() override;
@@ -95,6 +102,9 @@ Q_SIGNALS:
     void callConnected(const QString& callLeg, const QString& peer, const SDPObject& sdp);
     /// The call leg ended: the server's text and code (200 "Call killed" when it gave none, or
     /// when this side hung up); an empty leg with 503 when the account lost its connection.
+    /// An update of a call (sent, accepted or refused) that the server answers with an unknown
+    /// leg ends the call too: the server's end message gives the reason, or, when none came
+    /// within GoneLegGraceMs, 200 "Call killed".
     void callDisconnected(const QString& callLeg, const QString& errorText, const SDP::SIPCode& signalCode);
     void callProvisioned(const QString& callLeg, const SDPObject& sdp);
     void callIncoming(const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& sdp);
@@ -116,6 +126,11 @@ private:
     /// Sends a call-control request unless calls are disabled (then error()).
     void startCallRequest(Transaction* transaction);
     void onOperationFinished(const Finished& finished);
+    /// An update of @p callLeg was answered with an unknown leg: the call ended on the server.
+    void endGoneLeg(const QString& callLeg);
+    /// Remembers that the call of @p callLeg ended; false when it was known to have ended.
+    bool noteEnded(const QString& callLeg);
+    bool hasEnded(const QString& callLeg) const;
     void onBalanceLogFinished(const Finished& finished, int dataType, QList<QSharedPointer<CallHistoryEntry>> calls);
     /// Reads the call log from the newest stored call, or the latest calls when none is stored.
     void refreshCallHistory();
@@ -134,4 +149,6 @@ private:
     NotificationError m_disabledError;
     QHostAddress m_address;
     QPointer<QTcpSocket> m_probe;
+    /// The latest legs whose end was announced, newest last (under the lock).
+    QStringList m_endedLegs;
 };
