@@ -9,6 +9,8 @@
 #include <api/peer_connection_interface.h>
 #include <api/set_local_description_observer_interface.h>
 #include <api/set_remote_description_observer_interface.h>
+#include <api/task_queue/pending_task_safety_flag.h>
+#include <api/units/time_delta.h>
 #include <pc/session_description.h>
 #include <rtc_base/ssl_fingerprint.h>
 
@@ -30,6 +32,12 @@ namespace Native {
 namespace {
 
 constexpr auto negotiationTimeout = std::chrono::seconds(10);
+/// How long the DTLS handshake of a transport may take once its ICE connected. Over a working
+/// ICE connection it takes a few round trips; a server that never answers it would leave the
+/// library to retransmit for minutes while the conference sits silent. Past it the transport
+/// reports "failed", so that its ICE is restarted and a transport that stays failed ends the
+/// conference with a notice.
+constexpr int dtlsHandshakeTimeoutSeconds = 10;
 /// Receive sections of one transport (closed ones stay, inactive).
 constexpr size_t maxSections = 256;
 
@@ -79,36 +87,50 @@ private:
     std::promise<void> m_promise;
 };
 
-/// Whether the DTLS handshake of @p pc failed (the transport is bundled: one DTLS transport).
-bool dtlsFailedOn(webrtc::PeerConnectionInterface* pc)
+/// Whether the DTLS transport of @p pc is in @p state (the transport is bundled: one DTLS
+/// transport).
+bool dtlsStateOn(webrtc::PeerConnectionInterface* pc, webrtc::DtlsTransportState state)
 {
     if (!pc) {
         return false;
     }
     for (const auto& transceiver : pc->GetTransceivers()) {
         const rtc::scoped_refptr<webrtc::DtlsTransportInterface> dtls = transceiver->sender()->dtls_transport();
-        if (dtls && dtls->Information().state() == webrtc::DtlsTransportState::kFailed) {
+        if (dtls && dtls->Information().state() == state) {
             return true;
         }
     }
     return false;
 }
 
+/// Whether the DTLS handshake of @p pc failed.
+bool dtlsFailedOn(webrtc::PeerConnectionInterface* pc)
+{
+    return dtlsStateOn(pc, webrtc::DtlsTransportState::kFailed);
+}
+
 /// The connection states of a transport, from the signalling thread, until closed: the ICE
 /// states, and "failed" when the DTLS handshake failed over a working ICE connection (a wrong
-/// certificate of the server). A transport whose handshake failed stays "failed": an ICE
-/// restart answers again, but no media can flow.
+/// certificate of the server) or did not complete within dtlsHandshakeTimeoutSeconds of ICE
+/// connecting (a server that never answers it). A transport whose handshake failed stays
+/// "failed": an ICE restart answers again, but no media can flow. One whose handshake timed
+/// out stays "failed" likewise, unless the handshake still completes: it is "connected" then.
 class Observer : public webrtc::PeerConnectionObserver
 {
 public:
-    /// @p networkThread: the thread the connection's transports live on.
-    explicit Observer(rtc::Thread* networkThread)
-        : m_networkThread(networkThread)
+    /// @p signalingThread: the thread of the connection's callbacks; @p networkThread: the
+    /// thread the connection's transports live on.
+    Observer(rtc::Thread* signalingThread, rtc::Thread* networkThread)
+        : m_signalingThread(signalingThread)
+        , m_networkThread(networkThread)
     {
     }
     void setOnState(mediasoupclient::Handler::StateFunction onState) { m_onState = std::move(onState); }
     void close() { m_closed = true; }
     bool handshakeFailed() const { return m_handshakeFailed; }
+    /// Drops the handshake's deadline; on the signalling thread, once the connection is closed
+    /// and before the observer goes.
+    void stopWatching() { m_safety->SetNotAlive(); }
 
     void OnSignalingChange(webrtc::PeerConnectionInterface::SignalingState) override { }
     void OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface>) override { }
@@ -127,17 +149,38 @@ public:
                 name = entry.second;
             }
         }
-        if (m_handshakeFailed && state != S::kIceConnectionClosed) {
+        if ((m_handshakeFailed || m_handshakeTimedOut) && state != S::kIceConnectionClosed) {
             return;
         }
         report(name);
     }
+    /// The ICE transport's own state: the state reported (the library's former one) says
+    /// "connected" only once DTLS is up too, so a handshake that never completes leaves it at
+    /// "checking".
+    void OnStandardizedIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) override
+    {
+        using S = webrtc::PeerConnectionInterface::IceConnectionState;
+        m_iceConnected = state == S::kIceConnectionConnected || state == S::kIceConnectionCompleted;
+        if (m_iceConnected) {
+            watchHandshake();
+        }
+    }
     void OnConnectionChange(webrtc::PeerConnectionInterface::PeerConnectionState state) override
     {
-        if (state == webrtc::PeerConnectionInterface::PeerConnectionState::kFailed && !m_handshakeFailed
-            && dtlsFailed()) {
+        using S = webrtc::PeerConnectionInterface::PeerConnectionState;
+        if (state == S::kConnected) {
+            // ICE and DTLS are both up: the handshake is done for the connection's life.
+            m_handshakeDone = true;
+            if (m_handshakeTimedOut && !m_handshakeFailed) {
+                m_handshakeTimedOut = false;
+                report("connected");
+            }
+        }
+        if (state == S::kFailed && !m_handshakeFailed && dtlsFailed()) {
             m_handshakeFailed = true;
-            report("failed");
+            if (!m_handshakeTimedOut) {
+                report("failed");
+            }
         }
     }
     /// The connection whose DTLS transport is asked about (null once it closes); set and
@@ -145,6 +188,44 @@ public:
     void setConnection(webrtc::PeerConnectionInterface* pc) { m_pc = pc; }
 
 private:
+    /// Gives the DTLS handshake its deadline once ICE connected, unless it is done, failed or
+    /// has one (a deadline that finds ICE down is given again when ICE connects again).
+    void watchHandshake()
+    {
+        if (m_deadlinePending || m_handshakeDone || m_handshakeFailed || m_handshakeTimedOut) {
+            return;
+        }
+        m_deadlinePending = true;
+        m_signalingThread->PostDelayedTask(webrtc::SafeTask(m_safety, [this] { onHandshakeDeadline(); }),
+            webrtc::TimeDelta::Seconds(dtlsHandshakeTimeoutSeconds));
+    }
+
+    void onHandshakeDeadline()
+    {
+        m_deadlinePending = false;
+        if (m_closed || m_handshakeDone || m_handshakeFailed || !m_iceConnected) {
+            return;
+        }
+        webrtc::PeerConnectionInterface* const pc = m_pc;
+        if (!pc) {
+            return;
+        }
+        // As in dtlsFailed(): the transport's state is current once the network thread has
+        // answered.
+        m_networkThread->BlockingCall([] {});
+        if (dtlsStateOn(pc, webrtc::DtlsTransportState::kConnected)) {
+            m_handshakeDone = true;
+            return;
+        }
+        if (dtlsFailedOn(pc)) {
+            return; // the connection's own "failed" is on its way
+        }
+        qWarning() << "The DTLS handshake did not complete within" << dtlsHandshakeTimeoutSeconds
+                   << "s of ICE connecting: the transport failed";
+        m_handshakeTimedOut = true;
+        report("failed");
+    }
+
     /// Whether the DTLS handshake failed, once the connection failed. The library writes the
     /// DTLS transport's state on the network thread in the same task that posts the
     /// connection's new state here, but after posting it: on a busy machine this thread can
@@ -175,7 +256,14 @@ private:
     std::atomic<bool> m_closed { false };
     std::atomic<webrtc::PeerConnectionInterface*> m_pc { nullptr };
     std::atomic<bool> m_handshakeFailed { false };
+    rtc::Thread* const m_signalingThread;
     rtc::Thread* const m_networkThread;
+    // The handshake's deadline, on the signalling thread only.
+    const rtc::scoped_refptr<webrtc::PendingTaskSafetyFlag> m_safety = webrtc::PendingTaskSafetyFlag::CreateDetached();
+    bool m_iceConnected = false;
+    bool m_deadlinePending = false;
+    bool m_handshakeDone = false;
+    bool m_handshakeTimedOut = false;
 };
 
 json parameterValue(const std::string& text)
@@ -433,6 +521,10 @@ protected:
             m_handshakeFailed = m_observer->handshakeFailed() || dtlsFailedOn(m_pc.get());
             m_closedOnce = true;
             m_pc->Close();
+            // The closed connection calls the observer no more; its deadline goes on the
+            // thread that would run it.
+            Observer* const observer = m_observer.get();
+            m_engine->signalingThread()->BlockingCall([observer] { observer->stopWatching(); });
         }
     }
 
@@ -492,7 +584,8 @@ protected:
     }
 
     std::shared_ptr<Engine> m_engine;
-    std::unique_ptr<Observer> m_observer = std::make_unique<Observer>(m_engine->networkThread());
+    std::unique_ptr<Observer> m_observer
+        = std::make_unique<Observer>(m_engine->signalingThread(), m_engine->networkThread());
     std::unique_ptr<LoopbackNetwork> m_network;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> m_pc;
     mediasoupclient::TransportRemoteParameters m_remote;

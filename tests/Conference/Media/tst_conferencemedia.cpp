@@ -4,7 +4,8 @@
 // connection states come from the signalling thread; pausing and resuming alice's video stops
 // and restarts what bob sees; a transport that fails restarts ICE and takes the new
 // parameters; the sessions close in any order without a crash; a refused certificate fails
-// the transport, on a busy machine too.
+// the transport, on a busy machine too; a server that answers ICE but never DTLS fails the
+// transport once the handshake had its time.
 
 #include "ConferenceMediaSession.h"
 
@@ -175,6 +176,8 @@ private Q_SLOTS:
     void aRefusedCertificateFailsTheTransportAndClosesCleanly_data();
     void aRefusedCertificateFailsTheTransportAndClosesCleanly();
     void aRefusedCertificateFailsTheTransportOnABusyMachine();
+    void aServerThatNeverAnswersDtlsFailsTheTransport_data();
+    void aServerThatNeverAnswersDtlsFailsTheTransport();
 };
 
 void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
@@ -424,6 +427,84 @@ void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportOnABusyMachine()
         QCOMPARE(QString::fromStdString(c.aliceMedia->sendTransport()->GetConnectionState()), QStringLiteral("failed"));
         c.aliceMedia->stopCamera();
     }
+}
+
+void tst_ConferenceMedia::aServerThatNeverAnswersDtlsFailsTheTransport_data()
+{
+    QTest::addColumn<bool>("send");
+    // alice's send transport: the server is to start the handshake (we are its DTLS server)
+    // and never does. bob's receive transport: we start it and the server drops every record.
+    QTest::newRow("send transport, the server never starts the handshake") << true;
+    QTest::newRow("receive transport, the server drops our handshake") << false;
+}
+
+void tst_ConferenceMedia::aServerThatNeverAnswersDtlsFailsTheTransport()
+{
+    // ICE connects, DTLS never does: left to the library, the conference sat silent for
+    // minutes (or for good). The transport reports "failed" once the handshake had its time
+    // over the connected ICE, stays failed after the ICE restart that asks for, and closes
+    // cleanly.
+    QFETCH(bool, send);
+    Room c;
+    QVERIFY(c.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")));
+    QVERIFY(c.server.listen());
+    c.alice = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("alice"));
+    QVERIFY(c.alice->online());
+    const auto silentDtls = [&c] {
+        return bool(c.server.sfuRequest(QStringLiteral("silentDtls"), QJsonObject { { "enabled", true } }));
+    };
+    if (send) {
+        QVERIFY(silentDtls());
+    }
+    c.aliceMedia = std::make_unique<Session>(c.alice->chat, Project, QStringLiteral("alice"));
+    QCOMPARE(failureOf(c.alice->chat->createConference(Project, QStringLiteral("Standup"))), "no exception");
+    Session* watched = c.aliceMedia.get();
+    if (!send) {
+        // alice's media reach the server; bob's transports, made afterwards, get no DTLS.
+        QTRY_VERIFY_WITH_TIMEOUT(c.aliceMedia->audioProducer() && c.aliceMedia->videoProducer(), 30000);
+        QVERIFY(silentDtls());
+        c.bob = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("bob"));
+        QVERIFY(c.bob->online());
+        c.bobMedia = std::make_unique<Session>(c.bob->chat, Project, QStringLiteral("bob"));
+        QCOMPARE(failureOf(c.bob->chat->joinConference(Project)), "no exception");
+        watched = c.bobMedia.get();
+    }
+    // The transport reports ICE "checking" until DTLS is up as well; the server tells when
+    // ICE took the client's checks.
+    const auto iceUp = [&c, send] {
+        const auto stats = c.server.sfuRequest(
+            QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", send ? "alice" : "bob" } });
+        if (!stats) {
+            return false;
+        }
+        for (const QJsonValue& transport : stats->value("transports").toArray()) {
+            if (transport.toObject().value("direction").toString() == (send ? "send" : "recv")) {
+                return transport.toObject().value("iceSelected").toBool();
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(iceUp(), qPrintable(watched->states(send).join(",")), 30000);
+    QElapsedTimer sinceIce;
+    sinceIce.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        watched->states(send).contains("failed"), qPrintable(watched->states(send).join(",")), 40000);
+    // Not before the handshake had its time (the test saw ICE up a little after it was).
+    QVERIFY2(sinceIce.elapsed() > 5000, qPrintable(QString::number(sinceIce.elapsed())));
+    // (bob's send transport fails too, and is restarted as well.)
+    QTRY_VERIFY_WITH_TIMEOUT(watched->iceRestarts >= 1, 15000);
+    QTest::qWait(2000);
+    QCOMPARE(watched->states(send).last(), QStringLiteral("failed"));
+    mediasoupclient::Transport* transport = send ? static_cast<mediasoupclient::Transport*>(watched->sendTransport())
+                                                 : static_cast<mediasoupclient::Transport*>(watched->recvTransport());
+    QVERIFY(transport);
+    QCOMPARE(QString::fromStdString(transport->GetConnectionState()), QStringLiteral("failed"));
+    c.aliceMedia->stopCamera();
+    if (c.bobMedia) {
+        c.bobMedia->stopCamera();
+        c.bobMedia.reset();
+    }
+    c.aliceMedia.reset();
 }
 
 QTEST_MAIN(tst_ConferenceMedia)

@@ -120,6 +120,7 @@ class IceLite(asyncio.DatagramProtocol):
         self._queue = asyncio.Queue()
         self._closed = False
         self.silent = False  # a test's way to make the client's ICE fail
+        self.drop_records = False  # a test's way to leave the client's DTLS unanswered
         self.requests = 0
         self.last_request = time.monotonic()  # the client's last binding request (consent)
 
@@ -174,7 +175,7 @@ class IceLite(asyncio.DatagramProtocol):
             return
         if data[0] < 2 and len(data) >= 20:
             self._stun(data, addr)
-        elif addr == self._remote:
+        elif addr == self._remote and not self.drop_records:
             self._queue.put_nowait(data)
 
     def _password_for(self, username):
@@ -315,6 +316,10 @@ class Transport:
         self.packets_out = 0
         self._task = None
         self.dtls.on("statechange", self._dtls_state)
+        # Tests: a peer that answers ICE but never DTLS (it drops the client's records and
+        # never starts its own handshake).
+        self.silent_dtls = router.silent_dtls
+        self.ice.drop_records = self.silent_dtls
 
     async def open(self):
         await self.ice.open()
@@ -352,6 +357,9 @@ class Transport:
             raise SfuError("unknown DTLS role")
         # The client's role decides ours; a client that left it to us is taken as active.
         self.dtls._set_role("client" if role == "server" else "server")
+        if self.silent_dtls:
+            self._task = asyncio.get_running_loop().create_future()
+            return
         self._task = asyncio.ensure_future(self.dtls.start(RTCDtlsParameters(fingerprints=fingerprints)))
 
     def _dtls_state(self):
@@ -659,6 +667,7 @@ class Router:
     def __init__(self):
         self.rooms = {}
         self.false_fingerprints = False
+        self.silent_dtls = False
 
     def _peer(self, request):
         room = self.rooms.get(str(request.get("room", "")), {})
@@ -803,6 +812,11 @@ class Router:
     async def op_falseFingerprints(self, request):
         """Tests: transports made from now on announce a fingerprint that is not their certificate's."""
         self.false_fingerprints = bool(request.get("enabled", True))
+        return {}
+
+    async def op_silentDtls(self, request):
+        """Tests: transports made from now on answer ICE but leave DTLS unanswered."""
+        self.silent_dtls = bool(request.get("enabled", True))
         return {}
 
     async def op_stats(self, request):
