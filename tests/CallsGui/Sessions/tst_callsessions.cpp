@@ -221,8 +221,9 @@ private Q_SLOTS:
         QCOMPARE(ringing->currentState(), State::Processed);
         QCOMPARE(made.size(), 1);
         QVERIFY(ringing->audioMedia() && ringing->videoMedia());
+        // A started thread takes its name on its own, a moment after its start.
         QTRY_COMPARE(threadsNamed(QStringLiteral("CallAudio")), 1);
-        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), 1);
+        QTRY_COMPARE(threadsNamed(QStringLiteral("CallVideo")), 1);
         QVERIFY(ringing->isMuted());
 
         // An outgoing audio call makes them at the answer; a video call at once, to prepare
