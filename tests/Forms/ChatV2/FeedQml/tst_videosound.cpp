@@ -13,18 +13,6 @@ using namespace FeedQmlTest;
 
 namespace {
 
-/// The media player inside a video component (the one child with a playback state).
-QObject* playerOf(QObject* video)
-{
-    for (QObject* child : video->findChildren<QObject*>()) {
-        if (child->metaObject()->indexOfProperty("playbackState") >= 0
-            && child->metaObject()->indexOfProperty("muted") >= 0) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 qint64 positionOf(QObject* player)
 {
     return player->property("position").toLongLong();
