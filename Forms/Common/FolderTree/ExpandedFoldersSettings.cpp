@@ -15,6 +15,7 @@ ExpandedFoldersSettings::ExpandedFoldersSettings(const QString& settingsKey, QTr
     , m_settingsKey(settingsKey)
     , m_view(view)
 {
+    registerMetaTypes();
     if (!m_view) {
         return;
     }
@@ -28,10 +29,14 @@ ExpandedFoldersSettings::ExpandedFoldersSettings(const QString& settingsKey, QTr
 
 void ExpandedFoldersSettings::registerMetaTypes()
 {
-    qRegisterMetaType<ExpandedFolders>("ExpandedFolders");
-    qRegisterMetaTypeStreamOperators<ExpandedFolders>("ExpandedFolders");
-    qRegisterMetaType<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
-    qRegisterMetaTypeStreamOperators<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
+    static const bool registered = [] {
+        qRegisterMetaType<ExpandedFolders>("ExpandedFolders");
+        qRegisterMetaTypeStreamOperators<ExpandedFolders>("ExpandedFolders");
+        qRegisterMetaType<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
+        qRegisterMetaTypeStreamOperators<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 void ExpandedFoldersSettings::subscribeFolderManager(MailManager* manager, const QString& peer)
