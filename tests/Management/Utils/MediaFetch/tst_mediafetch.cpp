@@ -81,7 +81,8 @@ private Q_SLOTS:
         const QByteArray over(int(Bound) + 1, 'o');
         const auto memory = int(MediaFetch::Into::Memory);
         const auto file = int(MediaFetch::Into::TemporaryFile);
-        QTest::newRow("a body in memory") << response(200, sound) << memory << MediaFetch::Outcome::Done << 200 << sound;
+        QTest::newRow("a body in memory")
+            << response(200, sound) << memory << MediaFetch::Outcome::Done << 200 << sound;
         QTest::newRow("a body in a file") << response(200, sound) << file << MediaFetch::Outcome::Done << 200 << sound;
         QTest::newRow("an empty body") << response(200, {}) << memory << MediaFetch::Outcome::Done << 200
                                        << QByteArray();
