@@ -29,14 +29,15 @@ ExpandedFoldersSettings::ExpandedFoldersSettings(const QString& settingsKey, QTr
 
 void ExpandedFoldersSettings::registerMetaTypes()
 {
-    static const bool registered = [] {
-        qRegisterMetaType<ExpandedFolders>("ExpandedFolders");
-        qRegisterMetaTypeStreamOperators<ExpandedFolders>("ExpandedFolders");
-        qRegisterMetaType<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
-        qRegisterMetaTypeStreamOperators<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
-        return true;
-    }();
-    Q_UNUSED(registered)
+    static bool registered = false; // GUI thread only, as every view
+    if (registered) {
+        return;
+    }
+    registered = true;
+    qRegisterMetaType<ExpandedFolders>("ExpandedFolders");
+    qRegisterMetaTypeStreamOperators<ExpandedFolders>("ExpandedFolders");
+    qRegisterMetaType<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
+    qRegisterMetaTypeStreamOperators<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");
 }
 
 void ExpandedFoldersSettings::subscribeFolderManager(MailManager* manager, const QString& peer)
