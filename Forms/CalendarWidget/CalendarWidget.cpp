@@ -498,7 +498,6 @@ void CalendarWidget::setTreeModel()
 
 void CalendarWidget::initExpandedFolders()
 {
-    ExpandedFoldersSettings::registerMetaTypes();
     m_selection = new QItemSelectionModel(m_calendarProxy, this);
     m_tree->setModel(m_calendarProxy);
     m_tree->setSelectionModel(m_selection);

@@ -303,7 +303,6 @@ ContactsWidget::ContactsWidget(QWidget* parent)
         connect(view, &QWidget::customContextMenuRequested, this, &ContactsWidget::onPeersContextMenu);
     }
     connect(m_table, &QTableView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
-    ExpandedFoldersSettings::registerMetaTypes();
     m_expandedFolders = new ExpandedFoldersSettings(QStringLiteral("ContactsWidget"), m_folders, this);
     initExpandConnects();
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ContactsWidget::onAgentChanged);

@@ -182,7 +182,6 @@ MailWidget::MailWidget(QWidget* parent)
     _openShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(_openShortcut, &QShortcut::activated, this, &MailWidget::onCurrentEmailOpen);
 
-    ExpandedFoldersSettings::registerMetaTypes();
     _expandedFoldersSettings = new ExpandedFoldersSettings(kGroup, ui->treeViewFolders, this);
     _expandedFoldersSettings->setFullNameRole(BaseMailboxItemModel::FullNameRole);
     _mailboxOperations->initExpandConnects(_expandedFoldersSettings);

@@ -324,7 +324,6 @@ StorageFileDirSelectorDialog::StorageFileDirSelectorDialog(QWidget* parent)
     _ui->treeViewFolders->setItemDelegateForColumn(StorageFileDirsModel::Name, new DirItemDelegate(this));
     _ui->treeViewFolders->expand(_dirProxyModel->index(0, 0));
 
-    ExpandedFoldersSettings::registerMetaTypes();
     _expanded = new ExpandedFoldersSettings(
         QStringLiteral("StorageWidget/%1").arg(QStringLiteral("StorageFileDirSelectorDialog")), _ui->treeViewFolders,
         this);

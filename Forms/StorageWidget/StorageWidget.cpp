@@ -386,7 +386,6 @@ StorageWidget::StorageWidget(QWidget* parent)
     connect(agents, &AgentManager::currentAgentChanged, this, &StorageWidget::onAgentChanged);
 
     // 6. Bindings, buttons, search, menu, quota; the table first.
-    ExpandedFoldersSettings::registerMetaTypes();
     onAgentChanged();
     initButtonIcons();
     initSearchWidget();

@@ -1,6 +1,7 @@
 #include "Forms/TalkTab/AudioLinkPlayer.h"
 
 #include "Settings/ApplicationSettings.h"
+#include "Utils/MediaFetch.h"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
@@ -8,8 +9,6 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QQmlEngine>
 #include <QTimer>
 #include <QtEndian>
@@ -45,9 +44,7 @@ AudioLinkPlayer::AudioLinkPlayer(QObject* parent)
 AudioLinkPlayer::~AudioLinkPlayer()
 {
     players().removeAll(this);
-    if (m_reply) {
-        m_reply->abort();
-    }
+    delete m_fetch; // aborts a running fetch
     stopOutput();
 }
 
@@ -65,9 +62,7 @@ void AudioLinkPlayer::setSource(const QString& url)
     if (url == m_source) {
         return;
     }
-    if (m_reply) {
-        m_reply->abort();
-    }
+    delete m_fetch; // aborts a running fetch
     stopOutput();
     m_source = url;
     m_samples.clear();
@@ -248,39 +243,24 @@ void AudioLinkPlayer::fetch()
         return;
     }
     setStatus(Loading);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > MaxBytes || total > MaxBytes) {
-            reply->abort();
+    delete m_fetch;
+    m_fetch = new MediaFetch(network, url, MaxBytes, MediaFetch::Into::Memory, QString(), this);
+    connect(m_fetch, &MediaFetch::finished, this, [this, fetch = m_fetch.data()](const MediaFetch::Result& result) {
+        if (result.outcome != MediaFetch::Outcome::Done) {
+            // The link carries the file's access password: only the error's kind goes to the log.
+            qWarning() << "Fetching an audio message failed:" << result.error << result.httpStatus;
+            setStatus(Invalid);
+            m_playWhenLoaded = false;
+            return;
         }
+        onFetched(fetch);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFetched(reply); });
+    (void)m_fetch->start(); // in memory: it always starts
 }
 
-void AudioLinkPlayer::onFetched(QNetworkReply* reply)
+void AudioLinkPlayer::onFetched(MediaFetch* fetch)
 {
-    reply->deleteLater();
-    if (reply != m_reply) {
-        return;
-    }
-    m_reply = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        // The link carries the file's access password: only the error's kind goes to the log.
-        qWarning() << "Fetching an audio message failed:" << reply->error() << status;
-        setStatus(Invalid);
-        m_playWhenLoaded = false;
-        return;
-    }
-    const QByteArray data = reply->read(MaxBytes + 1);
-    if (data.size() > MaxBytes) {
-        setStatus(Invalid);
-        m_playWhenLoaded = false;
-        return;
-    }
+    const QByteArray data = fetch->data();
     if (const std::optional<Pcm> pcm = readPcmWav(data)) {
         loaded(pcm->format, pcm->samples);
         return;

@@ -2,9 +2,9 @@
 
 // The player behind the talk feed's audio rows (QML type "AudioLinkPlayer", module
 // "Maerlune.TalkAudio" 1.0). A row's link is fetched only when the user plays it, through the
-// network of the QML engine that made the player (the feed's trusted network), bounded in size,
-// and played on the speaker the settings name ("Speaker"; the system's default output for
-// "default" or a name no device has). PCM WAV files (the voice strip's recordings) are read as
+// network of the QML engine that made the player (the feed's trusted network), bounded in size
+// (MediaFetch), and played on the speaker the settings name ("Speaker"; the system's default
+// output for "default" or a name no device has). PCM WAV files (the voice strip's recordings) are read as
 // they are; other formats go through the system's audio decoder. Starting one player pauses
 // every other one. GUI thread only.
 
@@ -12,13 +12,13 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <optional>
 
+class MediaFetch;
 class QAudioDecoder;
 class QAudioOutput;
 class QBuffer;
@@ -83,7 +83,7 @@ private:
     void setStatus(Status status);
     void setPlaying(bool playing);
     void fetch();
-    void onFetched(QNetworkReply* reply);
+    void onFetched(MediaFetch* fetch);
     void decode(const QByteArray& data);
     void loaded(const QAudioFormat& format, const QByteArray& samples);
     void startOutput();
@@ -100,7 +100,7 @@ private:
     QAudioOutput* m_output = nullptr;
     QAudioDecoder* m_decoder = nullptr;
     QByteArray m_encoded;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<MediaFetch> m_fetch;
     QPointer<QNetworkAccessManager> m_network;
     qint64 m_offsetBytes = 0;
 };

@@ -15,6 +15,7 @@ ExpandedFoldersSettings::ExpandedFoldersSettings(const QString& settingsKey, QTr
     , m_settingsKey(settingsKey)
     , m_view(view)
 {
+    registerMetaTypes();
     if (!m_view) {
         return;
     }
@@ -28,6 +29,11 @@ ExpandedFoldersSettings::ExpandedFoldersSettings(const QString& settingsKey, QTr
 
 void ExpandedFoldersSettings::registerMetaTypes()
 {
+    static bool registered = false; // GUI thread only, as every view
+    if (registered) {
+        return;
+    }
+    registered = true;
     qRegisterMetaType<ExpandedFolders>("ExpandedFolders");
     qRegisterMetaTypeStreamOperators<ExpandedFolders>("ExpandedFolders");
     qRegisterMetaType<CurrentFolders>("ExpandedFoldersSettings::CurrentFolders");

@@ -48,7 +48,8 @@ public:
     const CurrentFolders& currentFolders() const { return m_currentFolders; }
 
     /// Registers the two stored value types (with their stream operators) under the
-    /// names the settings file carries; run once at start-up before any load().
+    /// names the settings file carries. Once per process, whoever calls first: the start
+    /// and every instance's constructor call it, so a view's owner need not.
     static void registerMetaTypes();
 
 public Q_SLOTS:

@@ -32,15 +32,33 @@ Rectangle {
     // leaving the first picture and 00:00 while the video says it plays. Sound on, the
     // whole file plays on from where the pictures were.
     property int resumeAt: -1
+    property bool resumeLoading: false
+    property bool reopening: false
+    // Opens the source anew and plays it from @p at (milliseconds), paused again when the user
+    // had paused it.
+    function reopen(at) {
+        root.resumeAt = at
+        root.resumeLoading = false
+        root.reopening = true
+        root.reopening = false
+    }
     Video {
         id: video
         anchors.fill: parent
-        source: media.status !== MediaFile.Ready ? "" : muted ? media.pictureOnlyUrl : media.localUrl
-        onMutedChanged: root.resumeAt = position
+        source: root.reopening || media.status !== MediaFile.Ready ? "" : muted ? media.pictureOnlyUrl : media.localUrl
+        onMutedChanged: {
+            root.resumeAt = position
+            root.resumeLoading = false
+        }
         onStatusChanged: {
-            if (root.resumeAt >= 0 && (status === MediaPlayer.Loaded || status === MediaPlayer.Buffered)) {
+            // The old source's last status may still arrive: the new one is there once it has
+            // been loading.
+            if (root.resumeAt >= 0 && status === MediaPlayer.Loading)
+                root.resumeLoading = true
+            if (root.resumeLoading && (status === MediaPlayer.Loaded || status === MediaPlayer.Buffered)) {
                 var at = root.resumeAt
                 root.resumeAt = -1
+                root.resumeLoading = false
                 if (at > 0)
                     seek(at)
                 if (root.userPaused)
@@ -54,6 +72,36 @@ Rectangle {
         loops: MediaPlayer.Infinite
         // The error text may name the address, which carries the session id: only the code is logged.
         onErrorChanged: if (error !== MediaPlayer.NoError) console.warn("video of message", root.messageId, "failed with error", error)
+    }
+    // A time that stands still while the video plays opens the source anew where it stood.
+    // With the sound on, the player takes PulseAudio's clock, and a stream that had been
+    // paused (the window losing focus pauses it) or started near the end of the file at times
+    // stands still there: the player neither ends nor loops and sits on one picture (or at
+    // 00:00) while it says it plays. Near the end it starts over, as the loop would have.
+    Timer {
+        id: stallWatch
+        objectName: "stallWatch"
+        interval: 500
+        repeat: true
+        running: video.playbackState === MediaPlayer.PlayingState && root.resumeAt < 0 && !root.failed
+        property int last: -1
+        property int still: 0
+        onRunningChanged: {
+            last = -1
+            still = 0
+        }
+        onTriggered: {
+            if (video.position !== last) {
+                last = video.position
+                still = 0
+                return
+            }
+            if (++still < 3)
+                return
+            var at = video.duration - last < 500 ? 0 : last
+            console.info("video of message", root.messageId, "stood still while playing; opened anew at", at)
+            root.reopen(at)
+        }
     }
     Connections {
         target: Qt.application

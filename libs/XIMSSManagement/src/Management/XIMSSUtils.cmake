@@ -1,6 +1,6 @@
 # Core utilities without a GUI: strings, text, HTML, RFC 2047 and mail helpers, dates and
 # time zones, files and folders, folder walks, path and size checks, the background
-# worker, reply time-outs, one-shot connections, session-id texts, the interface
+# worker, reply time-outs, bounded media fetches, one-shot connections, session-id texts, the interface
 # language with its translations, the emoticons and the program's version.
 
 # The interface translations: .ts sources compiled by lrelease at build time and
@@ -52,6 +52,7 @@ maerlune_core_library(XIMSSUtils
         Utils/SyncQueue.h
         Utils/BackgroundWorker.h Utils/BackgroundWorker.cpp
         Utils/ReplyTimeout.h Utils/ReplyTimeout.cpp
+        Utils/MediaFetch.h Utils/MediaFetch.cpp
         Utils/ConnectJanitor.h Utils/ConnectJanitor.cpp
         Utils/SessionIdText.h Utils/SessionIdText.cpp
         Utils/RetryDelays.h

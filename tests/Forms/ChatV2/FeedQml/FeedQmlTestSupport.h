@@ -48,6 +48,18 @@ inline QList<QQuickItem*> visibleItems(QQuickItem* root, const QString& name)
     return shown;
 }
 
+/// The media player inside a video component (the one child with a playback state).
+inline QObject* playerOf(QObject* video)
+{
+    for (QObject* child : video->findChildren<QObject*>()) {
+        if (child->metaObject()->indexOfProperty("playbackState") >= 0
+            && child->metaObject()->indexOfProperty("muted") >= 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 struct Feed
 {
     explicit Feed(const ChatV2::ChatInfo& info = ChatModelsTest::chat(QStringLiteral("bob@example.test")),

@@ -48,18 +48,6 @@ QString layout(Feed& feed, const QString& expression)
     return object->property("value").toString();
 }
 
-/// The media player inside a video component (the one child with a playback state).
-QObject* playerOf(QObject* video)
-{
-    for (QObject* child : video->findChildren<QObject*>()) {
-        if (child->metaObject()->indexOfProperty("playbackState") >= 0
-            && child->metaObject()->indexOfProperty("muted") >= 0) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 /// The object names of the menu's items that are shown, top to bottom.
 QStringList shownItems(QObject* menu)
 {

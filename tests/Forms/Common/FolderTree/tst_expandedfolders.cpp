@@ -2,6 +2,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
 
+#include <QtCore/QDataStream>
 #include <QtCore/QSettings>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>
@@ -69,9 +70,10 @@ class TestExpandedFolders : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // No registration of the stored types here: a view's settings register them themselves
+    // (a page built without the start relies on that).
     void initTestCase()
     {
-        ExpandedFoldersSettings::registerMetaTypes();
         GuiApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
             QDir::home().filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         QVERIFY(TestAccounts::seed({ Alice, Bob }, QStringLiteral("example.test")));
@@ -170,6 +172,30 @@ private Q_SLOTS:
         // A model reset without a current index keeps the remembered folder.
         fill(model);
         QCOMPARE(storedCurrent().value(Alice), QStringLiteral("Workshop/Tools"));
+    }
+
+    // The settings file carries both values as streamed variants: once a view's settings
+    // exist, both stream and read back, though nobody else registered their types.
+    void theStoredValuesStreamOnceAViewsSettingsExist()
+    {
+        ExpandedFoldersSettings state(Key, nullptr, nullptr);
+        ExpandedFolders folders;
+        folders.insert(Alice, QStringLiteral("Work"));
+        ExpandedFoldersSettings::CurrentFolders current;
+        current.insert(Alice, QStringLiteral("Work/Reports"));
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << QVariant::fromValue(folders) << QVariant::fromValue(current);
+        }
+        QDataStream in(bytes);
+        QVariant readFolders;
+        QVariant readCurrent;
+        in >> readFolders >> readCurrent;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(readFolders.value<ExpandedFolders>().folders(Alice), set({ "Work" }));
+        QCOMPARE(
+            readCurrent.value<ExpandedFoldersSettings::CurrentFolders>().value(Alice), QStringLiteral("Work/Reports"));
     }
 
     // Renames and removals change only the reporting account's entries.

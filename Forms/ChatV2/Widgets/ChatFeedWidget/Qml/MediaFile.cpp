@@ -2,11 +2,11 @@
 
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
 
+#include "Utils/MediaFetch.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QQmlEngine>
 #include <QTemporaryFile>
 
@@ -48,14 +48,8 @@ void MediaFile::setSource(const QUrl& url)
 
 void MediaFile::reset()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-    m_reply = nullptr;
+    delete m_fetch; // aborts a running fetch
     m_file.reset();
-    m_written = 0;
     if (!m_localUrl.isEmpty()) {
         m_localUrl.clear();
         Q_EMIT localUrlChanged();
@@ -88,63 +82,36 @@ void MediaFile::fetch()
         setStatus(Error);
         return;
     }
-    m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("maerlune-media-XXXXXX")));
-    if (!m_file->open()) {
+    delete m_fetch;
+    m_fetch = new MediaFetch(network, m_source, MaxBytes, MediaFetch::Into::TemporaryFile,
+        QDir::temp().filePath(QStringLiteral("maerlune-media-XXXXXX")), this);
+    connect(m_fetch, &MediaFetch::finished, this, [this, fetch = m_fetch.data()](const MediaFetch::Result& result) {
+        switch (result.outcome) {
+        case MediaFetch::Outcome::TooLarge:
+        case MediaFetch::Outcome::WriteFailed:
+            setStatus(Error);
+            return;
+        case MediaFetch::Outcome::Failed:
+        case MediaFetch::Outcome::Done:
+            break;
+        }
+        if (result.outcome != MediaFetch::Outcome::Done || fetch->size() == 0) {
+            // The address carries the session id: only where it points is logged.
+            qWarning().noquote() << "fetching a media attachment failed:" << FeedNetworkAccess::forLog(m_source)
+                                 << result.error;
+            setStatus(Error);
+            return;
+        }
+        m_file = fetch->takeFile();
+        m_localUrl = QUrl::fromLocalFile(m_file->fileName());
+        Q_EMIT localUrlChanged();
+        setStatus(Ready);
+    });
+    if (!m_fetch->start()) {
         qWarning() << "no temporary file for a media attachment";
-        m_file.reset();
+        delete m_fetch;
         setStatus(Error);
         return;
     }
-    m_written = 0;
     setStatus(Loading);
-    QNetworkRequest request(m_source);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = network->get(request);
-    connect(m_reply, &QNetworkReply::readyRead, this, &MediaFile::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &MediaFile::onFinished);
-}
-
-void MediaFile::onReadyRead()
-{
-    if (!m_reply || !m_file) {
-        return;
-    }
-    const QByteArray chunk = m_reply->readAll();
-    if (m_written + chunk.size() > MaxBytes || m_file->write(chunk) != chunk.size()) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-        m_reply = nullptr;
-        m_file.reset();
-        setStatus(Error);
-        return;
-    }
-    m_written += chunk.size();
-}
-
-void MediaFile::onFinished()
-{
-    QNetworkReply* reply = m_reply;
-    if (!reply) {
-        return;
-    }
-    onReadyRead();
-    if (!m_reply) {
-        return; // refused while reading
-    }
-    m_reply = nullptr;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || (status != 0 && status != 200) || !m_file || m_written == 0
-        || !m_file->flush()) {
-        // The address carries the session id: only where it points is logged.
-        qWarning().noquote() << "fetching a media attachment failed:" << FeedNetworkAccess::forLog(m_source)
-                             << reply->error();
-        m_file.reset();
-        setStatus(Error);
-        return;
-    }
-    m_localUrl = QUrl::fromLocalFile(m_file->fileName());
-    Q_EMIT localUrlChanged();
-    setStatus(Ready);
 }

@@ -5,7 +5,7 @@
 // The player's own network stack (GStreamer's) knows nothing of the trust the client's
 // connection has; the fetch goes through the network of the QML engine that made the object
 // (the feed's: the account's server verified as the client's own connection is), bounded in
-// size. The file is removed with the object. GUI thread only.
+// size (MediaFetch). The file is removed with the object. GUI thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class QNetworkReply;
+class MediaFetch;
 class QTemporaryFile;
 
 class MediaFile : public QObject
@@ -59,13 +59,10 @@ Q_SIGNALS:
 private:
     void setStatus(Status status);
     void reset();
-    void onReadyRead();
-    void onFinished();
 
     QUrl m_source;
     QUrl m_localUrl;
     Status m_status = Null;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<MediaFetch> m_fetch;
     std::unique_ptr<QTemporaryFile> m_file;
-    qint64 m_written = 0;
 };
