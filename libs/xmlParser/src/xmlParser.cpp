@@ -6,10 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -627,11 +625,12 @@ bool isTagStop(char c)
     return kCharClasses.table[static_cast<unsigned char>(c)] & TagStop;
 }
 
-/// What the checks find before the tree is handed out. The parser writes a character
+/// What the reading of a text finds before the parser sees it. The parser writes a character
 /// reference that is malformed or names no XML character ("&#0;", "&#xD800;", "&#x110000;")
 /// as a NUL that cuts the value, or as bytes that are no UTF-8: such a reference is refused
-/// first. Elements nested deeper than XMLNode::MaxDepth and an attribute named twice on one
-/// element are refused once the text has parsed (its own errors come first).
+/// first, whatever else is wrong. Elements nested deeper than XMLNode::MaxDepth and an
+/// attribute named twice on one element are refused once the text has parsed (its own errors
+/// come first).
 struct TextCheck
 {
     std::ptrdiff_t badReference = -1;
@@ -639,126 +638,24 @@ struct TextCheck
     std::ptrdiff_t treeErrorOffset = -1;
 };
 
-/// Copies @p length bytes of @p text and the closing NUL to @p copy, the buffer that the
-/// parser then reads in place (it would copy the text itself otherwise), and returns, in
-/// order, the positions of the "&#" that start no good character reference: the copy looks
-/// at every "&" it moves, so finding them costs no pass of its own. In text and attribute
-/// values each is a bad reference; inside a comment, a CDATA section, a processing
-/// instruction or the document type it is none (MarkupScanner tells which).
-std::vector<std::ptrdiff_t> copyNotingSuspects(XMLCSTR text, std::size_t length, char* copy)
-{
-    std::vector<std::ptrdiff_t> suspects;
-    const auto note = [&suspects, text](const char* p) {
-        if (p[1] == '#' && readCharacterReference(p) == nullptr) {
-            suspects.push_back(p - text);
-        }
-    };
-    const char* p = text;
-    const char* const end = text + length;
-    char* out = copy;
-#ifdef __SSE2__
-    const __m128i ampersand = _mm_set1_epi8('&');
-    for (; end - p >= 16; p += 16, out += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersand))); mask != 0;
-             mask &= mask - 1) {
-            note(p + __builtin_ctz(mask));
-        }
-    }
-#endif
-    for (; p < end; ++p, ++out) {
-        *out = *p;
-        if (*p == '&') {
-            note(p);
-        }
-    }
-    *out = '\0';
-    return suspects;
-}
-
-/// From how many bytes the markup of a text is read on a second thread while the parser reads
-/// the text: below it, starting the thread costs more than the reading.
-constexpr std::size_t ReadMarkupAsideFrom = 256 * 1024;
-
-/// The first element of the tree below and including @p root (the root at depth 1) that is
-/// nested deeper than XMLNode::MaxDepth or names one attribute twice, in document order, for
-/// a text that parsed. Positions are those of the element's name in @p buffer, the parser's
-/// copy of the text (names stay where they are in it). A text without suspect references is
-/// checked this way once it has parsed: its tree holds all that these checks need, in fewer
-/// nodes than the text has characters.
-TextCheck checkTree(pugi::xml_node root, const char* buffer)
-{
-    // pugixml's own walk: it steps through the tree inside the library and calls back once per
-    // node, where following the links by hand costs a call into the library for each link.
-    class Walker : public pugi::xml_tree_walker
-    {
-    public:
-        explicit Walker(const char* buffer)
-            : m_buffer(buffer)
-        {
-        }
-
-        /// Checks @p element at @p depth; false when it is refused (then noted).
-        bool check(const pugi::xml_node& element, int depth)
-        {
-            XMLError error = eXMLErrorNone;
-            if (depth > XMLNode::MaxDepth) {
-                error = eXMLErrorTooDeep;
-            } else if (pugi::xml_attribute first = element.first_attribute()) {
-                for (pugi::xml_attribute attribute = first, other; (other = attribute.next_attribute());
-                     attribute = other) {
-                    for (pugi::xml_attribute before = first; before != other; before = before.next_attribute()) {
-                        if (std::strcmp(before.name(), other.name()) == 0) {
-                            error = eXMLErrorDuplicateAttribute;
-                            break;
-                        }
-                    }
-                    if (error != eXMLErrorNone) {
-                        break;
-                    }
-                }
-            }
-            if (error == eXMLErrorNone) {
-                return true;
-            }
-            m_check.treeError = error;
-            m_check.treeErrorOffset = element.name() - m_buffer;
-            return false;
-        }
-
-        bool for_each(pugi::xml_node& node) override
-        {
-            // The walk's depth of the root's children is 0, and the root is at depth 1.
-            return node.type() != pugi::node_element || check(node, depth() + 2);
-        }
-
-        TextCheck m_check;
-
-    private:
-        const char* m_buffer;
-    };
-    Walker walker(buffer);
-    if (walker.check(root, 1)) {
-        root.traverse(walker);
-    }
-    return walker.m_check;
-}
-
-/// One pass over the markup of a text with suspect references, from "<" to "<": text between
-/// tags is skipped sixteen characters at a time, and a start tag is read only as far as its
-/// attributes' names, its quotes and its end. It counts the depth of elements and compares
-/// the names of one element's attributes. It reads well-formed markup right; what is not
-/// well-formed, the parser refuses first. Of the suspect references (copyNotingSuspects()) it
-/// says which lie outside comments, CDATA sections, processing instructions and the document
-/// type: the first of those is the bad reference.
-class MarkupScanner
+/// Copies a text to the buffer that the parser then reads in place (it would copy the text
+/// itself otherwise), and reads its markup in the same pass, from "<" to "<": text between tags
+/// is moved sixteen characters at a time, and a start tag is read only as far as its
+/// attributes' names, its quotes and its end. It counts the depth of elements, compares the
+/// names of one element's attributes and looks at every "&#" in text and attribute values;
+/// those inside comments, CDATA sections, processing instructions and the document type are
+/// none. It reads well-formed markup right; what is not well-formed, the parser refuses first.
+/// The first bad reference ends the reading: the text is refused for it, and the copy is then
+/// left unfinished.
+class MarkupReader
 {
 public:
-    MarkupScanner(XMLCSTR text, std::size_t length, const std::vector<std::ptrdiff_t>& suspects)
+    /// @p copy has room for @p length bytes and the closing NUL.
+    MarkupReader(XMLCSTR text, std::size_t length, char* copy)
         : m_text(text)
         , m_end(text + length)
-        , m_suspects(suspects)
+        , m_copy(copy)
+        , m_copied(text)
     {
     }
 
@@ -768,15 +665,16 @@ public:
         while (p && m_check.badReference < 0) {
             // Most markup follows markup at once ("><"), and texts between are short.
             if (*p != '<') {
-                p = findMarkup(p);
+                p = find(p, '<');
                 if (*p == '\0') {
                     break;
                 }
             }
             p = markup(p);
         }
-        if (m_check.badReference < 0 && m_next < m_suspects.size()) {
-            m_check.badReference = m_suspects[m_next];
+        if (m_check.badReference < 0) {
+            copyUpTo(m_end);
+            m_copy[m_end - m_text] = '\0';
         }
         return m_check;
     }
@@ -790,47 +688,128 @@ private:
         }
     }
 
-    // The span [from, to) holds no references: suspects before it are bad references,
-    // those inside it are none.
-    void skipped(const char* from, const char* to)
+    // The text before @p to is in the copy from here on.
+    void copyUpTo(const char* to)
     {
-        const std::ptrdiff_t start = from - m_text;
-        const std::ptrdiff_t stop = to ? to - m_text : m_end - m_text;
-        if (m_next < m_suspects.size() && m_suspects[m_next] < start) {
-            m_check.badReference = m_suspects[m_next];
-            return;
-        }
-        while (m_next < m_suspects.size() && m_suspects[m_next] < stop) {
-            ++m_next;
+        if (to > m_copied) {
+            std::memcpy(m_copy + (m_copied - m_text), m_copied, static_cast<std::size_t>(to - m_copied));
+            m_copied = to;
         }
     }
 
-    const char* skipSpan(const char* from, const char* past, const char* end)
+    // The "&" at @p p in text or a value: false, and the reading ends, when it starts a bad
+    // reference.
+    bool goodAmpersand(const char* p)
     {
-        const char* after = skipPast(past, end);
-        skipped(from, after);
-        return after;
+        if (p[1] == '#' && readCharacterReference(p) == nullptr) {
+            m_check.badReference = p - m_text;
+            return false;
+        }
+        return true;
     }
 
+#ifdef __SSE2__
+    // The sixteen characters at @p p: copied, and their "&" below @p before (a bit mask of
+    // positions) looked at. False at a bad reference.
+    bool moveBlock(const char* p, __m128i block, unsigned ampersands)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_copy + (p - m_text)), block);
+        m_copied = std::max(m_copied, p + 16);
+        for (; ampersands != 0; ampersands &= ampersands - 1) {
+            if (!goodAmpersand(p + __builtin_ctz(ampersands))) {
+                return false;
+            }
+        }
+        return true;
+    }
+#endif
+
+    // The first character at or after @p p for which @p stops holds (one of those that
+    // @p wanted, a vector of sixteen bits per character, compares equal), or the end of the
+    // text; the characters passed are copied and their references looked at. At a bad
+    // reference: the end of the text.
+    template <typename Stops, typename Matches>
+    const char* scan(const char* p, Stops stops, Matches matches)
+    {
+        copyUpTo(p);
+#ifdef __SSE2__
+        const __m128i ampersand = _mm_set1_epi8('&');
+        while (m_end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(matches(block)));
+            unsigned ampersands = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersand)));
+            if (hits != 0) {
+                const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+                ampersands &= (1u << at) - 1;
+                return moveBlock(p, block, ampersands) ? p + at : m_end;
+            }
+            if (!moveBlock(p, block, ampersands)) {
+                return m_end;
+            }
+            p += 16;
+        }
+#else
+        (void)matches;
+#endif
+        for (; !stops(*p) && *p != '\0'; ++p) {
+            if (*p == '&' && !goodAmpersand(p)) {
+                return m_end;
+            }
+        }
+        copyUpTo(p);
+        return p;
+    }
+
+    // The first @p c at or after @p p, or the end of the text.
+    const char* find(const char* p, char c)
+    {
+#ifdef __SSE2__
+        const __m128i wanted = _mm_set1_epi8(c);
+        const auto matches = [wanted](__m128i block) { return _mm_cmpeq_epi8(block, wanted); };
+#else
+        const auto matches = nullptr;
+#endif
+        return scan(
+            p, [c](char at) { return at == c; }, matches);
+    }
+
+    // The first of ">", "=", '"', "'" at or after @p p, or the end of the text.
+    const char* findTagStop(const char* p)
+    {
+#ifdef __SSE2__
+        const __m128i greater = _mm_set1_epi8('>');
+        const __m128i equals = _mm_set1_epi8('=');
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i apostrophe = _mm_set1_epi8('\'');
+        const auto matches = [=](__m128i block) {
+            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, greater), _mm_cmpeq_epi8(block, equals)),
+                _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, apostrophe)));
+        };
+#else
+        const auto matches = nullptr;
+#endif
+        return scan(p, isTagStop, matches);
+    }
+
+    // The markup at @p p; what comments, sections, processing instructions and the document
+    // type hold is copied later, unread (skipPast() gives null where the text ends first).
     const char* markup(const char* p)
     {
         if (p[1] == '!') {
             if (std::strncmp(p, "<!--", 4) == 0) {
-                return skipSpan(p, p + 4, "-->");
+                return skipPast(p + 4, "-->");
             }
             if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-                return skipSpan(p, p + 9, "]]>");
+                return skipPast(p + 9, "]]>");
             }
-            const char* from = p;
             int brackets = 0;
             for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
                 brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
             }
-            skipped(from, p);
             return p;
         }
         if (p[1] == '?') {
-            return skipSpan(p, p + 2, "?>");
+            return skipPast(p + 2, "?>");
         }
         if (p[1] == '/') {
             --m_depth;
@@ -875,60 +854,6 @@ private:
         return *p ? p + 1 : nullptr;
     }
 
-    // The first @p c at or after @p p, or the end of the text: sixteen characters at a time
-    // where the processor allows.
-    const char* find(const char* p, char c) const
-    {
-#ifdef __SSE2__
-        const __m128i wanted = _mm_set1_epi8(c);
-        while (m_end - p >= 16) {
-            const int mask
-                = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
-            if (mask != 0) {
-                return p + __builtin_ctz(static_cast<unsigned>(mask));
-            }
-            p += 16;
-        }
-#endif
-        while (*p != c && *p != '\0') {
-            ++p;
-        }
-        return p;
-    }
-
-    // The first "<" at or after @p p, or the end of the text.
-    const char* findMarkup(const char* p) const
-    {
-        return find(p, '<');
-    }
-
-    // The first of ">", "=", '"', "'" at or after @p p, or the end of the text: sixteen
-    // characters at a time where the processor allows.
-    const char* findTagStop(const char* p) const
-    {
-#ifdef __SSE2__
-        const __m128i greater = _mm_set1_epi8('>');
-        const __m128i equals = _mm_set1_epi8('=');
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i apostrophe = _mm_set1_epi8('\'');
-        while (m_end - p >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hits
-                = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, greater), _mm_cmpeq_epi8(block, equals)),
-                    _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, apostrophe)));
-            const int mask = _mm_movemask_epi8(hits);
-            if (mask != 0) {
-                return p + __builtin_ctz(static_cast<unsigned>(mask));
-            }
-            p += 16;
-        }
-#endif
-        while (!isTagStop(*p)) {
-            ++p;
-        }
-        return p;
-    }
-
     // The attribute whose "=" is at @p equals, in the tag whose name begins at @p name.
     void attributeName(const char* name, const char* equals)
     {
@@ -951,8 +876,9 @@ private:
 
     XMLCSTR m_text;
     const char* m_end;
-    const std::vector<std::ptrdiff_t>& m_suspects;
-    std::size_t m_next = 0;
+    char* m_copy;
+    /// The text before it is in the copy.
+    const char* m_copied;
     TextCheck m_check;
     int m_depth = 0;
     std::vector<std::pair<const char*, std::size_t>> m_names;
@@ -1038,10 +964,8 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     }
 
     const std::size_t length = std::strlen(text);
-    // The parser reads a copy of the text in place; the references are looked at while the
-    // copy is made. Where one of them is suspect, the markup is read too: that of a large text
-    // on a second thread while the parser reads the copy (both only read), a small one's
-    // before. Without suspects, the tree is checked once it has parsed.
+    // The parser reads a copy of the text in place; its markup is read, and its references
+    // looked at, while the copy is made.
     struct FreeBuffer
     {
         void operator()(char* buffer) const { pugi::get_memory_deallocation_function()(buffer); }
@@ -1051,26 +975,11 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         out->error = eXMLErrorOutOfMemory;
         return XMLNode();
     }
-    const std::vector<std::ptrdiff_t> suspects = copyNotingSuspects(text, length, buffer.get());
-    const char* const parsedText = buffer.get();
-    const auto readMarkup = [text, length, &suspects]() { return MarkupScanner(text, length, suspects).run(); };
-    std::future<TextCheck> markupAside;
-    const bool scanMarkup = !suspects.empty();
-    if (scanMarkup && length >= ReadMarkupAsideFrom) {
-        try {
-            markupAside = std::async(std::launch::async, readMarkup);
-        } catch (const std::system_error&) {
-            // No thread to be had: the markup is read before the parse instead.
-        }
-    }
-    TextCheck check;
-    if (scanMarkup && !markupAside.valid()) {
-        check = readMarkup();
-        if (check.badReference >= 0) {
-            out->error = eXMLErrorBadCharacterReference;
-            setPosition(out, text, check.badReference);
-            return XMLNode();
-        }
+    const TextCheck check = MarkupReader(text, length, buffer.get()).run();
+    if (check.badReference >= 0) {
+        out->error = eXMLErrorBadCharacterReference;
+        setPosition(out, text, check.badReference);
+        return XMLNode();
     }
 
     auto tree = std::make_shared<XMLTree>();
@@ -1084,15 +993,6 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // (and its error found) just as in that copy.
     const pugi::xml_parse_result parsed
         = tree->document.load_buffer_inplace_own(buffer.release(), length + 1, options, pugi::encoding_utf8);
-    if (markupAside.valid()) {
-        check = markupAside.get();
-        // A bad reference is the error, whatever the parser found.
-        if (check.badReference >= 0) {
-            out->error = eXMLErrorBadCharacterReference;
-            setPosition(out, text, check.badReference);
-            return XMLNode();
-        }
-    }
     if (parsed.status != pugi::status_ok) {
         out->error = errorOf(parsed.status);
         if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {
@@ -1117,9 +1017,6 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         }
     }
 
-    if (!scanMarkup) {
-        check = checkTree(root, parsedText);
-    }
     if (check.treeError != eXMLErrorNone) {
         out->error = check.treeError;
         setPosition(out, text, check.treeErrorOffset);
