@@ -589,7 +589,7 @@ const char* readCharacterReference(const char* p)
 }
 
 // Character classes of the markup pass, one table look-up per character.
-enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2, TagStop = 4 };
+enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2 };
 
 struct CharClasses
 {
@@ -601,9 +601,6 @@ struct CharClasses
         }
         for (const unsigned char c : { ' ', '\t', '\r', '\n' }) {
             table[c] = NameEnd | Blank;
-        }
-        for (const unsigned char c : { '>', '=', '"', '\'', '\0' }) {
-            table[c] |= TagStop;
         }
     }
 };
@@ -620,11 +617,6 @@ bool isBlank(char c)
     return kCharClasses.table[static_cast<unsigned char>(c)] & Blank;
 }
 
-bool isTagStop(char c)
-{
-    return kCharClasses.table[static_cast<unsigned char>(c)] & TagStop;
-}
-
 /// What the reading of a text finds before the parser sees it. The parser writes a character
 /// reference that is malformed or names no XML character ("&#0;", "&#xD800;", "&#x110000;")
 /// as a NUL that cuts the value, or as bytes that are no UTF-8: such a reference is refused
@@ -639,47 +631,185 @@ struct TextCheck
 };
 
 /// Copies a text to the buffer that the parser then reads in place (it would copy the text
-/// itself otherwise), and reads its markup in the same pass, from "<" to "<": text between tags
-/// is moved sixteen characters at a time, and a start tag is read only as far as its
-/// attributes' names, its quotes and its end. It counts the depth of elements, compares the
-/// names of one element's attributes and looks at every "&#" in text and attribute values;
-/// those inside comments, CDATA sections, processing instructions and the document type are
-/// none. It reads well-formed markup right; what is not well-formed, the parser refuses first.
-/// The first bad reference ends the reading: the text is refused for it, and the copy is then
-/// left unfinished.
+/// itself otherwise), and reads its markup in the same pass, 64 characters at a time: for each
+/// block it notes where "<", ">", "=", the two quotes and "&" stand, and then steps from one of
+/// them to the next, taking those that matter where the reading is (in text, in a start tag, in
+/// a quoted value, in an end tag). It counts the depth of elements, compares the names of one
+/// element's attributes and reads every character reference in text, tags and values; those
+/// inside comments, CDATA sections, processing instructions and the document type are none
+/// (these are copied unread). It reads well-formed markup right; what is not well-formed, the
+/// parser refuses first. The first bad reference ends the reading: the text is refused for it,
+/// and the copy is then left unfinished.
 class MarkupReader
 {
 public:
     /// @p copy has room for @p length bytes and the closing NUL.
     MarkupReader(XMLCSTR text, std::size_t length, char* copy)
         : m_text(text)
-        , m_end(text + length)
+        , m_length(length)
         , m_copy(copy)
-        , m_copied(text)
     {
     }
 
     TextCheck run()
     {
-        const char* p = m_text;
-        while (p && m_check.badReference < 0) {
-            // Most markup follows markup at once ("><"), and texts between are short.
-            if (*p != '<') {
-                p = find(p, '<');
-                if (*p == '\0') {
+        const char* const text = m_text;
+        const std::size_t length = m_length;
+        char* const copy = m_copy;
+        // Kept apart from the members: the characters read and written could alias them.
+        State state = InText;
+        int depth = 0;
+        const char* name = nullptr; // of the start tag being read
+        std::size_t block = 0; // the start of the block being read
+        std::size_t pos = 0; // where the reading goes on
+        while (block < length) {
+            const std::size_t size = std::min<std::size_t>(64, length - block);
+            const std::uint64_t found = copyBlock(block, size);
+            const std::size_t blockEnd = block + size;
+            while (pos < blockEnd) {
+                const std::uint64_t pending = found & (~std::uint64_t(0) << (pos - block));
+                if (pending == 0) {
+                    pos = blockEnd;
+                    break;
+                }
+                const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(pending));
+                const char* p = text + at;
+                const char c = *p;
+                pos = at + 1;
+                if (c == '&') {
+                    if (p[1] == '#' && readCharacterReference(p) == nullptr) {
+                        m_check.badReference = static_cast<std::ptrdiff_t>(at);
+                        return m_check;
+                    }
+                    continue;
+                }
+                switch (state) {
+                case InText:
+                    if (c != '<') {
+                        continue;
+                    }
+                    if (p[1] == '/') {
+                        --depth;
+                        state = InEndTag;
+                        pos = at + 2;
+                    } else if (p[1] == '!' || p[1] == '?') {
+                        pos = pastSection(p);
+                        if (pos == Stop) {
+                            return finish(blockEnd);
+                        }
+                    } else {
+                        if (depth + 1 > XMLNode::MaxDepth) {
+                            noteTreeError(eXMLErrorTooDeep, p + 1);
+                        }
+                        name = p + 1;
+                        m_names.clear();
+                        state = InStartTag;
+                    }
+                    break;
+                case InStartTag:
+                    if (c == '<') {
+                        continue;
+                    }
+                    if (c == '=') {
+                        attributeName(name, p);
+                        ++p;
+                        while (isBlank(*p)) {
+                            ++p;
+                        }
+                        if (*p == '"' || *p == '\'') {
+                            state = *p == '"' ? InDoubleQuoted : InSingleQuoted;
+                            ++p;
+                        }
+                        pos = static_cast<std::size_t>(p - text);
+                        break;
+                    }
+                    if (c == '>' && p[-1] != '/') {
+                        ++depth;
+                    }
+                    // A quote without its "=" is not well-formed: the parser refuses it.
+                    state = InText;
+                    break;
+                case InDoubleQuoted:
+                    if (c == '"') {
+                        state = InStartTag;
+                    }
+                    break;
+                case InSingleQuoted:
+                    if (c == '\'') {
+                        state = InStartTag;
+                    }
+                    break;
+                case InEndTag:
+                    if (c != '<') {
+                        state = InText;
+                    }
                     break;
                 }
             }
-            p = markup(p);
+            if (pos > blockEnd) {
+                // Past a section, or blanks after an "=", that went on beyond the block.
+                std::memcpy(copy + blockEnd, text + blockEnd, std::min(pos, length) - blockEnd);
+                block = pos;
+            } else {
+                block = blockEnd;
+            }
         }
-        if (m_check.badReference < 0) {
-            copyUpTo(m_end);
-            m_copy[m_end - m_text] = '\0';
-        }
+        copy[length] = '\0';
         return m_check;
     }
 
 private:
+    static constexpr std::size_t Stop = ~std::size_t(0);
+    enum State { InText, InStartTag, InDoubleQuoted, InSingleQuoted, InEndTag };
+
+    // Copies the block at @p block of @p size characters (64 but at the end of the text), and
+    // returns where in it "<", ">", "=", the two quotes and "&" stand, one bit each.
+    std::uint64_t copyBlock(std::size_t block, std::size_t size) const
+    {
+        const char* p = m_text + block;
+        char* out = m_copy + block;
+#ifdef __SSE2__
+        alignas(16) char padded[64];
+        if (size < 64) {
+            std::memset(padded, 0, sizeof padded);
+            std::memcpy(padded, p, size);
+            std::memcpy(out, p, size);
+            p = padded;
+        }
+        std::uint64_t found = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            if (size == 64) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), b);
+            }
+            const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+            const __m128i hits
+                = _mm_or_si128(_mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('='), is('&'))),
+                    _mm_or_si128(is('"'), is('\'')));
+            found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        }
+        return found;
+#else
+        std::memcpy(out, p, size);
+        std::uint64_t found = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = p[i];
+            if (c == '<' || c == '>' || c == '=' || c == '&' || c == '"' || c == '\'') {
+                found |= std::uint64_t(1) << i;
+            }
+        }
+        return found;
+#endif
+    }
+
+    // The reading ends before the end of the text: the rest is copied unread.
+    TextCheck finish(std::size_t copiedUpTo)
+    {
+        std::memcpy(m_copy + copiedUpTo, m_text + copiedUpTo, m_length - copiedUpTo);
+        m_copy[m_length] = '\0';
+        return m_check;
+    }
+
     void noteTreeError(XMLError error, const char* where)
     {
         if (m_check.treeError == eXMLErrorNone) {
@@ -688,170 +818,25 @@ private:
         }
     }
 
-    // The text before @p to is in the copy from here on.
-    void copyUpTo(const char* to)
+    // Where the text goes on after the comment, CDATA section, processing instruction or
+    // document type that starts at @p p, or Stop when the text ends inside it.
+    std::size_t pastSection(const char* p) const
     {
-        if (to > m_copied) {
-            std::memcpy(m_copy + (m_copied - m_text), m_copied, static_cast<std::size_t>(to - m_copied));
-            m_copied = to;
-        }
-    }
-
-    // The "&" at @p p in text or a value: false, and the reading ends, when it starts a bad
-    // reference.
-    bool goodAmpersand(const char* p)
-    {
-        if (p[1] == '#' && readCharacterReference(p) == nullptr) {
-            m_check.badReference = p - m_text;
-            return false;
-        }
-        return true;
-    }
-
-#ifdef __SSE2__
-    // The sixteen characters at @p p: copied, and their "&" below @p before (a bit mask of
-    // positions) looked at. False at a bad reference.
-    bool moveBlock(const char* p, __m128i block, unsigned ampersands)
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_copy + (p - m_text)), block);
-        m_copied = std::max(m_copied, p + 16);
-        for (; ampersands != 0; ampersands &= ampersands - 1) {
-            if (!goodAmpersand(p + __builtin_ctz(ampersands))) {
-                return false;
-            }
-        }
-        return true;
-    }
-#endif
-
-    // The first character at or after @p p for which @p stops holds (one of those that
-    // @p wanted, a vector of sixteen bits per character, compares equal), or the end of the
-    // text; the characters passed are copied and their references looked at. At a bad
-    // reference: the end of the text.
-    template <typename Stops, typename Matches>
-    const char* scan(const char* p, Stops stops, Matches matches)
-    {
-        copyUpTo(p);
-#ifdef __SSE2__
-        const __m128i ampersand = _mm_set1_epi8('&');
-        while (m_end - p >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(matches(block)));
-            unsigned ampersands = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersand)));
-            if (hits != 0) {
-                const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
-                ampersands &= (1u << at) - 1;
-                return moveBlock(p, block, ampersands) ? p + at : m_end;
-            }
-            if (!moveBlock(p, block, ampersands)) {
-                return m_end;
-            }
-            p += 16;
-        }
-#else
-        (void)matches;
-#endif
-        for (; !stops(*p) && *p != '\0'; ++p) {
-            if (*p == '&' && !goodAmpersand(p)) {
-                return m_end;
-            }
-        }
-        copyUpTo(p);
-        return p;
-    }
-
-    // The first @p c at or after @p p, or the end of the text.
-    const char* find(const char* p, char c)
-    {
-#ifdef __SSE2__
-        const __m128i wanted = _mm_set1_epi8(c);
-        const auto matches = [wanted](__m128i block) { return _mm_cmpeq_epi8(block, wanted); };
-#else
-        const auto matches = nullptr;
-#endif
-        return scan(
-            p, [c](char at) { return at == c; }, matches);
-    }
-
-    // The first of ">", "=", '"', "'" at or after @p p, or the end of the text.
-    const char* findTagStop(const char* p)
-    {
-#ifdef __SSE2__
-        const __m128i greater = _mm_set1_epi8('>');
-        const __m128i equals = _mm_set1_epi8('=');
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i apostrophe = _mm_set1_epi8('\'');
-        const auto matches = [=](__m128i block) {
-            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, greater), _mm_cmpeq_epi8(block, equals)),
-                _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, apostrophe)));
-        };
-#else
-        const auto matches = nullptr;
-#endif
-        return scan(p, isTagStop, matches);
-    }
-
-    // The markup at @p p; what comments, sections, processing instructions and the document
-    // type hold is copied later, unread (skipPast() gives null where the text ends first).
-    const char* markup(const char* p)
-    {
-        if (p[1] == '!') {
-            if (std::strncmp(p, "<!--", 4) == 0) {
-                return skipPast(p + 4, "-->");
-            }
-            if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-                return skipPast(p + 9, "]]>");
-            }
+        const char* after = nullptr;
+        if (p[1] == '?') {
+            after = skipPast(p + 2, "?>");
+        } else if (std::strncmp(p, "<!--", 4) == 0) {
+            after = skipPast(p + 4, "-->");
+        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+            after = skipPast(p + 9, "]]>");
+        } else {
             int brackets = 0;
             for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
                 brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
             }
-            return p;
+            after = *p ? p : nullptr;
         }
-        if (p[1] == '?') {
-            return skipPast(p + 2, "?>");
-        }
-        if (p[1] == '/') {
-            --m_depth;
-            const char* end = findTagStop(p + 2);
-            return *end == '>' ? end + 1 : (*end ? end : nullptr);
-        }
-        return startTag(p + 1);
-    }
-
-    // A start tag whose name begins at @p name: its depth and its attributes' names.
-    const char* startTag(const char* name)
-    {
-        if (m_depth + 1 > XMLNode::MaxDepth) {
-            noteTreeError(eXMLErrorTooDeep, name);
-        }
-        m_names.clear();
-        const char* p = findTagStop(name);
-        // Each attribute: its "=", then its quoted value, then the next stop.
-        while (*p == '=') {
-            attributeName(name, p);
-            ++p;
-            while (isBlank(*p)) {
-                ++p;
-            }
-            const char quote = *p;
-            if (quote == '"' || quote == '\'') {
-                p = find(p + 1, quote);
-                if (*p == '\0') {
-                    return nullptr;
-                }
-                ++p;
-            }
-            p = findTagStop(p);
-        }
-        if (*p == '>') {
-            if (p[-1] != '/') {
-                ++m_depth;
-            }
-            return p + 1;
-        }
-        // A quote without its "=": not well-formed, the parser refuses it.
-        return *p ? p + 1 : nullptr;
+        return after ? static_cast<std::size_t>(after - m_text) : Stop;
     }
 
     // The attribute whose "=" is at @p equals, in the tag whose name begins at @p name.
@@ -875,12 +860,9 @@ private:
     }
 
     XMLCSTR m_text;
-    const char* m_end;
+    std::size_t m_length;
     char* m_copy;
-    /// The text before it is in the copy.
-    const char* m_copied;
     TextCheck m_check;
-    int m_depth = 0;
     std::vector<std::pair<const char*, std::size_t>> m_names;
 };
 
