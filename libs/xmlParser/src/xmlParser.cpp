@@ -666,16 +666,15 @@ public:
             const std::size_t size = std::min<std::size_t>(64, length - block);
             const std::uint64_t found = copyBlock(block, size);
             const std::size_t blockEnd = block + size;
-            while (pos < blockEnd) {
-                const std::uint64_t pending = found & (~std::uint64_t(0) << (pos - block));
-                if (pending == 0) {
-                    pos = blockEnd;
-                    break;
-                }
+            // The marks before pos lie in a stretch already read (an opening quote, blanks).
+            std::uint64_t pending = found & (~std::uint64_t(0) << (pos > block ? pos - block : 0));
+            for (; pending != 0; pending &= pending - 1) {
                 const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(pending));
+                if (at < pos) {
+                    continue;
+                }
                 const char* p = text + at;
                 const char c = *p;
-                pos = at + 1;
                 if (c == '&') {
                     if (p[1] == '#' && readCharacterReference(p) == nullptr) {
                         m_check.badReference = static_cast<std::ptrdiff_t>(at);
@@ -691,7 +690,6 @@ public:
                     if (p[1] == '/') {
                         --depth;
                         state = InEndTag;
-                        pos = at + 2;
                     } else if (p[1] == '!' || p[1] == '?') {
                         pos = pastSection(p);
                         if (pos == Stop) {
@@ -743,6 +741,9 @@ public:
                     if (c != '<') {
                         state = InText;
                     }
+                    break;
+                }
+                if (pos >= blockEnd) {
                     break;
                 }
             }
