@@ -598,6 +598,12 @@ private Q_SLOTS:
         QCOMPARE(fromColumn<quint64>(select, 0), fromVariant<quint64>(variant));
         QCOMPARE(fromColumn<bool>(select, 0), fromVariant<bool>(variant));
         QCOMPARE(fromColumn<short>(select, 0), fromVariant<short>(variant));
+        QCOMPARE(fromColumn<unsigned short>(select, 0), fromVariant<unsigned short>(variant));
+        QCOMPARE(fromColumn<long>(select, 0), fromVariant<long>(variant));
+        QCOMPARE(fromColumn<unsigned long>(select, 0), fromVariant<unsigned long>(variant));
+        QCOMPARE(int(fromColumn<char>(select, 0)), int(fromVariant<char>(variant)));
+        QCOMPARE(int(fromColumn<signed char>(select, 0)), int(fromVariant<signed char>(variant)));
+        QCOMPARE(int(fromColumn<unsigned char>(select, 0)), int(fromVariant<unsigned char>(variant)));
         QCOMPARE(int(fromColumn<Note::Kind>(select, 0)), int(fromVariant<Note::Kind>(variant)));
         QCOMPARE(int(fromColumn<Note::Flags>(select, 0)), int(fromVariant<Note::Flags>(variant)));
         QCOMPARE(fromColumn<double>(select, 0), fromVariant<double>(variant));
