@@ -4,7 +4,8 @@
 // writes dates with the layer's own formatter, so that only the layer's own work is
 // compared), in several interleaved rounds on fresh files, and prints
 // the best and the median of each side and the ratios layer/plain of the medians
-// (the figure to compare) and of the bests. A single noisy round moves neither.
+// (the figure to compare) and of the bests, and the read's ratio against its goal. A single
+// noisy round moves neither.
 //
 //     bench_dbprovider [rows] [rounds]
 
@@ -235,6 +236,9 @@ Timing runPlain(const QString& path, const QVector<QSharedPointer<Header>>& head
     return timing;
 }
 
+/// The goal of reading the rows back: layer/plain of the medians.
+constexpr double ReadGoal = 1.2;
+
 double ms(qint64 ns)
 {
     return ns / 1e6;
@@ -306,5 +310,7 @@ int main(int argc, char* argv[])
     row("read", layerRead, plainRead);
     row("total", layerTotal, plainTotal);
     std::printf("(times in ms; the ratio to compare is layer/plain of the medians)\n");
+    const double readRatio = summarise(layerRead).median / summarise(plainRead).median;
+    std::printf("read back, goal <= %.1f: %.2f, %s\n", ReadGoal, readRatio, readRatio <= ReadGoal ? "met" : "MISSED");
     return 0;
 }

@@ -55,10 +55,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,30 @@ std::string written(const XMLNode& node, int format)
     std::string result = text ? std::string(text, static_cast<std::size_t>(size)) : std::string("<null>");
     XMLNode::freeXMLString(text);
     return result;
+}
+
+// What the parse refuses beyond XML's own rules is nowhere in a tree it hands out: no
+// element below the root deeper than XMLNode::MaxDepth (the root is the first level), no
+// attribute named twice on one element.
+void checkAcceptedTree(const XMLNode& root)
+{
+    std::vector<std::pair<XMLNode, int>> open { { root, 1 } };
+    while (!open.empty()) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        check(depth <= XMLNode::MaxDepth, "xml", "an element nested too deep was accepted");
+        const int attributes = node.nAttribute();
+        for (int i = 0; i < attributes; ++i) {
+            for (int j = 0; j < i; ++j) {
+                check(std::strcmp(node.getAttributeName(i), node.getAttributeName(j)) != 0, "xml",
+                    std::string("an attribute named twice was accepted: ") + node.getAttributeName(i));
+            }
+        }
+        const int children = node.nChildNode();
+        for (int i = 0; i < children; ++i) {
+            open.emplace_back(node.getChildNode(i), depth + 1);
+        }
+    }
 }
 
 // Marker secrets of the account in the incoming-message target. The check is
@@ -178,6 +204,7 @@ void xmlLayer(const std::uint8_t* data, std::size_t size)
     if (first.isEmpty()) {
         return;
     }
+    checkAcceptedTree(first);
     const std::string once = written(first, 0);
     const XMLNode second = XMLNode::parseString(once.c_str(), nullptr, &results);
     check(!second.isEmpty(), "xml",

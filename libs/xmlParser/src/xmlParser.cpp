@@ -6,10 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -591,7 +589,7 @@ const char* readCharacterReference(const char* p)
 }
 
 // Character classes of the markup pass, one table look-up per character.
-enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2, TagStop = 4 };
+enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2 };
 
 struct CharClasses
 {
@@ -603,9 +601,6 @@ struct CharClasses
         }
         for (const unsigned char c : { ' ', '\t', '\r', '\n' }) {
             table[c] = NameEnd | Blank;
-        }
-        for (const unsigned char c : { '>', '=', '"', '\'', '\0' }) {
-            table[c] |= TagStop;
         }
     }
 };
@@ -622,16 +617,12 @@ bool isBlank(char c)
     return kCharClasses.table[static_cast<unsigned char>(c)] & Blank;
 }
 
-bool isTagStop(char c)
-{
-    return kCharClasses.table[static_cast<unsigned char>(c)] & TagStop;
-}
-
-/// What the checks find before the tree is handed out. The parser writes a character
+/// What the reading of a text finds before the parser sees it. The parser writes a character
 /// reference that is malformed or names no XML character ("&#0;", "&#xD800;", "&#x110000;")
 /// as a NUL that cuts the value, or as bytes that are no UTF-8: such a reference is refused
-/// first. Elements nested deeper than XMLNode::MaxDepth and an attribute named twice on one
-/// element are refused once the text has parsed (its own errors come first).
+/// first, whatever else is wrong. Elements nested deeper than XMLNode::MaxDepth and an
+/// attribute named twice on one element are refused once the text has parsed (its own errors
+/// come first).
 struct TextCheck
 {
     std::ptrdiff_t badReference = -1;
@@ -639,149 +630,187 @@ struct TextCheck
     std::ptrdiff_t treeErrorOffset = -1;
 };
 
-/// Copies @p length bytes of @p text and the closing NUL to @p copy, the buffer that the
-/// parser then reads in place (it would copy the text itself otherwise), and returns, in
-/// order, the positions of the "&#" that start no good character reference: the copy looks
-/// at every "&" it moves, so finding them costs no pass of its own. In text and attribute
-/// values each is a bad reference; inside a comment, a CDATA section, a processing
-/// instruction or the document type it is none (MarkupScanner tells which).
-std::vector<std::ptrdiff_t> copyNotingSuspects(XMLCSTR text, std::size_t length, char* copy)
-{
-    std::vector<std::ptrdiff_t> suspects;
-    const auto note = [&suspects, text](const char* p) {
-        if (p[1] == '#' && readCharacterReference(p) == nullptr) {
-            suspects.push_back(p - text);
-        }
-    };
-    const char* p = text;
-    const char* const end = text + length;
-    char* out = copy;
-#ifdef __SSE2__
-    const __m128i ampersand = _mm_set1_epi8('&');
-    for (; end - p >= 16; p += 16, out += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersand))); mask != 0;
-             mask &= mask - 1) {
-            note(p + __builtin_ctz(mask));
-        }
-    }
-#endif
-    for (; p < end; ++p, ++out) {
-        *out = *p;
-        if (*p == '&') {
-            note(p);
-        }
-    }
-    *out = '\0';
-    return suspects;
-}
-
-/// From how many bytes the markup of a text is read on a second thread while the parser reads
-/// the text: below it, starting the thread costs more than the reading.
-constexpr std::size_t ReadMarkupAsideFrom = 256 * 1024;
-
-/// The first element of the tree below and including @p root (the root at depth 1) that is
-/// nested deeper than XMLNode::MaxDepth or names one attribute twice, in document order, for
-/// a text that parsed. Positions are those of the element's name in @p buffer, the parser's
-/// copy of the text (names stay where they are in it). A text without suspect references is
-/// checked this way once it has parsed: its tree holds all that these checks need, in fewer
-/// nodes than the text has characters.
-TextCheck checkTree(pugi::xml_node root, const char* buffer)
-{
-    // pugixml's own walk: it steps through the tree inside the library and calls back once per
-    // node, where following the links by hand costs a call into the library for each link.
-    class Walker : public pugi::xml_tree_walker
-    {
-    public:
-        explicit Walker(const char* buffer)
-            : m_buffer(buffer)
-        {
-        }
-
-        /// Checks @p element at @p depth; false when it is refused (then noted).
-        bool check(const pugi::xml_node& element, int depth)
-        {
-            XMLError error = eXMLErrorNone;
-            if (depth > XMLNode::MaxDepth) {
-                error = eXMLErrorTooDeep;
-            } else if (pugi::xml_attribute first = element.first_attribute()) {
-                for (pugi::xml_attribute attribute = first, other; (other = attribute.next_attribute());
-                     attribute = other) {
-                    for (pugi::xml_attribute before = first; before != other; before = before.next_attribute()) {
-                        if (std::strcmp(before.name(), other.name()) == 0) {
-                            error = eXMLErrorDuplicateAttribute;
-                            break;
-                        }
-                    }
-                    if (error != eXMLErrorNone) {
-                        break;
-                    }
-                }
-            }
-            if (error == eXMLErrorNone) {
-                return true;
-            }
-            m_check.treeError = error;
-            m_check.treeErrorOffset = element.name() - m_buffer;
-            return false;
-        }
-
-        bool for_each(pugi::xml_node& node) override
-        {
-            // The walk's depth of the root's children is 0, and the root is at depth 1.
-            return node.type() != pugi::node_element || check(node, depth() + 2);
-        }
-
-        TextCheck m_check;
-
-    private:
-        const char* m_buffer;
-    };
-    Walker walker(buffer);
-    if (walker.check(root, 1)) {
-        root.traverse(walker);
-    }
-    return walker.m_check;
-}
-
-/// One pass over the markup of a text with suspect references, from "<" to "<": text between
-/// tags is skipped sixteen characters at a time, and a start tag is read only as far as its
-/// attributes' names, its quotes and its end. It counts the depth of elements and compares
-/// the names of one element's attributes. It reads well-formed markup right; what is not
-/// well-formed, the parser refuses first. Of the suspect references (copyNotingSuspects()) it
-/// says which lie outside comments, CDATA sections, processing instructions and the document
-/// type: the first of those is the bad reference.
-class MarkupScanner
+/// Copies a text to the buffer that the parser then reads in place (it would copy the text
+/// itself otherwise), and reads its markup in the same pass, 64 characters at a time: for each
+/// block it notes where "<", ">", "=", the two quotes and "&" stand, and then steps from one of
+/// them to the next, taking those that matter where the reading is (in text, in a start tag, in
+/// a quoted value, in an end tag). It counts the depth of elements, compares the names of one
+/// element's attributes and reads every character reference in text, tags and values; those
+/// inside comments, CDATA sections, processing instructions and the document type are none
+/// (these are copied unread). It reads well-formed markup right; what is not well-formed, the
+/// parser refuses first. The first bad reference ends the reading: the text is refused for it,
+/// and the copy is then left unfinished.
+class MarkupReader
 {
 public:
-    MarkupScanner(XMLCSTR text, std::size_t length, const std::vector<std::ptrdiff_t>& suspects)
+    /// @p copy has room for @p length bytes and the closing NUL.
+    MarkupReader(XMLCSTR text, std::size_t length, char* copy)
         : m_text(text)
-        , m_end(text + length)
-        , m_suspects(suspects)
+        , m_length(length)
+        , m_copy(copy)
     {
     }
 
     TextCheck run()
     {
-        const char* p = m_text;
-        while (p && m_check.badReference < 0) {
-            // Most markup follows markup at once ("><"), and texts between are short.
-            if (*p != '<') {
-                p = findMarkup(p);
-                if (*p == '\0') {
+        const char* const text = m_text;
+        const std::size_t length = m_length;
+        char* const copy = m_copy;
+        // Kept apart from the members: the characters read and written could alias them.
+        State state = InText;
+        int depth = 0;
+        const char* name = nullptr; // of the start tag being read
+        std::size_t block = 0; // the start of the block being read
+        std::size_t pos = 0; // where the reading goes on
+        while (block < length) {
+            const std::size_t size = std::min<std::size_t>(64, length - block);
+            const std::uint64_t found = copyBlock(block, size);
+            const std::size_t blockEnd = block + size;
+            // The marks before pos lie in a stretch already read (an opening quote, blanks).
+            std::uint64_t pending = found & (~std::uint64_t(0) << (pos > block ? pos - block : 0));
+            for (; pending != 0; pending &= pending - 1) {
+                const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(pending));
+                if (at < pos) {
+                    continue;
+                }
+                const char* p = text + at;
+                const char c = *p;
+                if (c == '&') {
+                    if (p[1] == '#' && readCharacterReference(p) == nullptr) {
+                        m_check.badReference = static_cast<std::ptrdiff_t>(at);
+                        return m_check;
+                    }
+                    continue;
+                }
+                switch (state) {
+                case InText:
+                    if (c != '<') {
+                        continue;
+                    }
+                    if (p[1] == '/') {
+                        --depth;
+                        state = InEndTag;
+                    } else if (p[1] == '!' || p[1] == '?') {
+                        pos = pastSection(p);
+                        if (pos == Stop) {
+                            return finish(blockEnd);
+                        }
+                    } else {
+                        if (depth + 1 > XMLNode::MaxDepth) {
+                            noteTreeError(eXMLErrorTooDeep, p + 1);
+                        }
+                        name = p + 1;
+                        m_names.clear();
+                        state = InStartTag;
+                    }
+                    break;
+                case InStartTag:
+                    if (c == '<') {
+                        continue;
+                    }
+                    if (c == '=') {
+                        attributeName(name, p);
+                        ++p;
+                        while (isBlank(*p)) {
+                            ++p;
+                        }
+                        if (*p == '"' || *p == '\'') {
+                            state = *p == '"' ? InDoubleQuoted : InSingleQuoted;
+                            ++p;
+                        }
+                        pos = static_cast<std::size_t>(p - text);
+                        break;
+                    }
+                    if (c == '>' && p[-1] != '/') {
+                        ++depth;
+                    }
+                    // A quote without its "=" is not well-formed: the parser refuses it.
+                    state = InText;
+                    break;
+                case InDoubleQuoted:
+                    if (c == '"') {
+                        state = InStartTag;
+                    }
+                    break;
+                case InSingleQuoted:
+                    if (c == '\'') {
+                        state = InStartTag;
+                    }
+                    break;
+                case InEndTag:
+                    if (c != '<') {
+                        state = InText;
+                    }
+                    break;
+                }
+                if (pos >= blockEnd) {
                     break;
                 }
             }
-            p = markup(p);
+            if (pos > blockEnd) {
+                // Past a section, or blanks after an "=", that went on beyond the block.
+                std::memcpy(copy + blockEnd, text + blockEnd, std::min(pos, length) - blockEnd);
+                block = pos;
+            } else {
+                block = blockEnd;
+            }
         }
-        if (m_check.badReference < 0 && m_next < m_suspects.size()) {
-            m_check.badReference = m_suspects[m_next];
-        }
+        copy[length] = '\0';
         return m_check;
     }
 
 private:
+    static constexpr std::size_t Stop = ~std::size_t(0);
+    enum State { InText, InStartTag, InDoubleQuoted, InSingleQuoted, InEndTag };
+
+    // Copies the block at @p block of @p size characters (64 but at the end of the text), and
+    // returns where in it "<", ">", "=", the two quotes and "&" stand, one bit each.
+    std::uint64_t copyBlock(std::size_t block, std::size_t size) const
+    {
+        const char* p = m_text + block;
+        char* out = m_copy + block;
+#ifdef __SSE2__
+        alignas(16) char padded[64];
+        if (size < 64) {
+            std::memset(padded, 0, sizeof padded);
+            std::memcpy(padded, p, size);
+            std::memcpy(out, p, size);
+            p = padded;
+        }
+        std::uint64_t found = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            if (size == 64) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), b);
+            }
+            const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+            const __m128i hits
+                = _mm_or_si128(_mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('='), is('&'))),
+                    _mm_or_si128(is('"'), is('\'')));
+            found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        }
+        return found;
+#else
+        std::memcpy(out, p, size);
+        std::uint64_t found = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = p[i];
+            if (c == '<' || c == '>' || c == '=' || c == '&' || c == '"' || c == '\'') {
+                found |= std::uint64_t(1) << i;
+            }
+        }
+        return found;
+#endif
+    }
+
+    // The reading ends before the end of the text: the rest is copied unread.
+    TextCheck finish(std::size_t copiedUpTo)
+    {
+        std::memcpy(m_copy + copiedUpTo, m_text + copiedUpTo, m_length - copiedUpTo);
+        m_copy[m_length] = '\0';
+        return m_check;
+    }
+
     void noteTreeError(XMLError error, const char* where)
     {
         if (m_check.treeError == eXMLErrorNone) {
@@ -790,143 +819,25 @@ private:
         }
     }
 
-    // The span [from, to) holds no references: suspects before it are bad references,
-    // those inside it are none.
-    void skipped(const char* from, const char* to)
+    // Where the text goes on after the comment, CDATA section, processing instruction or
+    // document type that starts at @p p, or Stop when the text ends inside it.
+    std::size_t pastSection(const char* p) const
     {
-        const std::ptrdiff_t start = from - m_text;
-        const std::ptrdiff_t stop = to ? to - m_text : m_end - m_text;
-        if (m_next < m_suspects.size() && m_suspects[m_next] < start) {
-            m_check.badReference = m_suspects[m_next];
-            return;
-        }
-        while (m_next < m_suspects.size() && m_suspects[m_next] < stop) {
-            ++m_next;
-        }
-    }
-
-    const char* skipSpan(const char* from, const char* past, const char* end)
-    {
-        const char* after = skipPast(past, end);
-        skipped(from, after);
-        return after;
-    }
-
-    const char* markup(const char* p)
-    {
-        if (p[1] == '!') {
-            if (std::strncmp(p, "<!--", 4) == 0) {
-                return skipSpan(p, p + 4, "-->");
-            }
-            if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-                return skipSpan(p, p + 9, "]]>");
-            }
-            const char* from = p;
+        const char* after = nullptr;
+        if (p[1] == '?') {
+            after = skipPast(p + 2, "?>");
+        } else if (std::strncmp(p, "<!--", 4) == 0) {
+            after = skipPast(p + 4, "-->");
+        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+            after = skipPast(p + 9, "]]>");
+        } else {
             int brackets = 0;
             for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
                 brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
             }
-            skipped(from, p);
-            return p;
+            after = *p ? p : nullptr;
         }
-        if (p[1] == '?') {
-            return skipSpan(p, p + 2, "?>");
-        }
-        if (p[1] == '/') {
-            --m_depth;
-            const char* end = findTagStop(p + 2);
-            return *end == '>' ? end + 1 : (*end ? end : nullptr);
-        }
-        return startTag(p + 1);
-    }
-
-    // A start tag whose name begins at @p name: its depth and its attributes' names.
-    const char* startTag(const char* name)
-    {
-        if (m_depth + 1 > XMLNode::MaxDepth) {
-            noteTreeError(eXMLErrorTooDeep, name);
-        }
-        m_names.clear();
-        const char* p = findTagStop(name);
-        // Each attribute: its "=", then its quoted value, then the next stop.
-        while (*p == '=') {
-            attributeName(name, p);
-            ++p;
-            while (isBlank(*p)) {
-                ++p;
-            }
-            const char quote = *p;
-            if (quote == '"' || quote == '\'') {
-                p = find(p + 1, quote);
-                if (*p == '\0') {
-                    return nullptr;
-                }
-                ++p;
-            }
-            p = findTagStop(p);
-        }
-        if (*p == '>') {
-            if (p[-1] != '/') {
-                ++m_depth;
-            }
-            return p + 1;
-        }
-        // A quote without its "=": not well-formed, the parser refuses it.
-        return *p ? p + 1 : nullptr;
-    }
-
-    // The first @p c at or after @p p, or the end of the text: sixteen characters at a time
-    // where the processor allows.
-    const char* find(const char* p, char c) const
-    {
-#ifdef __SSE2__
-        const __m128i wanted = _mm_set1_epi8(c);
-        while (m_end - p >= 16) {
-            const int mask
-                = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
-            if (mask != 0) {
-                return p + __builtin_ctz(static_cast<unsigned>(mask));
-            }
-            p += 16;
-        }
-#endif
-        while (*p != c && *p != '\0') {
-            ++p;
-        }
-        return p;
-    }
-
-    // The first "<" at or after @p p, or the end of the text.
-    const char* findMarkup(const char* p) const
-    {
-        return find(p, '<');
-    }
-
-    // The first of ">", "=", '"', "'" at or after @p p, or the end of the text: sixteen
-    // characters at a time where the processor allows.
-    const char* findTagStop(const char* p) const
-    {
-#ifdef __SSE2__
-        const __m128i greater = _mm_set1_epi8('>');
-        const __m128i equals = _mm_set1_epi8('=');
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i apostrophe = _mm_set1_epi8('\'');
-        while (m_end - p >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hits
-                = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, greater), _mm_cmpeq_epi8(block, equals)),
-                    _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, apostrophe)));
-            const int mask = _mm_movemask_epi8(hits);
-            if (mask != 0) {
-                return p + __builtin_ctz(static_cast<unsigned>(mask));
-            }
-            p += 16;
-        }
-#endif
-        while (!isTagStop(*p)) {
-            ++p;
-        }
-        return p;
+        return after ? static_cast<std::size_t>(after - m_text) : Stop;
     }
 
     // The attribute whose "=" is at @p equals, in the tag whose name begins at @p name.
@@ -950,11 +861,9 @@ private:
     }
 
     XMLCSTR m_text;
-    const char* m_end;
-    const std::vector<std::ptrdiff_t>& m_suspects;
-    std::size_t m_next = 0;
+    std::size_t m_length;
+    char* m_copy;
     TextCheck m_check;
-    int m_depth = 0;
     std::vector<std::pair<const char*, std::size_t>> m_names;
 };
 
@@ -1038,10 +947,8 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     }
 
     const std::size_t length = std::strlen(text);
-    // The parser reads a copy of the text in place; the references are looked at while the
-    // copy is made. Where one of them is suspect, the markup is read too: that of a large text
-    // on a second thread while the parser reads the copy (both only read), a small one's
-    // before. Without suspects, the tree is checked once it has parsed.
+    // The parser reads a copy of the text in place; its markup is read, and its references
+    // looked at, while the copy is made.
     struct FreeBuffer
     {
         void operator()(char* buffer) const { pugi::get_memory_deallocation_function()(buffer); }
@@ -1051,26 +958,11 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         out->error = eXMLErrorOutOfMemory;
         return XMLNode();
     }
-    const std::vector<std::ptrdiff_t> suspects = copyNotingSuspects(text, length, buffer.get());
-    const char* const parsedText = buffer.get();
-    const auto readMarkup = [text, length, &suspects]() { return MarkupScanner(text, length, suspects).run(); };
-    std::future<TextCheck> markupAside;
-    const bool scanMarkup = !suspects.empty();
-    if (scanMarkup && length >= ReadMarkupAsideFrom) {
-        try {
-            markupAside = std::async(std::launch::async, readMarkup);
-        } catch (const std::system_error&) {
-            // No thread to be had: the markup is read before the parse instead.
-        }
-    }
-    TextCheck check;
-    if (scanMarkup && !markupAside.valid()) {
-        check = readMarkup();
-        if (check.badReference >= 0) {
-            out->error = eXMLErrorBadCharacterReference;
-            setPosition(out, text, check.badReference);
-            return XMLNode();
-        }
+    const TextCheck check = MarkupReader(text, length, buffer.get()).run();
+    if (check.badReference >= 0) {
+        out->error = eXMLErrorBadCharacterReference;
+        setPosition(out, text, check.badReference);
+        return XMLNode();
     }
 
     auto tree = std::make_shared<XMLTree>();
@@ -1084,15 +976,6 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // (and its error found) just as in that copy.
     const pugi::xml_parse_result parsed
         = tree->document.load_buffer_inplace_own(buffer.release(), length + 1, options, pugi::encoding_utf8);
-    if (markupAside.valid()) {
-        check = markupAside.get();
-        // A bad reference is the error, whatever the parser found.
-        if (check.badReference >= 0) {
-            out->error = eXMLErrorBadCharacterReference;
-            setPosition(out, text, check.badReference);
-            return XMLNode();
-        }
-    }
     if (parsed.status != pugi::status_ok) {
         out->error = errorOf(parsed.status);
         if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {
@@ -1117,9 +1000,6 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         }
     }
 
-    if (!scanMarkup) {
-        check = checkTree(root, parsedText);
-    }
     if (check.treeError != eXMLErrorNone) {
         out->error = check.treeError;
         setPosition(out, text, check.treeErrorOffset);

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void deeplyNestedReplyIsRefusedQuickly();
     void largeRepliesGetTheSameFindings_data();
     void largeRepliesGetTheSameFindings();
+    void everyCheckRefusesItsShapeAtTheSamePointInEveryText_data();
+    void everyCheckRefusesItsShapeAtTheSamePointInEveryText();
     void writersHandleTreesDeeperThanTheParserAccepts();
     void lengthXMLString_data();
     void lengthXMLString();
@@ -1076,6 +1078,97 @@ void TestXmlParser::largeRepliesGetTheSameFindings()
         QCOMPARE(results.nLine, 1);
         QCOMPARE(results.nColumn, prefix + offset + 1);
     }
+}
+
+// Each check that the parse adds to XML's own refuses its hostile shape at one point, whatever
+// stands before it: nothing, a reference that a comment makes harmless, or a large reply with
+// or without such comments. Where two findings meet, the same one wins everywhere.
+void TestXmlParser::everyCheckRefusesItsShapeAtTheSamePointInEveryText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("column");
+
+    const auto repeated = [](const char* piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::string opens = repeated("<d>", XMLNode::MaxDepth);
+    const std::string closes = repeated("</d>", XMLNode::MaxDepth);
+    const std::string limitOpens = repeated("<d>", XMLNode::MaxDepth - 1);
+    const std::string limitCloses = repeated("</d>", XMLNode::MaxDepth - 1);
+    // The root is the first level: the last of these start tags is one too deep.
+    const int tooDeepAt = 3 * (XMLNode::MaxDepth - 1) + 1;
+    struct Shape
+    {
+        const char* name;
+        std::string body; // inside the root, after what stands before it
+        XMLError error;
+        int offset; // of the finding in the body
+    };
+    const Shape shapes[] = {
+        { "nesting one level too deep", opens + closes, eXMLErrorTooDeep, tooDeepAt },
+        { "an empty element one level too deep", limitOpens + "<e x='1'/>" + limitCloses, eXMLErrorTooDeep, tooDeepAt },
+        { "nesting at the limit, closed", limitOpens + limitCloses, eXMLErrorNone, 0 },
+        { "attribute given twice", "<b x=\"1\" x=\"2\"/>", eXMLErrorDuplicateAttribute, 1 },
+        { "attribute given twice after blanks and a quote in a value", "<b  x = 'a\"b'\t x=\"2\"></b>",
+            eXMLErrorDuplicateAttribute, 1 },
+        { "bad reference in text", "<b>&#0;</b>", eXMLErrorBadCharacterReference, 3 },
+        { "bad reference in a value", "<b x=\"&#xD800;\"/>", eXMLErrorBadCharacterReference, 6 },
+        { "bad reference after the parser's own error", "<b></c><b>&#1;</b>", eXMLErrorBadCharacterReference, 10 },
+        { "bad reference after an attribute given twice", "<b x='1' x='2'/><c>&#0;</c>", eXMLErrorBadCharacterReference,
+            19 },
+        { "the parser's own error before an attribute given twice", "<b x='1' x='2'></c>", eXMLErrorMismatchedEndTag,
+            17 },
+        { "an element outside the root before an attribute given twice", "</r><e/><r b='1' b='2'>",
+            eXMLErrorOutsideRoot, 5 },
+        { "nesting too deep before an attribute given twice", opens + "<b x='1' x='2'/>" + closes, eXMLErrorTooDeep,
+            tooDeepAt },
+        { "an attribute given twice before nesting too deep", "<b x='1' x='2'/>" + opens + closes,
+            eXMLErrorDuplicateAttribute, 1 },
+        { "lookalikes in comments, sections, instructions and values",
+            "<!-- <b x='1' x='2'> &#0; --><![CDATA[&#1;<c>]]><?pi &#2;?><b x='x=\"1\"' y='x=2 <c x=\"\" x=\"\">'/>",
+            eXMLErrorNone, 0 },
+    };
+
+    std::string large;
+    while (large.size() < 300 * 1024) {
+        large += "<a n=\"1\" m='x &amp; y'>text &lt;</a>";
+    }
+    std::string largeWithComments;
+    while (largeWithComments.size() < 300 * 1024) {
+        largeWithComments += "<a n=\"1\" m='x &amp; y'>text &lt;</a><!-- &#0; -->";
+    }
+    const std::pair<const char*, std::string> befores[] = {
+        { "alone", "" },
+        { "after a bad reference in a comment", "<!-- &#0; -->" },
+        { "in a large reply", large },
+        { "in a large reply with bad references in comments", largeWithComments },
+    };
+    for (const Shape& shape : shapes) {
+        for (const auto& [where, before] : befores) {
+            const std::string text = "<r>" + before + shape.body + "</r>";
+            const int column = shape.error == eXMLErrorNone ? 0 : int(3 + before.size()) + shape.offset + 1;
+            QTest::addRow("%s, %s", shape.name, where) << QByteArray(text.c_str()) << int(shape.error) << column;
+        }
+    }
+}
+
+void TestXmlParser::everyCheckRefusesItsShapeAtTheSamePointInEveryText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, error);
+    QFETCH(int, column);
+
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(text.constData(), nullptr, &results);
+    QCOMPARE(int(results.error), error);
+    QCOMPARE(root.isEmpty(), error != eXMLErrorNone);
+    QCOMPARE(results.nLine, error == eXMLErrorNone ? 0 : 1);
+    QCOMPARE(results.nColumn, column);
 }
 
 void TestXmlParser::deeplyNestedReplyIsRefusedQuickly()

@@ -560,6 +560,93 @@ private Q_SLOTS:
     }
 
     // Parameters of other kinds go through Qt's own binding.
+    // The rows of a select reach the entities' properties without a variant where the column
+    // holds text or an integer; every kind of value must arrive as the variant would bring it.
+    void typedColumnReadsGiveWhatTheVariantGives_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("integer") << "42";
+        QTest::newRow("negative integer") << "-7";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("integer past 32 bits") << "1099511627777";
+        QTest::newRow("large negative integer") << "-9223372036854775807";
+        QTest::newRow("real") << "3.7";
+        QTest::newRow("negative real") << "-2.5";
+        QTest::newRow("digits as text") << "'12'";
+        QTest::newRow("digits and letters as text") << "'12abc'";
+        QTest::newRow("true as text") << "'true'";
+        QTest::newRow("non-ASCII text") << "'J\u00fcrgen \u041f\u0440\u0438'";
+        QTest::newRow("empty text") << "''";
+        QTest::newRow("null") << "NULL";
+        QTest::newRow("blob") << "x'3132ff00'";
+        QTest::newRow("date-time text") << "'2024-01-31T12:10:00.123Z'";
+    }
+    void typedColumnReadsGiveWhatTheVariantGives()
+    {
+        QFETCH(QString, expression);
+        NativeSelect select(m_db, QStringLiteral("SELECT %1 AS Value").arg(expression), {});
+        QVERIFY(select.exec());
+        QVERIFY(select.next());
+        const QVariant variant = select.value(0);
+        using DbProviderDetail::fromColumn;
+        using DbProviderDetail::fromVariant;
+        QCOMPARE(fromColumn<QString>(select, 0), fromVariant<QString>(variant));
+        QCOMPARE(fromColumn<QString>(select, 0).isNull(), fromVariant<QString>(variant).isNull());
+        QCOMPARE(fromColumn<int>(select, 0), fromVariant<int>(variant));
+        QCOMPARE(fromColumn<unsigned>(select, 0), fromVariant<unsigned>(variant));
+        QCOMPARE(fromColumn<qint64>(select, 0), fromVariant<qint64>(variant));
+        QCOMPARE(fromColumn<quint64>(select, 0), fromVariant<quint64>(variant));
+        QCOMPARE(fromColumn<bool>(select, 0), fromVariant<bool>(variant));
+        QCOMPARE(fromColumn<short>(select, 0), fromVariant<short>(variant));
+        QCOMPARE(fromColumn<unsigned short>(select, 0), fromVariant<unsigned short>(variant));
+        QCOMPARE(fromColumn<long>(select, 0), fromVariant<long>(variant));
+        QCOMPARE(fromColumn<unsigned long>(select, 0), fromVariant<unsigned long>(variant));
+        QCOMPARE(int(fromColumn<char>(select, 0)), int(fromVariant<char>(variant)));
+        QCOMPARE(int(fromColumn<signed char>(select, 0)), int(fromVariant<signed char>(variant)));
+        QCOMPARE(int(fromColumn<unsigned char>(select, 0)), int(fromVariant<unsigned char>(variant)));
+        QCOMPARE(int(fromColumn<Note::Kind>(select, 0)), int(fromVariant<Note::Kind>(variant)));
+        QCOMPARE(int(fromColumn<Note::Flags>(select, 0)), int(fromVariant<Note::Flags>(variant)));
+        QCOMPARE(fromColumn<double>(select, 0), fromVariant<double>(variant));
+        QCOMPARE(fromColumn<QByteArray>(select, 0), fromVariant<QByteArray>(variant));
+        QCOMPARE(fromColumn<QDateTime>(select, 0), fromVariant<QDateTime>(variant));
+        // A column the select does not have reads as the missing column's value does.
+        QCOMPARE(fromColumn<QString>(select, 3).isNull(), true);
+        QCOMPARE(fromColumn<int>(select, 3), fromVariant<int>(QVariant()));
+    }
+
+    // A table's rows read back through the column readers are the rows written, and a setter
+    // set by hand after the column was declared is the one the rows go through.
+    void rowsReadThroughColumnReadersRoundTrip()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        auto note = makeNote("reader");
+        note->setFlags(Note::Seen | Note::Draft);
+        note->setKind(Note::Rich);
+        note->setPinned(true);
+        note->setSize(Q_INT64_C(1099511627777));
+        QVERIFY(notes.insert(NoteDbProvider::Vector { note }));
+        const auto rows = notes.select();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->uid(), note->uid());
+        QCOMPARE(rows.first()->subject(), note->subject());
+        QCOMPARE(rows.first()->date(), note->date());
+        QCOMPARE(rows.first()->size(), note->size());
+        QCOMPARE(rows.first()->flags(), note->flags());
+        QCOMPARE(rows.first()->kind(), note->kind());
+        QCOMPARE(rows.first()->pinned(), true);
+
+        DbProviderData column(QStringLiteral("Subject"));
+        column.setColumnReader([](const NativeSelect&, int) { QFAIL("the dropped reader ran"); });
+        QStringList handed;
+        column.setSetter([&handed](const QVariant& value) { handed << value.toString(); });
+        NativeSelect select(m_db, QStringLiteral("SELECT Subject FROM Notes"), {});
+        QVERIFY(select.exec());
+        QVERIFY(select.next());
+        column.setValueFrom(select, 0);
+        QCOMPARE(handed, QStringList { note->subject() });
+    }
+
     void directReadsLeaveOtherParametersToQt()
     {
         QVERIFY(!NativeSelect(m_db, "SELECT ?", { QDateTime::currentDateTimeUtc() }).isAvailable());

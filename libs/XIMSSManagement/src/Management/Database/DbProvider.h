@@ -61,6 +61,30 @@ V fromVariant(const QVariant& value)
     }
 }
 
+/// The property value of column @p column of @p select's current row: what
+/// fromVariant(select.value(column)) gives, without the variant where the column holds
+/// text for a string or an integer for an integral or enumeration property.
+template <typename V>
+V fromColumn(const NativeSelect& select, int column)
+{
+    using Storage = NativeSelect::Storage;
+    if constexpr (std::is_same_v<V, QString>) {
+        const Storage storage = select.storage(column);
+        if (storage == Storage::Text || storage == Storage::Null) {
+            return select.text(column);
+        }
+    } else if constexpr (std::is_same_v<V, bool>) {
+        if (select.storage(column) == Storage::Integer) {
+            return select.integer(column) != 0;
+        }
+    } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
+        if (select.storage(column) == Storage::Integer) {
+            return static_cast<V>(select.integer(column));
+        }
+    }
+    return fromVariant<V>(select.value(column));
+}
+
 } // namespace DbProviderDetail
 
 /// One SQLite table holding entities of type T (default-constructible), always
@@ -190,7 +214,11 @@ public:
             first = false;
             _object = QSharedPointer<T>::create();
             for (const auto& [column, position] : qAsConst(positions)) {
-                column->setValue(position >= 0 ? select.value(position) : QVariant());
+                if (position >= 0) {
+                    column->setValueFrom(select, position);
+                } else {
+                    column->setValue(QVariant());
+                }
             }
             objects.append(_object);
         }
@@ -428,6 +456,9 @@ protected:
         column.setGetter([this, getter]() { return DbProviderDetail::toVariant((_object.data()->*getter)()); });
         column.setSetter([this, setter](const QVariant& value) {
             (_object.data()->*setter)(DbProviderDetail::fromVariant<Value>(value));
+        });
+        column.setColumnReader([this, setter](const NativeSelect& select, int position) {
+            (_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
         });
         _composer.addValue(column);
     }

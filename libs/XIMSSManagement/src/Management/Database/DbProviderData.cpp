@@ -1,5 +1,7 @@
 #include "DbProviderData.h"
 
+#include "NativeSelect.h"
+
 #include "LibAssertion/Assert.h"
 
 #include <QDebug>
@@ -39,6 +41,15 @@ void DbProviderData::setValue(const QVariant& value) const
 {
     if (_setter) {
         _setter(value);
+    }
+}
+
+void DbProviderData::setValueFrom(const NativeSelect& select, int column) const
+{
+    if (_readColumn) {
+        _readColumn(select, column);
+    } else {
+        setValue(select.value(column));
     }
 }
 

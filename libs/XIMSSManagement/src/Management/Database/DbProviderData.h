@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class NativeSelect;
+
 /// One column of a local table: its name, constraints and default, and the two
 /// functions that move a value between the column and one property of the
 /// table's current entity (see DbProvider). The type of the value the getter
@@ -16,6 +18,9 @@ class DbProviderData
 public:
     using SetValue = std::function<void(const QVariant&)>;
     using GetValue = std::function<QVariant()>;
+    /// Hands column @p column of the select's current row to the bound property, as the
+    /// setter would get it from NativeSelect::value(), with fewer copies.
+    using ReadColumn = std::function<void(const NativeSelect& select, int column)>;
 
     enum Constraint {
         NoConstraint = 0,
@@ -42,7 +47,17 @@ public:
     QVariant value() const;
     /// Hands @p value to the bound property; nothing happens without a setter.
     void setValue(const QVariant& value) const;
-    void setSetter(SetValue setter) { _setter = std::move(setter); }
+    /// Hands column @p column of @p select's current row to the bound property: through the
+    /// column reader where there is one, else through setValue().
+    void setValueFrom(const NativeSelect& select, int column) const;
+    /// Sets the setter; a column reader set before is dropped, as it would bypass it.
+    void setSetter(SetValue setter)
+    {
+        _setter = std::move(setter);
+        _readColumn = nullptr;
+    }
+    /// A faster way to the same setter for rows of a NativeSelect (see ReadColumn).
+    void setColumnReader(ReadColumn reader) { _readColumn = std::move(reader); }
     void setGetter(GetValue getter) { _getValue = std::move(getter); }
 
     Constraints constraints() const { return _constraints; }
@@ -71,6 +86,7 @@ public:
 private:
     QString _name;
     SetValue _setter;
+    ReadColumn _readColumn;
     GetValue _getValue;
     Constraints _constraints = NoConstraint;
     QVariant _defaultValue;

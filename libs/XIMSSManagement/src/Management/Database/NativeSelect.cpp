@@ -172,6 +172,25 @@ qint64 NativeSelect::integer(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+NativeSelect::Storage NativeSelect::storage(int column) const
+{
+    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+        return Storage::Null;
+    }
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    case SQLITE_NULL:
+        return Storage::Null;
+    default:
+        return Storage::Text;
+    }
+}
+
 int NativeSelect::indexOf(const QString& name)
 {
     if (!m_columnsRead && m_statement != nullptr) {

@@ -26,6 +26,9 @@ struct sqlite3_stmt;
 class NativeSelect
 {
 public:
+    /// How SQLite holds a column of the current row.
+    enum class Storage { Integer, Real, Text, Blob, Null };
+
     NativeSelect(const QSqlDatabase& database, const QString& sql, const QList<QVariant>& params);
     ~NativeSelect();
 
@@ -50,6 +53,9 @@ public:
     QString text(int column) const;
     /// Column @p column as a 64-bit integer (SQLite's own conversion of other kinds; 0 for NULL).
     qint64 integer(int column) const;
+    /// How column @p column of the current row is held; Null for no such column too. Lets a
+    /// reader take text() or integer() where value() would give just that, without the variant.
+    Storage storage(int column) const;
     /// The position of the result column named @p name (compared as Qt's records do:
     /// without case, quotes or a table qualifier); -1 when there is none. Ask it after the
     /// first next(): before, a kept statement may still show the columns of an older schema.
