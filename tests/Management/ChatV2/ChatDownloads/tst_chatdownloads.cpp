@@ -4,6 +4,7 @@
 
 #include "Agent/Connection/IHttpApi.h"
 #include "Agent/Connection/LoopbackTrust.h"
+#include "Agent/MessengerInfo.h"
 #include "ChatV2/Downloads/ChatPhotoDownloader.h"
 #include "ChatV2/Downloads/MessageAttachmentDownloader.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -160,6 +161,36 @@ private Q_SLOTS:
         QVERIFY(
             downloadFrom(otherCertificates, dir.filePath(QStringLiteral("b.bin"))).startsWith(QStringLiteral("fail")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.bin"))));
+    }
+
+    // The account's chat probe runs at every sign-in, and a group's photo whenever a list shows
+    // it: each request leaves whole, in one write, so that an ordinary server (which delays its
+    // acknowledgements) answers at once instead of waiting some 40 ms for the body.
+    void aDownloadOfUnknownSizeReachesTheServerInOneRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("chat probe") << QStringLiteral("probe");
+        QTest::newRow("group photo") << QStringLiteral("photo");
+    }
+    void aDownloadOfUnknownSizeReachesTheServerInOneRead()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<IHttpApi> download;
+        if (kind == QLatin1String("probe")) {
+            download = std::make_unique<ChatV2::MessengerInfo>(m_info);
+        } else {
+            download = std::make_unique<ChatV2::ChatPhotoDownloader>(m_info, QStringLiteral("bob@example.test"));
+        }
+        run(*download);
+        if (kind == QLatin1String("probe")) {
+            QVERIFY(static_cast<ChatV2::MessengerInfo&>(*download).chatsAvailable());
+            QCOMPARE(static_cast<ChatV2::MessengerInfo&>(*download).taskName(), QStringLiteral("messenger"));
+        }
+        const auto requests = m_server.requests(XimssTest::Endpoint::ChatHelper);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().request.reads, 1);
+        QCOMPARE(requests.first().request.header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(requests.first().request.header("User-Agent").startsWith("MaerluneDesktop/"));
     }
 
     void aFileIsWrittenWholeUnderItsNameOnlyWhenComplete()
