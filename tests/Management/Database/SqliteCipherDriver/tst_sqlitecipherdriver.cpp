@@ -1,4 +1,5 @@
 #include "../DatabaseTestSupport.h"
+#include "Database/WalCheckpointer.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -7,7 +8,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using namespace DatabaseTest;
 
@@ -209,6 +212,64 @@ private Q_SLOTS:
 
         SqliteCipherDriver closed;
         QVERIFY(!closed.cancelQuery());
+    }
+
+    // The commit that lets the log pass its bound does not copy it back into the database
+    // (two syncs of the disk, on the thread that commits): the checkpointer's thread does, and
+    // every commit is there afterwards, in the log or in the file.
+    void aLongLogIsCopiedBackByTheCheckpointerNotByTheCommit()
+    {
+        struct Checkpoint
+        {
+            std::thread::id thread;
+            QByteArray file;
+            int logPages;
+            int copiedPages;
+        };
+        std::mutex mutex;
+        QVector<Checkpoint> checkpoints;
+        WalCheckpointer::setObserver([&](const QByteArray& file, int logPages, int copiedPages) {
+            std::lock_guard<std::mutex> lock(mutex);
+            checkpoints.append({ std::this_thread::get_id(), file, logPages, copiedPages });
+        });
+        const auto seen = [&]() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return checkpoints;
+        };
+        constexpr int Rows = 1500;
+        {
+            QSqlDatabase db = connection("logged", "logged.db");
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery query(db);
+            QVERIFY(query.exec("PRAGMA journal_mode = WAL") && query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+            QVERIFY(query.exec("PRAGMA synchronous = NORMAL"));
+            QVERIFY(query.exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Data BLOB)"));
+            // A commit a row of a page or more: the log passes 1,000 pages a third of the way.
+            QVERIFY(query.prepare("INSERT INTO T (Data) VALUES (?)"));
+            for (int row = 0; row < Rows; ++row) {
+                QVERIFY(db.transaction());
+                query.addBindValue(QByteArray(4000, char('a' + row % 26)));
+                QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+                QVERIFY(db.commit());
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!seen().isEmpty(), 10000);
+            for (const Checkpoint& checkpoint : seen()) {
+                QVERIFY(checkpoint.thread != std::this_thread::get_id());
+                QVERIFY2(checkpoint.file.endsWith("/logged.db"), checkpoint.file.constData());
+                QVERIFY2(checkpoint.logPages >= WalCheckpointer::PagesBeforeCheckpoint,
+                    qPrintable(QString::number(checkpoint.logPages)));
+                QVERIFY(checkpoint.copiedPages > 0);
+            }
+            QCOMPARE(column(db, "SELECT COUNT(*) FROM T").value(0).toInt(), Rows);
+            query.finish();
+            db.close();
+        }
+        WalCheckpointer::setObserver({});
+        QSqlDatabase again = connection("again", "logged.db");
+        QVERIFY2(again.open(), qPrintable(again.lastError().text()));
+        QCOMPARE(column(again, "SELECT COUNT(*) FROM T").value(0).toInt(), Rows);
+        QCOMPARE(column(again, "SELECT SUM(LENGTH(Data)) FROM T").value(0).toLongLong(), qlonglong(Rows) * 4000);
     }
 };
 
