@@ -119,7 +119,8 @@ private:
                 KLOG_WARNING(log(), "Checkpoint of '{}' failed: {}", QString::fromUtf8(file),
                     QString::fromUtf8(sqlite3_errmsg(handle)));
             }
-        } else {
+        } else if ((opened & 0xff) != SQLITE_CANTOPEN) {
+            // A file that is gone (its account removed meanwhile) needs no checkpoint.
             KLOG_WARNING(log(), "Checkpoint of '{}' not made: the file does not open ({})", QString::fromUtf8(file),
                 QString::fromUtf8(sqlite3_errstr(opened)));
         }
