@@ -24,6 +24,7 @@ maerlune_core_library(XIMSSDatabase
         Database/OfflineChangeReplay.h Database/OfflineChangeReplay.cpp
         Database/UpdateDbProvider.h Database/UpdateDbProvider.cpp
         Database/SqliteCipherDriver.h Database/SqliteCipherDriver.cpp
+        Database/WalCheckpointer.h Database/WalCheckpointer.cpp
         Database/DatabaseUtils.h Database/DatabaseUtils.cpp
     PUBLIC Qt5::Sql XIMSSTransactions XIMSSLogging
     PRIVATE SQLite::SQLite3 XIMSSUtils LibAssertion

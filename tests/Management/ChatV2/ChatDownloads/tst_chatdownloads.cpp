@@ -4,6 +4,7 @@
 
 #include "Agent/Connection/IHttpApi.h"
 #include "Agent/Connection/LoopbackTrust.h"
+#include "Agent/MessengerInfo.h"
 #include "ChatV2/Downloads/ChatPhotoDownloader.h"
 #include "ChatV2/Downloads/MessageAttachmentDownloader.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -126,11 +127,12 @@ private Q_SLOTS:
         XimssTest::TestCertificates otherCertificates;
         QVERIFY2(trustedCertificates.generate(&error), qPrintable(error));
         QVERIFY2(otherCertificates.generate(&error), qPrintable(error));
-        const auto downloadFrom = [this](const XimssTest::TestCertificates& certificates, const QString& path) {
+        const auto downloadFrom
+            = [this](const XimssTest::TestCertificates& certificates, const QString& path) -> QStringList {
             XimssTest::XimssTestServer server;
             if (!server.loadFixtureJson(fixture())
                 || !server.listenTls(certificates.serverCertificate(), certificates.serverKey())) {
-                return QStringLiteral("no server");
+                return { QStringLiteral("no server") };
             }
             XIMSSConnectionInfo info;
             info.setAuthData(
@@ -146,20 +148,56 @@ private Q_SLOTS:
                               .toString();
             // Only the one authority, for the port of whichever server is asked.
             if (!XIMSS::LoopbackTrust::trust(server.port(), { m_trusted })) {
-                return QStringLiteral("not trusted");
+                return { QStringLiteral("not trusted") };
             }
             ChatV2::MessageAttachmentDownloader download(info, m_chat, file, path);
             const QString outcome = run(download).outcome;
+            // A download of unknown size goes over the client's own connections: the same rule.
+            ChatV2::MessengerInfo probe(info);
+            const QString probed = run(probe).outcome;
             XIMSS::LoopbackTrust::clear();
-            return outcome;
+            return QStringList { outcome, probed };
         };
         m_trusted = trustedCertificates.caCertificate();
         QTemporaryDir dir;
-        QCOMPARE(downloadFrom(trustedCertificates, dir.filePath(QStringLiteral("a.bin"))), QStringLiteral("success"));
+        QCOMPARE(downloadFrom(trustedCertificates, dir.filePath(QStringLiteral("a.bin"))),
+            QStringList({ QStringLiteral("success"), QStringLiteral("success") }));
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("a.bin"))).size(), qint64(Size));
-        QVERIFY(
-            downloadFrom(otherCertificates, dir.filePath(QStringLiteral("b.bin"))).startsWith(QStringLiteral("fail")));
+        const QStringList refused = downloadFrom(otherCertificates, dir.filePath(QStringLiteral("b.bin")));
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused.at(0).startsWith(QStringLiteral("fail")), qPrintable(refused.at(0)));
+        QVERIFY2(refused.at(1).startsWith(QStringLiteral("fail")), qPrintable(refused.at(1)));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.bin"))));
+    }
+
+    // The account's chat probe runs at every sign-in, and a group's photo whenever a list shows
+    // it: each request leaves whole, in one write, so that an ordinary server (which delays its
+    // acknowledgements) answers at once instead of waiting some 40 ms for the body.
+    void aDownloadOfUnknownSizeReachesTheServerInOneRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("chat probe") << QStringLiteral("probe");
+        QTest::newRow("group photo") << QStringLiteral("photo");
+    }
+    void aDownloadOfUnknownSizeReachesTheServerInOneRead()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<IHttpApi> download;
+        if (kind == QLatin1String("probe")) {
+            download = std::make_unique<ChatV2::MessengerInfo>(m_info);
+        } else {
+            download = std::make_unique<ChatV2::ChatPhotoDownloader>(m_info, QStringLiteral("bob@example.test"));
+        }
+        run(*download);
+        if (kind == QLatin1String("probe")) {
+            QVERIFY(static_cast<ChatV2::MessengerInfo&>(*download).chatsAvailable());
+            QCOMPARE(static_cast<ChatV2::MessengerInfo&>(*download).taskName(), QStringLiteral("messenger"));
+        }
+        const auto requests = m_server.requests(XimssTest::Endpoint::ChatHelper);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().request.reads, 1);
+        QCOMPARE(requests.first().request.header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(requests.first().request.header("User-Agent").startsWith("MaerluneDesktop/"));
     }
 
     void aFileIsWrittenWholeUnderItsNameOnlyWhenComplete()

@@ -1,13 +1,20 @@
 #include "../DatabaseTestSupport.h"
+#include "Database/WalCheckpointer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace DatabaseTest;
 
@@ -19,6 +26,53 @@ QByteArray fileHead(const QString& path, int size)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+}
+
+/// The variable that makes the test program the writer that a crash row kills.
+constexpr const char* WriterVariable = "MAERLUNE_TEST_LOGGED_WRITER";
+constexpr int WriterRowBytes = 4000;
+
+void tell(const QByteArray& line)
+{
+    // One write a line: lines of the checkpointer's thread and of the commits do not mix.
+    const QByteArray whole = line + '\n';
+    if (::write(STDOUT_FILENO, whole.constData(), size_t(whole.size())) != whole.size()) {
+        _exit(3);
+    }
+}
+
+/// The writer of the crash rows: on @p path in WAL mode it commits one row of a page or more at
+/// a time, with the keys 1, 2, 3, ..., and tells "row <key>" once each commit has returned and
+/// "checkpoint" after each checkpoint of its log, until it is killed (or has written 10,000).
+int runLoggedWriter(const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(Driver, QStringLiteral("writer"));
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        return 2;
+    }
+    WalCheckpointer::setObserver([](const QByteArray&, int, int copiedPages) {
+        if (copiedPages > 0) {
+            tell("checkpoint");
+        }
+    });
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))
+        || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"))
+        || !query.exec(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Data BLOB)"))
+        || !query.prepare(QStringLiteral("INSERT INTO T (Id, Data) VALUES (?, ?)"))) {
+        return 2;
+    }
+    // Far more than the rows cover: a writer whose log is never copied back stops on its own.
+    for (qint64 key = 1; key <= 10000; ++key) {
+        query.addBindValue(key);
+        query.addBindValue(QByteArray(WriterRowBytes, char('a' + key % 26)));
+        if (!db.transaction() || !query.exec() || !db.commit()) {
+            return 2;
+        }
+        tell("row " + QByteArray::number(key));
+    }
+    return 4;
 }
 
 } // namespace
@@ -210,7 +264,142 @@ private Q_SLOTS:
         SqliteCipherDriver closed;
         QVERIFY(!closed.cancelQuery());
     }
+
+    // The commit that lets the log pass its bound does not copy it back into the database
+    // (two syncs of the disk, on the thread that commits): the checkpointer's thread does, and
+    // every commit is there afterwards, in the log or in the file.
+    void aLongLogIsCopiedBackByTheCheckpointerNotByTheCommit()
+    {
+        struct Checkpoint
+        {
+            std::thread::id thread;
+            QByteArray file;
+            int logPages;
+            int copiedPages;
+        };
+        std::mutex mutex;
+        QVector<Checkpoint> checkpoints;
+        WalCheckpointer::setObserver([&](const QByteArray& file, int logPages, int copiedPages) {
+            std::lock_guard<std::mutex> lock(mutex);
+            checkpoints.append({ std::this_thread::get_id(), file, logPages, copiedPages });
+        });
+        const auto seen = [&]() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return checkpoints;
+        };
+        constexpr int Rows = 1500;
+        {
+            QSqlDatabase db = connection("logged", "logged.db");
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery query(db);
+            QVERIFY(query.exec("PRAGMA journal_mode = WAL") && query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+            QVERIFY(query.exec("PRAGMA synchronous = NORMAL"));
+            QVERIFY(query.exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Data BLOB)"));
+            // A commit a row of a page or more: the log passes 1,000 pages a third of the way.
+            QVERIFY(query.prepare("INSERT INTO T (Data) VALUES (?)"));
+            for (int row = 0; row < Rows; ++row) {
+                QVERIFY(db.transaction());
+                query.addBindValue(QByteArray(4000, char('a' + row % 26)));
+                QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+                QVERIFY(db.commit());
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!seen().isEmpty(), 10000);
+            for (const Checkpoint& checkpoint : seen()) {
+                QVERIFY(checkpoint.thread != std::this_thread::get_id());
+                QVERIFY2(checkpoint.file.endsWith("/logged.db"), checkpoint.file.constData());
+                QVERIFY2(checkpoint.logPages >= WalCheckpointer::PagesBeforeCheckpoint,
+                    qPrintable(QString::number(checkpoint.logPages)));
+                QVERIFY(checkpoint.copiedPages > 0);
+            }
+            QCOMPARE(column(db, "SELECT COUNT(*) FROM T").value(0).toInt(), Rows);
+            query.finish();
+            db.close();
+        }
+        WalCheckpointer::setObserver({});
+        QSqlDatabase again = connection("again", "logged.db");
+        QVERIFY2(again.open(), qPrintable(again.lastError().text()));
+        QCOMPARE(column(again, "SELECT COUNT(*) FROM T").value(0).toInt(), Rows);
+        QCOMPARE(column(again, "SELECT SUM(LENGTH(Data)) FROM T").value(0).toLongLong(), qlonglong(Rows) * 4000);
+    }
+
+    // A process killed while its log is being copied back, or just after, or well into the
+    // next log, keeps every commit that had returned, each whole, and nothing half-written:
+    // the checkpoints on their own thread change nothing of what a commit makes durable.
+    void aKillAroundTheLogsCheckpointsLosesNoCommit_data()
+    {
+        QTest::addColumn<int>("commitsAfter");
+        QTest::newRow("as a checkpoint ends") << 0;
+        QTest::newRow("a few commits on") << 7;
+        QTest::newRow("well into the next log") << 300;
+    }
+    void aKillAroundTheLogsCheckpointsLosesNoCommit()
+    {
+        QFETCH(int, commitsAfter);
+        const QString file = QStringLiteral("killed-%1.db").arg(commitsAfter);
+        const QString path = m_dir.filePath(file);
+        QProcess writer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(WriterVariable), path);
+        writer.setProcessEnvironment(environment);
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(writer.waitForStarted(10000));
+
+        qint64 lastRow = 0;
+        int checkpoints = 0;
+        int commitsSince = 0;
+        QByteArray unread;
+        const auto readLines = [&]() {
+            unread += writer.readAllStandardOutput();
+            int end = -1;
+            while ((end = unread.indexOf('\n')) >= 0) {
+                const QByteArray line = unread.left(end);
+                unread.remove(0, end + 1);
+                if (line == "checkpoint") {
+                    ++checkpoints;
+                } else if (line.startsWith("row ")) {
+                    lastRow = line.mid(4).toLongLong();
+                    commitsSince += checkpoints >= 2 ? 1 : 0;
+                }
+            }
+        };
+        // Killed once the log has been copied back twice, so that the file and the log both
+        // hold commits.
+        const QDeadlineTimer deadline(60000);
+        while (!(checkpoints >= 2 && commitsSince >= commitsAfter) && !deadline.hasExpired()
+            && writer.state() == QProcess::Running) {
+            writer.waitForReadyRead(1000);
+            readLines();
+        }
+        QVERIFY2(checkpoints >= 2, qPrintable(QStringLiteral("%1 checkpoints, %2 rows").arg(checkpoints).arg(lastRow)));
+        writer.kill();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        readLines(); // what was told before the kill arrived
+        QVERIFY(lastRow > 0);
+
+        QSqlDatabase db = connection(QStringLiteral("after-kill-%1").arg(commitsAfter), file);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QCOMPARE(column(db, "PRAGMA integrity_check").value(0).toString(), QStringLiteral("ok"));
+        const qint64 rows = column(db, "SELECT COUNT(*) FROM T").value(0).toLongLong();
+        // Every commit that returned, and no key missing below the last.
+        QVERIFY2(rows >= lastRow, qPrintable(QStringLiteral("%1 rows, row %2 told").arg(rows).arg(lastRow)));
+        QCOMPARE(column(db, "SELECT MAX(Id) FROM T").value(0).toLongLong(), rows);
+        QCOMPARE(column(db, "SELECT COUNT(*) FROM T WHERE LENGTH(Data) = 4000").value(0).toLongLong(), rows);
+    }
 };
 
-QTEST_GUILESS_MAIN(SqliteCipherDriverTest)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QByteArray writerPath = qgetenv(WriterVariable);
+    if (!writerPath.isEmpty()) {
+        return runLoggedWriter(QString::fromLocal8Bit(writerPath));
+    }
+    SqliteCipherDriverTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_sqlitecipherdriver.moc"

@@ -1,6 +1,7 @@
 #include "SqliteCipherDriver.h"
 
 #include "StatementCache.h"
+#include "WalCheckpointer.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -344,6 +345,8 @@ bool SqliteCipherDriver::open(const QString& db, const QString& user, const QStr
     }
     sqlite3* handle = sqliteHandle(_inner);
     installFunctions(handle);
+    // Its commits leave the log's checkpoints to a thread of their own.
+    WalCheckpointer::watch(handle);
     {
         std::lock_guard<std::mutex> lock(_handleMutex);
         _handle = handle;

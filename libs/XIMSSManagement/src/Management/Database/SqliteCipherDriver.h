@@ -28,6 +28,8 @@ struct sqlite3;
 ///   as a schema update) runs. Register functions at start-up, before opening.
 /// - cancelQuery() interrupts the statement that runs on the connection; it may be
 ///   called from any thread while the connection is open.
+/// - A connection's commits leave the checkpoints of a log in WAL mode to the checkpointer's
+///   thread (WalCheckpointer), so that no commit waits for the disk's syncs.
 /// - Each open connection keeps its prepared statements for reuse (statementCache(), used
 ///   by the layer's direct reads and writes); they are finalized before it closes.
 class SqliteCipherDriver : public QSqlDriver

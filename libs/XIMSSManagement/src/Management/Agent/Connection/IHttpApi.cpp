@@ -1,6 +1,7 @@
 #include "Agent/Connection/IHttpApi.h"
 
 #include "Agent/Connection/LoopbackTrust.h"
+#include "Agent/Connection/XIMSSHttpAccess.h"
 
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
@@ -66,11 +67,11 @@ IHttpApi::~IHttpApi()
 QNetworkAccessManager* IHttpApi::manager()
 {
     // Made on first use, where the downloads run, and gone with the application.
-    static QPointer<QNetworkAccessManager> shared;
+    static QPointer<XIMSSHttpAccess> shared;
     LIB_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
         "Chat downloads run on the GUI thread");
     if (!shared) {
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
+        shared = new XIMSSHttpAccess(QCoreApplication::instance());
     }
     return shared;
 }
@@ -129,6 +130,12 @@ void IHttpApi::request(std::optional<qint64> offset)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setHeader(QNetworkRequest::UserAgentHeader,
         QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()).toUtf8());
+    // A download of unknown size (the account's chat probe at every sign-in, a photo) leaves in
+    // one write on a connection with low delay: Qt's own stack writes the body apart from the
+    // headers, and an ordinary server's delayed acknowledgement of those holds the body back
+    // by up to 40 ms. A file of known size keeps Qt's stack, which reports its progress as the
+    // bytes come (a direct reply hands its body over whole).
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, m_expectedSize == InvalidSize);
     m_requestStart = m_data.size();
     m_reply = manager()->post(request, payload(offset));
     m_reply->setParent(this);
