@@ -140,16 +140,17 @@ Item {
             y: row.myMessage ? bubble.height - height : 0
         }
 
-        MouseArea {
-            width: bubble.width
-            height: bubble.height
-            acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: {
+        // Handlers, not an item: nothing to lay out again when the row takes another note.
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: row.listView.currentIndex = index
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: {
                 row.listView.currentIndex = index
-                if (mouse.button === Qt.RightButton) {
-                    menuLoader.active = true
-                    menuLoader.item.popup()
-                }
+                menuLoader.active = true
+                menuLoader.item.popup()
             }
         }
 
@@ -185,7 +186,7 @@ Item {
         Loader {
             id: moreLoader
             x: 12
-            y: 8 + row.contentHeight - (item ? item.height : 0)
+            y: item ? 8 + row.contentHeight - item.height : 0
             active: row.textCut && !row.storageLink
             sourceComponent: Component {
                 Text {
@@ -209,8 +210,8 @@ Item {
 
         Text {
             id: check
-            x: timeLabel.x - width - 4
-            y: bubble.height - height - 4
+            x: row.myMessage ? timeLabel.x - width - 4 : 0
+            y: row.myMessage ? bubble.height - height - 4 : 0
             visible: row.myMessage
             text: row.myMessage ? "\uf00c" : ""
             textFormat: Text.PlainText

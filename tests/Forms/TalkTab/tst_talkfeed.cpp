@@ -61,8 +61,8 @@ QList<QQuickItem*> allItems(QQuickItem* item)
 QString fieldText(QQuickItem* field)
 {
     QString text;
-    QMetaObject::invokeMethod(field, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
-        Q_ARG(int, field->property("length").toInt()));
+    QMetaObject::invokeMethod(
+        field, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0), Q_ARG(int, field->property("length").toInt()));
     return text.replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
@@ -163,13 +163,14 @@ class TestTalkFeed : public QObject
             const QString text = part->property("text").toString();
             if (name == QLatin1String("dateSeparator")) {
                 parts << QStringLiteral("date ") + text;
-            } else if (part->inherits("QQuickImage") && part->property("source").toString().startsWith("image://avatar/")) {
+            } else if (part->inherits("QQuickImage")
+                && part->property("source").toString().startsWith("image://avatar/")) {
                 parts << QStringLiteral("picture");
             } else if (name == QLatin1String("senderName")) {
                 parts << QStringLiteral("name ") + text;
             } else if (name == QLatin1String("messageText")) {
                 parts << (part->inherits("QQuickTextEdit") ? QStringLiteral("field ") + fieldText(part)
-                                                            : QStringLiteral("text ") + text);
+                                                           : QStringLiteral("text ") + text);
             } else if (name == QLatin1String("quoteSender") || name == QLatin1String("quoteText")
                 || name == QLatin1String("fileName")) {
                 parts << name + QLatin1Char(' ') + fieldText(part).trimmed();
@@ -193,8 +194,9 @@ class TestTalkFeed : public QObject
         int count = 0;
         for (QQuickItem* part : allItems(item)) {
             const QString name = part->objectName();
-            count += part->inherits("QQuickTextEdit") || name == QLatin1String("unreadLine") || name == QLatin1String("showMore")
-                    || name == QLatin1String("audioContent") || name == QLatin1String("loadingRing")
+            count += part->inherits("QQuickTextEdit") || name == QLatin1String("unreadLine")
+                    || name == QLatin1String("showMore") || name == QLatin1String("audioContent")
+                    || name == QLatin1String("loadingRing")
                 ? 1
                 : 0;
         }
@@ -248,14 +250,12 @@ private Q_SLOTS:
     // few notes have: a plain note is a Text, with no field, quote, file, sound or menu.
     void eachNoteShowsItsKindAndOnlyRareNotesMakeRareParts()
     {
-        show({ { Bob, QStringLiteral("hello") },
-            { Bob, QStringLiteral("second <b>line</b> & more") },
+        show({ { Bob, QStringLiteral("hello") }, { Bob, QStringLiteral("second <b>line</b> & more") },
             { Me, QStringLiteral("my answer") },
             { Bob, QStringLiteral(">Alice Example (02.03.2026 09:01:00): my answer\nthanks") },
             { Bob, QStringLiteral("see https://a.test/x") },
             { Bob, QStringLiteral("http://example.test/pwd/k/report-a1b2c3.pdf") },
-            { Me, QStringLiteral("next day"), 1 },
-            { Bob, QStringLiteral("one :-) two"), 1 } });
+            { Me, QStringLiteral("next day"), 1 }, { Bob, QStringLiteral("one :-) two"), 1 } });
         scrollTo(0);
         const struct
         {
@@ -280,8 +280,11 @@ private Q_SLOTS:
             QCOMPARE(rareParts(expected.row), expected.rare);
         }
         // The rich text stays escaped: the markup of the second note is its text.
-        QVERIFY(itemsNamed(rowItem(4), QStringLiteral("messageText")).constLast()->property("text").toString().contains(
-            QStringLiteral("<a ")));
+        QVERIFY(itemsNamed(rowItem(4), QStringLiteral("messageText"))
+                    .constLast()
+                    ->property("text")
+                    .toString()
+                    .contains(QStringLiteral("<a ")));
     }
 
     // Rows are reused as the feed scrolls: the row that showed a quote, given a plain note,
@@ -319,12 +322,14 @@ private Q_SLOTS:
         for (const QString& row : given) {
             // Then each shows its plain note and nothing else.
             QCOMPARE(rareParts(row.toInt()), 0);
-            QVERIFY2(shown(row.toInt()).contains(QStringLiteral("text note %1 |").arg(row)), qPrintable(shown(row.toInt())));
+            QVERIFY2(
+                shown(row.toInt()).contains(QStringLiteral("text note %1 |").arg(row)), qPrintable(shown(row.toInt())));
         }
 
         // And the notes that had them show them again.
         scrollTo(20);
-        QVERIFY(shown(20).contains(QStringLiteral("quoteSender Bob Example (02.03.2026 09:00:00): | quoteText note 0")));
+        QVERIFY(
+            shown(20).contains(QStringLiteral("quoteSender Bob Example (02.03.2026 09:00:00): | quoteText note 0")));
         QVERIFY(shown(21).contains(QStringLiteral("fileName plan.odt")));
         QCOMPARE(rareParts(22), 0);
     }
@@ -390,6 +395,38 @@ private Q_SLOTS:
         QCOMPARE(second->property("selectedText").toString(), QStringLiteral("the second note"));
         QVERIFY(first->property("selectedText").toString().isEmpty());
         QCOMPARE(list()->property("currentIndex").toInt(), 1);
+    }
+
+    // A click on a note makes it current; a right click, also on the field of a rich note,
+    // opens the note's menu there.
+    void aRightClickOnANotesTextOpensItsMenu()
+    {
+        show({ { Bob, QStringLiteral("plain words") }, { Bob, QStringLiteral("see https://a.test/x") } });
+        const auto menuOf = [this](int row) -> QObject* {
+            for (QQuickItem* item : allItems(rowItem(row))) {
+                if (QObject* loaded = item->property("item").value<QObject*>();
+                    loaded && loaded->inherits("QQuickMenu")) {
+                    return loaded;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* field = itemsNamed(bubble(1), QStringLiteral("messageText")).constLast();
+        QVERIFY(field->inherits("QQuickTextEdit"));
+        QVERIFY(!menuOf(1));
+        const QPointF onText = field->mapToScene(QPointF(4, field->height() / 2));
+        mouse(QEvent::MouseButtonPress, onText, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, onText, Qt::RightButton, Qt::NoButton);
+        QTRY_VERIFY(menuOf(1) && menuOf(1)->property("opened").toBool());
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
+        QMetaObject::invokeMethod(menuOf(1), "close");
+        QTRY_VERIFY(!menuOf(1)->property("visible").toBool());
+
+        const QPointF onPlain = bubble(0)->mapToScene(QPointF(bubble(0)->width() - 4, 4));
+        mouse(QEvent::MouseButtonPress, onPlain, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, onPlain, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(list()->property("currentIndex").toInt(), 0);
+        QVERIFY(!menuOf(0));
     }
 
     // A search hit in a plain note selects its range in the field the note becomes; the next
