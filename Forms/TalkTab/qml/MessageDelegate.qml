@@ -20,7 +20,6 @@ Item {
     readonly property bool myMessage: model.fromMe
     // The part of the text the row lays out; the whole text only on demand (showWholeText).
     readonly property string messageText: model.shownText
-    readonly property bool textCut: model.cut
     readonly property bool hasPane: typeof dialogWidget !== "undefined" && dialogWidget !== null
     // What the note starts (ChatHistoryModel::RowStart): a day, a run of one sender's notes.
     readonly property int starts: chatHistoryModel ? chatHistoryModel.rowStarts(index) : Helper.startsDay
@@ -29,9 +28,6 @@ Item {
     // "plain", "rich", "file" or "image" (ChatContainer::noteShape).
     readonly property string shape: hasPane ? dialogWidget.noteShape(messageText) : "rich"
     readonly property bool plainText: shape === "plain"
-    readonly property bool imageLink: shape === "image"
-    readonly property bool storageLink: imageLink || shape === "file"
-    readonly property bool audioLink: shape === "file" && Helper.isAudio(messageText)
     readonly property bool isCurrent: listView.currentIndex === index
     readonly property bool searched: listView.searchIndex === index
         && (listView.searchStartIndex !== 0 || listView.searchEndIndex !== 0)
@@ -58,7 +54,7 @@ Item {
         return listView.textBubbleWidth
     }
     function convertTextAsLink(text) {
-        return hasPane ? dialogWidget.convertTextAsLink(text, storageLink && !imageLink) : ""
+        return hasPane ? dialogWidget.convertTextAsLink(text, shape === "file") : ""
     }
     function deselectAll() {
         if (contentLoader.item && contentLoader.item.deselectAll)
@@ -178,16 +174,17 @@ Item {
             x: 12
             y: 8
             active: row.fieldShown
-            sourceComponent: row.imageLink ? imageContent
-                                           : row.audioLink ? audioContent
-                                                           : (row.storageLink ? fileContent : textContent)
+            sourceComponent: !active ? null
+                : row.shape === "image" ? imageContent
+                : row.shape !== "file" ? textContent
+                : Helper.isAudio(row.messageText) ? audioContent : fileContent
         }
 
         Loader {
             id: moreLoader
             x: 12
             y: item ? 8 + row.contentHeight - item.height : 0
-            active: row.textCut && !row.storageLink
+            active: model.cut && (row.plainText || row.shape === "rich")
             sourceComponent: Component {
                 Text {
                     objectName: "showMore"
@@ -213,12 +210,12 @@ Item {
             x: row.myMessage ? timeLabel.x - width - 4 : 0
             y: row.myMessage ? bubble.height - height - 4 : 0
             visible: row.myMessage
-            text: row.myMessage ? "\uf00c" : ""
+            text: "\uf00c"
             textFormat: Text.PlainText
             font.family: "Font Awesome 6 Pro"
             font.weight: Font.Black
             font.pixelSize: 10
-            color: model.objectState ? Style.accent : Style.textAlt
+            color: model.objectState ? row.listView.syncedCheckColor : row.listView.pendingCheckColor
         }
 
         Text {

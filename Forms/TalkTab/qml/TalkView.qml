@@ -1,5 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+// After QtQuick, whose Binding has no restoreMode.
+import QtQml 2.15
 import "../Styles"
 import "MessageHelper.js" as Helper
 
@@ -10,9 +13,14 @@ Item {
 
     readonly property bool holiday: typeof holidaysStyle !== "undefined" && holidaysStyle && holidaysStyle.isActivated()
 
-    Rectangle {
-        anchors.fill: parent
-        color: root.holiday ? "transparent" : Style.backgroundLight
+    // The page's colour is the colour the window is cleared with: a rectangle of the page's size
+    // over it had every pixel filled twice a frame. Under the holiday theme the page is clear.
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: Style.backgroundLight
+        when: !root.holiday && root.Window.window !== null
+        restoreMode: Binding.RestoreBindingOrValue
     }
 
     MouseArea {
@@ -49,6 +57,8 @@ Item {
         readonly property color myCurrentBubbleColor: Style.withoutOpacity(Style.accent30, Style.backgroundLight)
         readonly property color otherBubbleColor: Style.withoutOpacity(Style.textAlt10, Style.backgroundLight)
         readonly property color otherCurrentBubbleColor: Style.withoutOpacity(Style.textAlt20, Style.backgroundLight)
+        readonly property color syncedCheckColor: Style.accent
+        readonly property color pendingCheckColor: Style.textAlt
         // The row's left and right margins, and the width limit of a text bubble's content.
         readonly property real outerPadding: width > 907 ? Math.max((width - 542 - 364) / 2, 36) : 36
         readonly property real textBubbleWidth: width < 699 ? width - 2 * 36 - 84 : 542

@@ -4,6 +4,7 @@
 // it becomes under the pointer, selections and search hits, and the senders' pictures.
 
 #include "../../Support/QuickItems.h"
+#include "../../Support/ThemeTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -446,6 +447,21 @@ private Q_SLOTS:
         settle();
         QCOMPARE(rareParts(0), 0);
         QVERIFY(shown(1).contains(QStringLiteral("field banana")));
+    }
+
+    // The page under the notes has the theme's page colour, light and dark.
+    void theFeedsPageHasTheThemesPageColour()
+    {
+        show({ { Bob, QStringLiteral("a note") } });
+        for (const QString& theme : { QStringLiteral("Space"), QStringLiteral("Light") }) {
+            ThemeTest::apply(theme);
+            const QColor page = ThemeManager::instance()->color(ColorName::BgLight);
+            QTRY_COMPARE(view()->grabFramebuffer().pixelColor(view()->width() - 2, 2).rgb(), page.rgb());
+            // Beside a bubble too.
+            QQuickItem* box = bubble(0);
+            const QPointF beside = box->mapToScene(QPointF(box->width() + 4, box->height() / 2));
+            QCOMPARE(view()->grabFramebuffer().pixelColor(beside.toPoint()).rgb(), page.rgb());
+        }
     }
 
     // After the pane reports changed pictures, each sender's picture is fetched anew, and a
