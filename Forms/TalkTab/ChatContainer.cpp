@@ -1059,6 +1059,14 @@ QStringList ChatContainer::findQuote(const QString& text) const
 
 bool ChatContainer::isStorageFileLink(const QString& url) const
 {
+    // The feed asks for every row it shows: most notes are no link at all.
+    int start = 0;
+    while (start < url.size() && url.at(start).isSpace()) {
+        ++start;
+    }
+    if (QStringView(url).mid(start, 4).compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
     Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
     if (!agent || !agent->getConnectionInfo()) {
         return false;
@@ -1082,6 +1090,14 @@ bool ChatContainer::isImageLink(const QString& url) const
         QStringLiteral(".tif"), QStringLiteral(".dib"), QStringLiteral(".heic"), QStringLiteral(".bmp") };
     const int dot = url.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && images.contains(url.mid(dot).toLower()) && isStorageFileLink(url);
+}
+
+QString ChatContainer::noteShape(const QString& text) const
+{
+    if (isStorageFileLink(text)) {
+        return isImageLink(text) ? QStringLiteral("image") : QStringLiteral("file");
+    }
+    return FeedText::showsAsPlainText(text) ? QStringLiteral("plain") : QStringLiteral("rich");
 }
 
 void ChatContainer::openLink(const QString& url) const

@@ -78,6 +78,11 @@ public:
     /// "/pwd/" or "/~" path with a file name): only those are previewed or downloaded.
     Q_INVOKABLE bool isStorageFileLink(const QString& url) const;
     Q_INVOKABLE bool isImageLink(const QString& url) const;
+    /// How the feed shows the text @p text of a note: "image" (a picture of the account's
+    /// storage), "file" (another storage file), "plain" (its rich text would show the text
+    /// itself, FeedText::showsAsPlainText) or "rich". One call a row, cheap for the common
+    /// note: a text that does not start with "http" is never parsed as a link.
+    Q_INVOKABLE QString noteShape(const QString& text) const;
     /// Opens @p url with the desktop when its scheme is http, https, mailto or xmpp.
     Q_INVOKABLE void openLink(const QString& url) const;
     /// Downloads a storage file into the program's temporary folder (never opened by itself).

@@ -108,6 +108,48 @@ bool isOpenableLink(const QString& url)
         || scheme == QLatin1String("xmpp");
 }
 
+bool showsAsPlainText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    // Every link and smiley holds ":", ";" or "www." (a quote holds ">" and ":"): a text
+    // without them needs no pattern.
+    bool mayMatch = false;
+    QChar before;
+    for (const QChar c : trimmed) {
+        switch (c.unicode()) {
+        case '%':
+            return false;
+        case ':':
+        case ';':
+            mayMatch = true;
+            break;
+        case ' ':
+            if (before == QLatin1Char(' ') || before == QLatin1Char('\n')) {
+                return false;
+            }
+            break;
+        case '\n':
+            if (before == QLatin1Char(' ')) {
+                return false;
+            }
+            break;
+        default:
+            if (c.isSpace() || c.category() == QChar::Other_Control) {
+                return false;
+            }
+        }
+        before = c;
+    }
+    if (trimmed.contains(QLatin1String("www."), Qt::CaseInsensitive)) {
+        mayMatch = true;
+    }
+    if (!mayMatch) {
+        return true;
+    }
+    return !linkPattern().match(trimmed).hasMatch() && !smileyPattern().match(trimmed).hasMatch()
+        && findQuote(text).whole.isEmpty();
+}
+
 QString fileLinkName(const QString& url)
 {
     QString name = url.section(QLatin1Char('/'), -1);
@@ -147,6 +189,9 @@ QString convertTextAsLink(const QString& text, bool fileLink, const QString& lin
 
 Quote findQuote(const QString& message)
 {
+    if (!message.contains(QLatin1Char('>'))) {
+        return {};
+    }
     // "." stops at a newline: the quote is its first line and the following lines that begin with ">".
     static const QRegularExpression pattern(
         QStringLiteral(R"(>(.+\s\(\d{2}\.\d{2}.\d{4} \d{2}:\d{2}:\d{2}\):\s)([^\n]*(\n>[^\n]*)*))"));

@@ -13,6 +13,12 @@ namespace FeedText {
 /// link to a file, shown by its name without the six-character upload tag.
 QString convertTextAsLink(const QString& text, bool fileLink, const QString& linkColor);
 
+/// Whether the rich text of @p text (convertTextAsLink, not a file link) shows exactly the
+/// trimmed text itself, so that the feed may lay it out as plain text: no link, smiley,
+/// percent sign or quote, no run of blanks, no blank beside a line break and no white space
+/// but blanks and line breaks (rich text collapses or replaces all of those).
+bool showsAsPlainText(const QString& text);
+
 /// The name a file link shows: the part after the last "/", percent-decoded, without the
 /// "-XXXXXX" tag the composer adds before the suffix.
 QString fileLinkName(const QString& url);

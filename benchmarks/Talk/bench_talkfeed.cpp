@@ -1,12 +1,14 @@
 // The talk page's feed opening a dialog of 10,000 notes (or argv[1]) from the account's messenger
 // database: the pane's QML feed (ChatContainer, TalkView.qml) until its first screen is painted,
 // then paging to the top a screenful at a time, with the longest step (the GUI thread's stall).
-// Beside them, in the same run and in interleaved rounds, the floor: the history model reading
-// the same rows without a view (a fresh model given the dialog and the rows of the first screen
-// read; then every row read, a screenful a step), and a bare list of the same notes shown the
-// least a feed shows (one wrapped plain text a row, rows reused), opened and paged the same way.
-// Goals: the first screen under 200 ms, paging
-// without a stall over 50 ms, both within 2 times the floor.
+// Beside them, in the same run and in interleaved rounds, three floors: the history model
+// reading the same rows without a view (a fresh model given the dialog and the rows of the
+// first screen read; then every row read, a screenful a step); a bare list of the same notes
+// shown the least a feed shows (one wrapped plain text a row, rows reused); and a bare list
+// showing what a feed's row shows at the least (the author's name above the first note of a
+// run, the text and the time in a rounded bubble, in the feed's fonts, rows reused), both
+// opened and paged the same way. Goals: the first screen under 200 ms, paging without a stall
+// over 50 ms, both within 2 times the floor.
 //
 //     QT_QPA_PLATFORM=offscreen bench_talkfeed [notes] [rounds]
 
@@ -31,11 +33,13 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using Kestrune::Messenger::Dialog;
@@ -160,6 +164,89 @@ ListView {
     }
 })";
 
+/// What a feed's row shows at the least, the way a bare list shows it: the author's name above
+/// the first note of someone else's run, the text and the time in a rounded bubble (the user's
+/// at the right), with the feed's fonts, widths and margins; rows reused.
+const char* const BareBubbles = R"(
+import QtQuick 2.15
+ListView {
+    objectName: "listView"
+    anchors.fill: parent
+    spacing: 4
+    reuseItems: true
+    model: floorModel
+    delegate: Item {
+        id: note
+        readonly property bool mine: model.fromMe
+        readonly property bool named: !mine && floorModel.rowStarts(index) !== 0
+        width: ListView.view.width
+        height: bubble.y + bubble.height
+        Text {
+            id: author
+            x: 92
+            visible: note.named
+            text: note.named ? model.sender : ""
+            textFormat: Text.PlainText
+            font.family: "Open Sans"
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: "#2a6fdb"
+        }
+        Rectangle {
+            id: bubble
+            x: note.mine ? note.width - width - 36 : 92
+            y: note.named ? author.height : 0
+            width: Math.max(body.contentWidth + 24, 100)
+            height: body.height + 8 + time.height
+            radius: 16
+            color: note.mine ? "#dde7f8" : "#ececec"
+            Text {
+                id: body
+                x: 12
+                y: 8
+                width: 542
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.family: "Open Sans"
+                font.pixelSize: 14
+                text: model.shownText
+            }
+            Text {
+                id: time
+                x: bubble.width - width - 8
+                y: bubble.height - height - 4
+                text: model.timeLabel
+                textFormat: Text.PlainText
+                font.family: "Open Sans"
+                font.pixelSize: 10
+                color: "#808080"
+            }
+        }
+    }
+})";
+
+/// A bare list of @p source over @p model (the context property "floorModel"), in @p dir.
+std::unique_ptr<QQuickWidget> bareList(
+    const char* source, const QString& name, ChatHistoryModel& model, const QTemporaryDir& dir, const QSize& size)
+{
+    auto view = std::make_unique<QQuickWidget>();
+    view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    view->rootContext()->setContextProperty(QStringLiteral("floorModel"), &model);
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(source) < 0) {
+        return {};
+    }
+    file.close();
+    view->setSource(QUrl::fromLocalFile(file.fileName()));
+    if (!view->rootObject()) {
+        return {};
+    }
+    view->resize(size);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+}
+
 Figures viewFloorRound(QQuickWidget& view, ChatHistoryModel& model, const QSharedPointer<Dialog>& dialog, int notes)
 {
     Figures figures;
@@ -172,7 +259,7 @@ Figures viewFloorRound(QQuickWidget& view, ChatHistoryModel& model, const QShare
     view.grabFramebuffer();
     figures.open = ms(timer);
     if (list->property("count").toInt() != notes) {
-        std::printf("the bare list shows %d rows of %d\n", list->property("count").toInt(), notes);
+        std::printf("a bare list shows %d rows of %d\n", list->property("count").toInt(), notes);
         return figures;
     }
     pageToTop(*list, view, notes, figures);
@@ -244,56 +331,57 @@ int main(int argc, char** argv)
 
     ChatHistoryModel floorModel;
     floorModel.updateDbProvider(dialogs->dbEngine());
-    QQuickWidget bare;
-    bare.setResizeMode(QQuickWidget::SizeRootObjectToView);
-    bare.rootContext()->setContextProperty(QStringLiteral("floorModel"), &floorModel);
-    {
-        QFile source(dir.filePath(QStringLiteral("BareFeed.qml")));
-        if (!source.open(QIODevice::WriteOnly) || source.write(BareFeed) < 0) {
-            return 4;
-        }
-    }
-    bare.setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("BareFeed.qml"))));
-    if (!bare.rootObject()) {
-        std::printf("the bare list does not load\n");
+    ChatHistoryModel bubblesModel;
+    bubblesModel.updateDbProvider(dialogs->dbEngine());
+    const QSize size = pane.form().quickWidget->size();
+    const auto bare = bareList(BareFeed, QStringLiteral("BareFeed.qml"), floorModel, dir, size);
+    const auto bubbles = bareList(BareBubbles, QStringLiteral("BareBubbles.qml"), bubblesModel, dir, size);
+    if (!bare || !bubbles) {
+        std::printf("a bare list does not load\n");
         return 4;
     }
-    bare.resize(pane.form().quickWidget->size());
-    bare.show();
-    QCoreApplication::processEvents();
 
-    std::vector<double> open, paging, step, openFloor, pagingFloor, stepFloor, openView, pagingView, stepView;
+    struct Series
+    {
+        std::vector<double> open, paging, step;
+        void add(const Figures& figures)
+        {
+            open.push_back(figures.open / 1000);
+            paging.push_back(figures.paging / 1000);
+            step.push_back(figures.longestStep / 1000);
+        }
+    };
+    Series ours, modelFloor, textFloor, bubbleFloor;
     for (int round = 0; round < rounds; ++round) {
-        const bool floorFirst = round % 2 == 1;
-        Figures floor;
-        Figures viewFloor;
-        if (floorFirst) {
-            floor = floorRound(dialogs->dbEngine(), dialog);
-            viewFloor = viewFloorRound(bare, floorModel, dialog, notes);
+        // Each side comes first, second, third and last in turn.
+        for (int turn = 0; turn < 4; ++turn) {
+            switch ((round + turn) % 4) {
+            case 0:
+                ours.add(feedRound(pane, dialog, notes));
+                break;
+            case 1:
+                modelFloor.add(floorRound(dialogs->dbEngine(), dialog));
+                break;
+            case 2:
+                textFloor.add(viewFloorRound(*bare, floorModel, dialog, notes));
+                break;
+            default:
+                bubbleFloor.add(viewFloorRound(*bubbles, bubblesModel, dialog, notes));
+            }
         }
-        const Figures ours = feedRound(pane, dialog, notes);
-        if (!floorFirst) {
-            viewFloor = viewFloorRound(bare, floorModel, dialog, notes);
-            floor = floorRound(dialogs->dbEngine(), dialog);
-        }
-        openView.push_back(viewFloor.open / 1000);
-        pagingView.push_back(viewFloor.paging / 1000);
-        stepView.push_back(viewFloor.longestStep / 1000);
-        open.push_back(ours.open / 1000);
-        paging.push_back(ours.paging / 1000);
-        step.push_back(ours.longestStep / 1000);
-        openFloor.push_back(floor.open / 1000);
-        pagingFloor.push_back(floor.paging / 1000);
-        stepFloor.push_back(floor.longestStep / 1000);
     }
     std::printf("talk feed over %d notes, %d rounds, load %s\n", notes, rounds, loadAverage().c_str());
     std::printf("beside the history model read without a view:\n");
-    reportBesideFloor("first screen (goal < 200 ms)", open, openFloor, 2);
-    reportBesideFloor("paging to the top", paging, pagingFloor, 2);
-    reportBesideFloor("  its longest step (goal < 50 ms)", step, stepFloor, 2);
+    reportBesideFloor("first screen (goal < 200 ms)", ours.open, modelFloor.open, 2);
+    reportBesideFloor("paging to the top", ours.paging, modelFloor.paging, 2);
+    reportBesideFloor("  its longest step (goal < 50 ms)", ours.step, modelFloor.step, 2);
     std::printf("beside a bare list of the same notes (one plain text a row, rows reused):\n");
-    reportBesideFloor("first screen", open, openView, 2);
-    reportBesideFloor("paging to the top", paging, pagingView, 2);
-    reportBesideFloor("  its longest step", step, stepView, 2);
+    reportBesideFloor("first screen", ours.open, textFloor.open, 2);
+    reportBesideFloor("paging to the top", ours.paging, textFloor.paging, 2);
+    reportBesideFloor("  its longest step", ours.step, textFloor.step, 2);
+    std::printf("beside a bare list of bubbles (author, text and time a row, rows reused):\n");
+    reportBesideFloor("first screen", ours.open, bubbleFloor.open, 2);
+    reportBesideFloor("paging to the top", ours.paging, bubbleFloor.paging, 2);
+    reportBesideFloor("  its longest step", ours.step, bubbleFloor.step, 2);
     return 0;
 }

@@ -1,17 +1,13 @@
 import QtQuick 2.15
 
-Item {
+// The day of the notes below it, above the first note of each day; no height while hidden.
+Text {
     property bool shown: false
-    property string label
-    property color textColor
     height: shown ? 28 : 0
     visible: shown
-    Text {
-        textFormat: Text.PlainText
-        anchors.centerIn: parent
-        text: parent.label
-        font.pixelSize: 12
-        font.weight: Font.Medium
-        color: parent.textColor
-    }
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    textFormat: Text.PlainText
+    font.pixelSize: 12
+    font.weight: Font.Medium
 }

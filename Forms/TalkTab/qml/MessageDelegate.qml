@@ -6,6 +6,13 @@ import "MessageContents"
 
 // One note of the feed: the unread line, the date separator, the sender's avatar and name,
 // and the bubble with its contents, check mark and time.
+//
+// Rows are reused while the feed scrolls, so a row is cheap to bind to another note: its
+// parts stand at positions worked out once (no anchors), what the view shares is read from
+// the view, and the parts few notes have (the unread line, a quote, a file, picture or sound,
+// rich text, "Show more", the menu) are made only for the notes that have them. The common
+// note's text is a plain Text; it becomes a selectable field when the pointer comes over the
+// bubble or a search hit lies in it, and stays one until the row takes another note.
 Item {
     id: row
 
@@ -13,156 +20,214 @@ Item {
     readonly property bool myMessage: model.fromMe
     // The part of the text the row lays out; the whole text only on demand (showWholeText).
     readonly property string messageText: model.shownText
-    readonly property bool textCut: model.cut
-    // The note's day and time in the user's zone, as the model tells them (no script dates).
-    readonly property var noteDay: model.day
-    readonly property real contentWidth: listView ? listView.width : 0
-    readonly property int outerPadding: contentWidth > 907 ? Math.max((contentWidth - 542 - 364) / 2, 36) : 36
-    readonly property bool holiday: typeof holidaysStyle !== "undefined" && holidaysStyle && holidaysStyle.isActivated()
-    readonly property var previous: index > 0 && chatHistoryModel ? chatHistoryModel.heading(index - 1) : null
-    readonly property bool showDate: index === 0 || !previous || previous.day !== noteDay
-    readonly property bool showSender: !myMessage && (index === 0 || showDate || !previous || previous.sender !== model.sender)
-    readonly property bool storageLink: typeof dialogWidget !== "undefined" && dialogWidget !== null && dialogWidget.isStorageFileLink(messageText)
-    readonly property bool imageLink: storageLink && dialogWidget.isImageLink(messageText)
-    readonly property bool audioLink: storageLink && Helper.isAudio(messageText)
-    readonly property bool isCurrent: listView && listView.currentIndex === index
+    readonly property bool hasPane: typeof dialogWidget !== "undefined" && dialogWidget !== null
+    // What the note starts (ChatHistoryModel::RowStart): a day, a run of one sender's notes.
+    readonly property int starts: chatHistoryModel ? chatHistoryModel.rowStarts(index) : Helper.startsDay
+    readonly property bool showDate: (starts & Helper.startsDay) !== 0
+    readonly property bool showSender: !myMessage && starts !== 0
+    // "plain", "rich", "file" or "image" (ChatContainer::noteShape).
+    readonly property string shape: hasPane ? dialogWidget.noteShape(messageText) : "rich"
+    readonly property bool plainText: shape === "plain"
+    readonly property bool isCurrent: listView.currentIndex === index
+    readonly property bool searched: listView.searchIndex === index
+        && (listView.searchStartIndex !== 0 || listView.searchEndIndex !== 0)
+    // A plain note's text is shown by the selectable field (see above).
+    property bool selectable: false
+    readonly property bool fieldShown: !plainText || selectable || searched
+
+    readonly property real blockY: (unreadLoader.item ? unreadLoader.item.height : 0) + dateSeparator.height
+    readonly property real nameHeight: showSender ? senderName.height : 0
+    // The plain Text is as wide as the field would be: its widest line, or the whole limit once
+    // a line wraps; as high, with the field's last line.
+    readonly property real plainWidth: plain.lineCount > Helper.lineBreaks(plain.text) + 1 ? plain.width : plain.contentWidth
+    readonly property real contentWidth: plainText ? plainWidth : contentLoader.width
+    readonly property real contentHeight: (plainText ? plain.height + listView.messageLastLineExtra : contentLoader.height)
+        + (moreLoader.item ? moreLoader.item.height : 0)
 
     objectName: "messageDelegateItem" + index
-    width: contentWidth
-    height: unreadLine.height + dateSeparator.height + block.height
+    width: listView.width
+    height: blockY + Math.max(showSender ? avatar.height : 0, nameHeight + bubble.height)
+
+    ListView.onReused: selectable = hover.hovered
 
     function calcTextBubbleWidth() {
-        return contentWidth < 699 ? contentWidth - 2 * 36 - 84 : 542
+        return listView.textBubbleWidth
     }
     function convertTextAsLink(text) {
-        return dialogWidget ? dialogWidget.convertTextAsLink(text, storageLink && !imageLink) : ""
+        return hasPane ? dialogWidget.convertTextAsLink(text, shape === "file") : ""
     }
     function deselectAll() {
         if (contentLoader.item && contentLoader.item.deselectAll)
             contentLoader.item.deselectAll()
     }
 
-    UnreadMessagesSeparator {
-        id: unreadLine
-        width: parent.width
-        shown: chatHistoryModel && listView && index === listView.count - chatHistoryModel.unreadMessages()
-            && chatHistoryModel.unreadMessages() > 0
-        // Its time over with the feed at its end, what it marked has been read (a feed too
-        // short to scroll never moves its content, so nothing else would count it read).
-        onExpiredChanged: {
-            if (expired && listView && listView.atYEnd && chatHistoryModel) {
-                listView.unreadCounter = 0
-                chatHistoryModel.setUnreadMessages(0)
+    Loader {
+        id: unreadLoader
+        width: row.width
+        active: index === row.listView.unreadRow
+        sourceComponent: Component {
+            UnreadMessagesSeparator {
+                shown: true
+                // Its time over with the feed at its end, what it marked has been read (a feed
+                // too short to scroll never moves its content, so nothing else would count it).
+                onExpiredChanged: {
+                    if (expired && row.listView.atYEnd && chatHistoryModel) {
+                        row.listView.unreadCounter = 0
+                        chatHistoryModel.setUnreadMessages(0)
+                    }
+                }
             }
         }
     }
 
     DateSeparator {
         id: dateSeparator
-        anchors.top: unreadLine.bottom
-        width: parent.width
+        objectName: "dateSeparator"
+        y: unreadLoader.item ? unreadLoader.item.height : 0
+        width: row.width
         shown: row.showDate
-        label: model.dateLabel
-        textColor: row.holiday ? holidaysStyle.chatTextColor() : Style.textAlt
+        text: row.showDate ? model.dateLabel : ""
+        color: row.listView.dateColor
     }
 
-    Item {
-        id: block
-        anchors.top: dateSeparator.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: row.outerPadding
-        anchors.rightMargin: row.outerPadding
-        height: Math.max(avatar.visible ? avatar.height : 0, (senderName.visible ? senderName.height : 0) + bubble.height)
+    DialogAvatar {
+        id: avatar
+        x: row.listView.outerPadding
+        y: row.blockY
+        visible: row.showSender
+        sender: row.showSender ? model.sender : ""
+    }
 
-        DialogAvatar {
-            id: avatar
-            visible: row.showSender
-            sender: model.sender
-        }
+    Text {
+        id: senderName
+        objectName: "senderName"
+        x: row.listView.outerPadding + 56
+        y: row.blockY
+        visible: row.showSender
+        text: !row.showSender || model.sender === undefined ? "" : row.hasPane ? dialogWidget.senderDisplayName(model.sender) : model.sender
+        textFormat: Text.PlainText
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        color: row.listView.senderColor
+    }
 
-        Text {
-            id: senderName
-            objectName: "senderName"
-            visible: row.showSender
-            anchors.left: avatar.right
-            anchors.leftMargin: 8
-            text: typeof dialogWidget !== "undefined" && dialogWidget ? dialogWidget.senderDisplayName(model.sender) : model.sender
-            textFormat: Text.PlainText
-            font.pixelSize: 14
-            font.weight: Font.Medium
-            color: row.holiday ? holidaysStyle.chatTextColor() : Style.accent
+    Rectangle {
+        id: bubble
+        objectName: "bubble"
+        x: row.myMessage ? row.width - row.listView.outerPadding - width : row.listView.outerPadding + 56
+        y: row.blockY + row.nameHeight
+        width: Math.max(row.contentWidth + 24, 100)
+        height: Math.max(row.contentHeight + 8 + timeLabel.height, 24)
+        radius: 16
+        color: row.myMessage
+            ? (row.isCurrent ? row.listView.myCurrentBubbleColor : row.listView.myBubbleColor)
+            : (row.isCurrent ? row.listView.otherCurrentBubbleColor : row.listView.otherBubbleColor)
+
+        HoverHandler {
+            id: hover
+            onHoveredChanged: if (hovered) row.selectable = true
         }
 
         Rectangle {
-            id: bubble
-            objectName: "bubble"
-            anchors.top: senderName.visible ? senderName.bottom : parent.top
-            x: row.myMessage ? parent.width - width : avatar.width + 8
-            width: Math.max(contentLoader.width + 24, 100)
-            height: Math.max(contentLoader.height + 8 + timeLabel.height, 24)
-            radius: 16
-            color: row.myMessage
-                ? Style.withoutOpacity(row.isCurrent ? Style.accent30 : Style.accent20, Style.backgroundLight)
-                : Style.withoutOpacity(row.isCurrent ? Style.textAlt20 : Style.textAlt10, Style.backgroundLight)
+            width: 16
+            height: 16
+            color: bubble.color
+            x: row.myMessage ? bubble.width - width : 0
+            y: row.myMessage ? bubble.height - height : 0
+        }
 
-            Rectangle {
-                width: 16
-                height: 16
-                color: bubble.color
-                x: row.myMessage ? bubble.width - width : 0
-                y: row.myMessage ? bubble.height - height : 0
+        // Handlers, not an item: nothing to lay out again when the row takes another note.
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: row.listView.currentIndex = index
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: {
+                row.listView.currentIndex = index
+                menuLoader.active = true
+                menuLoader.item.popup()
             }
+        }
 
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: {
-                    listView.currentIndex = index
-                    if (mouse.button === Qt.RightButton) {
-                        menuLoader.active = true
-                        menuLoader.item.popup()
+        // The common note's text, laid out as the selectable field lays it out; it keeps the
+        // bubble's size while the field shows it.
+        Text {
+            id: plain
+            objectName: "messageText"
+            x: 12 - (effectiveHorizontalAlignment === Text.AlignRight ? width - row.plainWidth : 0)
+            y: 8
+            visible: row.plainText && !row.fieldShown
+            width: row.listView.textBubbleWidth
+            text: row.plainText ? row.messageText.trim() : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            lineHeightMode: Text.FixedHeight
+            lineHeight: row.listView.messageLinePitch
+            color: Style.textMain
+            font.family: "Open Sans"
+            font.pixelSize: 14
+        }
+
+        Loader {
+            id: contentLoader
+            x: 12
+            y: 8
+            active: row.fieldShown
+            sourceComponent: !active ? null
+                : row.shape === "image" ? imageContent
+                : row.shape !== "file" ? textContent
+                : Helper.isAudio(row.messageText) ? audioContent : fileContent
+        }
+
+        Loader {
+            id: moreLoader
+            x: 12
+            y: item ? 8 + row.contentHeight - item.height : 0
+            active: model.cut && (row.plainText || row.shape === "rich")
+            sourceComponent: Component {
+                Text {
+                    objectName: "showMore"
+                    text: qsTr("Show more")
+                    textFormat: Text.PlainText
+                    font.family: "Open Sans"
+                    font.pixelSize: 14
+                    font.underline: showMoreArea.containsMouse
+                    color: Style.link
+                    MouseArea {
+                        id: showMoreArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: dialogWidget.showWholeText(index)
                     }
                 }
             }
+        }
 
-            Loader {
-                id: contentLoader
-                x: 12
-                y: 8
-                sourceComponent: row.imageLink ? imageContent
-                                                : row.audioLink ? audioContent
-                                                                : (row.storageLink ? fileContent : textContent)
-            }
+        Text {
+            id: check
+            x: row.myMessage ? timeLabel.x - width - 4 : 0
+            y: row.myMessage ? bubble.height - height - 4 : 0
+            visible: row.myMessage
+            text: "\uf00c"
+            textFormat: Text.PlainText
+            font.family: "Font Awesome 6 Pro"
+            font.weight: Font.Black
+            font.pixelSize: 10
+            color: model.objectState ? row.listView.syncedCheckColor : row.listView.pendingCheckColor
+        }
 
-            Text {
-                textFormat: Text.PlainText
-                id: check
-                visible: row.myMessage
-                anchors.right: timeLabel.left
-                anchors.rightMargin: 4
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 4
-                text: "\uf00c"
-                font.family: "Font Awesome 6 Pro"
-                font.weight: Font.Black
-                font.pixelSize: 10
-                color: model.objectState ? Style.accent : Style.textAlt
-            }
-
-            Text {
-                textFormat: Text.PlainText
-                id: timeLabel
-                objectName: "timeLabel"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.rightMargin: 8
-                anchors.bottomMargin: 4
-                text: model.timeLabel
-                font.family: "Open Sans"
-                font.pixelSize: 10
-                color: Style.textAltSecondary
-            }
+        Text {
+            id: timeLabel
+            objectName: "timeLabel"
+            x: bubble.width - width - 8
+            y: bubble.height - height - 4
+            text: model.timeLabel
+            textFormat: Text.PlainText
+            font.family: "Open Sans"
+            font.pixelSize: 10
+            color: Style.textAltSecondary
         }
     }
 
@@ -171,15 +236,14 @@ Item {
         ContentText {
             maxWidth: row.calcTextBubbleWidth()
             messageText: row.messageText
-            cut: row.textCut
             converter: row.convertTextAsLink
-            onShowWhole: dialogWidget.showWholeText(index)
-            searchStartIndex: listView.searchIndex === index ? listView.searchStartIndex : 0
-            searchEndIndex: listView.searchIndex === index ? listView.searchEndIndex : 0
+            searchStartIndex: row.searched ? row.listView.searchStartIndex : 0
+            searchEndIndex: row.searched ? row.listView.searchEndIndex : 0
             onSelectedText: {
-                listView.currentIndex = index
-                for (var i = 0; i < listView.contentItem.children.length; ++i) {
-                    var other = listView.contentItem.children[i]
+                row.listView.currentIndex = index
+                var rows = row.listView.contentItem.children
+                for (var i = 0; i < rows.length; ++i) {
+                    var other = rows[i]
                     if (other !== row && other.objectName && other.objectName.indexOf("messageDelegateItem") === 0)
                         other.deselectAll()
                 }
@@ -216,12 +280,12 @@ Item {
             ContextMenu {
                 onReply: {
                     dialogWidget.setReplyText(model.sender + " (" + Helper.replyTime(model.datetime) + "): " + model.text)
-                    listView.currentIndex = -1
+                    row.listView.currentIndex = -1
                     dialogWidget.focusOnTextEdit()
                 }
                 onCopy: {
                     chatHistoryModel.copyToClipboard(index)
-                    listView.currentIndex = -1
+                    row.listView.currentIndex = -1
                 }
             }
         }

@@ -53,3 +53,15 @@ function audioTime(ms, duration) {
     var text = pad(Math.floor(total / 60) % 60) + ":" + pad(total % 60)
     return duration >= 3600000 ? pad(Math.floor(total / 3600)) + ":" + text : text
 }
+
+// How many line breaks text holds.
+function lineBreaks(text) {
+    var count = 0
+    for (var at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1))
+        ++count
+    return count
+}
+
+// What a row starts, as ChatHistoryModel::rowStarts tells it.
+var startsDay = 1
+var startsRun = 2

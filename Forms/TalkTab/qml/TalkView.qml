@@ -1,5 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+// After QtQuick, whose Binding has no restoreMode.
+import QtQml 2.15
 import "../Styles"
 import "MessageHelper.js" as Helper
 
@@ -10,9 +13,14 @@ Item {
 
     readonly property bool holiday: typeof holidaysStyle !== "undefined" && holidaysStyle && holidaysStyle.isActivated()
 
-    Rectangle {
-        anchors.fill: parent
-        color: root.holiday ? "transparent" : Style.backgroundLight
+    // The page's colour is the colour the window is cleared with: a rectangle of the page's size
+    // over it had every pixel filled twice a frame. Under the holiday theme the page is clear.
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: Style.backgroundLight
+        when: !root.holiday && root.Window.window !== null
+        restoreMode: Binding.RestoreBindingOrValue
     }
 
     MouseArea {
@@ -38,6 +46,37 @@ Item {
         property bool autoScrolling: true
         property bool isScrollLater: false
         property int unreadCounter: 0
+
+        // What every row reads, worked out once for the view: the rows are reused and bound
+        // anew while paging, and a theme lookup or colour blend of their own made up a good
+        // part of each row's cost.
+        readonly property bool holiday: root.holiday
+        readonly property color senderColor: holiday ? holidaysStyle.chatTextColor() : Style.accent
+        readonly property color dateColor: holiday ? holidaysStyle.chatTextColor() : Style.textAlt
+        readonly property color myBubbleColor: Style.withoutOpacity(Style.accent20, Style.backgroundLight)
+        readonly property color myCurrentBubbleColor: Style.withoutOpacity(Style.accent30, Style.backgroundLight)
+        readonly property color otherBubbleColor: Style.withoutOpacity(Style.textAlt10, Style.backgroundLight)
+        readonly property color otherCurrentBubbleColor: Style.withoutOpacity(Style.textAlt20, Style.backgroundLight)
+        readonly property color syncedCheckColor: Style.accent
+        readonly property color pendingCheckColor: Style.textAlt
+        // The row's left and right margins, and the width limit of a text bubble's content.
+        readonly property real outerPadding: width > 907 ? Math.max((width - 542 - 364) / 2, 36) : 36
+        readonly property real textBubbleWidth: width < 699 ? width - 2 * 36 - 84 : 542
+        // The line pitch of a message's text as the rich text field lays it out (a line's
+        // height with the font's leading; the last line without it): a plain Text given this
+        // pitch shows a note exactly as the field does, to the pixel.
+        readonly property FontMetrics messageMetrics: FontMetrics {
+            font.family: "Open Sans"
+            font.pixelSize: 14
+        }
+        readonly property real messageLinePitch: messageMetrics.lineSpacing
+        readonly property real messageLastLineExtra: messageMetrics.height - messageMetrics.lineSpacing
+        // The row that shows the "Unread messages" line above it (-1: none); read again when
+        // the rows change, as each row read it before.
+        readonly property int unreadRow: {
+            var u = chatHistoryModel && count > 0 ? chatHistoryModel.unreadMessages() : 0
+            return u > 0 ? count - u : -1
+        }
 
         footer: Item { width: 1; height: 16 }
         footerPositioning: ListView.OverlayFooter

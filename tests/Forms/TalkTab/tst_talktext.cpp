@@ -108,6 +108,43 @@ private Q_SLOTS:
         QCOMPARE(FeedText::convertTextAsLink(text, file, QStringLiteral("#00f")), html);
     }
 
+    void plainNotesAreThoseWhoseRichTextIsTheirText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("words") << "Note 12 of a long talk." << true;
+        QTest::newRow("markup is escaped, so plain") << "<b>hi</b> & \"you\" > me" << true;
+        QTest::newRow("line breaks") << "one\n\ntwo" << true;
+        QTest::newRow("blanks around it") << "  one two \n" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("a colon alone") << "Note: later" << true;
+        QTest::newRow("a link") << "see https://a.test/" << false;
+        QTest::newRow("www") << "at WWW.a.test" << false;
+        QTest::newRow("mailto") << "mailto:b@a.test" << false;
+        QTest::newRow("a smiley") << "ok ;-)" << false;
+        QTest::newRow("the escaped smiley") << "wow >:-O" << false;
+        QTest::newRow("percent decoding") << "100%25 sure" << false;
+        QTest::newRow("a run of blanks") << "two  blanks" << false;
+        QTest::newRow("a blank before a break") << "one \ntwo" << false;
+        QTest::newRow("a blank after a break") << "one\n two" << false;
+        QTest::newRow("a tab") << "one\ttwo" << false;
+        QTest::newRow("a no-break space") << QString::fromUtf8("one\u00a0two") << false;
+        QTest::newRow("a control character") << QString::fromUtf8("one\x01two") << false;
+        QTest::newRow("a quote") << ">Bob (01.02.2026 03:04:05): x\nthe answer" << false;
+    }
+    // A plain note's rich text shows nothing but the note itself (escaped, with "<br>" for line
+    // breaks), so the feed may lay it out as plain text.
+    void plainNotesAreThoseWhoseRichTextIsTheirText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        QCOMPARE(FeedText::showsAsPlainText(text), plain);
+        if (plain) {
+            QCOMPARE(FeedText::convertTextAsLink(text, false, QStringLiteral("#00f")),
+                FeedText::escape(text.trimmed()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        }
+    }
+
     void linksOpenOnlyForOrdinarySchemes()
     {
         QVERIFY(FeedText::isOpenableLink(QStringLiteral("https://a.test/")));

@@ -464,13 +464,8 @@ private Q_SLOTS:
         }());
         // No row has made a menu before it is asked for.
         QVERIFY(menus().isEmpty());
-        QQuickItem* bubbleArea = nullptr;
-        QList<QQuickItem*> inNote;
-        collect(note, inNote);
-        for (QQuickItem* item : inNote) {
-            if (item->inherits("QQuickMouseArea") && item->width() > 0 && item != note)
-                bubbleArea = item;
-        }
+        // The note's bubble takes the clicks (its handlers, not an item of their own).
+        QQuickItem* bubbleArea = itemsNamed(note, QStringLiteral("bubble")).value(0);
         QVERIFY(bubbleArea);
         const QPointF centre = bubbleArea->mapToScene(QPointF(bubbleArea->width() / 2, bubbleArea->height() / 2));
         QTest::mouseClick(pane().quickWidget, Qt::RightButton, Qt::NoModifier, centre.toPoint());

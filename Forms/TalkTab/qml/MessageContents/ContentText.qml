@@ -9,14 +9,13 @@ Column {
     property var converter
     property int searchStartIndex: 0
     property int searchEndIndex: 0
-    // The text is the first part of a longer message: "Show more" asks for the whole one.
-    property bool cut: false
     signal selectedText()
-    signal showWhole()
 
-    readonly property var quote: dialogWidget ? dialogWidget.findQuote(messageText) : ["", "", ""]
+    readonly property var noQuote: ["", "", ""]
+    readonly property var quote: dialogWidget ? dialogWidget.findQuote(messageText) : noQuote
     readonly property bool hasQuote: quote[0].length > 0
     readonly property string rest: hasQuote ? messageText.replace(quote[0], "") : messageText
+    readonly property Item quoteBlock: quoteLoader.item
 
     function activate(link) {
         if (dialogWidget.isStorageFileLink(link))
@@ -24,9 +23,13 @@ Column {
         else
             dialogWidget.openLink(link)
     }
+    function deselectQuote() {
+        if (quoteBlock)
+            quoteBlock.deselect()
+    }
     function deselectAll() {
         message.deselect()
-        quoteBlock.deselect()
+        deselectQuote()
     }
     function selectSearchText() {
         var s = searchStartIndex, e = searchEndIndex
@@ -35,11 +38,11 @@ Column {
             return
         }
         var l0 = quote[0].length
-        if (!hasQuote) {
-            quoteBlock.deselect()
+        if (!hasQuote || !quoteBlock) {
+            deselectQuote()
             message.select(s, e)
         } else if (s > l0) {
-            quoteBlock.deselect()
+            deselectQuote()
             message.select(s - l0 - 1, e - l0 - 1)
         } else if (s > quote[1].length) {
             message.deselect()
@@ -54,16 +57,21 @@ Column {
     onSearchEndIndexChanged: selectSearchText()
     Component.onCompleted: selectSearchText()
 
-    width: Math.min(Math.max(message.implicitWidth, hasQuote ? quoteBlock.implicitWidth : 0), maxWidth)
+    width: Math.min(Math.max(message.implicitWidth, quoteBlock ? quoteBlock.implicitWidth : 0), maxWidth)
 
-    MessageQuote {
-        id: quoteBlock
-        visible: content.hasQuote
-        maxWidth: content.maxWidth
-        header: content.hasQuote ? content.converter(content.quote[1]) : ""
-        quoted: content.hasQuote ? content.converter(content.quote[2].replace(/^>/gm, "")) : ""
-        onActivated: content.activate(link)
-        onSelectionMade: { message.deselect(); content.selectedText() }
+    // Made for the notes that start with a quote only.
+    Loader {
+        id: quoteLoader
+        active: content.hasQuote
+        sourceComponent: Component {
+            MessageQuote {
+                maxWidth: content.maxWidth
+                header: content.converter(content.quote[1])
+                quoted: content.converter(content.quote[2].replace(/^>/gm, ""))
+                onActivated: content.activate(link)
+                onSelectionMade: { message.deselect(); content.selectedText() }
+            }
+        }
     }
 
     TextEdit {
@@ -73,6 +81,9 @@ Column {
         readOnly: true
         selectByMouse: true
         mouseSelectionMode: TextEdit.SelectCharacters
+        // Kept while the row becomes current (the list then focuses the row): a drag began
+        // its selection anew from where the pointer was when the first character got selected.
+        persistentSelection: true
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         color: Style.textMain
@@ -81,25 +92,6 @@ Column {
         font.pixelSize: 14
         text: content.converter(content.rest)
         onLinkActivated: content.activate(link)
-        onSelectedTextChanged: if (selectedText.length > 0) { quoteBlock.deselect(); content.selectedText() }
-    }
-
-    Text {
-        id: showMore
-        objectName: "showMore"
-        visible: content.cut
-        text: qsTr("Show more")
-        textFormat: Text.PlainText
-        font.family: "Open Sans"
-        font.pixelSize: 14
-        font.underline: showMoreArea.containsMouse
-        color: Style.link
-        MouseArea {
-            id: showMoreArea
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: content.showWhole()
-        }
+        onSelectedTextChanged: if (selectedText.length > 0) { content.deselectQuote(); content.selectedText() }
     }
 }

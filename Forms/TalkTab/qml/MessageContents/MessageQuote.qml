@@ -36,6 +36,7 @@ Row {
             font.pixelSize: 12
             color: Style.link
             selectionColor: Style.accent50
+            persistentSelection: true
             text: quote.header
             onSelectedTextChanged: if (selectedText.length > 0) { textField.deselect(); quote.selectionMade() }
         }
@@ -51,6 +52,7 @@ Row {
             font.pixelSize: 12
             color: Style.textAlt
             selectionColor: Style.accent50
+            persistentSelection: true
             text: quote.quoted
             onLinkActivated: quote.activated(link)
             onSelectedTextChanged: if (selectedText.length > 0) { senderField.deselect(); quote.selectionMade() }

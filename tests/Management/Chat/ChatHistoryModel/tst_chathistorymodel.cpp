@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iterator>
+
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
@@ -169,11 +171,53 @@ private Q_SLOTS:
         jumped.setDialog(dialog);
         QCOMPARE(jumped.get(200).value(QStringLiteral("text")).toString(), QStringLiteral("n199"));
         QCOMPARE(jumped.get(30).value(QStringLiteral("text")).toString(), QStringLiteral("n29"));
-        // What a row compares with the row before it: the day and the sender, never the text.
-        const QVariantMap heading = jumped.heading(30);
-        QCOMPARE(heading.size(), 2);
-        QCOMPARE(heading.value(QStringLiteral("sender")).toString(), QStringLiteral("S"));
-        QCOMPARE(heading.value(QStringLiteral("day")), jumped.data(jumped.index(30, 0), ChatHistoryModel::DayRole));
+        // What a row compares with the row before it, read there too: the day and the sender
+        // (always "S" here).
+        const bool newDay = jumped.data(jumped.index(30, 0), ChatHistoryModel::DayRole)
+            != jumped.data(jumped.index(29, 0), ChatHistoryModel::DayRole);
+        QCOMPARE(jumped.rowStarts(30), newDay ? int(ChatHistoryModel::StartsDay) : 0);
+    }
+
+    void aRowTellsWhetherItStartsADayOrASendersRun()
+    {
+        // Given notes of two senders over two days, oldest first.
+        struct Note
+        {
+            const char* sender;
+            int day;
+            int starts;
+        };
+        constexpr int day = ChatHistoryModel::StartsDay;
+        constexpr int run = ChatHistoryModel::StartsRun;
+        const Note notes[] = {
+            { "Bob <b@x>", 0, day | run }, // the first row starts both
+            { "Bob <b@x>", 0, 0 },
+            { "ann@x", 0, run },
+            { "ann@x", 1, day }, // the same sender on the next day
+            { "Bob <b@x>", 1, run },
+            { "ann@x", 2, day | run },
+        };
+        HistoryNotesDbProvider provider(m_dialogs->dbEngine());
+        const QDateTime noon(QDate(2026, 3, 5), QTime(12, 0), Qt::LocalTime);
+        for (const Note& given : notes) {
+            auto note = QSharedPointer<DialogHistoryNote>::create();
+            note->setPeer(QStringLiteral("b@x"));
+            note->setSender(QString::fromLatin1(given.sender));
+            note->setText(QStringLiteral("t"));
+            note->setDateTime(noon.addDays(given.day));
+            QVERIFY(provider.insert(note));
+        }
+        ChatHistoryModel model;
+        model.updateDbProvider(m_dialogs->dbEngine());
+        QCOMPARE(model.rowStarts(0), 0); // no dialog yet
+        model.setDialog(QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("b@x"), QString()));
+        QCOMPARE(model.rowCount(), int(std::size(notes)));
+        // Then each row tells what it starts, read from the newest row up as the feed opens.
+        for (int row = model.rowCount() - 1; row >= 0; --row) {
+            QCOMPARE(model.rowStarts(row), notes[row].starts);
+        }
+        QCOMPARE(model.rowStarts(-1), 0);
+        QCOMPARE(model.rowStarts(model.rowCount()), 0);
     }
 
     void aLongNoteShowsItsFirstPartAndKeepsItsWholeText_data()

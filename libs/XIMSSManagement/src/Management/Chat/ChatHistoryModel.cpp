@@ -205,10 +205,27 @@ QVariantMap ChatHistoryModel::get(int row) const
     return values;
 }
 
-QVariantMap ChatHistoryModel::heading(int row) const
+int ChatHistoryModel::rowStarts(int row) const
 {
-    const QModelIndex at = index(row, 0);
-    return { { QStringLiteral("day"), data(at, DayRole) }, { QStringLiteral("sender"), data(at, SenderRole) } };
+    if (!_dialog || row < 0 || row >= _rows.size()) {
+        return 0;
+    }
+    if (row == 0) {
+        return StartsDay | StartsRun;
+    }
+    const auto note = m_fetchNote(row);
+    const auto previous = m_fetchNote(row - 1);
+    if (!note || !previous) {
+        return StartsDay | StartsRun;
+    }
+    int starts = 0;
+    if (note->getDateTime().date() != previous->getDateTime().date()) {
+        starts |= StartsDay;
+    }
+    if (note->getSender() != previous->getSender()) {
+        starts |= StartsRun;
+    }
+    return starts;
 }
 
 unsigned int ChatHistoryModel::unreadMessages() const

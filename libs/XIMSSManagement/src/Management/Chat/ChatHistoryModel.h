@@ -54,9 +54,12 @@ public:
     QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
 
     Q_INVOKABLE QVariantMap get(int row) const;
-    /// What a row compares with the row before it: "day" and "sender" only (get() also copies
-    /// the whole text, which may be long, into the caller).
-    Q_INVOKABLE QVariantMap heading(int row) const;
+    /// What a row starts, as RowStart flags: a day (row 0, or the row before it is of another
+    /// day) and a run of one sender's notes (row 0, or the row before it has another sender).
+    /// One call a row of the view, with nothing copied into script but the flags.
+    enum RowStart { StartsDay = 1, StartsRun = 2 };
+    Q_ENUM(RowStart)
+    Q_INVOKABLE int rowStarts(int row) const;
     Q_INVOKABLE unsigned int unreadMessages() const;
     Q_INVOKABLE void setUnreadMessages(unsigned int count);
     Q_INVOKABLE void copyToClipboard(int row) const;

@@ -3291,13 +3291,6 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
-    <name>ContentText</name>
-    <message>
-        <source>Show more</source>
-        <translation>Mehr anzeigen</translation>
-    </message>
-</context>
-<context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
@@ -7564,6 +7557,13 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>An error has occured, try again later</source>
         <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDelegate</name>
+    <message>
+        <source>Show more</source>
+        <translation>Mehr anzeigen</translation>
     </message>
 </context>
 <context>

@@ -3286,13 +3286,6 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
-    <name>ContentText</name>
-    <message>
-        <source>Show more</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
@@ -7546,6 +7539,13 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageDelegate</name>
+    <message>
+        <source>Show more</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3300,13 +3300,6 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
-    <name>ContentText</name>
-    <message>
-        <source>Show more</source>
-        <translation>Показать полностью</translation>
-    </message>
-</context>
-<context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
@@ -7604,6 +7597,13 @@ Correct or remove them before sending.</source>
     <message>
         <source>An error has occured, try again later</source>
         <translation>Произошла ошибка, повторите попытку позже</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDelegate</name>
+    <message>
+        <source>Show more</source>
+        <translation>Показать полностью</translation>
     </message>
 </context>
 <context>

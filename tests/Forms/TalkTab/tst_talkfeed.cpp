@@ -1,0 +1,507 @@
+// The rows of the talk page's QML feed over a messenger database of the test's own (no server):
+// what a row shows of each kind of note, what it makes for the rare parts only, what a row
+// shows once the list has given it another note, the plain text against the selectable field
+// it becomes under the pointer, selections and search hits, and the senders' pictures.
+
+#include "../../Support/QuickItems.h"
+#include "../../Support/ThemeTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Application/ShellUi/QmlRegistration.h"
+#include "Chat/ChatHistoryModel.h"
+#include "Chat/Database/HistoryNotesDbProvider.h"
+#include "Chat/Dialog.h"
+#include "Chat/DialogHistoryNote.h"
+#include "Chat/DialogsManager.h"
+#include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/Ui_ChatContainer.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
+using TestSupport::itemsNamed;
+
+namespace {
+
+const QString PeerAddress = QStringLiteral("bob@example.test");
+const QString Bob = QStringLiteral("Bob Example <bob@example.test>");
+const QString Carol = QStringLiteral("Carol Example <carol@example.test>");
+const QString Me = QStringLiteral("alice@example.test");
+
+/// A note of the dialog: who wrote it, its text and how many days after the first day.
+struct Note
+{
+    QString sender;
+    QString text;
+    int day = 0;
+};
+
+/// Every item under @p item (itself included), in tree order.
+QList<QQuickItem*> allItems(QQuickItem* item)
+{
+    QList<QQuickItem*> all { item };
+    for (QQuickItem* child : item->childItems()) {
+        all << allItems(child);
+    }
+    return all;
+}
+
+/// The plain text a text field shows.
+QString fieldText(QQuickItem* field)
+{
+    QString text;
+    QMetaObject::invokeMethod(
+        field, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0), Q_ARG(int, field->property("length").toInt()));
+    return text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+/// Whether @p item and every item above it up to @p top are visible.
+bool shownUnder(QQuickItem* item, QQuickItem* top)
+{
+    for (QQuickItem* at = item; at && at != top; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestTalkFeed : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DialogsManager* m_dialogs = nullptr;
+    std::unique_ptr<ChatContainer> m_pane;
+    QSharedPointer<Dialog> m_dialog;
+
+    QQuickWidget* view() const { return m_pane->form().quickWidget; }
+    QQuickItem* list() const { return view()->rootObject()->findChild<QQuickItem*>(QStringLiteral("listView")); }
+
+    /// Stores @p notes (oldest first, a minute apart on their days) and shows the dialog.
+    void show(const QVector<Note>& notes)
+    {
+        // The pointer off every note, as a user's would be.
+        mouse(QEvent::MouseMove, QPointF(1, 1));
+        QSqlQuery query(m_dialogs->dbEngine());
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM HistoryHotes")));
+        HistoryNotesDbProvider provider(m_dialogs->dbEngine());
+        const QDateTime morning(QDate(2026, 3, 2), QTime(9, 0), Qt::LocalTime);
+        QVector<QSharedPointer<DialogHistoryNote>> stored;
+        for (int i = 0; i < notes.size(); ++i) {
+            auto note = QSharedPointer<DialogHistoryNote>::create();
+            note->setPeer(PeerAddress);
+            note->setSender(notes.at(i).sender);
+            note->setFromMe(notes.at(i).sender == Me);
+            note->setText(notes.at(i).text);
+            note->setDateTime(morning.addDays(notes.at(i).day).addSecs(60 * i));
+            note->setObjectState(Kestrune::Environment::osSynced);
+            stored << note;
+        }
+        QVERIFY(provider.insert(stored));
+        m_pane->historyModel()->setDialog({});
+        m_pane->historyModel()->setDialog(m_dialog);
+        QTRY_COMPARE(list()->property("count").toInt(), notes.size());
+        settle();
+    }
+
+    /// Lets the feed lay out and paint what it shows.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view()->grabFramebuffer();
+        QCoreApplication::processEvents();
+    }
+
+    /// Puts row @p row at the top of the feed.
+    void scrollTo(int row)
+    {
+        QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        settle();
+    }
+
+    /// The row item that shows row @p row now (null when none does).
+    QQuickItem* rowItem(int row) const
+    {
+        for (QQuickItem* item : itemsNamed(list(), QStringLiteral("messageDelegateItem%1").arg(row))) {
+            if (item->isVisible()) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    /// What row @p row shows, flattened: "date" when it shows the day, the sender's name and
+    /// picture, the text, the check mark, the time, and each rare part it shows; "-" when no
+    /// row item shows it.
+    QString shown(int row) const
+    {
+        QQuickItem* item = rowItem(row);
+        if (!item) {
+            return QStringLiteral("-");
+        }
+        QStringList parts;
+        for (QQuickItem* part : allItems(item)) {
+            if (!shownUnder(part, item)) {
+                continue;
+            }
+            const QString name = part->objectName();
+            const QString text = part->property("text").toString();
+            if (name == QLatin1String("dateSeparator")) {
+                parts << QStringLiteral("date ") + text;
+            } else if (part->inherits("QQuickImage")
+                && part->property("source").toString().startsWith("image://avatar/")) {
+                parts << QStringLiteral("picture");
+            } else if (name == QLatin1String("senderName")) {
+                parts << QStringLiteral("name ") + text;
+            } else if (name == QLatin1String("messageText")) {
+                parts << (part->inherits("QQuickTextEdit") ? QStringLiteral("field ") + fieldText(part)
+                                                           : QStringLiteral("text ") + text);
+            } else if (name == QLatin1String("quoteSender") || name == QLatin1String("quoteText")
+                || name == QLatin1String("fileName")) {
+                parts << name + QLatin1Char(' ') + fieldText(part).trimmed();
+            } else if (name == QLatin1String("timeLabel")) {
+                parts << QStringLiteral("time ") + text;
+            } else if (text == QStringLiteral("\uf00c")) {
+                parts << QStringLiteral("check");
+            } else if (name == QLatin1String("unreadLine") || name == QLatin1String("showMore")
+                || name == QLatin1String("audioContent")) {
+                parts << name;
+            }
+        }
+        return parts.join(QStringLiteral(" | "));
+    }
+
+    /// How many items of the rare parts (quote, file, picture, sound, rich or selectable text,
+    /// unread line, "Show more") the row item of row @p row holds, shown or not.
+    int rareParts(int row) const
+    {
+        QQuickItem* item = rowItem(row);
+        int count = 0;
+        for (QQuickItem* part : allItems(item)) {
+            const QString name = part->objectName();
+            count += part->inherits("QQuickTextEdit") || name == QLatin1String("unreadLine")
+                    || name == QLatin1String("showMore") || name == QLatin1String("audioContent")
+                    || name == QLatin1String("loadingRing")
+                ? 1
+                : 0;
+        }
+        return count;
+    }
+
+    QQuickItem* bubble(int row) const { return itemsNamed(rowItem(row), QStringLiteral("bubble")).value(0); }
+
+    /// Sends a mouse event of @p type at @p scenePos of the feed.
+    void mouse(QEvent::Type type, QPointF scenePos, Qt::MouseButton button = Qt::NoButton,
+        Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        QMouseEvent event(type, scenePos, view()->mapToGlobal(scenePos.toPoint()), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &event);
+        settle();
+    }
+
+    /// The feed's picture of @p item's area.
+    QImage grab(QQuickItem* item)
+    {
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return view()->grabFramebuffer().copy(area.toAlignedRect());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        qmlRegistration();
+        DialogsManager::registerPlugin();
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), false));
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("example.test"), QStringLiteral("alice"), QStringLiteral("pw"), 1);
+        info->setUserName(Me);
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+        Q_EMIT agent->authorized();
+        AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+        m_dialogs = agent->getPlugin<DialogsManager>();
+        QVERIFY(m_dialogs);
+        m_dialog = QSharedPointer<Dialog>::create(ChatType::Chat, PeerAddress, QStringLiteral("Bob Example"));
+        m_pane = std::make_unique<ChatContainer>();
+        m_pane->resize(800, 700);
+        m_pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        QVERIFY(m_pane->historyModel() && view()->rootObject() && list());
+    }
+
+    void cleanupTestCase() { m_pane.reset(); }
+
+    // Each kind of note shows what it is, and only the notes that need them make the parts
+    // few notes have: a plain note is a Text, with no field, quote, file, sound or menu.
+    void eachNoteShowsItsKindAndOnlyRareNotesMakeRareParts()
+    {
+        show({ { Bob, QStringLiteral("hello") }, { Bob, QStringLiteral("second <b>line</b> & more") },
+            { Me, QStringLiteral("my answer") },
+            { Bob, QStringLiteral(">Alice Example (02.03.2026 09:01:00): my answer\nthanks") },
+            { Bob, QStringLiteral("see https://a.test/x") },
+            { Bob, QStringLiteral("http://example.test/pwd/k/report-a1b2c3.pdf") },
+            { Me, QStringLiteral("next day"), 1 }, { Bob, QStringLiteral("one :-) two"), 1 } });
+        scrollTo(0);
+        const struct
+        {
+            int row;
+            QString shows;
+            int rare;
+        } rows[] = {
+            { 0, "date 02.03.2026 | picture | name Bob Example | text hello | time 9:00", 0 },
+            { 1, "text second <b>line</b> & more | time 9:01", 0 },
+            { 2, "text my answer | check | time 9:02", 0 },
+            { 3,
+                "picture | name Bob Example | quoteSender Alice Example (02.03.2026 09:01:00): | quoteText my "
+                "answer | field thanks | time 9:03",
+                3 },
+            { 4, "field see https://a.test/x | time 9:04", 1 },
+            { 5, "fileName report.pdf | time 9:05", 1 },
+            { 6, "date 03.03.2026 | text next day | check | time 9:06", 0 },
+            { 7, QStringLiteral("picture | name Bob Example | field one %1 two | time 9:07").arg(QChar(0xfffc)), 1 },
+        };
+        for (const auto& expected : rows) {
+            QCOMPARE(shown(expected.row), expected.shows);
+            QCOMPARE(rareParts(expected.row), expected.rare);
+        }
+        // The rich text stays escaped: the markup of the second note is its text.
+        QVERIFY(itemsNamed(rowItem(4), QStringLiteral("messageText"))
+                    .constLast()
+                    ->property("text")
+                    .toString()
+                    .contains(QStringLiteral("<a ")));
+    }
+
+    // Rows are reused as the feed scrolls: the row that showed a quote, given a plain note,
+    // shows that note without a quote or any other rare part, and the quote's note shows its
+    // quote again in whichever row takes it.
+    void aRowGivenAnotherNoteShowsThatNotesParts()
+    {
+        QVector<Note> notes;
+        for (int i = 0; i < 120; ++i) {
+            notes << Note { i % 3 ? Bob : Me, QStringLiteral("note %1").arg(i) };
+        }
+        notes[20].text = QStringLiteral(">Bob Example (02.03.2026 09:00:00): note 0\nquoted it");
+        notes[21].text = QStringLiteral("http://example.test/pwd/k/plan-a1b2c3.odt");
+        show(notes);
+        scrollTo(20);
+        QVERIFY(shown(20).contains(QStringLiteral("quoteText note 0 | field quoted it")));
+        QVERIFY(shown(21).contains(QStringLiteral("fileName plan.odt")));
+        const QPointer<QQuickItem> quoteRow = rowItem(20);
+        const QPointer<QQuickItem> fileRow = rowItem(21);
+
+        // When the feed scrolls down a note at a time until both rows show other notes.
+        QStringList given;
+        for (int top = 21; top < 100 && given.size() < 2; ++top) {
+            scrollTo(top);
+            given.clear();
+            for (QQuickItem* item : { quoteRow.data(), fileRow.data() }) {
+                const QString name = item ? item->objectName() : QString();
+                if (item && item->isVisible() && name != QLatin1String("messageDelegateItem20")
+                    && name != QLatin1String("messageDelegateItem21")) {
+                    given << name.mid(QStringLiteral("messageDelegateItem").size());
+                }
+            }
+        }
+        QCOMPARE(given.size(), 2);
+        for (const QString& row : given) {
+            // Then each shows its plain note and nothing else.
+            QCOMPARE(rareParts(row.toInt()), 0);
+            QVERIFY2(
+                shown(row.toInt()).contains(QStringLiteral("text note %1 |").arg(row)), qPrintable(shown(row.toInt())));
+        }
+
+        // And the notes that had them show them again.
+        scrollTo(20);
+        QVERIFY(
+            shown(20).contains(QStringLiteral("quoteSender Bob Example (02.03.2026 09:00:00): | quoteText note 0")));
+        QVERIFY(shown(21).contains(QStringLiteral("fileName plan.odt")));
+        QCOMPARE(rareParts(22), 0);
+    }
+
+    void thePlainTextShowsAsTheSelectableFieldDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one word") << QStringLiteral("hello");
+        QTest::newRow("wrapped") << QStringLiteral("Note 12 of a long talk, with a few words more so that it wraps now "
+                                                   "and then in the pane, and then some more words still.");
+        QTest::newRow("line breaks") << QStringLiteral("first\nsecond line\n\nfourth");
+        QTest::newRow("a long word") << QString(120, QLatin1Char('w'));
+        QTest::newRow("markup and quotes") << QStringLiteral("<i>a</i> & \"b\" > c");
+        QTest::newRow("right to left") << QStringLiteral("שלום עולם");
+        QTest::newRow("mixed scripts") << QStringLiteral("Ünïcödé, 中文 and العربية in one line");
+    }
+    // The plain Text is drawn as the selectable field draws the note, to the pixel and with the
+    // same bubble: the pointer coming over the bubble changes nothing that shows.
+    void thePlainTextShowsAsTheSelectableFieldDoes()
+    {
+        QFETCH(QString, text);
+        show({ { Me, QStringLiteral("before") }, { Bob, text } });
+        QVERIFY(shown(1).contains(QStringLiteral("| text ")));
+        QCOMPARE(rareParts(1), 0);
+        QQuickItem* box = bubble(1);
+        const QRectF before(box->x(), box->y(), box->width(), box->height());
+        const QImage plain = grab(box);
+
+        mouse(QEvent::MouseMove, box->mapToScene(QPointF(box->width() / 2, box->height() / 2)));
+        QVERIFY2(shown(1).contains(QStringLiteral("| field ") + text.trimmed()), qPrintable(shown(1)));
+        QCOMPARE(QRectF(box->x(), box->y(), box->width(), box->height()), before);
+        // The pointer away, so that nothing but the text could differ.
+        mouse(QEvent::MouseMove, QPointF(1, 1));
+        QCOMPARE(grab(box), plain);
+    }
+
+    // Under the pointer a plain note's text is selected by dragging, as any note's; a selection
+    // in one note clears the selection of another.
+    void aPlainNoteIsSelectedByDraggingAndClearsOtherSelections()
+    {
+        show({ { Bob, QStringLiteral("the first note to select") }, { Bob, QStringLiteral("the second note") } });
+        const auto drag = [this](int row) {
+            QQuickItem* text = itemsNamed(bubble(row), QStringLiteral("messageText")).value(0);
+            const QPointF from = text->mapToScene(QPointF(2, text->height() / 2));
+            const QPointF to = text->mapToScene(QPointF(text->width() - 2, text->height() / 2));
+            mouse(QEvent::MouseMove, from);
+            QQuickItem* field = nullptr;
+            for (QQuickItem* item : itemsNamed(bubble(row), QStringLiteral("messageText"))) {
+                field = item->inherits("QQuickTextEdit") ? item : field;
+            }
+            mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+            mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+            return field;
+        };
+        QQuickItem* first = drag(0);
+        QVERIFY(first);
+        QCOMPARE(first->property("selectedText").toString(), QStringLiteral("the first note to select"));
+        QCOMPARE(list()->property("currentIndex").toInt(), 0);
+        QQuickItem* second = drag(1);
+        QVERIFY(second);
+        QCOMPARE(second->property("selectedText").toString(), QStringLiteral("the second note"));
+        QVERIFY(first->property("selectedText").toString().isEmpty());
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
+    }
+
+    // A click on a note makes it current; a right click, also on the field of a rich note,
+    // opens the note's menu there.
+    void aRightClickOnANotesTextOpensItsMenu()
+    {
+        show({ { Bob, QStringLiteral("plain words") }, { Bob, QStringLiteral("see https://a.test/x") } });
+        const auto menuOf = [this](int row) -> QObject* {
+            for (QQuickItem* item : allItems(rowItem(row))) {
+                if (QObject* loaded = item->property("item").value<QObject*>();
+                    loaded && loaded->inherits("QQuickMenu")) {
+                    return loaded;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* field = itemsNamed(bubble(1), QStringLiteral("messageText")).constLast();
+        QVERIFY(field->inherits("QQuickTextEdit"));
+        QVERIFY(!menuOf(1));
+        const QPointF onText = field->mapToScene(QPointF(4, field->height() / 2));
+        mouse(QEvent::MouseButtonPress, onText, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, onText, Qt::RightButton, Qt::NoButton);
+        QTRY_VERIFY(menuOf(1) && menuOf(1)->property("opened").toBool());
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
+        QMetaObject::invokeMethod(menuOf(1), "close");
+        QTRY_VERIFY(!menuOf(1)->property("visible").toBool());
+
+        const QPointF onPlain = bubble(0)->mapToScene(QPointF(bubble(0)->width() - 4, 4));
+        mouse(QEvent::MouseButtonPress, onPlain, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, onPlain, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(list()->property("currentIndex").toInt(), 0);
+        QVERIFY(!menuOf(0));
+    }
+
+    // A search hit in a plain note selects its range in the field the note becomes; the next
+    // hit elsewhere lets it go.
+    void aSearchHitInAPlainNoteIsSelected()
+    {
+        show({ { Bob, QStringLiteral("an apple a day") }, { Bob, QStringLiteral("banana") } });
+        Q_EMIT m_pane->selectSearchResult(0, 3, 8);
+        settle();
+        QQuickItem* field = nullptr;
+        for (QQuickItem* item : itemsNamed(rowItem(0), QStringLiteral("messageText"))) {
+            field = item->inherits("QQuickTextEdit") && item->isVisible() ? item : field;
+        }
+        QVERIFY2(field, qPrintable(shown(0)));
+        QCOMPARE(field->property("selectedText").toString(), QStringLiteral("apple"));
+        Q_EMIT m_pane->selectSearchResult(1, 0, 6);
+        settle();
+        QCOMPARE(rareParts(0), 0);
+        QVERIFY(shown(1).contains(QStringLiteral("field banana")));
+    }
+
+    // The page under the notes has the theme's page colour, light and dark.
+    void theFeedsPageHasTheThemesPageColour()
+    {
+        show({ { Bob, QStringLiteral("a note") } });
+        for (const QString& theme : { QStringLiteral("Space"), QStringLiteral("Light") }) {
+            ThemeTest::apply(theme);
+            const QColor page = ThemeManager::instance()->color(ColorName::BgLight);
+            QTRY_COMPARE(view()->grabFramebuffer().pixelColor(view()->width() - 2, 2).rgb(), page.rgb());
+            // Beside a bubble too.
+            QQuickItem* box = bubble(0);
+            const QPointF beside = box->mapToScene(QPointF(box->width() + 4, box->height() / 2));
+            QCOMPARE(view()->grabFramebuffer().pixelColor(beside.toPoint()).rgb(), page.rgb());
+        }
+    }
+
+    // After the pane reports changed pictures, each sender's picture is fetched anew, and a
+    // row given a note of another sender shows that sender's picture.
+    void aRowShowsItsOwnSendersPictureAfterPicturesChanged()
+    {
+        QVector<Note> notes;
+        for (int i = 0; i < 120; ++i) {
+            notes << Note { i % 2 ? Carol : Bob, QStringLiteral("note %1").arg(i) };
+        }
+        show(notes);
+        Q_EMIT m_pane->avatarChanged();
+        settle();
+        const auto pictures = [this]() {
+            QStringList wrong;
+            int shownPictures = 0;
+            for (int row = 0; row < 120; ++row) {
+                QQuickItem* item = rowItem(row);
+                if (!item) {
+                    continue;
+                }
+                const QString sender = m_pane->historyModel()->get(row).value(QStringLiteral("sender")).toString();
+                for (QQuickItem* part : allItems(item)) {
+                    if (part->inherits("QQuickImage") && shownUnder(part, item)) {
+                        ++shownPictures;
+                        if (part->property("source").toUrl() != QUrl(QStringLiteral("image://avatar/") + sender)) {
+                            wrong << QStringLiteral("%1: %2").arg(row).arg(part->property("source").toString());
+                        }
+                    }
+                }
+            }
+            return shownPictures > 0 ? wrong.join(QStringLiteral(", ")) : QStringLiteral("no pictures shown");
+        };
+        QCOMPARE(pictures(), QString());
+        scrollTo(0);
+        QCOMPARE(pictures(), QString());
+        scrollTo(51);
+        QCOMPARE(pictures(), QString());
+    }
+};
+
+QTEST_MAIN(TestTalkFeed)
+#include "tst_talkfeed.moc"
