@@ -2,8 +2,6 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
 import "utils"
 import "components"
-import "components/contextMenu"
-import "components/actionBar"
 
 // The conversation and pinned-message feed.
 Rectangle {
@@ -19,7 +17,9 @@ Rectangle {
     property var messageMenu: null
     property var linkMenu: null
     property var selectionMenu: null
-    property alias actionBar: actionBar
+    // The hover bar is made when a message is first hovered: made with the feed, it cost about
+    // a tenth of every opening of a chat.
+    property var actionBar: null
     property int unreadCount: 0
 
     function refreshUnread() {
@@ -37,7 +37,7 @@ Rectangle {
             return
         // The bar stands over the top of its message, partly over the message above: while the
         // cursor is on the bar, its message keeps the hover (and the bar stays where it is).
-        if (actionBar.visible && hoveredRow) {
+        if (actionBar && actionBar.visible && hoveredRow) {
             var onBar = actionBar.mapFromGlobal(pos.x, pos.y)
             if (onBar.x >= 0 && onBar.y >= 0 && onBar.x < actionBar.width && onBar.y < actionBar.height)
                 return
@@ -69,7 +69,8 @@ Rectangle {
             list.watchContentHeight = true
             list.positionViewAtEnd()
         } else {
-            Qt.callLater(function () { list.positionViewAtIndex(index, ListView.Center) })
+            // (The view may be gone by the end of the event.)
+            Qt.callLater(function () { if (list) list.positionViewAtIndex(index, ListView.Center) })
         }
     }
 
@@ -78,7 +79,7 @@ Rectangle {
         list.positionViewAtIndex(row, ListView.Center)
         list.currentIndex = row
         if (list.currentItem)
-            glowRow(list.currentItem.glow)
+            glowRow(list.currentItem.makeGlow())
         list.currentIndex = -1
     }
     // The row jumped to glows and fades; a row still glowing from an earlier jump is put out.
@@ -180,7 +181,7 @@ Rectangle {
             || (selectionMenu !== null && selectionMenu.visible)
     }
     function closeContextMenus() {
-        if (actionBar.hasContextMenu)
+        if (actionBar && actionBar.hasContextMenu)
             actionBar.closeMenu()
         if (messageMenu)
             messageMenu.close()
@@ -193,8 +194,24 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        // A right press on a link of a message's text (the text passes it on) opens the link menu.
+        property bool onLink: false
+        onPressed: {
+            onLink = false
+            if (mouse.button !== Qt.RightButton)
+                return
+            var global = mapToGlobal(mouse.x, mouse.y)
+            var row = feedRoot.rowAt(global)
+            var link = row ? row.linkAt(global.x, global.y) : ""
+            if (link) {
+                onLink = true
+                $Signaller.activateTextContextMenu(link, global)
+            }
+        }
         onClicked: {
             var global = mapToGlobal(mouse.x, mouse.y)
+            if (onLink)
+                return
             if (mouse.button === Qt.LeftButton)
                 $Signaller.messageTextSelected(-1)
             else if ($QmlConnector.hasSelected)
@@ -231,7 +248,7 @@ Rectangle {
         onContentHeightChanged: {
             feedRoot.refreshUnread()
             if (watchContentHeight && assumeAtEnd)
-                Qt.callLater(function () { if (list.assumeAtEnd) list.positionViewAtEnd() })
+                Qt.callLater(function () { if (list && list.assumeAtEnd) list.positionViewAtEnd() })
         }
         onContentYChanged: feedRoot.refreshUnread()
         onAtYEndChanged: scrollButton.visible = !atYEnd
@@ -262,18 +279,26 @@ Rectangle {
                     list.assumeAtEnd = true
                     list.positionViewAtEnd()
                 }
-                if (!feedRoot.hasContextMenuOpen() && !actionBar.hasContextMenu)
+                if (!feedRoot.hasContextMenuOpen() && !(actionBar && actionBar.hasContextMenu))
                     $CursorTracker.posChanged($CursorTracker.position())
             }
         }
     }
 
-    ActionBar {
-        id: actionBar
+    function makeActionBar() {
+        if (!actionBar) {
+            var component = Qt.createComponent(Qt.resolvedUrl("components/actionBar/ActionBar.qml"))
+            actionBar = component.createObject(feedRoot)
+            if (!actionBar)
+                console.warn(component.errorString())
+        }
+        return actionBar
     }
 
     ScrollButton {
         id: scrollButton
+        // Above the hover bar, which is made later.
+        z: 1
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.bottom: parent.bottom
@@ -316,9 +341,12 @@ Rectangle {
         // The rows made show the selection as it is now (one listener for the feed's rows).
         function onSelectionChanged() {
             var rows = list.contentItem.children
+            var selecting = $QmlConnector.hasSelected
             for (var i = 0; i < rows.length; ++i) {
-                if (rows[i].objectName === "feedRow")
+                if (rows[i].objectName === "feedRow") {
                     rows[i].selected = $QmlConnector.isSelected(rows[i].messageId)
+                    rows[i].selecting = selecting
+                }
             }
         }
     }
@@ -360,10 +388,15 @@ Rectangle {
         function onActivateQuickBar(model, show, point) {
             if (model && model.isAbortable)
                 return
+            if (!show && !actionBar)
+                return
+            var bar = feedRoot.makeActionBar()
+            if (!bar)
+                return
             var local = feedRoot.mapFromGlobal(point.x, point.y)
-            actionBar.y = local.y
-            actionBar.model = model
-            actionBar.visible = show
+            bar.y = local.y
+            bar.model = model
+            bar.visible = show
         }
     }
 }

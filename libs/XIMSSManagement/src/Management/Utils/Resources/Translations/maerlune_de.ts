@@ -7532,11 +7532,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
-    <name>MessageContent</name>
-    <message>
-        <source>(edited)</source>
-        <translation>(bearbeitet)</translation>
-    </message>
+    <name>MessageBelow</name>
     <message>
         <source>No Error</source>
         <translation>Kein Fehler</translation>
@@ -7564,6 +7560,13 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>An error has occured, try again later</source>
         <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
+        <translation>(bearbeitet)</translation>
     </message>
 </context>
 <context>
