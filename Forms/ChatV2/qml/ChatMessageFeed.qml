@@ -23,7 +23,7 @@ Rectangle {
     property int unreadCount: 0
 
     function refreshUnread() {
-        unreadCount = list.model && list.model.unreadCount ? list.model.unreadCount() : 0
+        unreadCount = list.messageModel && list.messageModel.unreadCount ? list.messageModel.unreadCount() : 0
     }
 
     // The row under a global point, or null.
@@ -61,9 +61,9 @@ Rectangle {
     }
 
     function jumpToEndOrUnread() {
-        if (!list.model)
+        if (!list.messageModel)
             return
-        var index = list.model.firstUnreadIndex()
+        var index = list.messageModel.firstUnreadIndex()
         list.assumeAtEnd = index === -1
         if (index === -1) {
             list.watchContentHeight = true
@@ -102,8 +102,8 @@ Rectangle {
         rowGlow.restart()
     }
     function jumpToId(id) {
-        if (list.model)
-            jumpToRowAndHighlight(list.model.messageItemIndex(id))
+        if (list.messageModel)
+            jumpToRowAndHighlight(list.messageModel.messageItemIndex(id))
     }
     function jumpToIdAndHighlight(id) { jumpToId(id) }
 
@@ -133,7 +133,9 @@ Rectangle {
             console.log("invalid item")
             return null
         }
-        var data = list.model.get(row.rowIndex)
+        if (!list.messageModel)
+            return null
+        var data = list.messageModel.get(row.rowIndex)
         if (data.isServiceMessage) {
             console.log("cant handle service message yet")
             return null
@@ -236,6 +238,10 @@ Rectangle {
         property bool watchContentHeight: true
         // While a new model is handed over (onModelChanged).
         property bool gathering: false
+        // The model shown, for the calls of the feed and its rows: unlike `model`, it reads null
+        // once the model is gone (a chat removed while shown), where a call would reach a
+        // destroyed object.
+        property QtObject messageModel: null
 
         delegate: CompleteDelegate {
             width: list.width - scrollBar.width
@@ -321,6 +327,7 @@ Rectangle {
             list.watchContentHeight = false
             list.assumeAtEnd = false
             list.gathering = true
+            list.messageModel = model
             list.model = model
             // A new model makes row 0 current, and the list would keep that row made for good.
             list.currentIndex = -1

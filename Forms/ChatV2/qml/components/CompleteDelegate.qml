@@ -47,7 +47,7 @@ Item {
     property Item selectionMark: null
 
     function refreshPrevious() {
-        previous = rowIndex > 0 && listView && listView.model ? listView.model.groupKeys(rowIndex - 1) : null
+        previous = rowIndex > 0 && listView && listView.messageModel ? listView.messageModel.groupKeys(rowIndex - 1) : null
     }
     onRowIndexChanged: refreshPrevious()
     Component.onCompleted: {

@@ -1085,6 +1085,27 @@ private Q_SLOTS:
         QTRY_VERIFY(error->mapToItem(part, QPointF(0, error->height())).y() <= part->height());
     }
 
+    // A chat removed while its feed shows it (the chat left, its model with it): the feed and its
+    // rows let the model go without calling into it, and the feed shows the next model it is given.
+    void aChatRemovedWhileShownLeavesTheFeedWhole()
+    {
+        Feed feed;
+        addFromBob(feed, 30);
+        QVERIFY(feed.show());
+        QVERIFY(feed.loadedRow(30));
+        QPointer<QAbstractItemModel> shown(feed.chat.messageModel());
+        feed.account.chats().removeChat(feed.chat.chatName());
+        QTRY_VERIFY(!shown);
+        QMetaObject::invokeMethod(feed.root(), "refreshUnread");
+        QMetaObject::invokeMethod(feed.root(), "jumpToEndOrUnread");
+        QCOMPARE(feed.root()->property("unreadCount").toInt(), 0);
+
+        ChatItem& other = feed.account.add(chat(Carol));
+        other.messageModel()->createItem(message(Carol, 5, Carol, QStringLiteral("still here")));
+        feed.controller->setModel(other.messageModel());
+        QTRY_VERIFY(feed.loadedRow(5));
+    }
+
     void rowKindsKeepTheirShape_data()
     {
         QTest::addColumn<QString>("theme");
