@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls
+import QtQuick.Templates 2.15 as T
 import "utils"
 import "components"
 
@@ -259,9 +259,24 @@ Rectangle {
         onContentYChanged: feedRoot.refreshUnread()
         onAtYEndChanged: scrollButton.visible = !atYEnd
 
-        Controls.ScrollBar.vertical: Controls.ScrollBar {
+        // The scroll bar of the controls' default style, drawn here: through the style, its
+        // imports and files loaded with every feed on a new engine (a tenth of its opening).
+        T.ScrollBar.vertical: T.ScrollBar {
             id: scrollBar
-            policy: Controls.ScrollBar.AlwaysOn
+            objectName: "feedScrollBar"
+            policy: T.ScrollBar.AlwaysOn
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     implicitContentHeight + topPadding + bottomPadding)
+            padding: 2
+            contentItem: Rectangle {
+                implicitWidth: scrollBar.interactive ? 6 : 2
+                implicitHeight: scrollBar.interactive ? 6 : 2
+                radius: width / 2
+                color: scrollBar.pressed ? scrollBar.palette.dark : scrollBar.palette.mid
+                opacity: 0.75
+            }
             minimumSize: 0.10
             visible: size < 1
             background: Rectangle {

@@ -605,6 +605,42 @@ private Q_SLOTS:
         QCOMPARE(list->property("contentY").toDouble(), at);
     }
 
+    // The scroll bar is hidden while the whole chat fits; with more it shows along the right
+    // edge, 10 pixels wide, its handle a tenth of the view high at least; dragging the handle up
+    // leaves the end, and new messages then no longer move the view.
+    void theScrollBarShowsWhenTheChatDoesNotFitAndADragLeavesTheEnd()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        feed.add(today(1, Bob));
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("feedScrollBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(feed.loadedRow(1));
+        QVERIFY(!bar->isVisible());
+        for (qint64 id = 2; id <= 400; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QCOMPARE(bar->width(), 10.0);
+        QCOMPARE(bar->mapToItem(feed.root(), QPointF(bar->width(), 0)).x(), feed.root()->width());
+        QQuickItem* handle = bar->property("contentItem").value<QQuickItem*>();
+        QVERIFY(handle && handle->isVisible());
+        QVERIFY2(handle->height() >= 0.1 * bar->height() - 1, qPrintable(QString::number(handle->height())));
+        const QPoint onHandle = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(feed.view, Qt::LeftButton, {}, onHandle);
+        QTest::mouseMove(feed.view, onHandle - QPoint(0, 60));
+        QTest::mouseRelease(feed.view, Qt::LeftButton, {}, onHandle - QPoint(0, 60));
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QVERIFY(!list->property("atYEnd").toBool());
+        const double at = list->property("contentY").toDouble();
+        feed.add(today(401, Bob, QStringLiteral("while reading older ones")));
+        QTest::qWait(100); // nothing may move the view now (the drag left it between two pixels)
+        QVERIFY2(qAbs(list->property("contentY").toDouble() - at) < 1,
+            qPrintable(QString::number(list->property("contentY").toDouble() - at)));
+    }
+
     void jumpToRowCentresAndHighlightsIt()
     {
         Feed feed(chat(Bob), QSize(500, 300));
