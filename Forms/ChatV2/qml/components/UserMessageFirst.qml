@@ -55,8 +55,15 @@ Item {
             address = make("AuthorAddress.qml", { message: root })
         if (address)
             address.visible = showsAddress
-        if (showsIndicators && !indicators)
-            indicators = make("HeaderIndicators.qml", { message: root })
+        if (showsIndicators && !indicators) {
+            indicators = make("Indicators.qml", {
+                x: Qt.binding(function () { return root.indicatorsX }),
+                y: Qt.binding(function () { return root.headerY(indicators ? indicators.height : 0) }),
+                status: Qt.binding(function () { return root.rowModel.status || 0 }),
+                isLocal: Qt.binding(function () { return !!root.rowModel.isLocal }),
+                isPinned: Qt.binding(function () { return !!root.rowModel.isPinned })
+            })
+        }
     }
 
     function openCard() {
@@ -103,7 +110,7 @@ Item {
         font.pixelSize: 12
         color: ThemeManager.textAlt
     }
-    // Where the indicators start (HeaderIndicators), 4 pixels after the date.
+    // Where the indicators start, 4 pixels after the date.
     readonly property real indicatorsX: date.x + date.width + 4
     // The top of an item of @p height centred on the header's line.
     function headerY(height) { return authorName.y + Math.floor((authorName.height - height) / 2) }
