@@ -26,13 +26,18 @@ Item {
     // Another member shows under the same name: the address is shown beside it; any author's
     // address shows while the pointer is on the name.
     readonly property bool showsAddress: !asForwardAuthor && ((!card && !!rowModel.sharedDisplayName) || nameHovered)
-    readonly property bool showsIndicators: !!rowModel.isLocal || rowModel.status > 0 || !!rowModel.isPinned
+    // The indicators shown: local 1, status 2, pin 4.
+    readonly property int shownIndicators: (rowModel.isLocal ? 1 : 0) | (rowModel.status > 0 ? 2 : 0)
+                                           | (rowModel.isPinned ? 4 : 0)
     implicitHeight: 8 + Math.max(34, authorName.height + 3 + content.height) + 11
     height: implicitHeight
 
     property Item pointer: null
     property Item address: null
     property Item indicators: null
+    // The status alone (most messages that show an indicator show only that): a picture of its
+    // own, until another indicator shows beside it.
+    property Item statusMark: null
     // The pointer is over the message (the feed's hover): the areas it needs are made.
     function pointerOver() {
         if (!pointer)
@@ -40,7 +45,7 @@ Item {
         content.pointerOver()
     }
     onShowsAddressChanged: updateHeader()
-    onShowsIndicatorsChanged: updateHeader()
+    onShownIndicatorsChanged: updateHeader()
     Component.onCompleted: updateHeader()
 
     function make(file, properties) {
@@ -55,7 +60,7 @@ Item {
             address = make("AuthorAddress.qml", { message: root })
         if (address)
             address.visible = showsAddress
-        if (showsIndicators && !indicators) {
+        if ((shownIndicators & 5) && !indicators) {
             indicators = make("Indicators.qml", {
                 x: Qt.binding(function () { return root.indicatorsX }),
                 y: Qt.binding(function () { return root.headerY(indicators ? indicators.height : 0) }),
@@ -64,6 +69,10 @@ Item {
                 isPinned: Qt.binding(function () { return !!root.rowModel.isPinned })
             })
         }
+        if (shownIndicators === 2 && !indicators && !statusMark)
+            statusMark = make("StatusIndicator.qml", { message: root })
+        if (statusMark)
+            statusMark.visible = shownIndicators === 2 && !indicators
     }
 
     function openCard() {

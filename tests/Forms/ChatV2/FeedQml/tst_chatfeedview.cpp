@@ -1109,6 +1109,21 @@ private Q_SLOTS:
         QVERIFY2(
             text.contains(QStringLiteral("second")) && text.contains(QStringLiteral("(edited)")), qPrintable(text));
 
+        // The user's own message shows its status alone; pinned while shown, the pin follows the
+        // status, each shown once.
+        const QString alice = QStringLiteral("alice@example.test");
+        feed.add(today(12, alice, QStringLiteral("mine")));
+        QVERIFY(feed.loadedRow(12));
+        QTRY_COMPARE(visibleItems(feed.row(12), QStringLiteral("statusIndicator")).size(), 1);
+        ChatV2::Message mine = today(12, alice, QStringLiteral("mine"));
+        mine.pinned = true;
+        feed.chat.messageModel()->replaceItem(12, mine);
+        QTRY_COMPARE(visibleItems(feed.row(12), QStringLiteral("pinIndicator")).size(), 1);
+        QCOMPARE(visibleItems(feed.row(12), QStringLiteral("statusIndicator")).size(), 1);
+        QQuickItem* status = visibleItems(feed.row(12), QStringLiteral("statusIndicator")).first();
+        QQuickItem* pin = visibleItems(feed.row(12), QStringLiteral("pinIndicator")).first();
+        QVERIFY(pin->mapToItem(status, QPointF(0, 0)).x() >= status->width() + 4);
+
         feed.chat.messageModel()->messageItem(10).setError(MessageError::Value::UnknownError);
         feed.chat.messageModel()->updateMessage(10);
         QQuickItem* error = nullptr;
