@@ -1,9 +1,7 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls
+import QtQuick.Templates 2.15 as T
 import "utils"
 import "components"
-import "components/contextMenu"
-import "components/actionBar"
 
 // The conversation and pinned-message feed.
 Rectangle {
@@ -19,11 +17,13 @@ Rectangle {
     property var messageMenu: null
     property var linkMenu: null
     property var selectionMenu: null
-    property alias actionBar: actionBar
+    // The hover bar is made when a message is first hovered: made with the feed, it cost about
+    // a tenth of every opening of a chat.
+    property var actionBar: null
     property int unreadCount: 0
 
     function refreshUnread() {
-        unreadCount = list.model && list.model.unreadCount ? list.model.unreadCount() : 0
+        unreadCount = list.messageModel && list.messageModel.unreadCount ? list.messageModel.unreadCount() : 0
     }
 
     // The row under a global point, or null.
@@ -37,7 +37,7 @@ Rectangle {
             return
         // The bar stands over the top of its message, partly over the message above: while the
         // cursor is on the bar, its message keeps the hover (and the bar stays where it is).
-        if (actionBar.visible && hoveredRow) {
+        if (actionBar && actionBar.visible && hoveredRow) {
             var onBar = actionBar.mapFromGlobal(pos.x, pos.y)
             if (onBar.x >= 0 && onBar.y >= 0 && onBar.x < actionBar.width && onBar.y < actionBar.height)
                 return
@@ -61,15 +61,16 @@ Rectangle {
     }
 
     function jumpToEndOrUnread() {
-        if (!list.model)
+        if (!list.messageModel)
             return
-        var index = list.model.firstUnreadIndex()
+        var index = list.messageModel.firstUnreadIndex()
         list.assumeAtEnd = index === -1
         if (index === -1) {
             list.watchContentHeight = true
             list.positionViewAtEnd()
         } else {
-            Qt.callLater(function () { list.positionViewAtIndex(index, ListView.Center) })
+            // (The view may be gone by the end of the event.)
+            Qt.callLater(function () { if (list) list.positionViewAtIndex(index, ListView.Center) })
         }
     }
 
@@ -78,7 +79,7 @@ Rectangle {
         list.positionViewAtIndex(row, ListView.Center)
         list.currentIndex = row
         if (list.currentItem)
-            glowRow(list.currentItem.glow)
+            glowRow(list.currentItem.makeGlow())
         list.currentIndex = -1
     }
     // The row jumped to glows and fades; a row still glowing from an earlier jump is put out.
@@ -101,8 +102,8 @@ Rectangle {
         rowGlow.restart()
     }
     function jumpToId(id) {
-        if (list.model)
-            jumpToRowAndHighlight(list.model.messageItemIndex(id))
+        if (list.messageModel)
+            jumpToRowAndHighlight(list.messageModel.messageItemIndex(id))
     }
     function jumpToIdAndHighlight(id) { jumpToId(id) }
 
@@ -132,7 +133,9 @@ Rectangle {
             console.log("invalid item")
             return null
         }
-        var data = list.model.get(row.rowIndex)
+        if (!list.messageModel)
+            return null
+        var data = list.messageModel.get(row.rowIndex)
         if (data.isServiceMessage) {
             console.log("cant handle service message yet")
             return null
@@ -180,7 +183,7 @@ Rectangle {
             || (selectionMenu !== null && selectionMenu.visible)
     }
     function closeContextMenus() {
-        if (actionBar.hasContextMenu)
+        if (actionBar && actionBar.hasContextMenu)
             actionBar.closeMenu()
         if (messageMenu)
             messageMenu.close()
@@ -193,8 +196,24 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        // A right press on a link of a message's text (the text passes it on) opens the link menu.
+        property bool onLink: false
+        onPressed: {
+            onLink = false
+            if (mouse.button !== Qt.RightButton)
+                return
+            var global = mapToGlobal(mouse.x, mouse.y)
+            var row = feedRoot.rowAt(global)
+            var link = row ? row.linkAt(global.x, global.y) : ""
+            if (link) {
+                onLink = true
+                $Signaller.activateTextContextMenu(link, global)
+            }
+        }
         onClicked: {
             var global = mapToGlobal(mouse.x, mouse.y)
+            if (onLink)
+                return
             if (mouse.button === Qt.LeftButton)
                 $Signaller.messageTextSelected(-1)
             else if ($QmlConnector.hasSelected)
@@ -219,6 +238,10 @@ Rectangle {
         property bool watchContentHeight: true
         // While a new model is handed over (onModelChanged).
         property bool gathering: false
+        // The model shown, for the calls of the feed and its rows: unlike `model`, it reads null
+        // once the model is gone (a chat removed while shown), where a call would reach a
+        // destroyed object.
+        property QtObject messageModel: null
 
         delegate: CompleteDelegate {
             width: list.width - scrollBar.width
@@ -231,14 +254,29 @@ Rectangle {
         onContentHeightChanged: {
             feedRoot.refreshUnread()
             if (watchContentHeight && assumeAtEnd)
-                Qt.callLater(function () { if (list.assumeAtEnd) list.positionViewAtEnd() })
+                Qt.callLater(function () { if (list && list.assumeAtEnd) list.positionViewAtEnd() })
         }
         onContentYChanged: feedRoot.refreshUnread()
         onAtYEndChanged: scrollButton.visible = !atYEnd
 
-        Controls.ScrollBar.vertical: Controls.ScrollBar {
+        // The scroll bar of the controls' default style, drawn here: through the style, its
+        // imports and files loaded with every feed on a new engine (a tenth of its opening).
+        T.ScrollBar.vertical: T.ScrollBar {
             id: scrollBar
-            policy: Controls.ScrollBar.AlwaysOn
+            objectName: "feedScrollBar"
+            policy: T.ScrollBar.AlwaysOn
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     implicitContentHeight + topPadding + bottomPadding)
+            padding: 2
+            contentItem: Rectangle {
+                implicitWidth: scrollBar.interactive ? 6 : 2
+                implicitHeight: scrollBar.interactive ? 6 : 2
+                radius: width / 2
+                color: scrollBar.pressed ? scrollBar.palette.dark : scrollBar.palette.mid
+                opacity: 0.75
+            }
             minimumSize: 0.10
             visible: size < 1
             background: Rectangle {
@@ -262,18 +300,26 @@ Rectangle {
                     list.assumeAtEnd = true
                     list.positionViewAtEnd()
                 }
-                if (!feedRoot.hasContextMenuOpen() && !actionBar.hasContextMenu)
+                if (!feedRoot.hasContextMenuOpen() && !(actionBar && actionBar.hasContextMenu))
                     $CursorTracker.posChanged($CursorTracker.position())
             }
         }
     }
 
-    ActionBar {
-        id: actionBar
+    function makeActionBar() {
+        if (!actionBar) {
+            var component = Qt.createComponent(Qt.resolvedUrl("components/actionBar/ActionBar.qml"))
+            actionBar = component.createObject(feedRoot)
+            if (!actionBar)
+                console.warn(component.errorString())
+        }
+        return actionBar
     }
 
     ScrollButton {
         id: scrollButton
+        // Above the hover bar, which is made later.
+        z: 1
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.bottom: parent.bottom
@@ -296,6 +342,7 @@ Rectangle {
             list.watchContentHeight = false
             list.assumeAtEnd = false
             list.gathering = true
+            list.messageModel = model
             list.model = model
             // A new model makes row 0 current, and the list would keep that row made for good.
             list.currentIndex = -1
@@ -316,9 +363,12 @@ Rectangle {
         // The rows made show the selection as it is now (one listener for the feed's rows).
         function onSelectionChanged() {
             var rows = list.contentItem.children
+            var selecting = $QmlConnector.hasSelected
             for (var i = 0; i < rows.length; ++i) {
-                if (rows[i].objectName === "feedRow")
+                if (rows[i].objectName === "feedRow") {
                     rows[i].selected = $QmlConnector.isSelected(rows[i].messageId)
+                    rows[i].selecting = selecting
+                }
             }
         }
     }
@@ -360,10 +410,15 @@ Rectangle {
         function onActivateQuickBar(model, show, point) {
             if (model && model.isAbortable)
                 return
+            if (!show && !actionBar)
+                return
+            var bar = feedRoot.makeActionBar()
+            if (!bar)
+                return
             var local = feedRoot.mapFromGlobal(point.x, point.y)
-            actionBar.y = local.y
-            actionBar.model = model
-            actionBar.visible = show
+            bar.y = local.y
+            bar.model = model
+            bar.visible = show
         }
     }
 }

@@ -33,20 +33,8 @@ Rectangle {
                 width: parent.width
                 paddingLeft: 8
                 paddingRightFactor: 0.05
-                userName: model.userName
-                displayName: model.displayName
-                date: model.date
-                status: model.status
-                contents: model.content
-                isDeleted: model.isDeleted
-                isEdited: model.isEdited
-                isFromMe: model.isFromMe
-                isLocal: model.isLocal
-                isPinned: model.isPinned
-                avatarId: model.avatarId
-                messageId: model.id
-                attachmentModel: model.attachmentModel
-                webSnippet: model.webSnippet
+                rowModel: model
+                card: true
             }
             MouseArea {
                 anchors.fill: parent

@@ -1,11 +1,16 @@
 import QtQuick 2.15
 import "../utils"
 import "../utils/Layout.js" as Layout
-import "qrc:/Forms/QmlContextMenu"
 
 // One row of the feed: the loading line of a hole before it, date divider, unread divider and
 // the message.
-Column {
+//
+// Every item and binding a row holds counts at each opening of a chat, so a row makes only
+// what it shows: the dividers, the glow of a jump, the selection's check box and the debug
+// label are made for the rows that show them, when they first do, and the parts of a message
+// that most messages lack are made by the message (read from their files then). The places
+// are fixed: the dividers stand one below the other above the message.
+Item {
     id: row
     objectName: "feedRow"
     property var rowModel
@@ -13,8 +18,10 @@ Column {
     property var listView
     property var previous: null
     property bool hasHover: false
-    // Whether the message is in the connector's selection (the feed sets it when that changes).
+    // Whether the message is in the connector's selection, and whether any message is (the
+    // feed sets both when the selection changes).
     property bool selected: false
+    property bool selecting: false
     readonly property var messageId: rowModel ? rowModel.id : -1
     readonly property bool isService: rowModel ? !!rowModel.isServiceMessage : false
     readonly property bool showDate: rowIndex === 0 || (previous !== null && previous.dateDay < rowModel.dateDay)
@@ -25,24 +32,89 @@ Column {
           isForward: rowModel.isForward, isPinned: rowModel.isPinned, userName: rowModel.userName },
         previous, showDate || showUnread)
     readonly property alias messagePart: message
-    readonly property alias glow: glowRect
     // Only a loaded message counts: while its content loads, the row is no taller than its
     // dividers. Nothing counts while the list is handed a new model (it is one pixel high then).
     readonly property bool fullyVisible: listView && !listView.gathering && loader.status === Loader.Ready
                                          ? (Math.round(y - listView.contentY + height) <= listView.height
                                             && y - listView.contentY + height >= 0) : false
+    height: message.y + message.height
+
+    // What the row made of its optional parts (null until made).
+    property Item gapDivider: null
+    property Item dateDivider: null
+    property Item unreadDivider: null
+    property Item glow: null
+    property Item selectionMark: null
 
     function refreshPrevious() {
-        previous = rowIndex > 0 && listView && listView.model ? listView.model.groupKeys(rowIndex - 1) : null
+        previous = rowIndex > 0 && listView && listView.messageModel ? listView.messageModel.groupKeys(rowIndex - 1) : null
     }
     onRowIndexChanged: refreshPrevious()
     Component.onCompleted: {
         refreshPrevious()
+        updateDividers()
         selected = $QmlConnector.isSelected(messageId)
+        selecting = $QmlConnector.hasSelected
+        if (typeof $IsDebugBuild !== "undefined" && $IsDebugBuild)
+            make("RowDebugLabel.qml", message, { row: row })
         if (fullyVisible && rowIndex >= 0)
             $QmlConnector.markAsRead(messageId)
     }
     onFullyVisibleChanged: if (fullyVisible && rowIndex >= 0) $QmlConnector.markAsRead(messageId)
+
+    // One of the row's parts, read from its file.
+    function make(file, parent, properties) {
+        var component = Qt.createComponent(file)
+        var made = component.createObject(parent, properties)
+        if (!made)
+            console.warn(component.errorString())
+        return made
+    }
+
+    // The dividers shown are made (once), the others hidden; the message stands below them.
+    onShowGapChanged: updateDividers()
+    onShowDateChanged: updateDividers()
+    onShowUnreadChanged: updateDividers()
+    function divider(made, shown, file, properties) {
+        if (shown && !made) {
+            properties.width = Qt.binding(function () { return row.width })
+            made = make(file, row, properties)
+        }
+        if (made)
+            made.visible = shown
+        return made
+    }
+    function updateDividers() {
+        gapDivider = divider(gapDivider, showGap, "DividerGap.qml", { messageId: messageId })
+        dateDivider = divider(dateDivider, showDate, "DividerDate.qml",
+                              { date: Qt.binding(function () { return row.rowModel.date }) })
+        unreadDivider = divider(unreadDivider, showUnread, "DividerUnread.qml", {})
+        var top = 0
+        var dividers = [gapDivider, dateDivider, unreadDivider]
+        for (var i = 0; i < dividers.length; ++i) {
+            if (dividers[i] && dividers[i].visible) {
+                dividers[i].y = top
+                top += dividers[i].height
+            }
+        }
+        message.y = top
+    }
+
+    // The glow of a row jumped to, made at the first jump to it; the feed fades it (one fade for
+    // all its rows).
+    function makeGlow() {
+        if (!glow)
+            glow = make("RowGlow.qml", message, {})
+        return glow
+    }
+
+    // The selection's click catcher and check box, while messages are being selected.
+    onSelectingChanged: {
+        if (selecting && !isService && !selectionMark)
+            selectionMark = make("RowSelectionMark.qml", message, { row: row })
+        if (selectionMark)
+            selectionMark.visible = selecting && !isService
+    }
 
     // Whether the global point lies inside the message part (not the dividers).
     function messageContains(globalX, globalY) {
@@ -50,93 +122,35 @@ Column {
         return p.x >= 0 && p.y >= 0 && p.x < message.width && p.y < message.height
     }
 
+    // The link of the message's text at the global point, or "".
+    function linkAt(globalX, globalY) {
+        return loader.item && loader.item.linkAt ? loader.item.linkAt(globalX, globalY) : ""
+    }
 
     onHasHoverChanged: {
+        // What only the pointer needs is made when the message is first hovered.
+        if (hasHover && loader.item && loader.item.pointerOver)
+            loader.item.pointerOver()
         var first = opensGroup
         var point = message.mapToGlobal(0, -(first ? 16 : 24))
         $Signaller.activateQuickBar(rowModel, !isService && hasHover && !$QmlConnector.hasSelected, point)
     }
 
-    // The dividers, the debug label and the selection's check box are made only for the rows
-    // that show them: most rows show none, and every item a row holds counts at each opening.
-    Loader {
-        width: row.width
-        active: row.showGap
-        visible: active
-        sourceComponent: DividerGap { messageId: row.messageId }
-    }
-    Loader {
-        width: row.width
-        active: row.showDate
-        visible: active
-        sourceComponent: DividerDate {
-            date: row.rowModel.date
-            implicitHeight: 56
-        }
-    }
-    Loader {
-        width: row.width
-        active: row.showUnread
-        visible: active
-        sourceComponent: DividerUnread {
-            height: 50
-        }
-    }
     Rectangle {
         id: message
         objectName: "messageDelegate"
         width: row.width
         height: loader.item ? loader.item.height : 0
         color: row.selected ? ThemeManager.backgroundMedium : row.hasHover ? ThemeManager.foregroundLine2 : "transparent"
-        // The glow of a row jumped to; the feed fades it (one fade for all its rows).
-        Rectangle {
-            id: glowRect
-            objectName: "highlight"
-            anchors.fill: parent
-            color: ThemeManager.accent20
-            opacity: 0
-        }
         Loader {
             id: loader
+            // Above the glow, below the selection's catcher.
+            z: 1
             width: parent.width
             asynchronous: true
+            onLoaded: if (row.hasHover && item.pointerOver) item.pointerOver()
             sourceComponent: row.rowIndex === -1 ? null : row.isService ? serviceComponent
                                                   : row.opensGroup ? firstComponent : consecutiveComponent
-        }
-        Loader {
-            anchors.right: parent.right
-            active: typeof $IsDebugBuild !== "undefined" && $IsDebugBuild
-            visible: active
-            sourceComponent: Text {
-                // Our own fixed markup around two numbers.
-                textFormat: Text.StyledText
-                text: "id: <b>" + Number(row.messageId) + "</b>, index: <b>" + Number(row.rowIndex) + "</b>"
-                font.pixelSize: 12
-                color: row.fullyVisible ? "green" : "red"
-            }
-        }
-        Loader {
-            anchors.fill: parent
-            active: !!$QmlConnector && $QmlConnector.hasSelected && !row.isService
-            visible: active
-            sourceComponent: Item {
-                MouseArea {
-                    objectName: "selectionCatcher"
-                    anchors.fill: parent
-                    onClicked: row.toggleSelected()
-                }
-                IconText {
-                    objectName: "selectionCheck"
-                    width: 20
-                    height: 20
-                    x: parent.width - 18 - width
-                    y: parent.height > 48 ? 14 : (parent.height - height) / 2
-                    code: row.selected ? 0xF058 : 0xF111
-                    bold: row.selected
-                    font.pixelSize: 20
-                    color: row.selected ? ThemeManager.accent : ThemeManager.textAlt
-                }
-            }
         }
     }
 
@@ -148,60 +162,24 @@ Column {
 
     Component {
         id: serviceComponent
-        ServiceMessage {
+        // Read from its file: a service message's picture and its effects load only with the first.
+        Loader {
             width: message.width
-            messageId: row.messageId
-            attachmentModel: row.rowModel.attachmentModel
-            content: row.rowModel.content
+            Component.onCompleted: setSource("ServiceMessage.qml", { rowModel: row.rowModel })
         }
     }
     Component {
         id: firstComponent
         UserMessageFirst {
             width: message.width
-            userName: row.rowModel.userName
-            displayName: row.rowModel.displayName
-            sharedDisplayName: row.rowModel.sharedDisplayName || false
-            avatarId: row.rowModel.avatarId
-            fwdUserName: row.rowModel.forwardUserName
-            fwdDisplayName: row.rowModel.forwardDisplayName
-            fwdAvatarId: row.rowModel.forwardAvatarId
-            date: row.rowModel.date
-            status: row.rowModel.status
-            messageId: row.messageId
-            contents: row.rowModel.content
-            isDeleted: row.rowModel.isDeleted
-            isEdited: row.rowModel.isEdited
-            isFromMe: row.rowModel.isFromMe
-            isLocal: row.rowModel.isLocal
-            isPinned: row.rowModel.isPinned
-            isForward: row.rowModel.isForward
-            error: row.rowModel.error
-            replyModel: row.rowModel.replyModel
-            attachmentModel: row.rowModel.attachmentModel
-            webSnippet: row.rowModel.webSnippet
+            rowModel: row.rowModel
         }
     }
     Component {
         id: consecutiveComponent
         UserMessageConsecutive {
             width: message.width
-            date: row.rowModel.date
-            status: row.rowModel.status
-            messageId: row.messageId
-            contents: row.rowModel.content
-            isDeleted: row.rowModel.isDeleted
-            isEdited: row.rowModel.isEdited
-            isFromMe: row.rowModel.isFromMe
-            isLocal: row.rowModel.isLocal
-            isPinned: row.rowModel.isPinned
-            isForward: row.rowModel.isForward
-            error: row.rowModel.error
-            fwdUserName: row.rowModel.forwardUserName
-            fwdDisplayName: row.rowModel.forwardDisplayName
-            replyModel: row.rowModel.replyModel
-            attachmentModel: row.rowModel.attachmentModel
-            webSnippet: row.rowModel.webSnippet
+            rowModel: row.rowModel
             showTime: row.hasHover
         }
     }

@@ -11,6 +11,12 @@ Item {
     property string contents
     property var attachmentModel: null
     implicitHeight: active ? column.implicitHeight : 0
+    function pointerOver() { text.pointerOver() }
+    // The link of the forwarded text at the global point, or "".
+    function linkAt(globalX, globalY) {
+        var p = text.mapFromGlobal(globalX, globalY)
+        return p.x >= 0 && p.y >= 0 && p.x < text.width && p.y < text.height ? text.linkAt(p.x, p.y) : ""
+    }
     height: implicitHeight
     Rectangle {
         width: 2
@@ -44,10 +50,11 @@ Item {
             }
         }
         MessageTextContent {
+            id: text
             width: parent.width
             messageId: root.messageId
             content: root.active ? root.contents : ""
-            textColor: ThemeManager.textAlt
+            color: ThemeManager.textAlt
         }
         AttachmentList {
             width: parent.width

@@ -6,9 +6,11 @@ import "../utils"
 Item {
     id: root
     objectName: "serviceMessage"
-    property var messageId: -1
-    property var attachmentModel: null
-    property string content
+    // The row's data (its model object).
+    property var rowModel
+    readonly property var messageId: rowModel.id
+    readonly property var attachmentModel: rowModel.attachmentModel || null
+    readonly property string content: rowModel.content
     implicitHeight: column.height + 8
     height: implicitHeight
     Column {

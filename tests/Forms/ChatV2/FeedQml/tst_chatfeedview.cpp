@@ -3,6 +3,7 @@
 
 #include "../../../Support/ThemeTestSupport.h"
 #include "FeedQmlTestSupport.h"
+#include "Forms/ChatV2/DataClasses/File/FileEnums.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -48,6 +49,26 @@ QPointF overMessage(QQuickItem* row)
 {
     QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
     return part->mapToGlobal(QPointF(100, part->height() / 2));
+}
+
+/// The pointer's shape over @p item: the one of the area under the pointer made over it or
+/// beside it (the offscreen window keeps no cursor of its own).
+Qt::CursorShape pointerShape(QQuickItem* item)
+{
+    for (QQuickItem* area : item->parentItem()->findChildren<QQuickItem*>()) {
+        if (area->inherits("QQuickMouseArea") && area->property("containsMouse").toBool()) {
+            return area->cursor().shape();
+        }
+    }
+    return Qt::BlankCursor;
+}
+
+/// Whether @p quote shows above the text of the message of @p row (8 pixels apart or more).
+bool quoteStandsAboveText(QQuickItem* row, QQuickItem* quote)
+{
+    QQuickItem* text = visibleItems(row, QStringLiteral("messageText")).value(0);
+    return text && quote->isVisible() && quote->height() > 0
+        && quote->mapToItem(text, QPointF(0, quote->height())).y() <= -8;
 }
 
 /// A click in the middle of @p item of @p view, the cursor moved there first.
@@ -396,11 +417,38 @@ private Q_SLOTS:
         for (const auto& row : rows) {
             QQuickItem* shown = feed.loadedRow(row.id);
             QVERIFY(shown);
+            // The address is made only where it shows.
             QQuickItem* address = items(shown, QStringLiteral("authorAddress")).value(0);
-            QVERIFY(address);
-            QCOMPARE(address->property("text").toString(), row.from);
-            QCOMPARE(address->isVisible(), row.shown);
+            QCOMPARE(address && address->isVisible(), row.shown);
+            if (address) {
+                QCOMPARE(address->property("text").toString(), row.from);
+            }
         }
+        // The pointer on Carol's name (a real move, as the areas of the name are made when the
+        // message is first hovered) shows her address beside it, underlines the name and shows a
+        // pointing hand; the date moves to make room. Off the name, the address goes again.
+        QQuickItem* carolRow = feed.row(11);
+        QQuickItem* name = items(carolRow, QStringLiteral("authorName")).value(0);
+        QQuickItem* date = items(carolRow, QStringLiteral("messageDate")).value(0);
+        QVERIFY(name && date);
+        const qreal dateX = date->x();
+        const QPoint onName = name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint();
+        QTest::mouseMove(feed.view, onName);
+        QTRY_VERIFY(carolRow->property("hasHover").toBool());
+        // The first move made the areas; the next one is theirs.
+        QTest::mouseMove(feed.view, onName + QPoint(1, 0));
+        QQuickItem* address = nullptr;
+        QTRY_VERIFY((address = visibleItems(carolRow, QStringLiteral("authorAddress")).value(0)));
+        QCOMPARE(address->property("text").toString(), carol);
+        QVERIFY(name->property("font").value<QFont>().underline());
+        QVERIFY(date->x() > address->x() + address->width());
+        QVERIFY(date->x() > dateX);
+        QCOMPARE(pointerShape(name), Qt::PointingHandCursor);
+        const QPoint belowName = onName + QPoint(0, int(name->height()) + 8);
+        QTest::mouseMove(feed.view, belowName);
+        QTRY_VERIFY(!address->isVisible());
+        QVERIFY(!name->property("font").value<QFont>().underline());
+        QCOMPARE(date->x(), dateX);
     }
 
     // A reply quotes its source once the source is known: the author and the text on one line,
@@ -437,7 +485,7 @@ private Q_SLOTS:
 
         QSignalSpy jumps(feed.connector, &ChatQmlConnector::requestJumpToMessage);
         // The quote stands above the reply's own text once the message has been laid out again.
-        QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
+        QTRY_VERIFY(quoteStandsAboveText(row, quote));
         clickOn(feed.view, quote);
         QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(10));
@@ -557,6 +605,42 @@ private Q_SLOTS:
         QCOMPARE(list->property("contentY").toDouble(), at);
     }
 
+    // The scroll bar is hidden while the whole chat fits; with more it shows along the right
+    // edge, 10 pixels wide, its handle a tenth of the view high at least; dragging the handle up
+    // leaves the end, and new messages then no longer move the view.
+    void theScrollBarShowsWhenTheChatDoesNotFitAndADragLeavesTheEnd()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        feed.add(today(1, Bob));
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("feedScrollBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(feed.loadedRow(1));
+        QVERIFY(!bar->isVisible());
+        for (qint64 id = 2; id <= 400; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QCOMPARE(bar->width(), 10.0);
+        QCOMPARE(bar->mapToItem(feed.root(), QPointF(bar->width(), 0)).x(), feed.root()->width());
+        QQuickItem* handle = bar->property("contentItem").value<QQuickItem*>();
+        QVERIFY(handle && handle->isVisible());
+        QVERIFY2(handle->height() >= 0.1 * bar->height() - 1, qPrintable(QString::number(handle->height())));
+        const QPoint onHandle = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(feed.view, Qt::LeftButton, {}, onHandle);
+        QTest::mouseMove(feed.view, onHandle - QPoint(0, 60));
+        QTest::mouseRelease(feed.view, Qt::LeftButton, {}, onHandle - QPoint(0, 60));
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QVERIFY(!list->property("atYEnd").toBool());
+        const double at = list->property("contentY").toDouble();
+        feed.add(today(401, Bob, QStringLiteral("while reading older ones")));
+        QTest::qWait(100); // nothing may move the view now (the drag left it between two pixels)
+        QVERIFY2(qAbs(list->property("contentY").toDouble() - at) < 1,
+            qPrintable(QString::number(list->property("contentY").toDouble() - at)));
+    }
+
     void jumpToRowCentresAndHighlightsIt()
     {
         Feed feed(chat(Bob), QSize(500, 300));
@@ -567,8 +651,9 @@ private Q_SLOTS:
         QTRY_VERIFY((row = feed.loadedRow(11)));
         QQuickItem* list = feed.list();
         QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
-        QQuickItem* glow = items(row, QStringLiteral("highlight")).value(0);
-        QTRY_VERIFY(glow->opacity() > 0);
+        // The glow is made at the first jump to a row.
+        QQuickItem* glow = nullptr;
+        QTRY_VERIFY((glow = items(row, QStringLiteral("highlight")).value(0)) && glow->opacity() > 0);
         const double middle = row->y() - list->property("contentY").toDouble() + row->height() / 2;
         QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
         // A jump to a near row while the first still glows: that one glows, the first is put out.
@@ -576,8 +661,8 @@ private Q_SLOTS:
         Q_EMIT feed.connector->jumpToRow(12);
         QQuickItem* next = nullptr;
         QTRY_VERIFY((next = feed.loadedRow(13)));
-        QQuickItem* nextGlow = items(next, QStringLiteral("highlight")).value(0);
-        QTRY_VERIFY(nextGlow->opacity() > 0);
+        QQuickItem* nextGlow = nullptr;
+        QTRY_VERIFY((nextGlow = items(next, QStringLiteral("highlight")).value(0)) && nextGlow->opacity() > 0);
         QVERIFY(!first || first->opacity() == 0);
         // The glow fades out in the end.
         QTRY_COMPARE_WITH_TIMEOUT(nextGlow->opacity(), 0.0, 5000);
@@ -649,13 +734,14 @@ private Q_SLOTS:
         QVERIFY(feed.show());
         QQuickItem* row = feed.loadedRow(10);
         QVERIFY(row && feed.loadedRow(11));
-        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
-        QVERIFY(bar);
+        // The bar is made when a message is first hovered.
+        QVERIFY(!feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar")));
         QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
         const QPointF over = part->mapToGlobal(QPointF(100, part->height() / 2));
         feed.tracker->setPosition(over);
         QTRY_VERIFY(row->property("hasHover").toBool());
-        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* bar = nullptr;
+        QTRY_VERIFY((bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))) && bar->isVisible());
         QObject* shown = bar->property("model").value<QObject*>();
         QVERIFY(shown);
         QCOMPARE(shown->property("id").toLongLong(), 10);
@@ -715,7 +801,8 @@ private Q_SLOTS:
         QTRY_VERIFY(firstRow->property("hasHover").toBool());
         QTRY_VERIFY(first.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))->isVisible());
         QVERIFY(!secondRow->property("hasHover").toBool());
-        QVERIFY(!second.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))->isVisible());
+        QQuickItem* secondBar = second.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
+        QVERIFY(!secondBar || !secondBar->isVisible());
         first.tracker->setPosition(QPointF(-1, -1));
         QTRY_VERIFY(!firstRow->property("hasHover").toBool());
 
@@ -734,7 +821,7 @@ private Q_SLOTS:
         QSignalSpy secondJumps(second.connector, &ChatQmlConnector::requestJumpToMessage);
         QTRY_COMPARE(items(second.root(), QStringLiteral("replyBlock")).size(), 1);
         QQuickItem* quote = items(second.root(), QStringLiteral("replyBlock")).first();
-        QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
+        QTRY_VERIFY(quoteStandsAboveText(second.row(11), quote));
         clickOn(second.view, quote);
         QTRY_COMPARE(secondJumps.size(), 1);
         QTest::qWait(100); // a jump asked through a shared signaller would come later (Qt.callLater)
@@ -806,6 +893,97 @@ private Q_SLOTS:
         }
     }
 
+    // A link in a message's text: the pointer is a hand over it (the text's own) and an I-beam
+    // elsewhere over the text; a right click on it opens the link menu with its address (the
+    // text passes the click on to the feed, which asks the row for the link), a right click
+    // elsewhere on the text the message menu.
+    void aRightClickOnALinkOfAMessageOpensTheLinkMenu()
+    {
+        Feed feed;
+        ChatV2::Message withLink = today(10, Bob, QStringLiteral("Read https://example.org/agenda first"));
+        withLink.objects = { { ChatV2::TextObject::link, QStringLiteral("https://example.org/agenda"), 5, 26 } };
+        feed.add(withLink);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        QQuickItem* text = visibleItems(row, QStringLiteral("messageText")).value(0);
+        QVERIFY(text);
+        const qreal middle = text->height() / 2;
+        QPointF onLink(-1, middle);
+        for (qreal x = 0; x < text->width() && onLink.x() < 0; x += 2) {
+            QString link;
+            QMetaObject::invokeMethod(
+                text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, middle));
+            if (!link.isEmpty()) {
+                onLink.setX(x + 6);
+            }
+        }
+        QVERIFY(onLink.x() >= 0);
+        const QPoint linkPoint = text->mapToScene(onLink).toPoint();
+        const QPoint plainPoint = text->mapToScene(QPointF(4, middle)).toPoint();
+        // The first move hovers the message and makes the text's pointer area.
+        QTest::mouseMove(feed.view, linkPoint);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QTest::mouseMove(feed.view, linkPoint + QPoint(1, 0));
+        QTRY_COMPARE(pointerShape(text), Qt::PointingHandCursor);
+        QTest::mouseMove(feed.view, plainPoint);
+        QTRY_COMPARE(pointerShape(text), Qt::IBeamCursor);
+
+        QTest::mouseClick(feed.view, Qt::RightButton, {}, linkPoint);
+        QObject* linkMenu = nullptr;
+        QTRY_VERIFY(
+            (linkMenu = feed.root()->property("linkMenu").value<QObject*>()) && linkMenu->property("visible").toBool());
+        QCOMPARE(linkMenu->property("url").toString(), QStringLiteral("https://example.org/agenda"));
+        QObject* messageMenu = feed.root()->property("messageMenu").value<QObject*>();
+        QVERIFY(messageMenu && !messageMenu->property("visible").toBool());
+        QMetaObject::invokeMethod(feed.root(), "closeContextMenus");
+        QTRY_VERIFY(!linkMenu->property("visible").toBool());
+
+        QTest::mouseClick(feed.view, Qt::RightButton, {}, plainPoint);
+        QTRY_VERIFY(messageMenu->property("visible").toBool());
+        QCOMPARE(messageMenu->property("msgId").toLongLong(), 10);
+        QVERIFY(!linkMenu->property("visible").toBool());
+        QMetaObject::invokeMethod(feed.root(), "closeContextMenus");
+    }
+
+    // The hover bar is made when a message is first hovered, on that message; the same bar then
+    // serves each message hovered, and its buttons act on the message it stands on.
+    void theHoverBarIsMadeAtTheFirstHoverAndActsOnItsMessage()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first")));
+        feed.add(today(11, Carol, QStringLiteral("second")));
+        QVERIFY(feed.show());
+        QVERIFY(feed.loadedRow(10) && feed.loadedRow(11));
+        QVERIFY(!feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar")));
+        QSignalSpy replies(feed.connector, &ChatQmlConnector::messageReply);
+        QSignalSpy removals(feed.connector, &ChatQmlConnector::messageRemove);
+        QPointer<QQuickItem> made;
+        for (const qint64 id : { 10, 11 }) {
+            QQuickItem* row = feed.row(id);
+            feed.tracker->setPosition(overMessage(row));
+            QQuickItem* bar = nullptr;
+            QTRY_VERIFY((bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))) && bar->isVisible());
+            if (made) {
+                QCOMPARE(bar, made.data());
+            }
+            made = bar;
+            QTRY_COMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), id);
+            // It stands over the top of its message, at the feed's right edge.
+            const QPointF barBottom = bar->mapToItem(row, QPointF(0, bar->height()));
+            QVERIFY2(barBottom.y() > 0 && barBottom.y() < row->height(), qPrintable(QString::number(barBottom.y())));
+            QVERIFY(bar->mapToItem(feed.root(), QPointF(bar->width(), 0)).x() > feed.root()->width() / 2);
+            QMetaObject::invokeMethod(items(bar, QStringLiteral("barReply")).value(0), "clicked");
+            QCOMPARE(replies.size(), 1);
+            QCOMPARE(replies.takeFirst().first().value<ChatV2::MessageId>(), ChatV2::MessageId(id));
+            QMetaObject::invokeMethod(items(bar, QStringLiteral("barDelete")).value(0), "clicked");
+            QCOMPARE(removals.size(), 1);
+            QCOMPARE(removals.takeFirst().first().value<ChatV2::MessageId>(), ChatV2::MessageId(id));
+        }
+        feed.tracker->setPosition(QPointF(-1, -1));
+        QTRY_VERIFY(!made->isVisible());
+    }
+
     // The hover bar's "More" menu is made at its first use, on the hovered message; the same
     // menu serves the next message.
     void theBarsMoreMenuIsMadeAtItsFirstUse()
@@ -814,8 +992,10 @@ private Q_SLOTS:
         feed.add(today(10, Bob, QStringLiteral("first")));
         feed.add(today(11, Carol, QStringLiteral("second")));
         QVERIFY(feed.show());
-        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
-        QVERIFY(bar);
+        QVERIFY(feed.loadedRow(10));
+        feed.tracker->setPosition(overMessage(feed.row(10)));
+        QQuickItem* bar = nullptr;
+        QTRY_VERIFY((bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))));
         QCOMPARE(bar->property("barMenu").value<QObject*>(), nullptr);
         QVERIFY(!bar->property("hasContextMenu").toBool());
         QQuickItem* more = items(bar, QStringLiteral("barMore")).value(0);
@@ -903,6 +1083,78 @@ private Q_SLOTS:
             QStringLiteral("Another page"), QString(), QStringLiteral("https://example.org/b"), QString() });
         feed.chat.messageModel()->updateMessage(10);
         QTRY_COMPARE(visibleItems(feed.row(10), QStringLiteral("webSnippet")).size(), 1);
+    }
+
+    // A message shown gains what it did not have when its row was made: a pin (its row now
+    // opens a group, with the pin beside the date), an edit mark, a send error. The parts are
+    // made then, in the row already shown.
+    void aShownMessageThatGainsAPartShowsIt()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first")));
+        feed.add(today(11, Bob, QStringLiteral("second")));
+        QVERIFY(feed.show());
+        QVERIFY(feed.loadedRow(10) && feed.loadedRow(11));
+        QVERIFY(items(feed.row(11), QStringLiteral("messageFirst")).isEmpty());
+        QVERIFY(items(feed.row(10), QStringLiteral("sendError")).isEmpty());
+
+        ChatV2::Message pinned = today(11, Bob, QStringLiteral("second"));
+        pinned.pinned = true;
+        pinned.editDate = pinned.date.addSecs(5);
+        feed.chat.messageModel()->replaceItem(11, pinned);
+        QTRY_VERIFY(!items(feed.row(11), QStringLiteral("messageFirst")).isEmpty());
+        QTRY_COMPARE(visibleItems(feed.row(11), QStringLiteral("pinIndicator")).size(), 1);
+        const QString text
+            = visibleItems(feed.row(11), QStringLiteral("messageText")).value(0)->property("text").toString();
+        QVERIFY2(
+            text.contains(QStringLiteral("second")) && text.contains(QStringLiteral("(edited)")), qPrintable(text));
+
+        // The user's own message shows its status alone; pinned while shown, the pin follows the
+        // status, each shown once.
+        const QString alice = QStringLiteral("alice@example.test");
+        feed.add(today(12, alice, QStringLiteral("mine")));
+        QVERIFY(feed.loadedRow(12));
+        QTRY_COMPARE(visibleItems(feed.row(12), QStringLiteral("statusIndicator")).size(), 1);
+        ChatV2::Message mine = today(12, alice, QStringLiteral("mine"));
+        mine.pinned = true;
+        feed.chat.messageModel()->replaceItem(12, mine);
+        QTRY_COMPARE(visibleItems(feed.row(12), QStringLiteral("pinIndicator")).size(), 1);
+        QCOMPARE(visibleItems(feed.row(12), QStringLiteral("statusIndicator")).size(), 1);
+        QQuickItem* status = visibleItems(feed.row(12), QStringLiteral("statusIndicator")).first();
+        QQuickItem* pin = visibleItems(feed.row(12), QStringLiteral("pinIndicator")).first();
+        QVERIFY(pin->mapToItem(status, QPointF(0, 0)).x() >= status->width() + 4);
+
+        feed.chat.messageModel()->messageItem(10).setError(MessageError::Value::UnknownError);
+        feed.chat.messageModel()->updateMessage(10);
+        QQuickItem* error = nullptr;
+        QTRY_VERIFY((error = visibleItems(feed.row(10), QStringLiteral("sendErrorText")).value(0)));
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Failed to send. Try again"));
+        // Below the text, and the row grew to hold it.
+        QQuickItem* own = visibleItems(feed.row(10), QStringLiteral("messageText")).value(0);
+        QVERIFY(error->mapToItem(own, QPointF(0, 0)).y() >= own->height() + 8);
+        QQuickItem* part = feed.row(10)->property("messagePart").value<QQuickItem*>();
+        QTRY_VERIFY(error->mapToItem(part, QPointF(0, error->height())).y() <= part->height());
+    }
+
+    // A chat removed while its feed shows it (the chat left, its model with it): the feed and its
+    // rows let the model go without calling into it, and the feed shows the next model it is given.
+    void aChatRemovedWhileShownLeavesTheFeedWhole()
+    {
+        Feed feed;
+        addFromBob(feed, 30);
+        QVERIFY(feed.show());
+        QVERIFY(feed.loadedRow(30));
+        QPointer<QAbstractItemModel> shown(feed.chat.messageModel());
+        feed.account.chats().removeChat(feed.chat.chatName());
+        QTRY_VERIFY(!shown);
+        QMetaObject::invokeMethod(feed.root(), "refreshUnread");
+        QMetaObject::invokeMethod(feed.root(), "jumpToEndOrUnread");
+        QCOMPARE(feed.root()->property("unreadCount").toInt(), 0);
+
+        ChatItem& other = feed.account.add(chat(Carol));
+        other.messageModel()->createItem(message(Carol, 5, Carol, QStringLiteral("still here")));
+        feed.controller->setModel(other.messageModel());
+        QTRY_VERIFY(feed.loadedRow(5));
     }
 
     void rowKindsKeepTheirShape_data()

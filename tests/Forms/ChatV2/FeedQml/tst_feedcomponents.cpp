@@ -96,10 +96,11 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, forward);
         const QString text = QStringLiteral("A line of ordinary chat text, long enough to wrap. ").repeated(8);
-        auto message = make(*m_feed, file,
-            { { QStringLiteral("width"), 400 }, { QStringLiteral("contents"), text },
-                { QStringLiteral("messageId"), 7 }, { QStringLiteral("isForward"), forward },
-                { QStringLiteral("fwdDisplayName"), QStringLiteral("Carol Example") } });
+        // The message reads the row's roles from its model object; a map of them stands in.
+        const QVariantMap roles { { QStringLiteral("content"), text }, { QStringLiteral("id"), 7 },
+            { QStringLiteral("isForward"), forward },
+            { QStringLiteral("forwardDisplayName"), QStringLiteral("Carol Example") } };
+        auto message = make(*m_feed, file, { { QStringLiteral("width"), 400 }, { QStringLiteral("rowModel"), roles } });
         QVERIFY(message);
         auto* item = qobject_cast<QQuickItem*>(message.get());
         QVERIFY(item);

@@ -9,6 +9,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/QmlRegistration.h"
 #include "ChatV2/ChatManager.h"
 #include "ChatV2/ServiceOperation.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
@@ -231,6 +232,8 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         // The conversation is a QML view: drawn in software, offscreen.
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        // The QML types the feed imports, registered as the program does at its start.
+        qmlRegistration();
         GuiApplicationSettings::instance()->installApplicationSettings(
             QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         QVERIFY(AgentManager::instance()->init(m_dir.path(), false));

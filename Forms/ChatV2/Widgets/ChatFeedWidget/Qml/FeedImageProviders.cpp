@@ -6,6 +6,7 @@
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -77,6 +78,24 @@ QColor statusColour(MessageStatus::Value status, bool selected)
 
 } // namespace
 
+namespace {
+
+/// The status icons drawn, by what the drawing reads (status, selected, size, device pixel ratio
+/// and the colour): every row with a status asks for one of a few, and drawing one reads and
+/// renders its SVG. Kept for the process, so that the first feed of every new engine finds them
+/// too (a handful per theme shown), and emptied when the application goes: no pixmap outlives it.
+/// Pixmap providers are asked on the GUI thread only.
+QHash<QString, QPixmap>& drawnStatusIcons()
+{
+    static QHash<QString, QPixmap>* const drawn = [] {
+        qAddPostRoutine([] { drawnStatusIcons().clear(); });
+        return new QHash<QString, QPixmap>;
+    }();
+    return *drawn;
+}
+
+} // namespace
+
 QPixmap MessageStatusProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
 {
     const auto [status, selected] = parseId(id);
@@ -88,9 +107,10 @@ QPixmap MessageStatusProvider::requestPixmap(const QString& id, QSize* /*size*/,
                             .arg(requestedSize.height())
                             .arg(AppUtils::Image::devicePixelRatio())
                             .arg(statusColour(value, selected).rgba());
-    auto found = m_drawn.constFind(key);
-    if (found == m_drawn.cend()) {
-        found = m_drawn.insert(key, PixmapManipulation::Downscale(indicator(value, selected, requestedSize)));
+    QHash<QString, QPixmap>& drawn = drawnStatusIcons();
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
+        found = drawn.insert(key, PixmapManipulation::Downscale(indicator(value, selected, requestedSize)));
     }
     return found.value();
 }

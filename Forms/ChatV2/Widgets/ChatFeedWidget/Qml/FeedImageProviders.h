@@ -52,10 +52,4 @@ public:
     /// @p size at the screen's device pixel ratio. (The chat list's status icon, with other size
     /// rules, is ImageHelpers::MessageStatusIndicator.)
     static QPixmap indicator(MessageStatus::Value status, bool selected, const QSize& size);
-
-private:
-    /// The icons drawn, by what the drawing reads (status, selected, size, device pixel ratio
-    /// and the colour): every row with a status asks for one of a few, and drawing one reads and
-    /// renders its SVG.
-    QHash<QString, QPixmap> m_drawn;
 };

@@ -86,8 +86,8 @@ void logErrors(const QList<QQmlError>& errors)
     }
 }
 
-/// One of the feed's per-view objects (the signaller, the cursor tracker) made from its file in
-/// @p context, which owns it.
+/// The feed's per-view objects (the signaller, the cursor tracker) made from their file in
+/// @p context, which owns them.
 QObject* makeViewObject(QQmlContext* context, const QString& file)
 {
     QQmlComponent component(context->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/utils/") + file));
@@ -195,9 +195,11 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
         LibFontAwesome::StyleFallback(LibFontAwesome::Style::Light) != LibFontAwesome::Style::Light);
     root->setContextProperty(QStringLiteral("$MessageModel"), setup.messageModel);
     // The signals between the rows and the feed, and the cursor the rows' hover follows.
-    root->setContextProperty(QStringLiteral("$Signaller"), makeViewObject(root, QStringLiteral("Signaller.qml")));
-    root->setContextProperty(
-        QStringLiteral("$CursorTracker"), makeViewObject(root, QStringLiteral("CursorTracker.qml")));
+    QObject* objects = makeViewObject(root, QStringLiteral("FeedViewObjects.qml"));
+    const auto object
+        = [objects](const char* name) { return objects ? objects->property(name).value<QObject*>() : nullptr; };
+    root->setContextProperty(QStringLiteral("$Signaller"), object("signaller"));
+    root->setContextProperty(QStringLiteral("$CursorTracker"), object("cursorTracker"));
     setChatProperties(view, -1, false);
     return tracker;
 }

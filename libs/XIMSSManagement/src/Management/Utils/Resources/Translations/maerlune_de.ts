@@ -7525,11 +7525,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
-    <name>MessageContent</name>
-    <message>
-        <source>(edited)</source>
-        <translation>(bearbeitet)</translation>
-    </message>
+    <name>MessageBelow</name>
     <message>
         <source>No Error</source>
         <translation>Kein Fehler</translation>
@@ -7557,6 +7553,13 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>An error has occured, try again later</source>
         <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
+        <translation>(bearbeitet)</translation>
     </message>
 </context>
 <context>

@@ -7508,11 +7508,7 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
-    <name>MessageContent</name>
-    <message>
-        <source>(edited)</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>MessageBelow</name>
     <message>
         <source>No Error</source>
         <translation type="unfinished"></translation>
@@ -7539,6 +7535,13 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -7565,11 +7565,7 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
-    <name>MessageContent</name>
-    <message>
-        <source>(edited)</source>
-        <translation>(изменено)</translation>
-    </message>
+    <name>MessageBelow</name>
     <message>
         <source>No Error</source>
         <translation>Нет ошибки</translation>
@@ -7597,6 +7593,13 @@ Correct or remove them before sending.</source>
     <message>
         <source>An error has occured, try again later</source>
         <translation>Произошла ошибка, повторите попытку позже</translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
+        <translation>(изменено)</translation>
     </message>
 </context>
 <context>

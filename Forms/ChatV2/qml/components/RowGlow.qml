@@ -1,0 +1,10 @@
+import QtQuick 2.15
+import "../utils"
+
+// The glow of a row jumped to (the feed fades it out).
+Rectangle {
+    objectName: "highlight"
+    anchors.fill: parent
+    color: ThemeManager.accent20
+    opacity: 0
+}
