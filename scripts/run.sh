@@ -134,9 +134,15 @@ JSON
 echo "Demo server on $url; the client signs in as alice (password alice-password)."
 echo "bob (password bob-password) can be added as a second account."
 set +e
+# The server is stopped only once the client has ended: a signal that ends the demo (Ctrl+C,
+# a closed terminal, kill of the process group) reaches the client too, and this shell waits
+# for it instead of stopping the server under the client's last requests.
+for signal in TERM INT HUP; do
+  trap : "$signal"
+done
 # The demo keeps its accounts' passwords and sessions in a keyring of its own, on a session bus
 # of its own, under its home (thrown away with the profile): nothing reaches your keyring.
-"${demo_env[@]}" bash cmake/run-with-secret-service.sh "$demo_dir/program/Maerlune" --demo "$demo_dir/demo.json" "$@"
+"${demo_env[@]}" bash scripts/demo-client.sh "$demo_dir/program/Maerlune" --demo "$demo_dir/demo.json" "$@"
 status=$?
 set -e
 if [ -s "$demo_dir/network-watch.log" ]; then

@@ -271,7 +271,7 @@ bool requestsAtOnce(IOfflineAction* action)
         return true;
     }
     const auto* send = qobject_cast<SendAction*>(action);
-    return send && send->payload().filePaths.isEmpty();
+    return send && send->record().filePaths.isEmpty();
 }
 
 } // namespace

@@ -58,7 +58,11 @@ CardViewForm::CardViewForm(QWidget* parent)
     m_name = plainLabel(QString(), this);
     m_name->setObjectName(QStringLiteral("title"));
     QFont big = m_name->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
+    // The application font is sized in pixels (its point size then reads -1).
+    if (big.pixelSize() > 0)
+        big.setPixelSize(qRound(big.pixelSize() * 1.5));
+    else
+        big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
     m_name->setFont(big);
     m_address = plainLabel(QString(), this);

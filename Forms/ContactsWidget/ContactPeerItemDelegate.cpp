@@ -87,7 +87,11 @@ void ContactPeerItemDelegate::paint(
     if (!rosterGroup.isEmpty()) {
         // The group as a small pill at the right of the second line.
         QFont small = option.font;
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        // The application font is sized in pixels (its point size then reads -1).
+        if (small.pixelSize() > 0)
+            small.setPixelSize(qRound(small.pixelSize() * 0.85));
+        else
+            small.setPointSizeF(small.pointSizeF() * 0.85);
         const QFontMetrics smallMetrics(small);
         const QString pillText = smallMetrics.elidedText(rosterGroup, Qt::ElideRight, text.width() / 3);
         const int pillWidth = smallMetrics.horizontalAdvance(pillText) + 12;

@@ -9,13 +9,22 @@
 
 using Kind = ChatCommandOfflineActionData::Kind;
 
+namespace {
+
+ChatCommandOfflineActionData withUid(ChatCommandOfflineActionData record)
+{
+    if (record.uid.isEmpty()) {
+        record.uid = IOfflineAction::newUuid();
+    }
+    return record;
+}
+
+} // namespace
+
 ChatCommandOfflineAction::ChatCommandOfflineAction(
     ChatManagerBridge* bridge, const ChatCommandOfflineActionData& record, QObject* parent)
-    : IOfflineAction(record.uid.isEmpty() ? newUuid() : record.uid, parent)
-    , m_record(record)
+    : ChatCommandJournal(bridge, withUid(record), parent)
 {
-    m_record.uid = uuid();
-    setBridge(bridge);
 }
 
 ChatCommandOfflineAction::~ChatCommandOfflineAction() = default;
@@ -24,9 +33,8 @@ ChatCommandOfflineAction* ChatCommandOfflineAction::CreateAndSaveToDatabase(
     ChatManagerBridge* bridge, ChatCommandOfflineActionData record, QObject* parent)
 {
     record.uid.clear();
-    auto* action = new ChatCommandOfflineAction(bridge, record, parent);
-    action->saveToDatabase();
-    return action;
+    // Nothing is shown first (applyViewFirst() does nothing).
+    return created<ChatCommandOfflineAction>(bridge, record, parent);
 }
 
 void ChatCommandOfflineAction::exec()
@@ -92,18 +100,4 @@ void ChatCommandOfflineAction::refused(const ChatV2::ResponseException& error)
     m_ended = true;
     removeFromDatabase();
     reportRefusal(error);
-}
-
-void ChatCommandOfflineAction::saveToDatabase()
-{
-    if (bridge()) {
-        bridge()->database().saveOfflineChatCommand(m_record);
-    }
-}
-
-void ChatCommandOfflineAction::removeFromDatabase()
-{
-    if (bridge()) {
-        bridge()->database().removeOfflineChatCommand(m_record);
-    }
 }

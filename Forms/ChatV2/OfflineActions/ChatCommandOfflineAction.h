@@ -13,10 +13,12 @@
 
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
+#include "Forms/ChatV2/OfflineActions/JournalledAction.h"
 
-class ChatManagerBridge;
+using ChatCommandJournal = JournalledAction<IOfflineAction, ChatCommandOfflineActionData,
+    &DatabaseService::saveOfflineChatCommand, &DatabaseService::removeOfflineChatCommand>;
 
-class ChatCommandOfflineAction : public IOfflineAction
+class ChatCommandOfflineAction : public ChatCommandJournal
 {
     Q_OBJECT
 
@@ -34,17 +36,12 @@ public:
     void cancel() override;
     /// Does nothing (see above).
     void applyViewFirst() override;
-    void saveToDatabase() override;
-    void removeFromDatabase() override;
     bool isOver() const override { return m_ended; }
-
-    const ChatCommandOfflineActionData& record() const { return m_record; }
 
 private:
     void accepted();
     void refused(const ChatV2::ResponseException& error);
 
-    ChatCommandOfflineActionData m_record;
     bool m_ended = false;
     /// A new group's request is on its way.
     bool m_creating = false;

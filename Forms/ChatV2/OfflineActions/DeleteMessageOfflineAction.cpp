@@ -6,20 +6,16 @@
 
 DeleteMessageOfflineAction::DeleteMessageOfflineAction(
     ChatManagerBridge* bridge, const ChatManagerBridge::DeleteMessagesPayload& payload, QObject* parent)
-    : MessageChangeAction(GenerateUuid {}, parent)
-    , m_record { uuid(), payload.chatName, payload.ids, payload.globally }
+    : DeleteMessageJournal(bridge, { newUuid(), payload.chatName, payload.ids, payload.globally }, parent)
     , m_remaining(m_record.ids)
 {
-    setBridge(bridge);
 }
 
 DeleteMessageOfflineAction::DeleteMessageOfflineAction(
     ChatManagerBridge* bridge, const DeleteMessageOfflineActionData& record, QObject* parent)
-    : MessageChangeAction(record.uid, parent)
-    , m_record(record)
+    : DeleteMessageJournal(bridge, record, parent)
     , m_remaining(m_record.ids)
 {
-    setBridge(bridge);
 }
 
 DeleteMessageOfflineAction::~DeleteMessageOfflineAction() = default;
@@ -27,18 +23,13 @@ DeleteMessageOfflineAction::~DeleteMessageOfflineAction() = default;
 DeleteMessageOfflineAction* DeleteMessageOfflineAction::Create(
     ChatManagerBridge* bridge, const ChatManagerBridge::DeleteMessagesPayload& payload, QObject* parent)
 {
-    auto* action = new DeleteMessageOfflineAction(bridge, payload, parent);
-    action->applyViewFirst();
-    action->saveToDatabase();
-    return action;
+    return created<DeleteMessageOfflineAction>(bridge, payload, parent);
 }
 
 DeleteMessageOfflineAction* DeleteMessageOfflineAction::Create(
     ChatManagerBridge* bridge, const DeleteMessageOfflineActionData& record, QObject* parent)
 {
-    auto* action = new DeleteMessageOfflineAction(bridge, record, parent);
-    action->applyViewFirst();
-    return action;
+    return restored<DeleteMessageOfflineAction>(bridge, record, parent);
 }
 
 void DeleteMessageOfflineAction::applyViewFirst()
@@ -99,18 +90,4 @@ void DeleteMessageOfflineAction::requestAccepted()
         }
     }
     accepted();
-}
-
-void DeleteMessageOfflineAction::saveToDatabase()
-{
-    if (bridge()) {
-        bridge()->database().saveOfflineDeleteMessage(m_record);
-    }
-}
-
-void DeleteMessageOfflineAction::removeFromDatabase()
-{
-    if (bridge()) {
-        bridge()->database().removeOfflineDeleteMessage(m_record);
-    }
 }

@@ -8,9 +8,13 @@
 
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
+#include "Forms/ChatV2/OfflineActions/JournalledAction.h"
 #include "Forms/ChatV2/OfflineActions/MessageChangeAction.h"
 
-class DeleteMessageOfflineAction : public MessageChangeAction
+using DeleteMessageJournal = JournalledAction<MessageChangeAction, DeleteMessageOfflineActionData,
+    &DatabaseService::saveOfflineDeleteMessage, &DatabaseService::removeOfflineDeleteMessage>;
+
+class DeleteMessageOfflineAction : public DeleteMessageJournal
 {
     Q_OBJECT
 
@@ -28,10 +32,6 @@ public:
 
     void exec() override;
     void applyViewFirst() override;
-    void saveToDatabase() override;
-    void removeFromDatabase() override;
-
-    const DeleteMessageOfflineActionData& record() const { return m_record; }
 
 protected:
     bool isAlreadyDone(const ChatV2::ResponseException& refusal) const override;
@@ -42,7 +42,6 @@ private:
     /// The ids the next request names: all those left, or the first of them one at a time.
     QList<qint64> requestIds() const;
 
-    DeleteMessageOfflineActionData m_record;
     /// The ids not yet deleted in this run (all of the record's at its start).
     QList<qint64> m_remaining;
     bool m_oneAtATime = false;

@@ -6,18 +6,15 @@
 
 EditMessageOfflineAction::EditMessageOfflineAction(
     ChatManagerBridge* bridge, const ChatManagerBridge::EditMessagePayload& payload, QObject* parent)
-    : MessageChangeAction(GenerateUuid {}, parent)
-    , m_record { uuid(), payload.chatName, payload.id, payload.text, payload.files, payload.textObjects }
+    : EditMessageJournal(
+        bridge, { newUuid(), payload.chatName, payload.id, payload.text, payload.files, payload.textObjects }, parent)
 {
-    setBridge(bridge);
 }
 
 EditMessageOfflineAction::EditMessageOfflineAction(
     ChatManagerBridge* bridge, const EditMessageOfflineActionData& record, QObject* parent)
-    : MessageChangeAction(record.uid, parent)
-    , m_record(record)
+    : EditMessageJournal(bridge, record, parent)
 {
-    setBridge(bridge);
 }
 
 EditMessageOfflineAction::~EditMessageOfflineAction() = default;
@@ -25,18 +22,13 @@ EditMessageOfflineAction::~EditMessageOfflineAction() = default;
 EditMessageOfflineAction* EditMessageOfflineAction::Create(
     ChatManagerBridge* bridge, const ChatManagerBridge::EditMessagePayload& payload, QObject* parent)
 {
-    auto* action = new EditMessageOfflineAction(bridge, payload, parent);
-    action->applyViewFirst();
-    action->saveToDatabase();
-    return action;
+    return created<EditMessageOfflineAction>(bridge, payload, parent);
 }
 
 EditMessageOfflineAction* EditMessageOfflineAction::Create(
     ChatManagerBridge* bridge, const EditMessageOfflineActionData& record, QObject* parent)
 {
-    auto* action = new EditMessageOfflineAction(bridge, record, parent);
-    action->applyViewFirst();
-    return action;
+    return restored<EditMessageOfflineAction>(bridge, record, parent);
 }
 
 void EditMessageOfflineAction::applyViewFirst()
@@ -61,18 +53,4 @@ void EditMessageOfflineAction::exec()
         edit.setTextObjects(m_record.textObjects);
         return bridge()->manager()->editMessage(edit);
     });
-}
-
-void EditMessageOfflineAction::saveToDatabase()
-{
-    if (bridge()) {
-        bridge()->database().saveOfflineEditMessage(m_record);
-    }
-}
-
-void EditMessageOfflineAction::removeFromDatabase()
-{
-    if (bridge()) {
-        bridge()->database().removeOfflineEditMessage(m_record);
-    }
 }

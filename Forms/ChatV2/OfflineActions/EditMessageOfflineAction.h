@@ -5,9 +5,13 @@
 
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
+#include "Forms/ChatV2/OfflineActions/JournalledAction.h"
 #include "Forms/ChatV2/OfflineActions/MessageChangeAction.h"
 
-class EditMessageOfflineAction : public MessageChangeAction
+using EditMessageJournal = JournalledAction<MessageChangeAction, EditMessageOfflineActionData,
+    &DatabaseService::saveOfflineEditMessage, &DatabaseService::removeOfflineEditMessage>;
+
+class EditMessageOfflineAction : public EditMessageJournal
 {
     Q_OBJECT
 
@@ -24,11 +28,4 @@ public:
 
     void exec() override;
     void applyViewFirst() override;
-    void saveToDatabase() override;
-    void removeFromDatabase() override;
-
-    const EditMessageOfflineActionData& record() const { return m_record; }
-
-private:
-    EditMessageOfflineActionData m_record;
 };

@@ -24,12 +24,10 @@ QFuture<ChatV2::Message> cancelledRead()
 } // namespace
 
 ForwardAction::ForwardAction(ChatManagerBridge* bridge, ForwardActionPayload payload)
-    : IOfflineAction(payload.uid, bridge)
-    , m_payload(std::move(payload))
-    , m_senderMessageId(m_payload.uid)
+    : ForwardJournal(bridge, std::move(payload), bridge)
+    , m_senderMessageId(m_record.uid)
     , m_sourceMessage(cancelledRead())
 {
-    setBridge(bridge);
 }
 
 ForwardAction::~ForwardAction() = default;
@@ -37,17 +35,12 @@ ForwardAction::~ForwardAction() = default;
 ForwardAction* ForwardAction::CreateAndSaveToDatabase(ChatManagerBridge* bridge, ForwardActionPayload payload)
 {
     payload.uid = newUuid();
-    auto* action = new ForwardAction(bridge, std::move(payload));
-    action->applyViewFirst();
-    action->saveToDatabase();
-    return action;
+    return created<ForwardAction>(bridge, std::move(payload));
 }
 
 ForwardAction* ForwardAction::Create(ChatManagerBridge* bridge, ForwardActionPayload payload)
 {
-    auto* action = new ForwardAction(bridge, std::move(payload));
-    action->applyViewFirst();
-    return action;
+    return restored<ForwardAction>(bridge, std::move(payload));
 }
 
 qint64 ForwardAction::messageId() const
@@ -64,7 +57,7 @@ void ForwardAction::readSource()
     if (delivered || !m_sourceMessage.isFinished()) {
         return;
     }
-    m_sourceMessage = bridge()->database().fetchMessage(m_payload.fromChatName, m_payload.messageId);
+    m_sourceMessage = bridge()->database().fetchMessage(m_record.fromChatName, m_record.messageId);
     Futures::Then(
         m_sourceMessage, this, [this](const ChatV2::Message& source) { showSource(source); }, [](const QException*) {});
 }
@@ -93,16 +86,16 @@ void ForwardAction::showSource(const ChatV2::Message& source)
         return;
     }
     ChatItemModel* chats = owner->chatModel();
-    if (!chats->hasChatItem(m_payload.targetChatName)) {
+    if (!chats->hasChatItem(m_record.targetChatName)) {
         ChatV2::ChatInfo info;
-        info.setChatName(m_payload.targetChatName);
-        info.setDisplayName(m_payload.displayName);
+        info.setChatName(m_record.targetChatName);
+        info.setDisplayName(m_record.displayName);
         chats->createItem(info);
     }
-    if (!chats->hasChatItem(m_payload.targetChatName)) {
+    if (!chats->hasChatItem(m_record.targetChatName)) {
         return;
     }
-    MessageItemModel* model = chats->chatItem(m_payload.targetChatName).messageModel();
+    MessageItemModel* model = chats->chatItem(m_record.targetChatName).messageModel();
     if (!model) {
         return;
     }
@@ -111,7 +104,7 @@ void ForwardAction::showSource(const ChatV2::Message& source)
     m_forwardUpdater = updater.get();
     m_updater = std::move(updater);
     m_model = model;
-    chats->updateChat(m_payload.targetChatName);
+    chats->updateChat(m_record.targetChatName);
 }
 
 void ForwardAction::exec()
@@ -140,7 +133,7 @@ void ForwardAction::ensureChat(const ChatV2::Message& source)
     showSource(source);
     // 2. The target chat exists (at once when it is listed).
     Futures::Then(
-        owner->createChat(m_payload.targetChatName), this,
+        owner->createChat(m_record.targetChatName), this,
         [this]() {
             if (m_ended) {
                 m_running = false;
@@ -186,7 +179,7 @@ QFuture<void> ForwardAction::doForwardMessage()
         m_echoConnection = connect(manager, &ChatV2::ChatManager::message, this, &ForwardAction::onMessage);
     }
     return manager->forwardMessages(
-        m_payload.fromChatName, { m_payload.messageId }, { m_senderMessageId }, m_payload.targetChatName);
+        m_record.fromChatName, { m_record.messageId }, { m_senderMessageId }, m_record.targetChatName);
 }
 
 void ForwardAction::onResponseException(const ChatV2::ResponseException& error)
@@ -213,18 +206,4 @@ void ForwardAction::onMessage(const ChatV2::MessageEvent& event)
 
 void ForwardAction::cancel()
 {
-}
-
-void ForwardAction::saveToDatabase()
-{
-    if (bridge()) {
-        bridge()->database().saveOfflineForwardMessage(m_payload);
-    }
-}
-
-void ForwardAction::removeFromDatabase()
-{
-    if (bridge()) {
-        bridge()->database().removeOfflineForwardMessage(m_payload);
-    }
 }

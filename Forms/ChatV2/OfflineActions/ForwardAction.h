@@ -10,6 +10,7 @@
 #include "ChatV2/Message.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
+#include "Forms/ChatV2/OfflineActions/JournalledAction.h"
 
 #include <QException>
 #include <QFuture>
@@ -23,7 +24,10 @@ class IModelUpdater;
 class ForwardMessageUpdater;
 class MessageItemModel;
 
-class ForwardAction : public IOfflineAction
+using ForwardJournal = JournalledAction<IOfflineAction, ForwardActionPayload,
+    &DatabaseService::saveOfflineForwardMessage, &DatabaseService::removeOfflineForwardMessage>;
+
+class ForwardAction : public ForwardJournal
 {
     Q_OBJECT
 
@@ -38,11 +42,8 @@ public:
     /// Does nothing: a forward cannot be withdrawn.
     void cancel() override;
     void applyViewFirst() override;
-    void saveToDatabase() override;
-    void removeFromDatabase() override;
     bool isOver() const override { return m_ended; }
 
-    const ForwardActionPayload& payload() const { return m_payload; }
     QString senderMessageId() const { return m_senderMessageId; }
     /// The local copy's id in the target chat; 0 until it is shown.
     qint64 messageId() const;
@@ -65,7 +66,6 @@ private:
     std::unique_ptr<IModelUpdater> m_updater;
     ForwardMessageUpdater* m_forwardUpdater = nullptr;
     QPointer<MessageItemModel> m_model;
-    ForwardActionPayload m_payload;
     QString m_senderMessageId;
     QFuture<ChatV2::Message> m_sourceMessage;
     QMetaObject::Connection m_echoConnection;

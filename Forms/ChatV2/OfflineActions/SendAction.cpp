@@ -32,13 +32,11 @@ constexpr int ThumbnailQuality = 30;
 } // namespace
 
 SendAction::SendAction(ChatManagerBridge* bridge, SendActionPayload payload)
-    : IOfflineAction(payload.uid, bridge)
-    , m_payload(std::move(payload))
+    : SendJournal(bridge, std::move(payload), bridge)
 {
-    setBridge(bridge);
     const QString temporary = AppUtils::FileSystem::getTemporaryDirectory();
     const QString persistent = AppUtils::FileSystem::getPersistentTemporaryDirectory();
-    for (QString& path : m_payload.filePaths) {
+    for (QString& path : m_record.filePaths) {
         const QString moved = movedIntoPersistent(path, temporary, persistent);
         if (moved.isEmpty()) {
             continue;
@@ -58,17 +56,12 @@ SendAction::~SendAction() = default;
 SendAction* SendAction::CreateAndSaveToDatabase(ChatManagerBridge* bridge, SendActionPayload payload)
 {
     payload.uid = newUuid();
-    auto* action = new SendAction(bridge, std::move(payload));
-    action->applyViewFirst();
-    action->saveToDatabase();
-    return action;
+    return created<SendAction>(bridge, std::move(payload));
 }
 
 SendAction* SendAction::Create(ChatManagerBridge* bridge, SendActionPayload payload)
 {
-    auto* action = new SendAction(bridge, std::move(payload));
-    action->applyViewFirst();
-    return action;
+    return restored<SendAction>(bridge, std::move(payload));
 }
 
 QString SendAction::movedIntoPersistent(
@@ -124,20 +117,20 @@ void SendAction::applyViewFirst()
     ChatItemModel* chats = bridge()->chatModel();
     // Shown only into a listed chat: the lookup of an unlisted one hands out the model's
     // shared empty item, which must stay empty.
-    if (!chats || !chats->hasChatItem(m_payload.chatName)) {
+    if (!chats || !chats->hasChatItem(m_record.chatName)) {
         return;
     }
-    ChatItem& chat = chats->chatItem(m_payload.chatName);
+    ChatItem& chat = chats->chatItem(m_record.chatName);
     if (!chat.messageModel()) {
         return;
     }
 
     m_message = ChatV2::MessageOut();
-    m_message.chatName = m_payload.chatName;
-    m_message.body = m_payload.text;
-    m_message.textObjects = m_payload.textObjects;
+    m_message.chatName = m_record.chatName;
+    m_message.body = m_record.text;
+    m_message.textObjects = m_record.textObjects;
     const QMimeDatabase mimes;
-    for (const QString& path : qAsConst(m_payload.filePaths)) {
+    for (const QString& path : qAsConst(m_record.filePaths)) {
         const QFileInfo info(path);
         ChatV2::AttachmentOut file;
         file.name = info.fileName();
@@ -155,7 +148,7 @@ void SendAction::applyViewFirst()
         }
         m_message.files.append(file);
     }
-    for (const QString& path : qAsConst(m_payload.storageFilePaths)) {
+    for (const QString& path : qAsConst(m_record.storageFilePaths)) {
         ChatV2::AttachmentOut file;
         file.name = QFileInfo(path).fileName();
         file.source = QLatin1Char('/') + path;
@@ -167,8 +160,8 @@ void SendAction::applyViewFirst()
     // a send that comes again after a restart (the first may have arrived before the echo could
     // end the action) and answers it with the first one's echo instead of a second message.
     m_message.senderMessageId = QLatin1Char('{') + uuid() + QLatin1Char('}');
-    if (m_payload.replyTo) {
-        m_message.replyId = *m_payload.replyTo;
+    if (m_record.replyTo) {
+        m_message.replyId = *m_record.replyTo;
     }
 
     MessageItemModel* model = chat.messageModel();
@@ -177,7 +170,7 @@ void SendAction::applyViewFirst()
     m_sendUpdater = updater.get();
     m_updater = std::move(updater);
     m_model = model;
-    chats->updateChat(m_payload.chatName);
+    chats->updateChat(m_record.chatName);
     m_localMessageId = m_sendUpdater->messageId();
     m_senderMessageId = m_message.senderMessageId;
 
@@ -217,7 +210,7 @@ void SendAction::exec()
     }
     if (!isShown()) {
         // Not before its chat is listed: the message would have no item to show its state.
-        qDebug() << "Send into chat" << m_payload.chatName << "waits for the chat to be listed";
+        qDebug() << "Send into chat" << m_record.chatName << "waits for the chat to be listed";
         return;
     }
     ChatV2::ChatManager* manager = bridge()->manager();
@@ -227,7 +220,7 @@ void SendAction::exec()
     if (!m_echoConnection) {
         m_echoConnection = connect(manager, &ChatV2::ChatManager::message, this, &SendAction::onMessage);
     }
-    if (m_payload.filePaths.isEmpty()) {
+    if (m_record.filePaths.isEmpty()) {
         sendMessage();
     } else {
         uploadFiles();
@@ -372,8 +365,8 @@ void SendAction::withdraw()
     if (isShown()) {
         m_updater->revert();
     }
-    if (bridge() && bridge()->chatModel() && bridge()->chatModel()->hasChatItem(m_payload.chatName)) {
-        bridge()->chatModel()->updateChat(m_payload.chatName);
+    if (bridge() && bridge()->chatModel() && bridge()->chatModel()->hasChatItem(m_record.chatName)) {
+        bridge()->chatModel()->updateChat(m_record.chatName);
     }
 }
 
@@ -405,21 +398,12 @@ void SendAction::cancel()
     reportCancelled();
 }
 
-void SendAction::saveToDatabase()
-{
-    if (bridge()) {
-        bridge()->database().saveOfflineMessage(m_payload);
-    }
-}
-
 void SendAction::removeFromDatabase()
 {
-    if (bridge()) {
-        bridge()->database().removeOfflineMessage(m_payload);
-    }
+    SendJournal::removeFromDatabase();
     // Only the files this action moved: nothing outside the persistent folder is deleted.
     const QString persistent = AppUtils::FileSystem::getPersistentTemporaryDirectory();
-    for (const QString& path : qAsConst(m_payload.filePaths)) {
+    for (const QString& path : qAsConst(m_record.filePaths)) {
         if (isInsideFolder(path, persistent)) {
             QFile::remove(path);
         }

@@ -13,6 +13,7 @@
 #include "Forms/ChatV2/DataClasses/File/FileEnums.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
+#include "Forms/ChatV2/OfflineActions/JournalledAction.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -29,7 +30,10 @@ class IModelUpdater;
 class MessageItemModel;
 class SendMessageUpdater;
 
-class SendAction : public IOfflineAction
+using SendJournal = JournalledAction<IOfflineAction, SendActionPayload, &DatabaseService::saveOfflineMessage,
+    &DatabaseService::removeOfflineMessage>;
+
+class SendAction : public SendJournal
 {
     Q_OBJECT
 
@@ -46,14 +50,13 @@ public:
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
-    void saveToDatabase() override;
+    /// The record, and the files this action moved into the persistent folder.
     void removeFromDatabase() override;
     bool isOver() const override { return m_ended; }
 
     /// The local item's id (0 before it is shown).
     qint64 messageId() const { return m_localMessageId; }
-    QString chatName() const { return m_payload.chatName; }
-    const SendActionPayload& payload() const { return m_payload; }
+    QString chatName() const { return m_record.chatName; }
     /// The message as it goes to the server (its files carry upload ids once uploaded).
     const ChatV2::MessageOut& message() const { return m_message; }
     QString senderMessageId() const { return m_senderMessageId; }
@@ -94,7 +97,6 @@ private:
     SendMessageUpdater* m_sendUpdater = nullptr;
     /// The message model the updater works on; null once its chat is gone.
     QPointer<MessageItemModel> m_model;
-    SendActionPayload m_payload;
     ChatV2::MessageOut m_message;
     qint64 m_localMessageId = 0;
     QString m_senderMessageId;

@@ -9,6 +9,7 @@ target_sources(ChatViewModels PRIVATE
     OfflineActions/SetChatHiddenUpdater.h OfflineActions/SetChatHiddenUpdater.cpp
     OfflineActions/RefusalErrors.h OfflineActions/RefusalErrors.cpp
     OfflineActions/IOfflineAction.h OfflineActions/IOfflineAction.cpp
+    OfflineActions/JournalledAction.h
     OfflineActions/SendAction.h OfflineActions/SendAction.cpp
     OfflineActions/ForwardAction.h OfflineActions/ForwardAction.cpp
     OfflineActions/MessageChangeAction.h OfflineActions/MessageChangeAction.cpp

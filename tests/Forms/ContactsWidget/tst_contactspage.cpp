@@ -2,6 +2,7 @@
 // the editors and the vCard import and export; and the card view's handling of markup.
 
 #include "../../Support/AssertionRecorder.h"
+#include "../../Support/LogCapture.h"
 #include "../../Support/PopupMenuTestSupport.h"
 #include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
@@ -51,6 +52,7 @@
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -246,6 +248,7 @@ private Q_SLOTS:
     void theCardShowsEverythingAContactHoldsAsText();
     void onlyWebAddressesBecomeLinks_data();
     void onlyWebAddressesBecomeLinks();
+    void theCardsTitleIsLargerAlsoUnderAFontSizedInPixels();
     void aClickOnACardsEmailOpensANewMessageToIt();
     void aCardsTitleFallsBackToTheNamesThenTheAddress_data();
     void aCardsTitleFallsBackToTheNamesThenTheAddress();
@@ -449,6 +452,22 @@ void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
     QVERIFY(view.shownFields().contains(QStringLiteral("Note: ") + text));
     QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
     QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
+}
+
+void ContactsPageTest::theCardsTitleIsLargerAlsoUnderAFontSizedInPixels()
+{
+    // As start-up sets it: the application font is sized in pixels, its point size reads -1.
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QFont application(before);
+    application.setPixelSize(12);
+    QApplication::setFont(application);
+    TestLog::LogCapture log;
+    CardViewForm view;
+    const QFont title = view.findChild<QLabel*>(QStringLiteral("title"))->font();
+    QCOMPARE(title.pixelSize(), 18);
+    QVERIFY(title.bold());
+    QCOMPARE(log.warnings().filter(QStringLiteral("QFont")), QStringList());
 }
 
 void ContactsPageTest::aClickOnACardsEmailOpensANewMessageToIt()

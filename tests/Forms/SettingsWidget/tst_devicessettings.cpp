@@ -302,6 +302,31 @@ private Q_SLOTS:
         AgentManager::instance()->removeAgent(carol->peer());
     }
 
+    // A restored session may be long gone on the server: an account not yet signed in is not
+    // asked for its sessions with it. The list it was to show is asked for once it signs in.
+    void anAccountNotSignedInIsAskedForItsSessionsOnceItIs()
+    {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.panel->refreshButton()->isEnabled(), 10000);
+        XIMSSAgent* carol = m_env->addAccount(QStringLiteral("carol"), QStringLiteral("Carol"), allModules());
+        QVERIFY(carol->state() != XIMSSAgent::Authorized);
+        AgentManager::instance()->setCurrentAgentPeer(carol->peer());
+        m_live.server.clearRequests();
+        QSignalSpy answered(w.panel->service(), &XIMSSActiveSession::activeSessions);
+        QSignalSpy failed(w.panel->service(), &XIMSSActiveSession::networkError);
+        w.tab->loadSettings();
+        QTest::qWait(300);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(answered.size(), 0);
+
+        // alice is current again and tells her sign-in: the list held back goes out now.
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+        Q_EMIT m_alice->authorized();
+        QVERIFY(answered.wait(10000));
+        QCOMPARE(m_live.server.requests(XimssTest::Endpoint::SessionAdmin).size(), 1);
+        AgentManager::instance()->removeAgent(carol->peer());
+    }
+
     // At exit the accounts go before the windows: the tab hears the current account go and
     // may be asked for the sessions once more, with no account left to ask. That is no fault
     // and logs nothing critical; the tab offers nothing to end. (Last: it ends the accounts.)

@@ -796,6 +796,28 @@ private Q_SLOTS:
         });
     }
 
+    // The attributes of a chat history (its type, subject, whether it is hidden) are kept with
+    // the history: a restart on the kept state lost them, and the client then knew no chat's type.
+    void aRestartKeepsTheAttributesOfAChatHistory()
+    {
+        QTemporaryDir dir;
+        const QString stateFile = dir.filePath(QStringLiteral("state.bin"));
+        QString error;
+        QVERIFY2(m_server->useStateFile(stateFile, &error), qPrintable(error));
+        const QString history = QStringLiteral("private/IM/bob@example.test.log");
+        const QMap<QString, QString> attributes { { QStringLiteral("chatType"), QStringLiteral("chat") },
+            { QStringLiteral("hidden"), QStringLiteral("1") } };
+        m_server->withState(
+            [&](ServerState& state) { state.findAccount(Alice)->chatFileAttributes[history] = attributes; });
+        m_server.reset();
+
+        XimssTestServer restarted;
+        QVERIFY2(restarted.useStateFile(stateFile, &error), qPrintable(error));
+        restarted.withState([&](ServerState& state) {
+            QCOMPARE(state.findAccount(Alice)->chatFileAttributes.value(history), attributes);
+        });
+    }
+
     // A change writes what changed, not the whole state: large contents go once to the blob
     // file beside the state file, and a flag changed on a large mailbox rewrites only the
     // small state file; a restart finds everything, and a blob file that became mostly

@@ -112,6 +112,8 @@ void DevicesSettingsTab::onConnectionChanged()
     m_otherDevices->setButtonsEnabled(connected);
     m_otherDevices->setVisibleLogOut(connected);
     m_otherDevices->setVisibleNoInternetConnection(!connected);
+    if (connected)
+        m_otherDevices->signedIn();
 }
 
 void DevicesSettingsTab::paintEvent(QPaintEvent*)

@@ -114,10 +114,21 @@ void OtherDevicesControlWidget::requestActiveSessionsInfo()
     const QSharedPointer<XIMSSConnectionInfo> info = currentConnection();
     if (!info)
         return;
+    if (AgentManager::instance()->getCurrentAgent()->state() != Kestrune::Environment::XIMSSAgent::Authorized) {
+        m_requestWhenSignedIn = true;
+        return;
+    }
+    m_requestWhenSignedIn = false;
     setButtonsEnabled(false);
     setActiveSessionWidgetsEnabled(false);
     Q_EMIT enabledCurrentSession(false);
     m_service->get(info);
+}
+
+void OtherDevicesControlWidget::signedIn()
+{
+    if (m_requestWhenSignedIn)
+        requestActiveSessionsInfo();
 }
 
 void OtherDevicesControlWidget::setVisibleLogOut(bool visible)

@@ -35,7 +35,12 @@ Q_SIGNALS:
     void enabledCurrentSession(bool enabled);
 
 public Q_SLOTS:
+    /// Asks the server for the account's sessions. An account that is not signed in has no
+    /// session to ask with (a restored one may be long gone): the list is asked for once it
+    /// is, through signedIn().
     void requestActiveSessionsInfo();
+    /// The current account has signed in: the list held back for it is asked for now.
+    void signedIn();
     void setVisibleLogOut(bool visible);
     void setButtonsEnabled(bool enabled);
     void setVisibleNoInternetConnection(bool visible);
@@ -61,4 +66,6 @@ private:
     PrimaryButton* m_logOutAll = nullptr;
     QLabel* m_noConnection = nullptr;
     QVBoxLayout* m_cards = nullptr;
+    /// A list was asked for while the account was not signed in.
+    bool m_requestWhenSignedIn = false;
 };

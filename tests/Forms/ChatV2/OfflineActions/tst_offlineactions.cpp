@@ -429,7 +429,7 @@ private Q_SLOTS:
 
         // When the send is made, the first moves and the record holds its new path
         SendAction* action = SendAction::CreateAndSaveToDatabase(account.bridge.get(), payload);
-        const QString persistent = action->payload().filePaths.first();
+        const QString persistent = action->record().filePaths.first();
         QVERIFY(SendAction::isInsideFolder(persistent, AppUtils::FileSystem::getPersistentTemporaryDirectory()));
         QVERIFY(!QFile::exists(temporary));
         QVERIFY(QFile::exists(persistent));
@@ -466,7 +466,7 @@ private Q_SLOTS:
 
         // When this send is made and cancelled
         SendAction* action = SendAction::CreateAndSaveToDatabase(account.bridge.get(), payload);
-        QCOMPARE(action->payload().filePaths, QStringList { temporary });
+        QCOMPARE(action->record().filePaths, QStringList { temporary });
         action->cancel();
 
         // Then the other send's file is still there as it was

@@ -1,11 +1,15 @@
 #include "../Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/AccountsDbWriter.h"
 #include "Agent/XIMSSAgent.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QMutex>
 #include <QSignalSpy>
+
+#include <atomic>
+#include <thread>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -96,6 +100,25 @@ private Q_SLOTS:
         // The poll starts on the bearer's own thread; a short wait proves nothing more comes from it.
         QTest::qWait(300);
         QCOMPARE(warningsContaining(QStringLiteral("negative interval")), QStringList {});
+    }
+
+    // A transport that ends on its own thread hands its last write of the response sequence
+    // to the accounts database's thread; at exit that thread's event loop turns no more.
+    void writesHandedToTheAccountsDatabaseAreMadeBeforeItCloses()
+    {
+        QTemporaryDir dir;
+        std::atomic_bool written { false };
+        {
+            AgentManager registry;
+            QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+            const QSqlDatabase db = registry.dbEngine();
+            std::thread([db, &written]() {
+                AccountsDbWriter::post(db, [&written](const QSqlDatabase& accounts) { written = accounts.isOpen(); });
+            }).join();
+            QVERIFY(!written);
+        }
+        QVERIFY(written);
+        QCOMPARE(warningsContaining(QStringLiteral("is still in use")), QStringList());
     }
 
     void accountsAreStoredAndADuplicateIsRefused()

@@ -71,6 +71,42 @@ private:
     QStringList m_events;
 };
 
+/// A plug-in of no module that notes, as it goes, which of the two named plug-ins its agent
+/// still lists (as the managers look the preference store up in their destructors).
+template <int N>
+class LookingPlugin : public QObject, public IBasePlugin
+{
+public:
+    LookingPlugin(XIMSSAgent* agent, QStringList* notes)
+        : m_agent(agent)
+        , m_notes(notes)
+    {
+    }
+    ~LookingPlugin() override;
+    bool processInMessage(QSharedPointer<InMessageBase>) override { return false; }
+    void processConnected() override { }
+    void processRestored() override { }
+    void processDisconnected() override { }
+    AgentModules::Module module() const override { return AgentModules::Module::None; }
+
+private:
+    XIMSSAgent* const m_agent;
+    QStringList* const m_notes;
+};
+
+using EarlierPlugin = LookingPlugin<1>;
+using LaterPlugin = LookingPlugin<2>;
+
+template <int N>
+LookingPlugin<N>::~LookingPlugin()
+{
+    const QString found = QStringLiteral("%1 finds earlier: %2, later: %3")
+                              .arg(N == 1 ? QStringLiteral("earlier") : QStringLiteral("later"))
+                              .arg(m_agent->getPlugin<EarlierPlugin>() ? "yes" : "no")
+                              .arg(m_agent->getPlugin<LaterPlugin>() ? "yes" : "no");
+    *m_notes << found;
+}
+
 int queryInt(const XimssTest::RecordedRequest& request, const QString& key)
 {
     return request.request.queryValue(key).toInt();
@@ -206,6 +242,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(plugin->events().contains(QStringLiteral("currentTime")), 10000);
         QCOMPARE(plugin->events().first(), QStringLiteral("connected"));
         QCOMPARE(plugin->events().count(QStringLiteral("currentTime")), 1);
+    }
+
+    void aPluginGoingStillFindsThoseAttachedBeforeIt()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        QStringList notes;
+        {
+            XIMSSAgent agent(m_db->db, info);
+            agent.attachPlugin(new EarlierPlugin(&agent, &notes));
+            agent.attachPlugin(new LaterPlugin(&agent, &notes));
+        }
+        // The one attached last goes first; one that is going or gone is no longer found.
+        QCOMPARE(
+            notes, (QStringList { "later finds earlier: yes, later: no", "earlier finds earlier: no, later: no" }));
     }
 
     void theWholeRoadOverHttps()

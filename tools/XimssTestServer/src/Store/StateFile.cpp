@@ -18,7 +18,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 7;
+constexpr quint32 FormatVersion = 8;
 
 // Elements and JSON objects travel as their text.
 
@@ -140,6 +140,7 @@ void writeAccount(QDataStream& out, const Account& account)
     out << account.rosterRequests;
     out << account.fileAccessPasswords << account.fileAcls << account.fileSubscriptions;
     writeJson(out, account.fixture);
+    out << account.chatFileAttributes;
 }
 
 Account readAccount(QDataStream& in)
@@ -183,6 +184,7 @@ Account readAccount(QDataStream& in)
     in >> account.rosterRequests;
     in >> account.fileAccessPasswords >> account.fileAcls >> account.fileSubscriptions;
     account.fixture = readJson(in);
+    in >> account.chatFileAttributes;
     return account;
 }
 

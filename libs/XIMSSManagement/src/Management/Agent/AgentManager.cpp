@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QMutex>
 #include <QPluginLoader>
+#include <QSqlDriver>
+#include <QThread>
 #include <limits>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -99,6 +101,13 @@ AgentManager::AgentManager(QObject* parent)
 AgentManager::~AgentManager()
 {
     clearAgents();
+    // The agents' transports, ending on their own threads, hand their last writes of the
+    // response sequence to this thread (AccountsDbWriter): they are made now, while the
+    // database is still open. Left waiting, they were lost and kept the connection in use as
+    // it went.
+    if (m_database.isValid() && m_database.driver()->thread() == QThread::currentThread()) {
+        QCoreApplication::sendPostedEvents(m_database.driver());
+    }
     if (m_database.isOpen()) {
         m_database.close();
     }

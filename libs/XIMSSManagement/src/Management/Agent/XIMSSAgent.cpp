@@ -141,14 +141,15 @@ XIMSSAgent::~XIMSSAgent()
     m_managerThread.wait();
     m_listenerThread.wait();
 
-    // No thread reaches the plug-ins any more: they go in reverse order of creation.
-    const auto plugins = m_plugins;
-    m_plugins.clear();
-    for (auto it = plugins.crbegin(); it != plugins.crend(); ++it) {
-        if (auto* prefs = dynamic_cast<PrefSettingsManager*>(it->second)) {
+    // No thread reaches the plug-ins any more: they go in reverse order of creation. Each is
+    // unlisted just before it goes, so that one going still finds those created before it (the
+    // managers unsubscribe from the preference store in their destructors).
+    while (!m_plugins.isEmpty()) {
+        IBasePlugin* plugin = m_plugins.takeLast().second;
+        if (auto* prefs = dynamic_cast<PrefSettingsManager*>(plugin)) {
             prefs->unsubscribe(m_settings);
         }
-        delete it->second;
+        delete plugin;
     }
     if (m_info && !m_info->getUserName().isEmpty()) {
         AppUtils::Database::removePeerDbConnections(m_info->getUserName());
