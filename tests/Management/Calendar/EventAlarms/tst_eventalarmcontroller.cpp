@@ -146,7 +146,8 @@ private Q_SLOTS:
         // itself (from the minute's start the reminder came as many seconds late as the minute
         // had gone when it was planned). Away from a minute's edges, so the seconds tell.
         EventAlarmController controller(nullptr, m_db);
-        QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().second() >= 5 && QTime::currentTime().second() < 50, 10000);
+        // From second 50 the wait for second 5 of the next minute is up to 15 s.
+        QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().second() >= 5 && QTime::currentTime().second() < 50, 20000);
         QDateTime minute = QDateTime::currentDateTime();
         minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
         const QDateTime moment = minute.addSecs(3 * 60);

@@ -19,6 +19,9 @@ namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
 constexpr quint32 FormatVersion = 8;
+// The oldest format still read: version 7 lacks the chats' attributes (type, subject, hidden),
+// which a state of that version comes back without, as it did before.
+constexpr quint32 OldestReadVersion = 7;
 
 // Elements and JSON objects travel as their text.
 
@@ -143,7 +146,7 @@ void writeAccount(QDataStream& out, const Account& account)
     out << account.chatFileAttributes;
 }
 
-Account readAccount(QDataStream& in)
+Account readAccount(QDataStream& in, quint32 version)
 {
     Account account;
     in >> account.login >> account.password >> account.userName >> account.realName >> account.recoveryEmail;
@@ -184,7 +187,9 @@ Account readAccount(QDataStream& in)
     in >> account.rosterRequests;
     in >> account.fileAccessPasswords >> account.fileAcls >> account.fileSubscriptions;
     account.fixture = readJson(in);
-    in >> account.chatFileAttributes;
+    if (version >= 8) {
+        in >> account.chatFileAttributes;
+    }
     return account;
 }
 
@@ -218,7 +223,7 @@ bool readState(QDataStream& in, ServerState& state, QString* error)
     quint32 magic = 0;
     quint32 version = 0;
     in >> magic >> version;
-    if (magic != Magic || version != FormatVersion) {
+    if (magic != Magic || version < OldestReadVersion || version > FormatVersion) {
         *error = QStringLiteral("not a state file of this server");
         return false;
     }
@@ -252,7 +257,7 @@ bool readState(QDataStream& in, ServerState& state, QString* error)
     in >> count;
     state.accounts.clear();
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        const Account account = readAccount(in);
+        const Account account = readAccount(in, version);
         state.accounts.insert(account.login, account);
     }
     readChatStore(in, state.chat);
