@@ -49,6 +49,11 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application()
 {
+    // What was let go of with deleteLater() once the main loop had ended (the chats page's
+    // shared QML engine among it) goes now, while the application is whole: left to the
+    // application's own end, an engine with an image reader thread waited for that thread
+    // for ever.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (m_server)
         m_server->close();
     m_lock.reset();
