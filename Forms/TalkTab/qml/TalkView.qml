@@ -29,6 +29,22 @@ Item {
         onClicked: listView.currentIndex = -1
     }
 
+    // The holiday's picture, repeated across the page at the feed's height. Made only under
+    // the holiday theme: the ordinary page is the window's colour alone.
+    Loader {
+        anchors.fill: parent
+        active: root.holiday
+        sourceComponent: Component {
+            Image {
+                objectName: "holidayBackground"
+                readonly property string path: holidaysStyle.chatBackground()
+                source: path !== "" ? "file:" + path : ""
+                sourceSize.height: root.height
+                fillMode: Image.TileHorizontally
+            }
+        }
+    }
+
     ListView {
         id: listView
         objectName: "listView"
