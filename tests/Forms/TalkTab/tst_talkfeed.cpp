@@ -1,8 +1,8 @@
 // The rows of the talk page's QML feed over a messenger database of the test's own (no server):
 // what a row shows of each kind of note, what it makes for the rare parts only, what a row
 // shows once the list has given it another note, the plain text against the selectable field
-// it becomes under the pointer, selections and search hits, the holiday background and the
-// senders' pictures.
+// it becomes under the pointer, selections and search hits, clicks beside the notes, the
+// holiday background and the senders' pictures.
 
 #include "../../Support/QuickItems.h"
 #include "../../Support/ThemeTestSupport.h"
@@ -495,6 +495,57 @@ private Q_SLOTS:
         mouse(QEvent::MouseButtonRelease, onPlain, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(list()->property("currentIndex").toInt(), 0);
         QVERIFY(!menuOf(0));
+    }
+
+    void aClickBesideTheNotesLetsTheCurrentNoteGo_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("letsGo");
+        QTest::newRow("between two notes") << "between" << int(Qt::LeftButton) << true;
+        QTest::newRow("between two notes, right button") << "between" << int(Qt::RightButton) << true;
+        QTest::newRow("beside a note") << "beside" << int(Qt::LeftButton) << true;
+        QTest::newRow("below the last note") << "below" << int(Qt::LeftButton) << true;
+        QTest::newRow("below the last note, right button") << "below" << int(Qt::RightButton) << true;
+        QTest::newRow("on the note's bubble") << "bubble" << int(Qt::LeftButton) << false;
+        QTest::newRow("on the note's bubble, right button") << "bubble" << int(Qt::RightButton) << false;
+    }
+    // A click, left or right, on the page beside the notes lets the current note and the text
+    // selected in it go; a click on the note's bubble (beside its text) keeps both.
+    void aClickBesideTheNotesLetsTheCurrentNoteGo()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, pressed);
+        const auto button = Qt::MouseButton(pressed);
+        QFETCH(bool, letsGo);
+        const QString selected = QStringLiteral("the second note to select");
+        show({ { Bob, QStringLiteral("the first note") }, { Bob, selected }, { Me, QStringLiteral("my answer") } });
+        QQuickItem* field = selectByDragging(1);
+        QVERIFY(field);
+        QCOMPARE(field->property("selectedText").toString(), selected);
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
+
+        const auto sceneRect
+            = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF first = sceneRect(bubble(0));
+        const QRectF second = sceneRect(bubble(1));
+        const QRectF last = sceneRect(bubble(2));
+        QVERIFY(second.top() >= first.bottom() + 2);
+        const QPointF at = where == QLatin1String("between")
+            ? QPointF(first.center().x(), (first.bottom() + second.top()) / 2)
+            : where == QLatin1String("beside") ? QPointF(second.right() + 40, second.center().y())
+            : where == QLatin1String("below")  ? QPointF(last.center().x(), last.bottom() + 40)
+                                               : QPointF(second.right() - 4, second.center().y());
+        QVERIFY(view()->rect().contains(at.toPoint()));
+        mouse(QEvent::MouseButtonPress, at, button, button);
+        mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        if (QObject* menu = menuOf(1); menu && menu->property("visible").toBool()) {
+            QVERIFY(!letsGo);
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY(!menu->property("visible").toBool());
+        }
+        QCOMPARE(list()->property("currentIndex").toInt(), letsGo ? -1 : 1);
+        QCOMPARE(field->property("selectedText").toString(), letsGo ? QString() : selected);
     }
 
     // A search hit in a plain note selects its range in the field the note becomes; the next
