@@ -56,6 +56,10 @@ Item {
     function convertTextAsLink(text) {
         return hasPane ? dialogWidget.convertTextAsLink(text, shape === "file") : ""
     }
+    // Whether the point p of the row lies on the note's bubble.
+    function onBubble(p) {
+        return p.x >= bubble.x && p.x < bubble.x + bubble.width && p.y >= bubble.y && p.y < bubble.y + bubble.height
+    }
     function deselectAll() {
         if (contentLoader.item && contentLoader.item.deselectAll)
             contentLoader.item.deselectAll()

@@ -23,10 +23,20 @@ Item {
         restoreMode: Binding.RestoreBindingOrValue
     }
 
-    MouseArea {
+    // The holiday's picture, repeated across the page at the feed's height. Made only under
+    // the holiday theme: the ordinary page is the window's colour alone.
+    Loader {
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: listView.currentIndex = -1
+        active: root.holiday
+        sourceComponent: Component {
+            Image {
+                objectName: "holidayBackground"
+                readonly property string path: holidaysStyle.chatBackground()
+                source: path !== "" ? "file:" + path : ""
+                sourceSize.height: root.height
+                fillMode: Image.TileHorizontally
+            }
+        }
     }
 
     ListView {
@@ -88,6 +98,29 @@ Item {
         delegate: MessageDelegate {}
 
         function toEnd() { positionViewAtEnd() }
+
+        // A click on the page beside the notes lets the current note and its selected text
+        // go. The list takes the presses on it, so the handler is the list's own, on an item
+        // of the whole view under its content (a handler declared in the list would go to
+        // the content, which ends below the last note). It only watches (a passive grab), and
+        // leaves a click on a bubble to the bubble.
+        Item {
+            parent: listView
+            anchors.fill: parent
+            z: -1
+            TapHandler {
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onTapped: {
+                    var at = listView.contentItem.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y)
+                    var row = listView.itemAt(at.x, at.y)
+                    if (row && row.onBubble(listView.contentItem.mapToItem(row, at.x, at.y)))
+                        return
+                    if (listView.currentItem)
+                        listView.currentItem.deselectAll()
+                    listView.currentIndex = -1
+                }
+            }
+        }
 
         onModelChanged: {
             autoScrolling = true

@@ -1,13 +1,16 @@
 // The rows of the talk page's QML feed over a messenger database of the test's own (no server):
 // what a row shows of each kind of note, what it makes for the rare parts only, what a row
 // shows once the list has given it another note, the plain text against the selectable field
-// it becomes under the pointer, selections and search hits, and the senders' pictures.
+// it becomes under the pointer, selections and search hits, clicks beside the notes, the
+// holiday background and the senders' pictures.
 
 #include "../../Support/QuickItems.h"
 #include "../../Support/ThemeTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/HolidaysStyle.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Database/HistoryNotesDbProvider.h"
@@ -18,12 +21,18 @@
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -67,6 +76,10 @@ QString fieldText(QQuickItem* field)
     return text.replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
+/// The colours of the holiday background's two halves (left, right).
+const QColor TileLeft(200, 20, 20);
+const QColor TileRight(20, 20, 200);
+
 /// Whether @p item and every item above it up to @p top are visible.
 bool shownUnder(QQuickItem* item, QQuickItem* top)
 {
@@ -88,6 +101,8 @@ class TestTalkFeed : public QObject
     DialogsManager* m_dialogs = nullptr;
     std::unique_ptr<ChatContainer> m_pane;
     QSharedPointer<Dialog> m_dialog;
+    QString m_holidays;
+    QPointer<HolidaysStyle> m_holidayStyle;
 
     QQuickWidget* view() const { return m_pane->form().quickWidget; }
     QQuickItem* list() const { return view()->rootObject()->findChild<QQuickItem*>(QStringLiteral("listView")); }
@@ -215,6 +230,49 @@ class TestTalkFeed : public QObject
         settle();
     }
 
+    /// Selects the text of row @p row by dragging across it with the pointer; the field it
+    /// became.
+    QQuickItem* selectByDragging(int row)
+    {
+        QQuickItem* text = itemsNamed(bubble(row), QStringLiteral("messageText")).value(0);
+        const QPointF from = text->mapToScene(QPointF(2, text->height() / 2));
+        const QPointF to = text->mapToScene(QPointF(text->width() - 2, text->height() / 2));
+        mouse(QEvent::MouseMove, from);
+        QQuickItem* field = nullptr;
+        for (QQuickItem* item : itemsNamed(bubble(row), QStringLiteral("messageText"))) {
+            field = item->inherits("QQuickTextEdit") ? item : field;
+        }
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        return field;
+    }
+
+    /// The context menu of row @p row (null until it is made).
+    QObject* menuOf(int row) const
+    {
+        for (QQuickItem* item : allItems(rowItem(row))) {
+            if (QObject* loaded = item->property("item").value<QObject*>(); loaded && loaded->inherits("QQuickMenu")) {
+                return loaded;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Gives the feed a holiday look read from @p config on the holiday's first day.
+    void useHolidays(const QByteArray& config)
+    {
+        QFile file(m_holidays + QStringLiteral("/HolidaysConfigFile.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(config);
+        file.close();
+        delete m_holidayStyle;
+        m_holidayStyle = new HolidaysStyle(QDate(2026, 3, 2), this);
+        view()->engine()->rootContext()->setContextProperty(QStringLiteral("holidaysStyle"), m_holidayStyle);
+        settle();
+    }
+
     /// The feed's picture of @p item's area.
     QImage grab(QQuickItem* item)
     {
@@ -226,6 +284,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("app.ini")), QSettings::IniFormat));
         qmlRegistration();
         DialogsManager::registerPlugin();
         QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), false));
@@ -243,9 +303,40 @@ private Q_SLOTS:
         m_pane->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
         QVERIFY(m_pane->historyModel() && view()->rootObject() && list());
+
+        // The holiday looks are read from beside the program; the holiday of these tests is
+        // not today, so the application's own look never takes it.
+        m_holidays = QCoreApplication::applicationDirPath() + QStringLiteral("/Holidays");
+        QVERIFY(QDir().mkpath(m_holidays));
+        // Taller than the feed: a picture is only ever made smaller to its source size.
+        QImage tile(40, 1000, QImage::Format_RGB32);
+        tile.fill(TileLeft);
+        for (int y = 0; y < tile.height(); ++y) {
+            for (int x = tile.width() / 2; x < tile.width(); ++x) {
+                tile.setPixelColor(x, y, TileRight);
+            }
+        }
+        QVERIFY(tile.save(m_holidays + QStringLiteral("/feed-tile.png")));
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("Language"), QStringLiteral("English"));
     }
 
-    void cleanupTestCase() { m_pane.reset(); }
+    void cleanupTestCase()
+    {
+        m_pane.reset();
+        QDir(m_holidays).removeRecursively();
+    }
+
+    // The application's own holiday look again after a test that gave the feed another.
+    void cleanup()
+    {
+        if (m_holidayStyle) {
+            view()->engine()->rootContext()->setContextProperty(
+                QStringLiteral("holidaysStyle"), HolidaysStyle::instance());
+            delete m_holidayStyle;
+            settle();
+        }
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("HolidaysStyle"), true);
+    }
 
     // Each kind of note shows what it is, and only the notes that need them make the parts
     // few notes have: a plain note is a Text, with no field, quote, file, sound or menu.
@@ -372,26 +463,11 @@ private Q_SLOTS:
     void aPlainNoteIsSelectedByDraggingAndClearsOtherSelections()
     {
         show({ { Bob, QStringLiteral("the first note to select") }, { Bob, QStringLiteral("the second note") } });
-        const auto drag = [this](int row) {
-            QQuickItem* text = itemsNamed(bubble(row), QStringLiteral("messageText")).value(0);
-            const QPointF from = text->mapToScene(QPointF(2, text->height() / 2));
-            const QPointF to = text->mapToScene(QPointF(text->width() - 2, text->height() / 2));
-            mouse(QEvent::MouseMove, from);
-            QQuickItem* field = nullptr;
-            for (QQuickItem* item : itemsNamed(bubble(row), QStringLiteral("messageText"))) {
-                field = item->inherits("QQuickTextEdit") ? item : field;
-            }
-            mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-            mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-            mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-            mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-            return field;
-        };
-        QQuickItem* first = drag(0);
+        QQuickItem* first = selectByDragging(0);
         QVERIFY(first);
         QCOMPARE(first->property("selectedText").toString(), QStringLiteral("the first note to select"));
         QCOMPARE(list()->property("currentIndex").toInt(), 0);
-        QQuickItem* second = drag(1);
+        QQuickItem* second = selectByDragging(1);
         QVERIFY(second);
         QCOMPARE(second->property("selectedText").toString(), QStringLiteral("the second note"));
         QVERIFY(first->property("selectedText").toString().isEmpty());
@@ -403,15 +479,6 @@ private Q_SLOTS:
     void aRightClickOnANotesTextOpensItsMenu()
     {
         show({ { Bob, QStringLiteral("plain words") }, { Bob, QStringLiteral("see https://a.test/x") } });
-        const auto menuOf = [this](int row) -> QObject* {
-            for (QQuickItem* item : allItems(rowItem(row))) {
-                if (QObject* loaded = item->property("item").value<QObject*>();
-                    loaded && loaded->inherits("QQuickMenu")) {
-                    return loaded;
-                }
-            }
-            return nullptr;
-        };
         QQuickItem* field = itemsNamed(bubble(1), QStringLiteral("messageText")).constLast();
         QVERIFY(field->inherits("QQuickTextEdit"));
         QVERIFY(!menuOf(1));
@@ -428,6 +495,57 @@ private Q_SLOTS:
         mouse(QEvent::MouseButtonRelease, onPlain, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(list()->property("currentIndex").toInt(), 0);
         QVERIFY(!menuOf(0));
+    }
+
+    void aClickBesideTheNotesLetsTheCurrentNoteGo_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("letsGo");
+        QTest::newRow("between two notes") << "between" << int(Qt::LeftButton) << true;
+        QTest::newRow("between two notes, right button") << "between" << int(Qt::RightButton) << true;
+        QTest::newRow("beside a note") << "beside" << int(Qt::LeftButton) << true;
+        QTest::newRow("below the last note") << "below" << int(Qt::LeftButton) << true;
+        QTest::newRow("below the last note, right button") << "below" << int(Qt::RightButton) << true;
+        QTest::newRow("on the note's bubble") << "bubble" << int(Qt::LeftButton) << false;
+        QTest::newRow("on the note's bubble, right button") << "bubble" << int(Qt::RightButton) << false;
+    }
+    // A click, left or right, on the page beside the notes lets the current note and the text
+    // selected in it go; a click on the note's bubble (beside its text) keeps both.
+    void aClickBesideTheNotesLetsTheCurrentNoteGo()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, pressed);
+        const auto button = Qt::MouseButton(pressed);
+        QFETCH(bool, letsGo);
+        const QString selected = QStringLiteral("the second note to select");
+        show({ { Bob, QStringLiteral("the first note") }, { Bob, selected }, { Me, QStringLiteral("my answer") } });
+        QQuickItem* field = selectByDragging(1);
+        QVERIFY(field);
+        QCOMPARE(field->property("selectedText").toString(), selected);
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
+
+        const auto sceneRect
+            = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF first = sceneRect(bubble(0));
+        const QRectF second = sceneRect(bubble(1));
+        const QRectF last = sceneRect(bubble(2));
+        QVERIFY(second.top() >= first.bottom() + 2);
+        const QPointF at = where == QLatin1String("between")
+            ? QPointF(first.center().x(), (first.bottom() + second.top()) / 2)
+            : where == QLatin1String("beside") ? QPointF(second.right() + 40, second.center().y())
+            : where == QLatin1String("below")  ? QPointF(last.center().x(), last.bottom() + 40)
+                                               : QPointF(second.right() - 4, second.center().y());
+        QVERIFY(view()->rect().contains(at.toPoint()));
+        mouse(QEvent::MouseButtonPress, at, button, button);
+        mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        if (QObject* menu = menuOf(1); menu && menu->property("visible").toBool()) {
+            QVERIFY(!letsGo);
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY(!menu->property("visible").toBool());
+        }
+        QCOMPARE(list()->property("currentIndex").toInt(), letsGo ? -1 : 1);
+        QCOMPARE(field->property("selectedText").toString(), letsGo ? QString() : selected);
     }
 
     // A search hit in a plain note selects its range in the field the note becomes; the next
@@ -461,6 +579,87 @@ private Q_SLOTS:
             QQuickItem* box = bubble(0);
             const QPointF beside = box->mapToScene(QPointF(box->width() + 4, box->height() / 2));
             QCOMPARE(view()->grabFramebuffer().pixelColor(beside.toPoint()).rgb(), page.rgb());
+        }
+    }
+
+    void theHolidayBackgroundTilesThePageUnderTheNotes_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<bool>("switchedOn");
+        QTest::addColumn<bool>("tiled");
+        QTest::newRow("a picture") << "Holidays/feed-tile.png" << true << true;
+        QTest::newRow("no picture") << "" << true << false;
+        QTest::newRow("a missing picture") << "Holidays/no-such-tile.png" << true << false;
+        QTest::newRow("switched off") << "Holidays/feed-tile.png" << false << false;
+    }
+    // Under the holiday look the holiday's picture, as high as the feed, is repeated across the
+    // page under the notes; with no picture nothing is, and with the look switched off the
+    // page has its ordinary colour and no background at all.
+    void theHolidayBackgroundTilesThePageUnderTheNotes()
+    {
+        QFETCH(QString, background);
+        QFETCH(bool, switchedOn);
+        QFETCH(bool, tiled);
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("HolidaysStyle"), switchedOn);
+        const QString look
+            = QStringLiteral(R"({ "ChatBackground": "%1", "ChatTextColor": "#204060" })").arg(background);
+        useHolidays(QStringLiteral(R"({ "English": { "holidays": [ { "date": "01.03.2026", "duration": 3,
+            "light": %1, "dark": %1 } ] } })")
+                        .arg(look)
+                        .toUtf8());
+        QCOMPARE(m_holidayStyle->isActivated(), switchedOn);
+        show({ { Bob, QStringLiteral("a note") } });
+
+        const QList<QQuickItem*> images = itemsNamed(view()->rootObject(), QStringLiteral("holidayBackground"));
+        QCOMPARE(images.size(), switchedOn ? 1 : 0);
+        if (switchedOn) {
+            QQuickItem* image = images.first();
+            const QUrl source = image->property("source").toUrl();
+            QCOMPARE(source.isEmpty(), background.isEmpty());
+            if (!background.isEmpty()) {
+                QCOMPARE(source.scheme(), QStringLiteral("file"));
+                QCOMPARE(source.toLocalFile(), HolidaysStyle::fullPath(background));
+            }
+            const QMetaProperty fill = image->metaObject()->property(image->metaObject()->indexOfProperty("fillMode"));
+            QCOMPARE(fill.enumerator().valueToKey(fill.read(image).toInt()), "TileHorizontally");
+            QCOMPARE(image->property("sourceSize").toSize().height(), view()->height());
+            QCOMPARE(image->size(), QSizeF(view()->size()));
+        }
+
+        // Across a line of the page below the note the picture's halves take turns, each
+        // tile as wide as the picture is at the feed's height.
+        const QImage frame = view()->grabFramebuffer();
+        const auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+        };
+        const int y = view()->height() * 3 / 4;
+        int changes = 0;
+        int tileColoured = 0;
+        QColor previous;
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor pixel = frame.pixelColor(x, y);
+            const QColor half = near(pixel, TileLeft) ? TileLeft : near(pixel, TileRight) ? TileRight : QColor();
+            if (half.isValid()) {
+                ++tileColoured;
+                changes += previous.isValid() && half != previous ? 1 : 0;
+                previous = half;
+            }
+        }
+        if (tiled) {
+            const int tile = images.first()->implicitWidth();
+            QVERIFY2(qAbs(tile - view()->height() * 40 / 1000) <= 1, qPrintable(QString::number(tile)));
+            const int tilesAcross = frame.width() / tile;
+            QVERIFY2(qAbs(changes - 2 * tilesAcross) <= 2, qPrintable(QStringLiteral("%1 changes").arg(changes)));
+            QVERIFY(tileColoured > frame.width() * 9 / 10);
+            // The note is over it.
+            QQuickItem* box = bubble(0);
+            QVERIFY(!near(frame.pixelColor(box->mapToScene(QPointF(box->width() - 10, 6)).toPoint()), TileLeft));
+            QVERIFY(!near(frame.pixelColor(box->mapToScene(QPointF(box->width() - 10, 6)).toPoint()), TileRight));
+        } else {
+            QCOMPARE(tileColoured, 0);
+        }
+        if (!switchedOn) {
+            QCOMPARE(frame.pixelColor(2, y).rgb(), ThemeManager::instance()->color(ColorName::BgLight).rgb());
         }
     }
 
