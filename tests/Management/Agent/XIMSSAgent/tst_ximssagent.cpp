@@ -502,7 +502,8 @@ private Q_SLOTS:
         QSemaphore entered;
         agent->beforeStart = [trace, gone = std::make_shared<HookGone>(trace), &entered](Transaction* transaction) {
             Q_UNUSED(transaction);
-            if (QThread::currentThread() == qApp->thread() || !trace->waitOnce.exchange(false)) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()
+                || !trace->waitOnce.exchange(false)) {
                 return;
             }
             // Kept on the stack: from here on nothing of the hook's own is read.
