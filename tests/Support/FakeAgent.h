@@ -136,9 +136,11 @@ public:
         : XIMSSAgent(Detail::FakeAccountsFile::db, info, parent)
     {
     }
-    /// Requests still waiting are dropped unanswered, as they are when a session ends.
+    /// Requests still waiting are dropped unanswered, as they are when a session ends. The
+    /// agent's threads end first: the worker may still be starting requests here.
     ~FakeAgent() override
     {
+        endThreads();
         QMutexLocker locker(&m_mutex);
         m_held.clear();
         m_answering.clear();

@@ -19,6 +19,8 @@ class HookedAgent : public Kestrune::Environment::XIMSSAgent
 {
 public:
     using XIMSSAgent::XIMSSAgent;
+    /// The agent's threads end before the hook goes: the worker may be calling it.
+    ~HookedAgent() override { endThreads(); }
     void startTransaction(Transaction* transaction) override
     {
         if (beforeStart) {

@@ -1,4 +1,5 @@
 #include "../Support/AgentTestSupport.h"
+#include "../Support/HookedAgent.h"
 
 #include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/XIMSSAgent.h"
@@ -7,9 +8,16 @@
 #include "Transactions/SessionRequests.h"
 #include "Types/Agent/XIMSSAlert.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <atomic>
+#include <memory>
+#include <utility>
 
 using namespace AgentTest;
 using Kestrune::Environment::XIMSSAgent;
@@ -501,6 +509,68 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
         QCOMPARE(recorder.outcomes().last().code, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!tick->isActive(), 10000);
+    }
+
+    // A test's agent that reaches into the requests it starts: the worker, which starts the
+    // requests of the plug-ins and of finish callbacks, is done with the hook before the hook
+    // goes with the agent's own part (the base's destructor ended the worker only after it).
+    void theWorkerIsDoneWithTheHookBeforeTheHookedAgentGoes()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        auto agent = std::make_unique<HookedAgent>(m_db->db, info);
+        QSignalSpy authorized(agent.get(), &XIMSSAgent::authorized);
+        agent->prepareState();
+        QVERIFY(authorized.wait(10000));
+
+        struct Trace
+        {
+            std::atomic<bool> waitOnce { true };
+            QMutex lock;
+            QStringList steps;
+            void add(const QString& step)
+            {
+                QMutexLocker locker(&lock);
+                steps << step;
+            }
+            QStringList all()
+            {
+                QMutexLocker locker(&lock);
+                return steps;
+            }
+        };
+        // Tells the trace when the hook goes: it is held by the hook alone.
+        struct HookGone
+        {
+            explicit HookGone(std::shared_ptr<Trace> told)
+                : trace(std::move(told))
+            {
+            }
+            ~HookGone() { trace->add(QStringLiteral("hook gone")); }
+            std::shared_ptr<Trace> trace;
+        };
+        const auto trace = std::make_shared<Trace>();
+        QSemaphore entered;
+        agent->beforeStart = [trace, gone = std::make_shared<HookGone>(trace), &entered](Transaction* transaction) {
+            Q_UNUSED(transaction);
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()
+                || !trace->waitOnce.exchange(false)) {
+                return;
+            }
+            // Kept on the stack: from here on nothing of the hook's own is read.
+            const std::shared_ptr<Trace> kept = trace;
+            entered.release();
+            // The agent is being deleted meanwhile; a hook left to run on would see it go.
+            QSemaphore().tryAcquire(1, 1000);
+            kept->add(QStringLiteral("hook done"));
+        };
+        // The request's answer is handled on the worker, which starts the next one there.
+        HookedAgent* started = agent.get();
+        agent->startTransaction(new tran_Noop(
+            agent.get(), [started](Transaction*) { started->startTransaction(new tran_Noop(nullptr, {})); }));
+        QVERIFY(entered.tryAcquire(1, 10000));
+        agent.reset();
+        QCOMPARE(trace->all(), (QStringList { "hook done", "hook gone" }));
     }
 
     void exitSendsTheQueuedHighRequestsThenEndsTheSession()

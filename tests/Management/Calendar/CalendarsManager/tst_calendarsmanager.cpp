@@ -732,23 +732,48 @@ private Q_SLOTS:
         for (const char* uid : { "e1", "e2", "e3" }) {
             put(vevent(QString::fromLatin1(uid), QStringLiteral("Event")));
         }
+        // The executor goes after the agent: its requests end on the agent's worker, the last
+        // close's after the test has seen the answers it waits for.
+        std::unique_ptr<EventTransactionExecutor> executorOfTest;
         auto client = run();
         QVERIFY(client->signIn());
-        EventTransactionExecutor executor(client->agent.get());
+        executorOfTest = std::make_unique<EventTransactionExecutor>(client->agent.get());
+        EventTransactionExecutor& executor = *executorOfTest;
         const QString view = EventTransactionExecutor::commandView(Main);
-        QStringList answers;
+        // Told on the agent's worker, read here.
+        struct Answers
+        {
+            QMutex lock;
+            QStringList list;
+            void add(const QString& answer)
+            {
+                QMutexLocker locker(&lock);
+                list << answer;
+            }
+            void clear()
+            {
+                QMutexLocker locker(&lock);
+                list.clear();
+            }
+            QStringList all()
+            {
+                QMutexLocker locker(&lock);
+                return list;
+            }
+        } answers;
         const auto cancel = [&](const QString& uid) {
             executor.exec(Main,
                 new Kestrune::Calendars::tran_CalendarCancel(view, 0, uid, QString(), false, QString(), &executor,
                     [&answers, &executor, uid](Transaction* finished) {
-                        answers << uid + (finished->isSuccess() ? QStringLiteral(" done") : QStringLiteral(" failed"));
+                        answers.add(
+                            uid + (finished->isSuccess() ? QStringLiteral(" done") : QStringLiteral(" failed")));
                         executor.closeCalendar(Main, finished);
                     }));
         };
         m_server.server.clearRequests();
         cancel(QStringLiteral("e1"));
         cancel(QStringLiteral("e2"));
-        QTRY_COMPARE(answers, (QStringList { "e1 done", "e2 done" }));
+        QTRY_COMPARE(answers.all(), (QStringList { "e1 done", "e2 done" }));
         QCOMPARE(requestsOf(QStringLiteral("calendarOpen")).size(), 1);
 
         // e3 is given right after the close has gone, from the last answer's callback.
@@ -756,11 +781,11 @@ private Q_SLOTS:
         executor.exec(Main,
             new Kestrune::Calendars::tran_CalendarCancel(
                 view, 0, QStringLiteral("e1x"), QString(), false, QString(), &executor, [&](Transaction* finished) {
-                    answers << QStringLiteral("e1x");
+                    answers.add(QStringLiteral("e1x"));
                     executor.closeCalendar(Main, finished);
                     cancel(QStringLiteral("e3"));
                 }));
-        QTRY_COMPARE_WITH_TIMEOUT(answers, (QStringList { "e1x", "e3 done" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.all(), (QStringList { "e1x", "e3 done" }), 10000);
         // Each open again went after the close before it had been answered, never beside it.
         for (const auto& request : m_server.server.requests()) {
             const QStringList tags = request.ximssTags();

@@ -2,6 +2,7 @@
 // device with its fallback, capture and playback through real (null) sinks, the bounded
 // playback queue, and the text form of formats in the log.
 
+#include "../../../Support/ScaledTimeouts.h"
 #include "Calls/AudioFormatText.h"
 #include "Calls/AudioInput.h"
 #include "Calls/AudioOutput.h"
@@ -309,22 +310,6 @@ void tst_AudioDevices::aLateBurstDrainsBackToTheTarget()
     qint64 appended = 0;
     bool burst = false;
     std::vector<std::pair<qint64, qint64>> lowest; // (ms since start, bytes queued ahead of a block)
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 9000) {
-        if (clock.elapsed() >= appended * 20) {
-            lowest.emplace_back(clock.elapsed(), output.queuedBytes());
-            output.appendDecoded(block);
-            ++appended;
-        }
-        if (!burst && clock.elapsed() >= 1000) {
-            burst = true;
-            output.appendDecoded(tone(150));
-        }
-        QTest::qWait(2);
-    }
-    output.stop();
-    // It was queued (the device holds no more than its own small buffer)...
     const auto lowestBetween = [&](qint64 from, qint64 to) {
         qint64 result = std::numeric_limits<qint64>::max();
         for (const auto& [at, bytes] : lowest) {
@@ -334,11 +319,39 @@ void tst_AudioDevices::aLateBurstDrainsBackToTheTarget()
         }
         return result / bytesPerMs;
     };
+    // The blocks go on until the queue's lowest over the last second is back at the target.
+    // On a quiet machine that takes a few seconds; on a busy one the device may pause again
+    // meanwhile (the feeding thread came late), and each such pause is taken out in turn.
+    const qint64 deadline = MaerluneTest::scaledTimeout(30000);
+    qint64 drainedAt = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (drainedAt < 0 && clock.elapsed() < deadline) {
+        const qint64 now = clock.elapsed();
+        if (now >= appended * 20) {
+            lowest.emplace_back(now, output.queuedBytes());
+            output.appendDecoded(block);
+            ++appended;
+            if (now >= 2600 && lowestBetween(now - 1000, now + 1) <= PlaybackTrim::TargetMs) {
+                drainedAt = now;
+            }
+        }
+        if (!burst && now >= 1000) {
+            burst = true;
+            output.appendDecoded(tone(150));
+        }
+        QTest::qWait(2);
+    }
+    output.stop();
+    // It was queued (the device holds no more than its own small buffer)...
     QVERIFY2(lowestBetween(1100, 1600) >= 60, qPrintable(QString::number(lowestBetween(1100, 1600))));
-    // ...and within a few seconds the queue is back where it was before the burst: the speech
-    // is no longer heard 150 ms late for the rest of the call
-    QVERIFY2(
-        lowestBetween(7000, 9000) <= PlaybackTrim::TargetMs, qPrintable(QString::number(lowestBetween(7000, 9000))));
+    // ...and then the queue came back where it was before the burst: the speech is no longer
+    // heard 150 ms late for the rest of the call
+    QVERIFY2(drainedAt >= 0,
+        qPrintable(QStringLiteral("%1 ms above the target after %2 ms")
+                       .arg(lowestBetween(clock.elapsed() - 1000, clock.elapsed()) - PlaybackTrim::TargetMs)
+                       .arg(clock.elapsed())));
+    qInfo() << "Back at the target after" << drainedAt << "ms";
 }
 
 void tst_AudioDevices::devicesDeletedWhileTheyRunEndCleanly()

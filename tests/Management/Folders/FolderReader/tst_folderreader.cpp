@@ -35,6 +35,8 @@ class WatchedAgent : public XIMSSAgent
 {
 public:
     using XIMSSAgent::XIMSSAgent;
+    /// The agent's threads end before the list goes: the worker may be adding to it.
+    ~WatchedAgent() override { endThreads(); }
     void startTransaction(Transaction* transaction) override
     {
         if (dynamic_cast<tran_FolderBrowse*>(transaction)) {

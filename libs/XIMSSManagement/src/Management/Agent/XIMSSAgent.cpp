@@ -33,6 +33,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 namespace Kestrune::Environment {
 
@@ -122,24 +123,7 @@ XIMSSAgent::XIMSSAgent(const QSqlDatabase& db, QSharedPointer<XIMSSConnectionInf
 
 XIMSSAgent::~XIMSSAgent()
 {
-    m_sendTimer.stop();
-    if (m_connectionManager) {
-        m_connectionManager->stop();
-        delete m_connectionManager;
-    }
-    // No job may run once the objects it reaches are gone: the worker ends first. It is
-    // deleted only after the transaction manager and the listener, which may still hand it
-    // jobs from their own threads (a failing reply, a poll's messages); a cancelled worker
-    // drops them.
-    m_worker->cancel();
-    m_worker->wait();
-    onOwnThreadAndWait(m_transactionManager, [manager = m_transactionManager]() { delete manager; });
-    onOwnThreadAndWait(m_listener, [listener = m_listener]() { delete listener; });
-    delete m_worker;
-    m_managerThread.quit();
-    m_listenerThread.quit();
-    m_managerThread.wait();
-    m_listenerThread.wait();
+    endThreads();
 
     // No thread reaches the plug-ins any more: they go in reverse order of creation. Each is
     // unlisted just before it goes, so that one going still finds those created before it (the
@@ -155,6 +139,33 @@ XIMSSAgent::~XIMSSAgent()
         AppUtils::Database::removePeerDbConnections(m_info->getUserName());
     }
     delete m_modulesHandler;
+}
+
+void XIMSSAgent::endThreads()
+{
+    if (!m_worker) {
+        return;
+    }
+    m_sendTimer.stop();
+    if (ConnectionManager* connection = std::exchange(m_connectionManager, nullptr)) {
+        connection->stop();
+        delete connection;
+    }
+    // No job may run once the objects it reaches are gone: the worker ends first. It is
+    // deleted only after the transaction manager and the listener, which may still hand it
+    // jobs from their own threads (a failing reply, a poll's messages); a cancelled worker
+    // drops them.
+    m_worker->cancel();
+    m_worker->wait();
+    TransactionManager* manager = std::exchange(m_transactionManager, nullptr);
+    onOwnThreadAndWait(manager, [manager]() { delete manager; });
+    XIMSSListenManager* listener = std::exchange(m_listener, nullptr);
+    onOwnThreadAndWait(listener, [listener]() { delete listener; });
+    delete std::exchange(m_worker, nullptr);
+    m_managerThread.quit();
+    m_listenerThread.quit();
+    m_managerThread.wait();
+    m_listenerThread.wait();
 }
 
 QString XIMSSAgent::pluginName(const std::type_info& type)
@@ -385,6 +396,11 @@ void XIMSSAgent::setup(
 
 void XIMSSAgent::startTransaction(Transaction* transaction)
 {
+    if (!m_transactionManager) {
+        // The threads have ended (endThreads()): nothing would send or complete it.
+        delete transaction;
+        return;
+    }
     m_transactionManager->start(transaction);
 }
 

@@ -153,6 +153,16 @@ public:
     /// high-priority requests went out; readyExit() reports the end.
     void exit();
 
+protected:
+    /// Ends the agent's threads: the connection manager, the transaction manager with its
+    /// requests, the listener and the worker. Afterwards no other thread calls into the agent,
+    /// and requests started through it are dropped unsent. The destructor calls it, but only
+    /// after a subclass's own part has gone, while the worker may still be calling the
+    /// subclass's overrides (startTransaction() runs on it for the plug-ins): a subclass that
+    /// overrides anything calls it first in its own destructor. On the agent's thread; a
+    /// second call does nothing.
+    void endThreads();
+
 public Q_SLOTS:
     /// The second factor is done.
     void x2AuthComplete();
