@@ -561,6 +561,61 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 2);
     }
 
+    // A view's copy of a contact read before its save was booked still says "new", without
+    // UID, while the row already carries the server's UID: the removal asks the server all
+    // the same (the card goes there, not only here). The same for a group.
+    void aRemovalOfACopyReadBeforeTheSaveWasBookedReachesTheServer()
+    {
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        auto contact = QSharedPointer<AddressPeer>::create(QStringLiteral("dana@example.test"), "Dana");
+        contact->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("dana@example.test")));
+        QVERIFY(client->contacts->tryStoreLocal(contact, client->book->getMailbox(Book)));
+        auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Team"));
+        group->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+        QVERIFY(client->contacts->tryStoreLocal(group, client->book->getMailbox(Book)));
+        // What a page read of the rows gave before the saves' answers.
+        const auto shownContact = storedContact(*client, QStringLiteral("dana@example.test"));
+        const auto shownGroup
+            = AddressGroupPeerDbProvider(client->contacts->getDbEngine()).select(QList<QVariant> { group->iid() });
+        QVERIFY(shownContact && shownGroup);
+        QCOMPARE(shownContact->objectState(), Kestrune::Environment::osNew);
+        QCOMPARE(shownGroup->objectState(), Kestrune::Environment::osNew);
+
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookSave>(contact)));
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookSave>(group)));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Dana", "Team" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState, UID > 0 FROM AddressBook")), QStringList { "5|1" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState, UID > 0 FROM AddressBookGroup")), QStringList { "5|1" }, 10000);
+        QCOMPARE(shownContact->uid(), 0);
+
+        QSignalSpy removed(client->book, &AddressBook::removedPeer);
+        auto* removeContact = client->contacts->createPeerCommand<AddressBookRemove>(shownContact);
+        QVERIFY(removeContact);
+        QVERIFY(runToEnd(removeContact));
+        auto* removeGroup = client->contacts->createPeerCommand<AddressBookRemove>(shownGroup);
+        QVERIFY(removeGroup);
+        QVERIFY(runToEnd(removeGroup));
+        QTRY_VERIFY_WITH_TIMEOUT(serverNames().isEmpty(), 10000);
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressBookGroup")), QStringList { "0" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(removed.count(), 2);
+
+        // A contact the server never had is still removed here only, from a copy as from the row.
+        m_server.reset();
+        auto local = QSharedPointer<AddressPeer>::create(QStringLiteral("temp@example.test"), "Temp");
+        QVERIFY(client->contacts->tryStoreLocal(local, client->book->getMailbox(Book)));
+        QVERIFY(!client->contacts->createPeerCommand<AddressBookRemove>(
+            storedContact(*client, QStringLiteral("temp@example.test"))));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" });
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
+    }
+
     // An offline change of a contact commits its row and its journal row together: at the
     // kill point between the two writes another connection still sees the book as it was,
     // afterwards both are there, once. The next sign-in sends the change once and leaves the

@@ -9,6 +9,8 @@
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
@@ -24,6 +26,24 @@ class DirectoryPeerDelete;
 
 namespace ContactCommands {
 
+/// The stored row of @p record (a contact or group) as the book holds it now, read on
+/// @p database; @p record itself when it has no row or is of another kind. A record that a
+/// view read before its save was booked still says "new" with no UID while its row carries
+/// the UID the server gave it: a removal decided on the view's copy stayed local, and the
+/// server kept the card.
+inline QSharedPointer<Peer> storedRecordOf(const QSqlDatabase& database, const QSharedPointer<Peer>& record)
+{
+    if (const auto contact = record.dynamicCast<AddressPeer>(); contact && contact->iid() > 0) {
+        const auto stored = AddressPeerDbProvider(database).select(QList<QVariant> { contact->iid() });
+        return stored ? QSharedPointer<Peer>(stored) : record;
+    }
+    if (const auto group = record.dynamicCast<AddressGroupPeer>(); group && group->iid() > 0) {
+        const auto stored = AddressGroupPeerDbProvider(database).select(QList<QVariant> { group->iid() });
+        return stored ? QSharedPointer<Peer>(stored) : record;
+    }
+    return record;
+}
+
 /// A new command of class TCommand for @p record, not yet run (the caller runs exec()), with
 /// its peerUpdated() connected to the book of the record; null when the record was deleted
 /// locally instead (the removal of a contact or group that the server never had) or when
@@ -34,6 +54,10 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     static_assert(std::is_base_of_v<PeerCommand, TCommand>, "A contact command derives from PeerCommand");
     if (!manager || !record) {
         return nullptr;
+    }
+    if constexpr (std::is_base_of_v<AddressBookRemove, TCommand>) {
+        // Whether the server has the record is read from its row, not from the caller's copy.
+        record = storedRecordOf(manager->getDbEngine(), record);
     }
     auto* book = qobject_cast<AddressBook*>(manager->getAddressBook());
     const auto contact = record.dynamicCast<AddressPeer>();
