@@ -296,26 +296,47 @@ QImage decodeAtTileSize(const QByteArray& bytes)
     return reader.read();
 }
 
+/// A 1 ms timer on the GUI thread that keeps the longest gap between its ticks.
+class TickProbe
+{
+public:
+    TickProbe()
+    {
+        m_probe.setInterval(1);
+        QObject::connect(&m_probe, &QTimer::timeout, [this]() { tick(); });
+        m_tick.start();
+        m_probe.start();
+    }
+    /// The longest gap so far, the one still open included.
+    double longest()
+    {
+        tick();
+        return m_longest;
+    }
+
+private:
+    void tick()
+    {
+        m_longest = std::max(m_longest, m_tick.nsecsElapsed() / 1e6);
+        m_tick.restart();
+    }
+
+    QTimer m_probe;
+    QElapsedTimer m_tick;
+    double m_longest = 0;
+};
+
 /// The same 1 ms timer for @p seconds with nothing else to do: its longest gap is what the
 /// machine's load alone costs the GUI thread.
 double idleStall(double duration)
 {
     QElapsedTimer timer;
     timer.start();
-    QElapsedTimer tick;
-    tick.start();
-    double longest = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&]() {
-        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
-        tick.restart();
-    });
-    probe.start();
+    TickProbe probe;
     while (seconds(timer) < duration) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    return longest;
+    return probe.longest();
 }
 
 double floorPictures(const QList<QByteArray>& pictures)
@@ -332,17 +353,8 @@ template <typename Open, typename Ready>
 double longestStall(Open open, Ready ready, double* took)
 {
     QElapsedTimer timer;
-    QElapsedTimer tick;
-    double longest = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&]() {
-        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
-        tick.restart();
-    });
-    probe.start();
+    TickProbe probe;
     timer.start();
-    tick.start();
     auto opened = open();
     while (!ready(*opened)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -351,9 +363,7 @@ double longestStall(Open open, Ready ready, double* took)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     *took = seconds(timer);
-    longest = std::max(longest, tick.nsecsElapsed() / 1e6);
-    probe.stop();
-    return longest;
+    return probe.longest();
 }
 
 /// Whether the page in front of @p panel has its first entries.

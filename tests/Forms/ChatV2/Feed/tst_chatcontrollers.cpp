@@ -121,6 +121,20 @@ class TestChatControllers : public QObject
         return true;
     }
 
+    /// bob posts sixty more messages and @p alice signs in with all 62 in her model.
+    bool aliceSignsInWithBobsSixtyTwo(Account& alice)
+    {
+        if (!bobPostsSixtyMore()) {
+            return false;
+        }
+        alice.start();
+        if (!alice.signIn() || !alice.settle()) {
+            return false;
+        }
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        return QTest::qWaitFor([&]() { return ids(model).size() == 62; }, MaerluneTest::scaledTimeout(5000));
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -249,13 +263,9 @@ private Q_SLOTS:
     {
         // Given bob's dialog with 62 messages on the server, alice's database holding 52..62
         // (the part the journal marks synced) and the pinned message 30 fetched ahead of it
-        QVERIFY(bobPostsSixtyMore());
         Account alice(*m_server);
-        alice.start();
-        QVERIFY(alice.signIn());
-        QVERIFY(alice.settle());
+        QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
         MessageItemModel& model = *alice.chat(m_bob).messageModel();
-        QTRY_COMPARE(ids(model).size(), 62);
         alice.sql(QStringLiteral("DELETE FROM Message WHERE Id < 52 AND Id <> 30; DELETE FROM SyncJournal; "
                                  "INSERT INTO SyncJournal VALUES ('%1', 51, 62, 1);")
                       .arg(m_bob));
@@ -283,13 +293,9 @@ private Q_SLOTS:
     // without a hole above it asks for nothing.
     void aShownHoleIsFilledFromTheServer()
     {
-        QVERIFY(bobPostsSixtyMore());
         Account alice(*m_server);
-        alice.start();
-        QVERIFY(alice.signIn());
-        QVERIFY(alice.settle());
+        QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
         MessageItemModel& model = *alice.chat(m_bob).messageModel();
-        QTRY_COMPARE(ids(model).size(), 62);
         // The feed as it is opened while the sync has stored only 53 to 62, and 20 ahead of it.
         model.removeAllMessages();
         for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
