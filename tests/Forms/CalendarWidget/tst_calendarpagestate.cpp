@@ -77,6 +77,9 @@ class TestCalendarPageState : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The calendar tests' zones first: "today" below is the day the page sees, which in
+        // the evening of the system zone is not the day in UTC.
+        CalendarTestSupport::useTestZones();
         // Today is a holiday with a card: the configuration beside the program is read once,
         // when the holiday look is first asked for.
         m_holidays = QCoreApplication::applicationDirPath() + QStringLiteral("/Holidays");
