@@ -957,7 +957,8 @@ private Q_SLOTS:
 
     // A contact made here and removed while its first save is on its way to the server: the
     // card the server stores for it goes too, so the next read does not bring it back; also
-    // when the client ends before that removal is answered.
+    // when the client ends before that removal is answered. Until then its row is marked
+    // removed, with the removal queued behind the save.
     void aContactRemovedWhileItsSaveIsUnderWayDoesNotComeBack_data()
     {
         QTest::addColumn<bool>("endAtOnce");
@@ -976,9 +977,9 @@ private Q_SLOTS:
         QVERIFY(save);
         QSignalSpy saved(save, &AbstractCommand::finished);
         save->exec();
-        QVERIFY(!client->contacts->createPeerCommand<AddressBookRemove>(contact));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE Peer = 'brief@example.test'")),
-            QStringList { "0" });
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(contact)), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM AddressBook WHERE Peer = 'brief@example.test'")),
+            QStringList { "2" });
         QVERIFY(saved.count() > 0 || saved.wait(10000));
         if (!endAtOnce) {
             QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
@@ -997,6 +998,138 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+    }
+
+    // A contact or group made here and removed while the server holds back the answer to its
+    // save (the card is stored there already): the removal is journalled behind the save and
+    // goes out with the card's UID, when the answer comes or, after a quit before it, once the
+    // next start has read the folder and found the card of that save. The card goes from the
+    // server, the record from the client, and nothing is sent twice.
+    void aRecordRemovedBeforeItsSaveIsAnsweredGoesFromTheServer_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("quitBeforeTheAnswer");
+        QTest::newRow("contact, answer comes") << false << false;
+        QTest::newRow("contact, quit before the answer") << false << true;
+        QTest::newRow("group, answer comes") << true << false;
+        QTest::newRow("group, quit before the answer") << true << true;
+    }
+    void aRecordRemovedBeforeItsSaveIsAnsweredGoesFromTheServer()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Brief Team"));
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        const int heldBefore = m_server.server.heldReplies();
+        save->exec();
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { made, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+
+        // Removed from the row a page shows, which still says new, without UID.
+        const QSharedPointer<Peer> shown = group
+            ? QSharedPointer<Peer>(
+                AddressGroupPeerDbProvider(client->contacts->getDbEngine()).select(QList<QVariant> { record->iid() }))
+            : QSharedPointer<Peer>(storedContact(*client, QStringLiteral("brief@example.test")));
+        QVERIFY(shown);
+        QCOMPARE(shown.dynamicCast<UniquePeer>()->objectState(), Kestrune::Environment::osNew);
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(shown)), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM %1 WHERE IID = %2").arg(table).arg(record->iid())),
+            QStringList { "2|0" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)),
+            (QStringList { "save", "remove" }));
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
+
+        if (quitBeforeTheAnswer) {
+            client.reset();
+            m_server.server.releaseHeldReplies(); // to a client that is gone
+            m_server.reset();
+            client = run();
+            QVERIFY(client->signInAndRead());
+        } else {
+            m_server.server.releaseHeldReplies();
+            QVERIFY(saved.count() > 0 || saved.wait(10000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringList { group ? "0" : "1" }, 10000);
+        std::unique_ptr<ContactsPeerModel> list(
+            ContactsPeerModel::createContactsPeerModel(client->agent.get(), nullptr));
+        list->select();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(list->data(list->index(0, 0), BaseContactsPeerModel::DisplayName).toString(),
+            QStringLiteral("Carol Jensen"), 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).size() <= 1);
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+    }
+
+    // A contact made and removed while offline, also with a quit between the two: its save never
+    // went out, so both its changes end at the next sign-in and nothing reaches the server.
+    void aRecordMadeAndRemovedOfflineSendsNothing_data()
+    {
+        QTest::addColumn<bool>("quitBetween");
+        QTest::newRow("one run") << false;
+        QTest::newRow("quit between") << true;
+    }
+    void aRecordMadeAndRemovedOfflineSendsNothing()
+    {
+        QFETCH(bool, quitBetween);
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        {
+            auto first = run();
+            QVERIFY(first->signInAndRead());
+            QTRY_VERIFY_WITH_TIMEOUT(storedContact(*first, QStringLiteral("carol@example.test")), 10000);
+        }
+        m_server.reset();
+        auto offline = run();
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = offline->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(offline->contacts->tryStoreLocalFor(brief, offline->book->getMailbox(Book), save));
+        QCOMPARE(ContactsTest::failuresOffline(save), 1);
+        if (quitBetween) {
+            offline.reset();
+            offline = run();
+        }
+        QCOMPARE(ContactsTest::failuresOffline(offline->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*offline, QStringLiteral("brief@example.test")))),
+            1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "remove" }));
+        offline.reset();
+
+        auto online = run();
+        QVERIFY(online->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+        QTest::qWait(200); // proves that nothing is sent
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
     }
 };
 

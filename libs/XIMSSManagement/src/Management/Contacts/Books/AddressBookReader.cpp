@@ -128,7 +128,9 @@ void AddressBookReader::savePackage()
         QVector<QSharedPointer<UniquePeer>> confirmed;
         for (const auto& record : package) {
             const QSharedPointer<UniquePeer> local = selectPeerFromDb(record->uid());
-            if (!local || local->objectState() == ObjectState::osSynced) {
+            // A row marked removed stays so until its queued removal is done.
+            if (!local || local->objectState() == ObjectState::osSynced
+                || local->objectState() == ObjectState::osRemoved) {
                 continue;
             }
             local->setObjectState(ObjectState::osSynced);
@@ -367,6 +369,9 @@ void AddressBookReader::addFile(const QSharedPointer<UniquePeer>& record, const 
     }
     if (local) {
         record->setIID(local->iid());
+        if (local->objectState() == ObjectState::osRemoved) {
+            record->setObjectState(ObjectState::osRemoved); // its removal is queued
+        }
         if (updateInDb(record)) {
             Q_EMIT fileUpdated(record);
         }

@@ -10,6 +10,7 @@
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Database/ErrorInfo.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/FolderMessages.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 
+#include <memory>
 #include <optional>
 
 using Kestrune::Environment::ObjectState;
@@ -73,6 +75,35 @@ bool removeContactRow(const QSqlDatabase& database, const QSharedPointer<Address
 }
 
 } // namespace
+
+QSharedPointer<OfflineChange> ContactCommands::queuedChangeOf(
+    const QSqlDatabase& database, const QSharedPointer<Peer>& record, const QString& command, QSqlError* failure)
+{
+    const auto unique = record.dynamicCast<UniquePeer>();
+    std::unique_ptr<OfflineChangesDbProvider> journal;
+    if (record.dynamicCast<AddressPeer>()) {
+        journal = std::make_unique<AddressPeerDbProviderOffline>(database);
+    } else if (record.dynamicCast<AddressGroupPeer>()) {
+        journal = std::make_unique<AddressGroupPeerDbProviderOffline>(database);
+    }
+    if (!journal || !unique || unique->iid() <= 0) {
+        return {};
+    }
+    auto rows = journal->selectUnique(unique->iid(), command);
+    if (journal->isError()) {
+        if (failure) {
+            *failure = journal->lastError();
+        }
+        return {};
+    }
+    OfflineJournal::sortInUserOrder(rows);
+    for (const auto& row : qAsConst(rows)) {
+        if (row && OfflineJournal::isReplayable(*row)) {
+            return row;
+        }
+    }
+    return {};
+}
 
 namespace Kestrune::Environment {
 
@@ -252,6 +283,20 @@ void AddressBookSave::serverCommand()
         Q_EMIT failed();
         return;
     }
+    if (unique->uid() <= 0) {
+        bool unreadable = false;
+        if (queuedRemoval(&unreadable) || unreadable) {
+            // Removed here while this save waited, and the folder's read found no card of it
+            // (it would have booked this save done): the server never stored it, and nobody
+            // wants it now. Nothing is sent; the removal behind ends here too.
+            if (unreadable) {
+                Q_EMIT failed();
+            } else {
+                Q_EMIT succeeded();
+            }
+            return;
+        }
+    }
     const QString name = folderName();
     XMLNode card = m_record->toVCard();
     // A save whose journalling failed has no row, and nothing could book it done later.
@@ -398,6 +443,31 @@ void AddressBookSave::removeStoredCard()
     remove->exec();
 }
 
+QSharedPointer<OfflineChange> AddressBookSave::queuedRemoval(bool* failed)
+{
+    QSqlError failure;
+    auto removal = ContactCommands::queuedChangeOf(database(), m_record, QStringLiteral("remove"), &failure);
+    if (failure.type() != QSqlError::NoError) {
+        emitDbError(failure);
+    }
+    if (failed) {
+        *failed = failure.type() != QSqlError::NoError;
+    }
+    return removal;
+}
+
+bool AddressBookSave::updateRecord(const ObjectState& state)
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    if (unique && queuedRemoval()) {
+        // The row says removed until the removal behind this save is done; a refusal or a
+        // broken connection of the save does not bring the record back.
+        unique->setObjectState(ObjectState::osRemoved);
+        return true;
+    }
+    return AddressBookCommand::updateRecord(state);
+}
+
 bool AddressBookSave::recordSuccess()
 {
     if (!m_keptElsewhere.isEmpty() || m_removedElsewhere) {
@@ -427,6 +497,21 @@ bool AddressBookSave::recordSuccess()
         if (!kept || gone) {
             return kept;
         }
+        bool unreadable = false;
+        if (const auto removal = queuedRemoval(&unreadable)) {
+            // Removed here while this save was queued or on its way: the row takes the card's
+            // UID and stays marked removed, and the removal queued behind it goes out with
+            // that UID once this is committed (or ends here, for a card never stored).
+            unique->setObjectState(ObjectState::osRemoved);
+            if (!tryUpdatePeer()) {
+                return false;
+            }
+            m_removal = removal;
+            return AbstractCommand::recordSuccess();
+        }
+        if (unreadable) {
+            return false;
+        }
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
@@ -450,12 +535,36 @@ void AddressBookRemove::serverCommand()
         return;
     }
     if (unique->uid() <= 0) {
+        QSqlError failure;
+        const auto save = ContactCommands::queuedChangeOf(database(), m_record, QStringLiteral("save"), &failure);
+        if (failure.type() != QSqlError::NoError) {
+            emitDbError(failure);
+            Q_EMIT failed();
+            return;
+        }
+        if (save) {
+            // A save of the record is queued or on its way and may have stored the card: the
+            // removal waits behind it in the journal and goes with the UID it books.
+            Q_EMIT failed();
+            return;
+        }
         // The server never had the record: the removal is done here, with its journal row.
         Q_EMIT succeeded();
         return;
     }
     agent()->startTransaction(new tran_MessageRemove(Mailbox::fetchViewName(folderName()), unique->uid(),
         tran_MessageRemove::Immediately, this, [this](Transaction* transaction) { onMessageRemove(transaction); }));
+}
+
+bool AddressBookRemove::updateRecord(const ObjectState& state)
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    if (unique && unique->objectState() == ObjectState::osNew && state == ObjectState::osChanged) {
+        // Journalled behind the record's first save (the factory sends no other removal of a
+        // new record here): the row says removed until the removal is done.
+        return AddressBookCommand::updateRecord(ObjectState::osRemoved);
+    }
+    return AddressBookCommand::updateRecord(state);
 }
 
 bool AddressBookRemove::findLaterCard()

@@ -14,6 +14,20 @@
 #include <QUuid>
 
 class ContactsManager;
+class OfflineChange;
+class QSqlDatabase;
+class QSqlError;
+
+namespace ContactCommands {
+
+/// The first queued change named @p command ("save", "remove") of the contact or group
+/// @p record that may still go out (a lasting refusal never does), read from the record's
+/// journal on @p database; null when there is none, and on a database failure, which goes to
+/// @p failure.
+QSharedPointer<OfflineChange> queuedChangeOf(
+    const QSqlDatabase& database, const QSharedPointer<Peer>& record, const QString& command, QSqlError* failure);
+
+} // namespace ContactCommands
 
 namespace Kestrune::Environment {
 
@@ -106,6 +120,11 @@ protected:
 /// (saveIdOf()). A card read from the server with the id of a queued save is that save done:
 /// its answer was lost (the client ended first), and the folder's reader books it done instead
 /// of the save going out again (a second card, or a replacement of a card already replaced).
+///
+/// A removal journalled behind the save (the record was removed while the save was queued or
+/// on its way) keeps the record marked removed: the save's answer books the card's UID on the
+/// row and runs that removal; a replay of the save whose card the folder's read did not find
+/// sends nothing (the server never stored it), and the removal then ends here.
 class AddressBookSave : public AddressBookCommand
 {
     Q_OBJECT
@@ -123,10 +142,15 @@ protected:
     /// The save's id (see the class comment).
     QString params() const override { return m_saveId; }
     void serverCommand() override;
+    /// A record with a removal queued behind this save stays marked removed.
+    bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     bool recordSuccess() override;
     void bookSuccess() override;
 
 private:
+    /// The removal queued behind this save, null without one; on a database failure
+    /// (reported) @p failed is set.
+    QSharedPointer<OfflineChange> queuedRemoval(bool* failed = nullptr);
     void onContactAppend(Transaction* transaction);
     /// A replacing save refused while signed in: done unsent when another device stored the
     /// contact again (a later card of its address) or removed it (the server has no card to
@@ -152,6 +176,12 @@ private:
 /// server no longer has the card removed and the folder holds a card of the same address under
 /// a later UID, the removal takes nothing away, its row goes, and the user is told of both
 /// ("Changed on another device").
+///
+/// A record whose first save is queued or on its way (state "new") may be on the server
+/// already: its removal is journalled behind that save, the record marked removed (both in
+/// one transaction), and goes out once the save has booked the card's UID (the save's answer,
+/// or the replay after the next read of the folder); when the save turns out never to have
+/// reached the server, both end here and nothing is sent.
 class AddressBookRemove : public AddressBookCommand
 {
     Q_OBJECT
@@ -167,8 +197,11 @@ public:
 
 protected:
     /// A record without a UID (never stored on the server) ends here: its row and journal
-    /// rows are deleted.
+    /// rows are deleted; unless a save of it may still reach the server, for which the
+    /// removal waits in the journal (the command ends with failed(), without an error).
     void serverCommand() override;
+    /// Journalling the removal of a record in state "new" marks it removed.
+    bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     bool recordSuccess() override;
     void bookSuccess() override;
 

@@ -19,6 +19,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <QObject>
+#include <QSqlError>
 
 #include <type_traits>
 
@@ -42,6 +43,24 @@ inline QSharedPointer<Peer> storedRecordOf(const QSqlDatabase& database, const Q
         return stored ? QSharedPointer<Peer>(stored) : record;
     }
     return record;
+}
+
+/// Whether the contact or group @p record (its stored row) is one the server cannot hold: new
+/// here, without a UID, and with no save that may still reach the server (one queued, or on its
+/// way with its answer outstanding, maybe from an earlier run that ended first). Its removal
+/// then stays here. A save that may have stored the card keeps the removal behind it in the
+/// journal instead (AddressBookRemove), so that the card goes too; a journal that cannot be
+/// read counts as holding such a save.
+inline bool neverOnServer(const QSqlDatabase& database, const QSharedPointer<Peer>& record)
+{
+    const auto unique = record.dynamicCast<UniquePeer>();
+    if ((!record.dynamicCast<AddressPeer>() && !record.dynamicCast<AddressGroupPeer>()) || !unique
+        || unique->objectState() != Kestrune::Environment::osNew || unique->uid() > 0) {
+        return false;
+    }
+    QSqlError failure;
+    const bool saveQueued = !queuedChangeOf(database, record, QStringLiteral("save"), &failure).isNull();
+    return !saveQueued && failure.type() == QSqlError::NoError;
 }
 
 /// A new command of class TCommand for @p record, not yet run (the caller runs exec()), with
@@ -69,13 +88,9 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     LIB_ASSERT(command, "pcmd");
     command->setObject(record);
     if constexpr (std::is_base_of_v<AddressBookRemove, TCommand>) {
-        if (contact && contact->objectState() == Kestrune::Environment::osNew) {
-            book->tryRemoveLocal(contact->folderName(), contact);
-            delete command;
-            return nullptr;
-        }
-        if (group && group->objectState() == Kestrune::Environment::osNew) {
-            book->tryRemoveLocal(group->folderName(), group);
+        if (neverOnServer(manager->getDbEngine(), record)) {
+            book->tryRemoveLocal(
+                contact ? contact->folderName() : group->folderName(), record.dynamicCast<UniquePeer>());
             delete command;
             return nullptr;
         }
