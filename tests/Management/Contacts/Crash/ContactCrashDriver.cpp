@@ -151,6 +151,12 @@ private:
         case Kind::ChainRemove:
             run(m_contacts->createPeerCommand<AddressBookRemove>(stored(seedAddress(seededOf(step)))));
             break;
+        case Kind::BriefNew:
+            save(QSharedPointer<AddressPeer>::create(briefAddress(step), briefName(step)));
+            break;
+        case Kind::BriefRemove:
+            run(m_contacts->createPeerCommand<AddressBookRemove>(stored(briefAddress(step - 1))));
+            break;
         }
     }
 

@@ -9,6 +9,8 @@
 //   steps 32..41  remove Seed 12..21
 //   steps 42..51  Seed 22..26 edited to "Gone NN", then removed (a chain of two)
 //   steps 52..59  a new contact "Chain N" (chainN@example.test), then edited to "Chain N edited"
+//   steps 60..63  a new contact "Brief N" (briefN@example.test), then removed: its save never
+//                 went out, so neither change reaches the server
 //
 // Seed 27..31 are left alone. In the end the server holds each card once, as the plan says.
 
@@ -19,9 +21,9 @@ namespace ContactCrashPlan {
 
 inline const QString Book = QStringLiteral("Contacts");
 constexpr int Seeded = 32;
-constexpr int Steps = 60;
+constexpr int Steps = 64;
 
-enum class Kind { New, Edit, Remove, ChainEdit, ChainRemove, ChainNew, ChainNewEdit };
+enum class Kind { New, Edit, Remove, ChainEdit, ChainRemove, ChainNew, ChainNewEdit, BriefNew, BriefRemove };
 
 inline Kind kindOf(int step)
 {
@@ -37,7 +39,10 @@ inline Kind kindOf(int step)
     if (step < 52) {
         return (step - 42) % 2 == 0 ? Kind::ChainEdit : Kind::ChainRemove;
     }
-    return (step - 52) % 2 == 0 ? Kind::ChainNew : Kind::ChainNewEdit;
+    if (step < 60) {
+        return (step - 52) % 2 == 0 ? Kind::ChainNew : Kind::ChainNewEdit;
+    }
+    return (step - 60) % 2 == 0 ? Kind::BriefNew : Kind::BriefRemove;
 }
 
 inline QString two(int n)
@@ -69,6 +74,16 @@ inline QString newAddress(int step)
 {
     return step < 20 ? QStringLiteral("n%1@example.test").arg(two(step))
                      : QStringLiteral("chain%1@example.test").arg((step - 52) / 2);
+}
+
+/// The contact of a BriefNew step, which the step after it removes.
+inline QString briefName(int step)
+{
+    return QStringLiteral("Brief %1").arg((step - 60) / 2);
+}
+inline QString briefAddress(int step)
+{
+    return QStringLiteral("brief%1@example.test").arg((step - 60) / 2);
 }
 
 /// The names the server must hold in the end, sorted.
