@@ -261,6 +261,34 @@ private Q_SLOTS:
         QCOMPARE(w.panel->cards().size(), 3);
     }
 
+    // The list asked for again while it is on its way (a refresh, then the tab loaded again)
+    // goes out once, and its one answer fills the panel; once answered, the next ask sends.
+    void aListAskedForWhileItIsOnItsWayIsSentOnce()
+    {
+        Window w;
+        QTRY_COMPARE_WITH_TIMEOUT(w.panel->cards().size(), 3, 10000);
+        m_live.server.clearRequests();
+        const int heldBefore = m_live.server.heldReplies();
+        m_live.server.injectFault(XimssTest::Fault::hold().on(XimssTest::Endpoint::SessionAdmin));
+        QSignalSpy answered(w.panel->service(), &XIMSSActiveSession::activeSessions);
+        QTest::mouseClick(w.panel->refreshButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_live.server.heldReplies(), heldBefore + 1, 10000);
+        w.tab->loadSettings();
+        QTest::qWait(300); // proves that nothing more is asked
+        QCOMPARE(m_live.server.requests(XimssTest::Endpoint::SessionAdmin).size(), 1);
+
+        m_live.server.releaseHeldReplies();
+        QVERIFY(answered.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(w.panel->refreshButton()->isEnabled(), 10000);
+        QCOMPARE(w.panel->cards().size(), 3);
+        QTest::qWait(300); // proves that nothing more is answered
+        QCOMPARE(answered.size(), 1);
+
+        QTest::mouseClick(w.panel->refreshButton(), Qt::LeftButton);
+        QVERIFY(answered.wait(10000));
+        QCOMPARE(m_live.server.requests(XimssTest::Endpoint::SessionAdmin).size(), 2);
+    }
+
     void endingOneSessionRemovesItsCardAndEndingAllLeavesOnlyThisDevice()
     {
         Window w;
@@ -322,8 +350,10 @@ private Q_SLOTS:
         // alice is current again and tells her sign-in: the list held back goes out now.
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
         Q_EMIT m_alice->authorized();
-        // Making alice current may ask for her list as well, before or after her sign-in is
-        // told: one request or two, each answered, none with a session the server dropped.
+        // Making alice current asks for her list as well; an ask while that list is on its way
+        // joins it (aListAskedForWhileItIsOnItsWayIsSentOnce), but the tab may be loaded again
+        // after the answer came: one request or two, each answered, none with a session the
+        // server dropped.
         QVERIFY(answered.wait(10000));
         QVERIFY(!m_live.server.requests(XimssTest::Endpoint::SessionAdmin).isEmpty());
         QCOMPARE(failed.size(), 0);

@@ -13,6 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
+#include <iterator>
+
 namespace {
 
 const char* const OperationTypeProperty = "OperationType";
@@ -83,10 +85,16 @@ void XIMSSActiveSession::get(QSharedPointer<XIMSSConnectionInfo> info)
     if (!prepare(info)) {
         return;
     }
+    const QUrl url = XIMSS::Urls::urlActiveSessionInfo(info);
+    const QString key = url.toString() + QLatin1Char(' ') + info->getSessionId();
+    if (const QPointer<QNetworkReply> listing = m_listing.value(key); listing && !listing->isFinished()) {
+        KLOG_DEBUG(m_logger, "The list of active sessions is on its way already; its answer serves this request.");
+        return;
+    }
     QUrlQuery body;
     body.addQueryItem(QStringLiteral("session"), info->getSessionId());
     body.addQueryItem(QStringLiteral("op"), toQString(Get));
-    post(XIMSS::Urls::urlActiveSessionInfo(info), body, Get);
+    m_listing.insert(key, post(url, body, Get));
 }
 
 void XIMSSActiveSession::remove(QSharedPointer<XIMSSConnectionInfo> info, const XIMSSActiveSessionInfo& activeSession)
@@ -116,7 +124,7 @@ void XIMSSActiveSession::removeAll(QSharedPointer<XIMSSConnectionInfo> info)
     post(XIMSS::Urls::urlActiveSessionInfo(info), body, RemoveAll);
 }
 
-void XIMSSActiveSession::post(const QUrl& url, const QUrlQuery& body, OperationType type)
+QNetworkReply* XIMSSActiveSession::post(const QUrl& url, const QUrlQuery& body, OperationType type)
 {
     const QByteArray data = body.toString(QUrl::FullyEncoded).toUtf8();
     KLOG_DEBUG(m_logger, "Url for active session info {}", LogMasking::maskSessionIds(url.toString()));
@@ -132,6 +140,7 @@ void XIMSSActiveSession::post(const QUrl& url, const QUrlQuery& body, OperationT
         reply, &QNetworkReply::finished, this, [this, reply]() { onNetworkReplyFinished(reply); },
         Qt::QueuedConnection);
     new ReplyTimeout(m_logger, reply, std::chrono::milliseconds(RequestTimeoutMs));
+    return reply;
 }
 
 QJsonObject XIMSSActiveSession::readObject(const QByteArray& body) const
@@ -152,6 +161,9 @@ QJsonObject XIMSSActiveSession::readObject(const QByteArray& body) const
 void XIMSSActiveSession::onNetworkReplyFinished(QNetworkReply* reply)
 {
     m_replies.removeAll(reply);
+    for (auto it = m_listing.begin(); it != m_listing.end();) {
+        it = it.value() == reply || !it.value() ? m_listing.erase(it) : std::next(it);
+    }
     reply->deleteLater();
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::OperationCanceledError) {

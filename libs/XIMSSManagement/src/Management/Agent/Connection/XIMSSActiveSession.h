@@ -4,6 +4,7 @@
 #include "Logging/Logger.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
@@ -40,6 +41,9 @@ public:
     static QString toQString(OperationType type);
 
     Q_INVOKABLE void set(QSharedPointer<XIMSSConnectionInfo> info);
+    /// Lists the account's sessions (activeSessions()). While a list of the same account and
+    /// session is still on its way, no second request goes out: its one answer is the answer to
+    /// both (one activeSessions(), or one failure).
     Q_INVOKABLE void get(QSharedPointer<XIMSSConnectionInfo> info);
     Q_INVOKABLE void remove(QSharedPointer<XIMSSConnectionInfo> info, const XIMSSActiveSessionInfo& activeSession);
     Q_INVOKABLE void removeAll(QSharedPointer<XIMSSConnectionInfo> info);
@@ -54,12 +58,14 @@ Q_SIGNALS:
 private:
     void onNetworkReplyFinished(QNetworkReply* reply);
     bool prepare(const QSharedPointer<XIMSSConnectionInfo>& info);
-    void post(const QUrl& url, const QUrlQuery& body, OperationType type);
+    QNetworkReply* post(const QUrl& url, const QUrlQuery& body, OperationType type);
     QJsonObject readObject(const QByteArray& body) const;
 
     Kestrune::Logger m_logger;
     QNetworkAccessManager* m_http = nullptr;
     QList<QPointer<QNetworkReply>> m_replies;
+    /// The lists on their way, by the address and session they were asked with.
+    QHash<QString, QPointer<QNetworkReply>> m_listing;
 };
 
 Q_DECLARE_METATYPE(XIMSSActiveSession::OperationType)
