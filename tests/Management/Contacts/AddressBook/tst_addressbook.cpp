@@ -1052,6 +1052,18 @@ private Q_SLOTS:
             : QSharedPointer<Peer>(storedContact(*client, QStringLiteral("brief@example.test")));
         QVERIFY(shown);
         QCOMPARE(shown.dynamicCast<UniquePeer>()->objectState(), Kestrune::Environment::osNew);
+        // A list as the contacts page has it: it follows the book's signals.
+        const auto listed = [](Run& client) {
+            std::unique_ptr<ContactsPeerModel> list(
+                ContactsPeerModel::createContactsPeerModel(client.agent.get(), nullptr));
+            connect(client.book, &AddressBook::addedPeer, list.get(), &ContactsPeerModel::insertPeer);
+            connect(client.book, &AddressBook::removedPeer, list.get(), &ContactsPeerModel::deletePeer);
+            connect(client.book, &AddressBook::updatedPeer, list.get(), &ContactsPeerModel::updatePeer);
+            list->select();
+            return list;
+        };
+        auto list = listed(*client);
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 2, 10000);
         QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(shown)), 1);
         QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM %1 WHERE IID = %2").arg(table).arg(record->iid())),
             QStringList { "2|0" });
@@ -1060,6 +1072,7 @@ private Q_SLOTS:
         QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
 
         if (quitBeforeTheAnswer) {
+            list.reset();
             client.reset();
             m_server.server.releaseHeldReplies(); // to a client that is gone
             m_server.reset();
@@ -1074,9 +1087,10 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringList { group ? "0" : "1" }, 10000);
-        std::unique_ptr<ContactsPeerModel> list(
-            ContactsPeerModel::createContactsPeerModel(client->agent.get(), nullptr));
-        list->select();
+        if (!quitBeforeTheAnswer) {
+            QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 10000); // the list that was shown
+        }
+        list = listed(*client);
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list->data(list->index(0, 0), BaseContactsPeerModel::DisplayName).toString(),
             QStringLiteral("Carol Jensen"), 10000);
