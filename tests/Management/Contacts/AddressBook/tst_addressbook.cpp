@@ -1069,6 +1069,12 @@ private Q_SLOTS:
             QStringList { "2|0" });
         QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)),
             (QStringList { "save", "remove" }));
+        // Removed once more from the list that still shows it: one removal, still behind the save.
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(shown)), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM %1 WHERE IID = %2").arg(table).arg(record->iid())),
+            QStringList { "2|0" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)),
+            (QStringList { "save", "remove" }));
         QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
 
         if (quitBeforeTheAnswer) {

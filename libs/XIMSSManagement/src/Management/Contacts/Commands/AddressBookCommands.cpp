@@ -559,9 +559,11 @@ void AddressBookRemove::serverCommand()
 bool AddressBookRemove::updateRecord(const ObjectState& state)
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
-    if (unique && unique->objectState() == ObjectState::osNew && state == ObjectState::osChanged) {
+    if (unique && state == ObjectState::osChanged
+        && (unique->objectState() == ObjectState::osNew || unique->objectState() == ObjectState::osRemoved)) {
         // Journalled behind the record's first save (the factory sends no other removal of a
-        // new record here): the row says removed until the removal is done.
+        // new record here), or removed again meanwhile: the row says removed until the
+        // removal is done.
         return AddressBookCommand::updateRecord(ObjectState::osRemoved);
     }
     return AddressBookCommand::updateRecord(state);
