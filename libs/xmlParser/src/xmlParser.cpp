@@ -38,6 +38,8 @@ struct XMLTree
     std::uint64_t serial;
     /// Bumped on every change of a tree's structure; invalidates cached counts.
     std::uint64_t changes = 0;
+    /// Bumped whenever an attribute is added; invalidates remembered attribute lists.
+    std::uint64_t attributeChanges = 0;
 };
 
 } // namespace XmlParserDetail
@@ -123,6 +125,27 @@ bool sameQuery(const std::string& storedName, bool storedNamed, XMLCSTR name)
     return storedNamed && storedName == name;
 }
 
+// The first four bytes of @p name, padded with zeros (never read past its end).
+std::uint32_t prefixOf(const char* name)
+{
+    const auto byte = [name](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+    std::uint32_t prefix = byte(0);
+    if (prefix != 0 && name[1] != '\0') {
+        prefix |= byte(1) << 8;
+        if (name[2] != '\0') {
+            prefix |= byte(2) << 16 | byte(3) << 24;
+        }
+    }
+    return prefix;
+}
+
+// True when @p name, whose prefix is @p prefix, is @p other, whose prefix is the same.
+bool sameName(std::uint32_t prefix, const char* name, const char* other)
+{
+    // Four bytes that end in a NUL are the whole name; otherwise both go on.
+    return (prefix >> 24) == 0 || std::strcmp(name + 4, other + 4) == 0;
+}
+
 // Messages read an element's fields by name one after the other ("Subject", then "E-From",
 // ...), and each such look-up would compare the name with every child before the one it
 // finds. So each thread keeps, for the last few elements it searched by name, a compact list
@@ -142,27 +165,6 @@ private:
     static constexpr int Lists = 4;
     /// A list that grew past this many entries gives its memory back when it is reused.
     static constexpr std::size_t KeptCapacity = 1024;
-
-    // The first four bytes of @p name, padded with zeros (never read past its end).
-    static std::uint32_t prefixOf(const char* name)
-    {
-        const auto byte = [name](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
-        std::uint32_t prefix = byte(0);
-        if (prefix != 0 && name[1] != '\0') {
-            prefix |= byte(1) << 8;
-            if (name[2] != '\0') {
-                prefix |= byte(2) << 16 | byte(3) << 24;
-            }
-        }
-        return prefix;
-    }
-
-    // True when @p name, whose prefix is @p prefix, is @p other, whose prefix is the same.
-    static bool sameName(std::uint32_t prefix, const char* name, const char* other)
-    {
-        // Four bytes that end in a NUL are the whole name; otherwise both go on.
-        return (prefix >> 24) == 0 || std::strcmp(name + 4, other + 4) == 0;
-    }
 
     static NamedChildren& listOf(const XMLTree& tree, pugi::xml_node_struct* parent)
     {
@@ -265,6 +267,85 @@ private:
     /// that a search compares four of them at once, then the name and the node.
     std::vector<std::uint32_t> m_prefixes;
     std::vector<std::pair<const char*, pugi::xml_node_struct*>> m_children;
+};
+
+// Messages read an element's attributes one after the other by name, often the same name twice
+// (isAttributeSet(), then getAttribute()), and each look-up in pugixml compares the name with
+// every attribute before the one it finds. So each thread keeps, for the last elements whose
+// attributes it looked up, the attributes read so far with the first four bytes of each name
+// (as for children by name); a look-up compares those first, and reads on in the element only
+// when the name is not among them. The list is dropped when the tree gains an attribute.
+class AttributeList
+{
+public:
+    /// The value of the first attribute of @p node named @p name, or null.
+    static const char* value(const XMLTree& tree, pugi::xml_node_struct* node, XMLCSTR name)
+    {
+        return listOf(tree, node).find(node, name);
+    }
+
+private:
+    static constexpr int Lists = 2;
+    /// Attributes past this many are looked up by pugixml itself.
+    static constexpr int Kept = 16;
+
+    static AttributeList& listOf(const XMLTree& tree, pugi::xml_node_struct* node)
+    {
+        thread_local AttributeList lists[Lists];
+        thread_local int last = 0;
+        AttributeList* list = &lists[last];
+        if (list->m_serial == tree.serial && list->m_node == node && list->m_changes == tree.attributeChanges) {
+            return *list;
+        }
+        last = (last + 1) % Lists;
+        list = &lists[last];
+        if (!(list->m_serial == tree.serial && list->m_node == node && list->m_changes == tree.attributeChanges)) {
+            list->m_serial = tree.serial;
+            list->m_node = node;
+            list->m_changes = tree.attributeChanges;
+            list->m_count = 0;
+            list->m_next = pugi::xml_node(node).first_attribute().internal_object();
+        }
+        return *list;
+    }
+
+    const char* find(pugi::xml_node_struct* node, XMLCSTR name)
+    {
+        const std::uint32_t prefix = prefixOf(name);
+        for (int i = 0; i < m_count; ++i) {
+            if (m_prefixes[i] == prefix && sameName(prefix, m_names[i], name)) {
+                return m_values[i];
+            }
+        }
+        for (pugi::xml_attribute attribute(m_next); attribute; attribute = attribute.next_attribute()) {
+            if (m_count == Kept) {
+                // A long list: pugixml looks up the rest.
+                const pugi::xml_attribute found = pugi::xml_node(node).attribute(name);
+                return found ? found.value() : nullptr;
+            }
+            const char* const own = attribute.name();
+            const std::uint32_t ownPrefix = prefixOf(own);
+            const int i = m_count++;
+            m_prefixes[i] = ownPrefix;
+            m_names[i] = own;
+            m_values[i] = attribute.value();
+            m_next = attribute.next_attribute().internal_object();
+            if (ownPrefix == prefix && sameName(prefix, own, name)) {
+                return m_values[i];
+            }
+        }
+        return nullptr;
+    }
+
+    std::uint64_t m_serial = 0;
+    pugi::xml_node_struct* m_node = nullptr;
+    std::uint64_t m_changes = 0;
+    /// The next attribute to read into the list; null: all are read.
+    pugi::xml_attribute_struct* m_next = nullptr;
+    int m_count = 0;
+    std::uint32_t m_prefixes[Kept] = {};
+    const char* m_names[Kept] = {};
+    const char* m_values[Kept] = {};
 };
 
 pugi::xml_node_struct* childAt(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name, int i)
@@ -1142,8 +1223,7 @@ XMLCSTR XMLNode::getAttribute(XMLCSTR name) const
     if (!m_node || name == nullptr) {
         return nullptr;
     }
-    const pugi::xml_attribute attribute = pugi::xml_node(m_node).attribute(name);
-    return attribute ? attribute.value() : nullptr;
+    return AttributeList::value(*m_tree, m_node, name);
 }
 
 void XMLNode::getAttributes(const XMLCSTR* names, XMLCSTR* values, int count) const
@@ -1218,6 +1298,7 @@ bool XMLNode::addAttribute(XMLCSTR name, XMLCSTR value)
         return false;
     }
     pugi::xml_attribute attribute = pugi::xml_node(m_node).append_attribute(name);
+    ++m_tree->attributeChanges;
     return attribute && attribute.set_value(value ? value : "");
 }
 
@@ -1227,6 +1308,7 @@ bool XMLNode::addAttributeFirst(XMLCSTR name, XMLCSTR value)
         return false;
     }
     pugi::xml_attribute attribute = pugi::xml_node(m_node).prepend_attribute(name);
+    ++m_tree->attributeChanges;
     return attribute && attribute.set_value(value ? value : "");
 }
 

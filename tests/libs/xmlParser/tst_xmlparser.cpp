@@ -56,6 +56,7 @@ private Q_SLOTS:
     void attributesKeepInsertionOrder();
     void absentAttributeDiffersFromEmpty();
     void attributesReadInOneWalkAsOneByOne();
+    void attributeLookUpsStayRightAcrossElementsAndChanges();
     void childrenByIndexAndByName();
     void childWalkStaysRightAcrossParentsAndChanges();
     void childrenByNameStayRightAcrossManyParentsAndAppends();
@@ -509,6 +510,56 @@ void TestXmlParser::attributesReadInOneWalkAsOneByOne()
     XMLCSTR untouched = "stale";
     parsed.getAttributes(names, &untouched, 0);
     QCOMPARE(str(untouched), QByteArray("stale"));
+}
+
+// Look-ups by name are remembered per element; what they give must follow the element's own
+// attributes whatever was asked before, on this element or on others, and after additions.
+void TestXmlParser::attributeLookUpsStayRightAcrossElementsAndChanges()
+{
+    XMLNode built = XMLNode::createXMLTopNode("request");
+    QVERIFY(built.addAttribute("a", "1"));
+    QVERIFY(built.getAttribute("later") == nullptr);
+    QCOMPARE(str(built.getAttribute("a")), QByteArray("1"));
+    QVERIFY(built.addAttribute("later", "2"));
+    QCOMPARE(str(built.getAttribute("later")), QByteArray("2"));
+    QVERIFY(built.addAttributeFirst("a", "0")); // the first of a name given twice counts
+    QCOMPARE(str(built.getAttribute("a")), QByteArray("0"));
+    QVERIFY(built.addAttribute("longerName", "3"));
+    QCOMPARE(str(built.getAttribute("longerName")), QByteArray("3"));
+    QVERIFY(built.getAttribute("longerNam") == nullptr);
+    QVERIFY(built.getAttribute("longerNameX") == nullptr);
+
+    // Many attributes, names sharing their first four bytes, asked in every order and twice;
+    // three elements read in turn.
+    std::string text = "<r>";
+    for (int element = 0; element < 3; ++element) {
+        text += "<e";
+        for (int i = 0; i < 40; ++i) {
+            text += " name" + std::to_string(i) + "=\"" + std::to_string(element * 100 + i) + "\"";
+        }
+        text += " id='e" + std::to_string(element) + "'/>";
+    }
+    text += "</r>";
+    const XMLNode root = XMLNode::parseString(text.c_str());
+    QCOMPARE(root.nChildNode(), 3);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 39; i >= 0; i -= 3) {
+            for (int element = 0; element < 3; ++element) {
+                const XMLNode e = root.getChildNode(element);
+                const std::string name = "name" + std::to_string(i);
+                QCOMPARE(str(e.getAttribute(name.c_str())), QByteArray::number(element * 100 + i));
+                QCOMPARE(str(e.getAttribute("id")), QByteArray("e") + QByteArray::number(element));
+                QVERIFY(e.getAttribute("name") == nullptr);
+                QVERIFY(e.getAttribute("nam") == nullptr);
+                QVERIFY(!e.isAttributeSet("name40"));
+            }
+        }
+    }
+    // The same element of a tree that is gone and of a new one in its place.
+    for (const char* value : { "first", "second" }) {
+        const XMLNode parsed = XMLNode::parseString((std::string("<a v='") + value + "'/>").c_str());
+        QCOMPARE(str(parsed.getAttribute("v")), QByteArray(value));
+    }
 }
 
 void TestXmlParser::childrenByIndexAndByName()
