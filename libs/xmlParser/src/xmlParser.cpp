@@ -706,6 +706,8 @@ bool isBlank(char c)
 /// come first).
 struct TextCheck
 {
+    /// The length of the text: up to its first NUL.
+    std::size_t length = 0;
     std::ptrdiff_t badReference = -1;
     XMLError treeError = eXMLErrorNone;
     std::ptrdiff_t treeErrorOffset = -1;
@@ -724,18 +726,20 @@ struct TextCheck
 class MarkupReader
 {
 public:
-    /// @p copy has room for @p length bytes and the closing NUL.
-    MarkupReader(XMLCSTR text, std::size_t length, char* copy)
+    /// @p copy has room for @p length bytes and the closing NUL. With @p mayHoldNul the text,
+    /// whose @p length bytes are followed by a NUL, may hold one before: it then ends there.
+    MarkupReader(XMLCSTR text, std::size_t length, char* copy, bool mayHoldNul)
         : m_text(text)
         , m_length(length)
         , m_copy(copy)
+        , m_mayHoldNul(mayHoldNul)
     {
     }
 
     TextCheck run()
     {
         const char* const text = m_text;
-        const std::size_t length = m_length;
+        std::size_t length = m_length;
         char* const copy = m_copy;
         // Kept apart from the members: the characters read and written could alias them.
         State state = InText;
@@ -744,8 +748,17 @@ public:
         std::size_t block = 0; // the start of the block being read
         std::size_t pos = 0; // where the reading goes on
         while (block < length) {
-            const std::size_t size = std::min<std::size_t>(64, length - block);
-            const std::uint64_t found = copyBlock(block, size);
+            std::size_t size = std::min<std::size_t>(64, length - block);
+            bool nul = false;
+            std::uint64_t found = copyBlock(block, size, nul);
+            if (nul) {
+                // The text ends at its first NUL, here.
+                size = static_cast<std::size_t>(static_cast<const char*>(std::memchr(text + block, 0, size)) - text)
+                    - block;
+                length = block + size;
+                m_length = length;
+                found &= size == 0 ? 0 : ~std::uint64_t(0) >> (64 - size);
+            }
             const std::size_t blockEnd = block + size;
             // The marks before pos lie in a stretch already read (an opening quote, blanks).
             std::uint64_t pending = found & (~std::uint64_t(0) << (pos > block ? pos - block : 0));
@@ -837,6 +850,7 @@ public:
             }
         }
         copy[length] = '\0';
+        m_check.length = length;
         return m_check;
     }
 
@@ -846,21 +860,27 @@ private:
 
     // Copies the block at @p block of @p size characters (64 but at the end of the text), and
     // returns where in it "<", ">", "=", the two quotes and "&" stand, one bit each.
-    std::uint64_t copyBlock(std::size_t block, std::size_t size) const
+    // With @p nul set when the block holds a NUL (looked for only where the text may hold one).
+    std::uint64_t copyBlock(std::size_t block, std::size_t size, bool& nul) const
     {
         const char* p = m_text + block;
         char* out = m_copy + block;
 #ifdef __SSE2__
         alignas(16) char padded[64];
         if (size < 64) {
+            nul = m_mayHoldNul && std::memchr(p, 0, size) != nullptr;
             std::memset(padded, 0, sizeof padded);
             std::memcpy(padded, p, size);
             std::memcpy(out, p, size);
             p = padded;
         }
         std::uint64_t found = 0;
+        __m128i zeros = _mm_setzero_si128();
         for (int i = 0; i < 4; ++i) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            if (m_mayHoldNul && size == 64) {
+                zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(b, _mm_setzero_si128()));
+            }
             if (size == 64) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), b);
             }
@@ -870,8 +890,12 @@ private:
                     _mm_or_si128(is('"'), is('\'')));
             found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
         }
+        if (m_mayHoldNul && size == 64) {
+            nul = _mm_movemask_epi8(zeros) != 0;
+        }
         return found;
 #else
+        nul = m_mayHoldNul && std::memchr(p, 0, size) != nullptr;
         std::memcpy(out, p, size);
         std::uint64_t found = 0;
         for (std::size_t i = 0; i < size; ++i) {
@@ -887,8 +911,13 @@ private:
     // The reading ends before the end of the text: the rest is copied unread.
     TextCheck finish(std::size_t copiedUpTo)
     {
+        if (m_mayHoldNul) {
+            // What was read so far holds no NUL; the rest may.
+            m_length = copiedUpTo + std::strlen(m_text + copiedUpTo);
+        }
         std::memcpy(m_copy + copiedUpTo, m_text + copiedUpTo, m_length - copiedUpTo);
         m_copy[m_length] = '\0';
+        m_check.length = m_length;
         return m_check;
     }
 
@@ -944,6 +973,7 @@ private:
     XMLCSTR m_text;
     std::size_t m_length;
     char* m_copy;
+    bool m_mayHoldNul;
     TextCheck m_check;
     std::vector<std::pair<const char*, std::size_t>> m_names;
 };
@@ -1019,15 +1049,24 @@ XMLNode XMLNode::createXMLTopNode(XMLCSTR name, bool isDeclaration)
 
 XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
 {
+    return parseText(text, text ? std::strlen(text) : 0, false, tag, results);
+}
+
+XMLNode XMLNode::parseString(XMLCSTR text, std::size_t length, XMLCSTR tag, XMLResults* results)
+{
+    return parseText(text, length, true, tag, results);
+}
+
+XMLNode XMLNode::parseText(XMLCSTR text, std::size_t length, bool mayHoldNul, XMLCSTR tag, XMLResults* results)
+{
     XMLResults local;
     XMLResults* out = results ? results : &local;
     *out = XMLResults();
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr || length == 0 || *text == '\0') {
         out->error = eXMLErrorEmpty;
         return XMLNode();
     }
 
-    const std::size_t length = std::strlen(text);
     // The parser reads a copy of the text in place; its markup is read, and its references
     // looked at, while the copy is made.
     struct FreeBuffer
@@ -1039,7 +1078,7 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         out->error = eXMLErrorOutOfMemory;
         return XMLNode();
     }
-    const TextCheck check = MarkupReader(text, length, buffer.get()).run();
+    const TextCheck check = MarkupReader(text, length, buffer.get(), mayHoldNul).run();
     if (check.badReference >= 0) {
         out->error = eXMLErrorBadCharacterReference;
         setPosition(out, text, check.badReference);
@@ -1056,7 +1095,7 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // character of what it is given apart, and the end of a malformed text is then read
     // (and its error found) just as in that copy.
     const pugi::xml_parse_result parsed
-        = tree->document.load_buffer_inplace_own(buffer.release(), length + 1, options, pugi::encoding_utf8);
+        = tree->document.load_buffer_inplace_own(buffer.release(), check.length + 1, options, pugi::encoding_utf8);
     if (parsed.status != pugi::status_ok) {
         out->error = errorOf(parsed.status);
         if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {

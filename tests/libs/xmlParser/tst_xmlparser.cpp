@@ -51,6 +51,7 @@ private Q_SLOTS:
     void textsThatEndTooEarly_data();
     void textsThatEndTooEarly();
     void referencesAtEveryOffset();
+    void textsOfAGivenLengthReadUpToTheirFirstNul();
     void treeFindingsAtEveryOffset();
     void parseReadsElementsTextsAndAttributes();
     void attributesKeepInsertionOrder();
@@ -378,6 +379,45 @@ void TestXmlParser::referencesAtEveryOffset()
 // Tags are read many characters at a time: an attribute given twice, a nesting too deep
 // and the markup that only looks like either are found (or not) wherever they lie among
 // those characters, across their bounds included.
+// The form that is given the length reads what the plain form reads: the text up to its first
+// NUL, wherever that stands (inside a block of the reading, at its edges, in a comment that it
+// leaves unclosed, beyond the given length).
+void TestXmlParser::textsOfAGivenLengthReadUpToTheirFirstNul()
+{
+    std::string reply = "<r a='1'>";
+    while (reply.size() < 200) {
+        reply += "<e x=\"&#65;\" y='2'>t &amp; u</e><!-- c --><f/>";
+    }
+    reply += "</r>";
+    std::string open = reply.substr(0, 150) + "<!-- no end " + std::string(100, 'c');
+    const auto outcome = [](const XMLNode& node, const XMLResults& results) -> QByteArray {
+        return QByteArray::number(int(results.error)) + " " + QByteArray::number(results.nLine) + ":"
+            + QByteArray::number(results.nColumn) + " " + QByteArray(written(node, 0).c_str());
+    };
+    for (const std::string& text : { reply, open }) {
+        for (std::size_t nul = 0; nul <= text.size(); ++nul) {
+            std::string cut = text;
+            if (nul < text.size()) {
+                cut[nul] = '\0';
+            }
+            XMLResults plain;
+            const XMLNode byNul = XMLNode::parseString(cut.c_str(), nullptr, &plain);
+            XMLResults given;
+            const XMLNode byLength = XMLNode::parseString(cut.c_str(), cut.size(), nullptr, &given);
+            QCOMPARE(outcome(byLength, given), outcome(byNul, plain));
+        }
+    }
+    XMLResults results;
+    QVERIFY(
+        XMLNode::parseString(reply.c_str(), reply.size(), nullptr, &results).getChildNode("e", 2).getAttribute("x"));
+    QCOMPARE(int(results.error), int(eXMLErrorNone));
+    QVERIFY(XMLNode::parseString(reply.c_str(), 0, nullptr, &results).isEmpty());
+    QCOMPARE(int(results.error), int(eXMLErrorEmpty));
+    QVERIFY(XMLNode::parseString(nullptr, 5, nullptr, &results).isEmpty());
+    QCOMPARE(int(results.error), int(eXMLErrorEmpty));
+    QCOMPARE(str(XMLNode::parseString("<a><b/></a>", 11, "b").getName()), QByteArray("b"));
+}
+
 void TestXmlParser::treeFindingsAtEveryOffset()
 {
     std::string deep;
