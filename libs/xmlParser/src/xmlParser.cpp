@@ -789,6 +789,7 @@ public:
                         if (pos == Stop) {
                             return finish(blockEnd);
                         }
+                        break;
                     } else {
                         if (depth + 1 > XMLNode::MaxDepth) {
                             noteTreeError(eXMLErrorTooDeep, p + 1);
@@ -797,7 +798,19 @@ public:
                         m_names.clear();
                         state = InStartTag;
                     }
-                    break;
+                    // Most tags end at the next mark, a ">" in the same block: it is taken here
+                    // as the tag's own state would take it.
+                    if (const std::uint64_t rest = pending & (pending - 1); rest != 0) {
+                        const char* const next = text + block + static_cast<std::size_t>(__builtin_ctzll(rest));
+                        if (*next == '>') {
+                            if (state == InStartTag && next[-1] != '/') {
+                                ++depth;
+                            }
+                            state = InText;
+                            pending = rest;
+                        }
+                    }
+                    continue;
                 case InStartTag:
                     if (c == '<') {
                         continue;
