@@ -821,11 +821,21 @@ public:
                         while (isBlank(*p)) {
                             ++p;
                         }
-                        if (*p == '"' || *p == '\'') {
-                            state = *p == '"' ? InDoubleQuoted : InSingleQuoted;
+                        const char quote = *p;
+                        if (quote == '"' || quote == '\'') {
+                            state = quote == '"' ? InDoubleQuoted : InSingleQuoted;
                             ++p;
                         }
                         pos = static_cast<std::size_t>(p - text);
+                        if (state != InStartTag && pos < blockEnd) {
+                            // Most values end at the next mark in the same block, their closing
+                            // quote: it is taken here as the value's own state would take it.
+                            const std::uint64_t rest = pending & (pending - 1) & (~std::uint64_t(0) << (pos - block));
+                            if (rest != 0 && text[block + static_cast<std::size_t>(__builtin_ctzll(rest))] == quote) {
+                                state = InStartTag;
+                                pending = rest;
+                            }
+                        }
                         break;
                     }
                     if (c == '>' && p[-1] != '/') {
