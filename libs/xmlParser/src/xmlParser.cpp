@@ -142,8 +142,17 @@ std::uint32_t prefixOf(const char* name)
 // True when @p name, whose prefix is @p prefix, is @p other, whose prefix is the same.
 bool sameName(std::uint32_t prefix, const char* name, const char* other)
 {
-    // Four bytes that end in a NUL are the whole name; otherwise both go on.
-    return (prefix >> 24) == 0 || std::strcmp(name + 4, other + 4) == 0;
+    // Four bytes that end in a NUL are the whole name; otherwise both go on. Names are short:
+    // compared here rather than by a call.
+    if ((prefix >> 24) == 0) {
+        return true;
+    }
+    for (name += 4, other += 4; *name == *other; ++name, ++other) {
+        if (*name == '\0') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Messages read an element's fields by name one after the other ("Subject", then "E-From",
@@ -197,6 +206,7 @@ private:
         m_serial = serial;
         m_parent = parent;
         m_lastRead = nullptr;
+        m_seen = 0;
         if (m_prefixes.capacity() > KeptCapacity) {
             std::vector<std::uint32_t>().swap(m_prefixes);
             std::vector<std::pair<const char*, pugi::xml_node_struct*>>().swap(m_children);
@@ -206,8 +216,15 @@ private:
     }
 
     // The first entry whose name is @p name (whose prefix is @p prefix), or -1.
+    // One of 64 bits for a prefix: the bits of the prefixes in the list tell most names that
+    // are not in it without a search.
+    static std::uint64_t seenBit(std::uint32_t prefix) { return std::uint64_t(1) << ((prefix * 0x9E3779B1u) >> 26); }
+
     std::ptrdiff_t findEntry(std::uint32_t prefix, XMLCSTR name) const
     {
+        if ((m_seen & seenBit(prefix)) == 0) {
+            return -1;
+        }
         const std::size_t count = m_prefixes.size();
         std::size_t i = 0;
 #ifdef __SSE2__
@@ -250,6 +267,7 @@ private:
             const char* childName = child.name();
             const std::uint32_t childPrefix = prefixOf(childName);
             m_prefixes.push_back(childPrefix);
+            m_seen |= seenBit(childPrefix);
             m_children.emplace_back(childName, m_lastRead);
             if (childPrefix == prefix && sameName(prefix, childName, name)) {
                 return m_lastRead;
@@ -263,6 +281,8 @@ private:
     std::uint64_t m_lastUse = 0;
     /// The last child (of any kind) read into the list; null: none yet.
     pugi::xml_node_struct* m_lastRead = nullptr;
+    /// seenBit() of every prefix in the list.
+    std::uint64_t m_seen = 0;
     /// The children read so far, in order: the first four bytes of each name apart, so
     /// that a search compares four of them at once, then the name and the node.
     std::vector<std::uint32_t> m_prefixes;
