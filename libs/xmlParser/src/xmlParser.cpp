@@ -927,10 +927,14 @@ private:
             if (size == 64) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), b);
             }
-            const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+            // "<", "=" and ">" are 0x3C to 0x3E: those three and no other are at most 2 above
+            // 0x3C. "&" and "'" are 0x26 and 0x27: those two and no other give 0x27 with bit 0 set.
+            const __m128i fromLess = _mm_sub_epi8(b, _mm_set1_epi8('<'));
+            const __m128i angles = _mm_cmpeq_epi8(_mm_min_epu8(fromLess, _mm_set1_epi8(2)), fromLess);
+            const __m128i ampersandOrApostrophe
+                = _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(1)), _mm_set1_epi8('\''));
             const __m128i hits
-                = _mm_or_si128(_mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('='), is('&'))),
-                    _mm_or_si128(is('"'), is('\'')));
+                = _mm_or_si128(_mm_or_si128(angles, ampersandOrApostrophe), _mm_cmpeq_epi8(b, _mm_set1_epi8('"')));
             found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
         }
         if (m_mayHoldNul && size == 64) {
