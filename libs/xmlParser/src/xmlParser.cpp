@@ -735,7 +735,7 @@ struct TextCheck
 
 /// Copies a text to the buffer that the parser then reads in place (it would copy the text
 /// itself otherwise), and reads its markup in the same pass, 64 characters at a time: for each
-/// block it notes where "<", ">", "=", the two quotes and "&" stand, and then steps from one of
+/// block it notes where "<", ">", "=", the two quotes and "#" stand, and then steps from one of
 /// them to the next, taking those that matter where the reading is (in text, in a start tag, in
 /// a quoted value, in an end tag). It counts the depth of elements, compares the names of one
 /// element's attributes and reads every character reference in text, tags and values; those
@@ -789,9 +789,12 @@ public:
                 }
                 const char* p = text + at;
                 const char c = *p;
-                if (c == '&') {
-                    if (p[1] == '#' && readCharacterReference(p) == nullptr) {
-                        m_check.badReference = static_cast<std::ptrdiff_t>(at);
+                if (c == '#') {
+                    // A character reference is marked at its "#" ("&" alone starts none, and
+                    // most "&" of a text start entities): the "&" before it is never a mark,
+                    // nor the end of a stretch already read.
+                    if (at > 0 && p[-1] == '&' && readCharacterReference(p - 1) == nullptr) {
+                        m_check.badReference = static_cast<std::ptrdiff_t>(at - 1);
                         return m_check;
                     }
                     continue;
@@ -902,7 +905,7 @@ private:
     enum State { InText, InStartTag, InDoubleQuoted, InSingleQuoted, InEndTag };
 
     // Copies the block at @p block of @p size characters (64 but at the end of the text), and
-    // returns where in it "<", ">", "=", the two quotes and "&" stand, one bit each.
+    // returns where in it "<", ">", "=", the two quotes and "#" stand, one bit each.
     // With @p nul set when the block holds a NUL (looked for only where the text may hold one).
     std::uint64_t copyBlock(std::size_t block, std::size_t size, bool& nul) const
     {
@@ -928,13 +931,12 @@ private:
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), b);
             }
             // "<", "=" and ">" are 0x3C to 0x3E: those three and no other are at most 2 above
-            // 0x3C. "&" and "'" are 0x26 and 0x27: those two and no other give 0x27 with bit 0 set.
+            // 0x3C. '"' and "#" are 0x22 and 0x23: those two and no other give 0x23 with bit 0 set.
             const __m128i fromLess = _mm_sub_epi8(b, _mm_set1_epi8('<'));
             const __m128i angles = _mm_cmpeq_epi8(_mm_min_epu8(fromLess, _mm_set1_epi8(2)), fromLess);
-            const __m128i ampersandOrApostrophe
-                = _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(1)), _mm_set1_epi8('\''));
+            const __m128i quoteOrHash = _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(1)), _mm_set1_epi8('#'));
             const __m128i hits
-                = _mm_or_si128(_mm_or_si128(angles, ampersandOrApostrophe), _mm_cmpeq_epi8(b, _mm_set1_epi8('"')));
+                = _mm_or_si128(_mm_or_si128(angles, quoteOrHash), _mm_cmpeq_epi8(b, _mm_set1_epi8('\'')));
             found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
         }
         if (m_mayHoldNul && size == 64) {
@@ -947,7 +949,7 @@ private:
         std::uint64_t found = 0;
         for (std::size_t i = 0; i < size; ++i) {
             const char c = p[i];
-            if (c == '<' || c == '>' || c == '=' || c == '&' || c == '"' || c == '\'') {
+            if (c == '<' || c == '>' || c == '=' || c == '#' || c == '"' || c == '\'') {
                 found |= std::uint64_t(1) << i;
             }
         }

@@ -244,6 +244,8 @@ void TestXmlParser::parseErrors_data()
     // U+10FFFF would be bytes that are no UTF-8 (XML 1.0 section 4.1).
     const int badReference = int(eXMLErrorBadCharacterReference);
     QTest::newRow("NUL reference in text") << QByteArray("<a>abc&#0;def</a>") << QByteArray() << badReference << 1 << 7;
+    QTest::newRow("NUL reference first") << QByteArray("&#0;<a/>") << QByteArray() << badReference << 1 << 1;
+    QTest::newRow("hash first") << QByteArray("#<a/>") << QByteArray() << int(eXMLErrorOutsideRoot) << 1 << 1;
     QTest::newRow("NUL reference in an attribute")
         << QByteArray("<a b=\"x&#x0;y\"/>") << QByteArray() << badReference << 1 << 8;
     QTest::newRow("surrogate reference") << QByteArray("<a>&#xD800;</a>") << QByteArray() << badReference << 1 << 4;
@@ -991,6 +993,9 @@ void TestXmlParser::legalReferencesAndLookalikesStillParse_data()
     QTest::newRow("quote of the other kind inside a value")
         << QByteArray("<a b='\"&#65;'>&#66;</a>") << QStringLiteral("B");
     QTest::newRow("escaped ampersand before a hash") << QByteArray("<a>&amp;#0;</a>") << QStringLiteral("&#0;");
+    QTest::newRow("hashes without an ampersand")
+        << QByteArray("<a b='#1' c=\"&#35;#\">#&#35;#</a>") << QStringLiteral("###");
+    QTest::newRow("ampersand before a reference") << QByteArray("<a>&&#65;</a>") << QStringLiteral("&A");
 }
 
 void TestXmlParser::legalReferencesAndLookalikesStillParse()
