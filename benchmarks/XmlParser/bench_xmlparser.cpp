@@ -54,7 +54,8 @@ Totals walkXMLNode(const std::string& text)
 {
     Totals totals;
     XMLResults results;
-    const XMLNode root = XMLNode::parseString(text.c_str(), nullptr, &results);
+    // The length is known, as it is to the floor and to the transport that reads a reply.
+    const XMLNode root = XMLNode::parseString(text.c_str(), text.size(), nullptr, &results);
     if (results.error != eXMLErrorNone) {
         std::fprintf(stderr, "parse failed: %s\n", XMLNode::getError(results.error));
         std::exit(1);
@@ -177,7 +178,7 @@ int main(int argc, char** argv)
     interleave(
         rounds,
         [&] {
-            if (XMLNode::parseString(reply.c_str()).isEmpty()) {
+            if (XMLNode::parseString(reply.c_str(), reply.size()).isEmpty()) {
                 std::exit(1);
             }
         },

@@ -201,6 +201,12 @@ void xmlLayer(const std::uint8_t* data, std::size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     XMLResults results;
     const XMLNode first = XMLNode::parseString(text.c_str(), nullptr, &results);
+    // The form that is given the length reads the same text: up to its first NUL.
+    XMLResults given;
+    const XMLNode byLength = XMLNode::parseString(text.c_str(), text.size(), nullptr, &given);
+    check(given.error == results.error && given.nLine == results.nLine && given.nColumn == results.nColumn
+            && byLength.isEmpty() == first.isEmpty() && (first.isEmpty() || written(byLength, 0) == written(first, 0)),
+        "xml", "the text read with its length differs from the text read up to its NUL");
     if (first.isEmpty()) {
         return;
     }

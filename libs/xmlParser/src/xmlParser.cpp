@@ -38,6 +38,8 @@ struct XMLTree
     std::uint64_t serial;
     /// Bumped on every change of a tree's structure; invalidates cached counts.
     std::uint64_t changes = 0;
+    /// Bumped whenever an attribute is added; invalidates remembered attribute lists.
+    std::uint64_t attributeChanges = 0;
 };
 
 } // namespace XmlParserDetail
@@ -123,6 +125,36 @@ bool sameQuery(const std::string& storedName, bool storedNamed, XMLCSTR name)
     return storedNamed && storedName == name;
 }
 
+// The first four bytes of @p name, padded with zeros (never read past its end).
+std::uint32_t prefixOf(const char* name)
+{
+    const auto byte = [name](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+    std::uint32_t prefix = byte(0);
+    if (prefix != 0 && name[1] != '\0') {
+        prefix |= byte(1) << 8;
+        if (name[2] != '\0') {
+            prefix |= byte(2) << 16 | byte(3) << 24;
+        }
+    }
+    return prefix;
+}
+
+// True when @p name, whose prefix is @p prefix, is @p other, whose prefix is the same.
+bool sameName(std::uint32_t prefix, const char* name, const char* other)
+{
+    // Four bytes that end in a NUL are the whole name; otherwise both go on. Names are short:
+    // compared here rather than by a call.
+    if ((prefix >> 24) == 0) {
+        return true;
+    }
+    for (name += 4, other += 4; *name == *other; ++name, ++other) {
+        if (*name == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Messages read an element's fields by name one after the other ("Subject", then "E-From",
 // ...), and each such look-up would compare the name with every child before the one it
 // finds. So each thread keeps, for the last few elements it searched by name, a compact list
@@ -142,27 +174,6 @@ private:
     static constexpr int Lists = 4;
     /// A list that grew past this many entries gives its memory back when it is reused.
     static constexpr std::size_t KeptCapacity = 1024;
-
-    // The first four bytes of @p name, padded with zeros (never read past its end).
-    static std::uint32_t prefixOf(const char* name)
-    {
-        const auto byte = [name](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
-        std::uint32_t prefix = byte(0);
-        if (prefix != 0 && name[1] != '\0') {
-            prefix |= byte(1) << 8;
-            if (name[2] != '\0') {
-                prefix |= byte(2) << 16 | byte(3) << 24;
-            }
-        }
-        return prefix;
-    }
-
-    // True when @p name, whose prefix is @p prefix, is @p other, whose prefix is the same.
-    static bool sameName(std::uint32_t prefix, const char* name, const char* other)
-    {
-        // Four bytes that end in a NUL are the whole name; otherwise both go on.
-        return (prefix >> 24) == 0 || std::strcmp(name + 4, other + 4) == 0;
-    }
 
     static NamedChildren& listOf(const XMLTree& tree, pugi::xml_node_struct* parent)
     {
@@ -195,6 +206,7 @@ private:
         m_serial = serial;
         m_parent = parent;
         m_lastRead = nullptr;
+        m_seen = 0;
         if (m_prefixes.capacity() > KeptCapacity) {
             std::vector<std::uint32_t>().swap(m_prefixes);
             std::vector<std::pair<const char*, pugi::xml_node_struct*>>().swap(m_children);
@@ -204,8 +216,15 @@ private:
     }
 
     // The first entry whose name is @p name (whose prefix is @p prefix), or -1.
+    // One of 64 bits for a prefix: the bits of the prefixes in the list tell most names that
+    // are not in it without a search.
+    static std::uint64_t seenBit(std::uint32_t prefix) { return std::uint64_t(1) << ((prefix * 0x9E3779B1u) >> 26); }
+
     std::ptrdiff_t findEntry(std::uint32_t prefix, XMLCSTR name) const
     {
+        if ((m_seen & seenBit(prefix)) == 0) {
+            return -1;
+        }
         const std::size_t count = m_prefixes.size();
         std::size_t i = 0;
 #ifdef __SSE2__
@@ -248,6 +267,7 @@ private:
             const char* childName = child.name();
             const std::uint32_t childPrefix = prefixOf(childName);
             m_prefixes.push_back(childPrefix);
+            m_seen |= seenBit(childPrefix);
             m_children.emplace_back(childName, m_lastRead);
             if (childPrefix == prefix && sameName(prefix, childName, name)) {
                 return m_lastRead;
@@ -261,10 +281,91 @@ private:
     std::uint64_t m_lastUse = 0;
     /// The last child (of any kind) read into the list; null: none yet.
     pugi::xml_node_struct* m_lastRead = nullptr;
+    /// seenBit() of every prefix in the list.
+    std::uint64_t m_seen = 0;
     /// The children read so far, in order: the first four bytes of each name apart, so
     /// that a search compares four of them at once, then the name and the node.
     std::vector<std::uint32_t> m_prefixes;
     std::vector<std::pair<const char*, pugi::xml_node_struct*>> m_children;
+};
+
+// Messages read an element's attributes one after the other by name, often the same name twice
+// (isAttributeSet(), then getAttribute()), and each look-up in pugixml compares the name with
+// every attribute before the one it finds. So each thread keeps, for the last elements whose
+// attributes it looked up, the attributes read so far with the first four bytes of each name
+// (as for children by name); a look-up compares those first, and reads on in the element only
+// when the name is not among them. The list is dropped when the tree gains an attribute.
+class AttributeList
+{
+public:
+    /// The value of the first attribute of @p node named @p name, or null.
+    static const char* value(const XMLTree& tree, pugi::xml_node_struct* node, XMLCSTR name)
+    {
+        return listOf(tree, node).find(node, name);
+    }
+
+private:
+    static constexpr int Lists = 2;
+    /// Attributes past this many are looked up by pugixml itself.
+    static constexpr int Kept = 16;
+
+    static AttributeList& listOf(const XMLTree& tree, pugi::xml_node_struct* node)
+    {
+        thread_local AttributeList lists[Lists];
+        thread_local int last = 0;
+        AttributeList* list = &lists[last];
+        if (list->m_serial == tree.serial && list->m_node == node && list->m_changes == tree.attributeChanges) {
+            return *list;
+        }
+        last = (last + 1) % Lists;
+        list = &lists[last];
+        if (!(list->m_serial == tree.serial && list->m_node == node && list->m_changes == tree.attributeChanges)) {
+            list->m_serial = tree.serial;
+            list->m_node = node;
+            list->m_changes = tree.attributeChanges;
+            list->m_count = 0;
+            list->m_next = pugi::xml_node(node).first_attribute().internal_object();
+        }
+        return *list;
+    }
+
+    const char* find(pugi::xml_node_struct* node, XMLCSTR name)
+    {
+        const std::uint32_t prefix = prefixOf(name);
+        for (int i = 0; i < m_count; ++i) {
+            if (m_prefixes[i] == prefix && sameName(prefix, m_names[i], name)) {
+                return m_values[i];
+            }
+        }
+        for (pugi::xml_attribute attribute(m_next); attribute; attribute = attribute.next_attribute()) {
+            if (m_count == Kept) {
+                // A long list: pugixml looks up the rest.
+                const pugi::xml_attribute found = pugi::xml_node(node).attribute(name);
+                return found ? found.value() : nullptr;
+            }
+            const char* const own = attribute.name();
+            const std::uint32_t ownPrefix = prefixOf(own);
+            const int i = m_count++;
+            m_prefixes[i] = ownPrefix;
+            m_names[i] = own;
+            m_values[i] = attribute.value();
+            m_next = attribute.next_attribute().internal_object();
+            if (ownPrefix == prefix && sameName(prefix, own, name)) {
+                return m_values[i];
+            }
+        }
+        return nullptr;
+    }
+
+    std::uint64_t m_serial = 0;
+    pugi::xml_node_struct* m_node = nullptr;
+    std::uint64_t m_changes = 0;
+    /// The next attribute to read into the list; null: all are read.
+    pugi::xml_attribute_struct* m_next = nullptr;
+    int m_count = 0;
+    std::uint32_t m_prefixes[Kept] = {};
+    const char* m_names[Kept] = {};
+    const char* m_values[Kept] = {};
 };
 
 pugi::xml_node_struct* childAt(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name, int i)
@@ -625,6 +726,8 @@ bool isBlank(char c)
 /// come first).
 struct TextCheck
 {
+    /// The length of the text: up to its first NUL.
+    std::size_t length = 0;
     std::ptrdiff_t badReference = -1;
     XMLError treeError = eXMLErrorNone;
     std::ptrdiff_t treeErrorOffset = -1;
@@ -632,7 +735,7 @@ struct TextCheck
 
 /// Copies a text to the buffer that the parser then reads in place (it would copy the text
 /// itself otherwise), and reads its markup in the same pass, 64 characters at a time: for each
-/// block it notes where "<", ">", "=", the two quotes and "&" stand, and then steps from one of
+/// block it notes where "<", ">", "=", the two quotes and "#" stand, and then steps from one of
 /// them to the next, taking those that matter where the reading is (in text, in a start tag, in
 /// a quoted value, in an end tag). It counts the depth of elements, compares the names of one
 /// element's attributes and reads every character reference in text, tags and values; those
@@ -643,18 +746,20 @@ struct TextCheck
 class MarkupReader
 {
 public:
-    /// @p copy has room for @p length bytes and the closing NUL.
-    MarkupReader(XMLCSTR text, std::size_t length, char* copy)
+    /// @p copy has room for @p length bytes and the closing NUL. With @p mayHoldNul the text,
+    /// whose @p length bytes are followed by a NUL, may hold one before: it then ends there.
+    MarkupReader(XMLCSTR text, std::size_t length, char* copy, bool mayHoldNul)
         : m_text(text)
         , m_length(length)
         , m_copy(copy)
+        , m_mayHoldNul(mayHoldNul)
     {
     }
 
     TextCheck run()
     {
         const char* const text = m_text;
-        const std::size_t length = m_length;
+        std::size_t length = m_length;
         char* const copy = m_copy;
         // Kept apart from the members: the characters read and written could alias them.
         State state = InText;
@@ -663,8 +768,17 @@ public:
         std::size_t block = 0; // the start of the block being read
         std::size_t pos = 0; // where the reading goes on
         while (block < length) {
-            const std::size_t size = std::min<std::size_t>(64, length - block);
-            const std::uint64_t found = copyBlock(block, size);
+            std::size_t size = std::min<std::size_t>(64, length - block);
+            bool nul = false;
+            std::uint64_t found = copyBlock(block, size, nul);
+            if (nul) {
+                // The text ends at its first NUL, here.
+                size = static_cast<std::size_t>(static_cast<const char*>(std::memchr(text + block, 0, size)) - text)
+                    - block;
+                length = block + size;
+                m_length = length;
+                found &= size == 0 ? 0 : ~std::uint64_t(0) >> (64 - size);
+            }
             const std::size_t blockEnd = block + size;
             // The marks before pos lie in a stretch already read (an opening quote, blanks).
             std::uint64_t pending = found & (~std::uint64_t(0) << (pos > block ? pos - block : 0));
@@ -675,9 +789,12 @@ public:
                 }
                 const char* p = text + at;
                 const char c = *p;
-                if (c == '&') {
-                    if (p[1] == '#' && readCharacterReference(p) == nullptr) {
-                        m_check.badReference = static_cast<std::ptrdiff_t>(at);
+                if (c == '#') {
+                    // A character reference is marked at its "#" ("&" alone starts none, and
+                    // most "&" of a text start entities): the "&" before it is never a mark,
+                    // nor the end of a stretch already read.
+                    if (at > 0 && p[-1] == '&' && readCharacterReference(p - 1) == nullptr) {
+                        m_check.badReference = static_cast<std::ptrdiff_t>(at - 1);
                         return m_check;
                     }
                     continue;
@@ -695,6 +812,7 @@ public:
                         if (pos == Stop) {
                             return finish(blockEnd);
                         }
+                        break;
                     } else {
                         if (depth + 1 > XMLNode::MaxDepth) {
                             noteTreeError(eXMLErrorTooDeep, p + 1);
@@ -703,7 +821,19 @@ public:
                         m_names.clear();
                         state = InStartTag;
                     }
-                    break;
+                    // Most tags end at the next mark, a ">" in the same block: it is taken here
+                    // as the tag's own state would take it.
+                    if (const std::uint64_t rest = pending & (pending - 1); rest != 0) {
+                        const char* const next = text + block + static_cast<std::size_t>(__builtin_ctzll(rest));
+                        if (*next == '>') {
+                            if (state == InStartTag && next[-1] != '/') {
+                                ++depth;
+                            }
+                            state = InText;
+                            pending = rest;
+                        }
+                    }
+                    continue;
                 case InStartTag:
                     if (c == '<') {
                         continue;
@@ -714,11 +844,21 @@ public:
                         while (isBlank(*p)) {
                             ++p;
                         }
-                        if (*p == '"' || *p == '\'') {
-                            state = *p == '"' ? InDoubleQuoted : InSingleQuoted;
+                        const char quote = *p;
+                        if (quote == '"' || quote == '\'') {
+                            state = quote == '"' ? InDoubleQuoted : InSingleQuoted;
                             ++p;
                         }
                         pos = static_cast<std::size_t>(p - text);
+                        if (state != InStartTag && pos < blockEnd) {
+                            // Most values end at the next mark in the same block, their closing
+                            // quote: it is taken here as the value's own state would take it.
+                            const std::uint64_t rest = pending & (pending - 1) & (~std::uint64_t(0) << (pos - block));
+                            if (rest != 0 && text[block + static_cast<std::size_t>(__builtin_ctzll(rest))] == quote) {
+                                state = InStartTag;
+                                pending = rest;
+                            }
+                        }
                         break;
                     }
                     if (c == '>' && p[-1] != '/') {
@@ -756,6 +896,7 @@ public:
             }
         }
         copy[length] = '\0';
+        m_check.length = length;
         return m_check;
     }
 
@@ -764,38 +905,51 @@ private:
     enum State { InText, InStartTag, InDoubleQuoted, InSingleQuoted, InEndTag };
 
     // Copies the block at @p block of @p size characters (64 but at the end of the text), and
-    // returns where in it "<", ">", "=", the two quotes and "&" stand, one bit each.
-    std::uint64_t copyBlock(std::size_t block, std::size_t size) const
+    // returns where in it "<", ">", "=", the two quotes and "#" stand, one bit each.
+    // With @p nul set when the block holds a NUL (looked for only where the text may hold one).
+    std::uint64_t copyBlock(std::size_t block, std::size_t size, bool& nul) const
     {
         const char* p = m_text + block;
         char* out = m_copy + block;
 #ifdef __SSE2__
         alignas(16) char padded[64];
         if (size < 64) {
+            nul = m_mayHoldNul && std::memchr(p, 0, size) != nullptr;
             std::memset(padded, 0, sizeof padded);
             std::memcpy(padded, p, size);
             std::memcpy(out, p, size);
             p = padded;
         }
         std::uint64_t found = 0;
+        __m128i zeros = _mm_setzero_si128();
         for (int i = 0; i < 4; ++i) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            if (m_mayHoldNul && size == 64) {
+                zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(b, _mm_setzero_si128()));
+            }
             if (size == 64) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), b);
             }
-            const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+            // "<", "=" and ">" are 0x3C to 0x3E: those three and no other are at most 2 above
+            // 0x3C. '"' and "#" are 0x22 and 0x23: those two and no other give 0x23 with bit 0 set.
+            const __m128i fromLess = _mm_sub_epi8(b, _mm_set1_epi8('<'));
+            const __m128i angles = _mm_cmpeq_epi8(_mm_min_epu8(fromLess, _mm_set1_epi8(2)), fromLess);
+            const __m128i quoteOrHash = _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(1)), _mm_set1_epi8('#'));
             const __m128i hits
-                = _mm_or_si128(_mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('='), is('&'))),
-                    _mm_or_si128(is('"'), is('\'')));
+                = _mm_or_si128(_mm_or_si128(angles, quoteOrHash), _mm_cmpeq_epi8(b, _mm_set1_epi8('\'')));
             found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        }
+        if (m_mayHoldNul && size == 64) {
+            nul = _mm_movemask_epi8(zeros) != 0;
         }
         return found;
 #else
+        nul = m_mayHoldNul && std::memchr(p, 0, size) != nullptr;
         std::memcpy(out, p, size);
         std::uint64_t found = 0;
         for (std::size_t i = 0; i < size; ++i) {
             const char c = p[i];
-            if (c == '<' || c == '>' || c == '=' || c == '&' || c == '"' || c == '\'') {
+            if (c == '<' || c == '>' || c == '=' || c == '#' || c == '"' || c == '\'') {
                 found |= std::uint64_t(1) << i;
             }
         }
@@ -806,8 +960,13 @@ private:
     // The reading ends before the end of the text: the rest is copied unread.
     TextCheck finish(std::size_t copiedUpTo)
     {
+        if (m_mayHoldNul) {
+            // What was read so far holds no NUL; the rest may.
+            m_length = copiedUpTo + std::strlen(m_text + copiedUpTo);
+        }
         std::memcpy(m_copy + copiedUpTo, m_text + copiedUpTo, m_length - copiedUpTo);
         m_copy[m_length] = '\0';
+        m_check.length = m_length;
         return m_check;
     }
 
@@ -863,6 +1022,7 @@ private:
     XMLCSTR m_text;
     std::size_t m_length;
     char* m_copy;
+    bool m_mayHoldNul;
     TextCheck m_check;
     std::vector<std::pair<const char*, std::size_t>> m_names;
 };
@@ -938,15 +1098,24 @@ XMLNode XMLNode::createXMLTopNode(XMLCSTR name, bool isDeclaration)
 
 XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
 {
+    return parseText(text, text ? std::strlen(text) : 0, false, tag, results);
+}
+
+XMLNode XMLNode::parseString(XMLCSTR text, std::size_t length, XMLCSTR tag, XMLResults* results)
+{
+    return parseText(text, length, true, tag, results);
+}
+
+XMLNode XMLNode::parseText(XMLCSTR text, std::size_t length, bool mayHoldNul, XMLCSTR tag, XMLResults* results)
+{
     XMLResults local;
     XMLResults* out = results ? results : &local;
     *out = XMLResults();
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr || length == 0 || *text == '\0') {
         out->error = eXMLErrorEmpty;
         return XMLNode();
     }
 
-    const std::size_t length = std::strlen(text);
     // The parser reads a copy of the text in place; its markup is read, and its references
     // looked at, while the copy is made.
     struct FreeBuffer
@@ -958,7 +1127,7 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         out->error = eXMLErrorOutOfMemory;
         return XMLNode();
     }
-    const TextCheck check = MarkupReader(text, length, buffer.get()).run();
+    const TextCheck check = MarkupReader(text, length, buffer.get(), mayHoldNul).run();
     if (check.badReference >= 0) {
         out->error = eXMLErrorBadCharacterReference;
         setPosition(out, text, check.badReference);
@@ -975,7 +1144,7 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // character of what it is given apart, and the end of a malformed text is then read
     // (and its error found) just as in that copy.
     const pugi::xml_parse_result parsed
-        = tree->document.load_buffer_inplace_own(buffer.release(), length + 1, options, pugi::encoding_utf8);
+        = tree->document.load_buffer_inplace_own(buffer.release(), check.length + 1, options, pugi::encoding_utf8);
     if (parsed.status != pugi::status_ok) {
         out->error = errorOf(parsed.status);
         if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {
@@ -1142,8 +1311,7 @@ XMLCSTR XMLNode::getAttribute(XMLCSTR name) const
     if (!m_node || name == nullptr) {
         return nullptr;
     }
-    const pugi::xml_attribute attribute = pugi::xml_node(m_node).attribute(name);
-    return attribute ? attribute.value() : nullptr;
+    return AttributeList::value(*m_tree, m_node, name);
 }
 
 void XMLNode::getAttributes(const XMLCSTR* names, XMLCSTR* values, int count) const
@@ -1218,6 +1386,7 @@ bool XMLNode::addAttribute(XMLCSTR name, XMLCSTR value)
         return false;
     }
     pugi::xml_attribute attribute = pugi::xml_node(m_node).append_attribute(name);
+    ++m_tree->attributeChanges;
     return attribute && attribute.set_value(value ? value : "");
 }
 
@@ -1227,6 +1396,7 @@ bool XMLNode::addAttributeFirst(XMLCSTR name, XMLCSTR value)
         return false;
     }
     pugi::xml_attribute attribute = pugi::xml_node(m_node).prepend_attribute(name);
+    ++m_tree->attributeChanges;
     return attribute && attribute.set_value(value ? value : "");
 }
 

@@ -51,11 +51,13 @@ private Q_SLOTS:
     void textsThatEndTooEarly_data();
     void textsThatEndTooEarly();
     void referencesAtEveryOffset();
+    void textsOfAGivenLengthReadUpToTheirFirstNul();
     void treeFindingsAtEveryOffset();
     void parseReadsElementsTextsAndAttributes();
     void attributesKeepInsertionOrder();
     void absentAttributeDiffersFromEmpty();
     void attributesReadInOneWalkAsOneByOne();
+    void attributeLookUpsStayRightAcrossElementsAndChanges();
     void childrenByIndexAndByName();
     void childWalkStaysRightAcrossParentsAndChanges();
     void childrenByNameStayRightAcrossManyParentsAndAppends();
@@ -242,6 +244,8 @@ void TestXmlParser::parseErrors_data()
     // U+10FFFF would be bytes that are no UTF-8 (XML 1.0 section 4.1).
     const int badReference = int(eXMLErrorBadCharacterReference);
     QTest::newRow("NUL reference in text") << QByteArray("<a>abc&#0;def</a>") << QByteArray() << badReference << 1 << 7;
+    QTest::newRow("NUL reference first") << QByteArray("&#0;<a/>") << QByteArray() << badReference << 1 << 1;
+    QTest::newRow("hash first") << QByteArray("#<a/>") << QByteArray() << int(eXMLErrorOutsideRoot) << 1 << 1;
     QTest::newRow("NUL reference in an attribute")
         << QByteArray("<a b=\"x&#x0;y\"/>") << QByteArray() << badReference << 1 << 8;
     QTest::newRow("surrogate reference") << QByteArray("<a>&#xD800;</a>") << QByteArray() << badReference << 1 << 4;
@@ -377,6 +381,45 @@ void TestXmlParser::referencesAtEveryOffset()
 // Tags are read many characters at a time: an attribute given twice, a nesting too deep
 // and the markup that only looks like either are found (or not) wherever they lie among
 // those characters, across their bounds included.
+// The form that is given the length reads what the plain form reads: the text up to its first
+// NUL, wherever that stands (inside a block of the reading, at its edges, in a comment that it
+// leaves unclosed, beyond the given length).
+void TestXmlParser::textsOfAGivenLengthReadUpToTheirFirstNul()
+{
+    std::string reply = "<r a='1'>";
+    while (reply.size() < 200) {
+        reply += "<e x=\"&#65;\" y='2'>t &amp; u</e><!-- c --><f/>";
+    }
+    reply += "</r>";
+    std::string open = reply.substr(0, 150) + "<!-- no end " + std::string(100, 'c');
+    const auto outcome = [](const XMLNode& node, const XMLResults& results) -> QByteArray {
+        return QByteArray::number(int(results.error)) + " " + QByteArray::number(results.nLine) + ":"
+            + QByteArray::number(results.nColumn) + " " + QByteArray(written(node, 0).c_str());
+    };
+    for (const std::string& text : { reply, open }) {
+        for (std::size_t nul = 0; nul <= text.size(); ++nul) {
+            std::string cut = text;
+            if (nul < text.size()) {
+                cut[nul] = '\0';
+            }
+            XMLResults plain;
+            const XMLNode byNul = XMLNode::parseString(cut.c_str(), nullptr, &plain);
+            XMLResults given;
+            const XMLNode byLength = XMLNode::parseString(cut.c_str(), cut.size(), nullptr, &given);
+            QCOMPARE(outcome(byLength, given), outcome(byNul, plain));
+        }
+    }
+    XMLResults results;
+    QVERIFY(
+        XMLNode::parseString(reply.c_str(), reply.size(), nullptr, &results).getChildNode("e", 2).getAttribute("x"));
+    QCOMPARE(int(results.error), int(eXMLErrorNone));
+    QVERIFY(XMLNode::parseString(reply.c_str(), 0, nullptr, &results).isEmpty());
+    QCOMPARE(int(results.error), int(eXMLErrorEmpty));
+    QVERIFY(XMLNode::parseString(nullptr, 5, nullptr, &results).isEmpty());
+    QCOMPARE(int(results.error), int(eXMLErrorEmpty));
+    QCOMPARE(str(XMLNode::parseString("<a><b/></a>", 11, "b").getName()), QByteArray("b"));
+}
+
 void TestXmlParser::treeFindingsAtEveryOffset()
 {
     std::string deep;
@@ -509,6 +552,56 @@ void TestXmlParser::attributesReadInOneWalkAsOneByOne()
     XMLCSTR untouched = "stale";
     parsed.getAttributes(names, &untouched, 0);
     QCOMPARE(str(untouched), QByteArray("stale"));
+}
+
+// Look-ups by name are remembered per element; what they give must follow the element's own
+// attributes whatever was asked before, on this element or on others, and after additions.
+void TestXmlParser::attributeLookUpsStayRightAcrossElementsAndChanges()
+{
+    XMLNode built = XMLNode::createXMLTopNode("request");
+    QVERIFY(built.addAttribute("a", "1"));
+    QVERIFY(built.getAttribute("later") == nullptr);
+    QCOMPARE(str(built.getAttribute("a")), QByteArray("1"));
+    QVERIFY(built.addAttribute("later", "2"));
+    QCOMPARE(str(built.getAttribute("later")), QByteArray("2"));
+    QVERIFY(built.addAttributeFirst("a", "0")); // the first of a name given twice counts
+    QCOMPARE(str(built.getAttribute("a")), QByteArray("0"));
+    QVERIFY(built.addAttribute("longerName", "3"));
+    QCOMPARE(str(built.getAttribute("longerName")), QByteArray("3"));
+    QVERIFY(built.getAttribute("longerNam") == nullptr);
+    QVERIFY(built.getAttribute("longerNameX") == nullptr);
+
+    // Many attributes, names sharing their first four bytes, asked in every order and twice;
+    // three elements read in turn.
+    std::string text = "<r>";
+    for (int element = 0; element < 3; ++element) {
+        text += "<e";
+        for (int i = 0; i < 40; ++i) {
+            text += " name" + std::to_string(i) + "=\"" + std::to_string(element * 100 + i) + "\"";
+        }
+        text += " id='e" + std::to_string(element) + "'/>";
+    }
+    text += "</r>";
+    const XMLNode root = XMLNode::parseString(text.c_str());
+    QCOMPARE(root.nChildNode(), 3);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 39; i >= 0; i -= 3) {
+            for (int element = 0; element < 3; ++element) {
+                const XMLNode e = root.getChildNode(element);
+                const std::string name = "name" + std::to_string(i);
+                QCOMPARE(str(e.getAttribute(name.c_str())), QByteArray::number(element * 100 + i));
+                QCOMPARE(str(e.getAttribute("id")), QByteArray("e") + QByteArray::number(element));
+                QVERIFY(e.getAttribute("name") == nullptr);
+                QVERIFY(e.getAttribute("nam") == nullptr);
+                QVERIFY(!e.isAttributeSet("name40"));
+            }
+        }
+    }
+    // The same element of a tree that is gone and of a new one in its place.
+    for (const char* value : { "first", "second" }) {
+        const XMLNode parsed = XMLNode::parseString((std::string("<a v='") + value + "'/>").c_str());
+        QCOMPARE(str(parsed.getAttribute("v")), QByteArray(value));
+    }
 }
 
 void TestXmlParser::childrenByIndexAndByName()
@@ -900,6 +993,9 @@ void TestXmlParser::legalReferencesAndLookalikesStillParse_data()
     QTest::newRow("quote of the other kind inside a value")
         << QByteArray("<a b='\"&#65;'>&#66;</a>") << QStringLiteral("B");
     QTest::newRow("escaped ampersand before a hash") << QByteArray("<a>&amp;#0;</a>") << QStringLiteral("&#0;");
+    QTest::newRow("hashes without an ampersand")
+        << QByteArray("<a b='#1' c=\"&#35;#\">#&#35;#</a>") << QStringLiteral("###");
+    QTest::newRow("ampersand before a reference") << QByteArray("<a>&&#65;</a>") << QStringLiteral("&A");
 }
 
 void TestXmlParser::legalReferencesAndLookalikesStillParse()

@@ -105,6 +105,10 @@ public:
     /// attribute given twice on one element, and character references that
     /// name no XML character (so every value read is UTF-8 without NUL).
     static XMLNode parseString(XMLCSTR text, XMLCSTR tag = nullptr, XMLResults* results = nullptr);
+    /// The same for a text whose @p length bytes are followed by a NUL (as QByteArray::constData()
+    /// and std::string::c_str() give): its length is then not measured again. A NUL before
+    /// those ends the text, as it does for the other form.
+    static XMLNode parseString(XMLCSTR text, std::size_t length, XMLCSTR tag = nullptr, XMLResults* results = nullptr);
     /// An English text for an error code (never null).
     static XMLCSTR getError(XMLError error);
 
@@ -175,6 +179,7 @@ public:
 
 private:
     XMLNode(std::shared_ptr<XmlParserDetail::XMLTree> tree, pugi::xml_node_struct* node);
+    static XMLNode parseText(XMLCSTR text, std::size_t length, bool mayHoldNul, XMLCSTR tag, XMLResults* results);
 
     std::shared_ptr<XmlParserDetail::XMLTree> m_tree;
     pugi::xml_node_struct* m_node = nullptr;

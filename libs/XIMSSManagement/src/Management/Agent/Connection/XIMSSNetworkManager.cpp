@@ -401,7 +401,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data, ExpectedIds
     XMLResults results;
     XMLNode root;
     try {
-        root = XMLNode::parseString(data.constData(), nullptr, &results);
+        root = XMLNode::parseString(data.constData(), static_cast<std::size_t>(data.size()), nullptr, &results);
     } catch (const std::bad_alloc& error) {
         KLOG_CRITICAL(m_logger, "bad_alloc exception handled.\n {}", error.what());
         return;
