@@ -643,7 +643,7 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
 }
 
 QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
-    QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed)
+    QVector<CalendarEventDbProvider::Keys>* queued, bool* failed)
 {
     const QString name = folder()->fullName();
     CalendarEventDbProvider events(m_database);
@@ -663,20 +663,31 @@ QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
         *failed = true;
         return {};
     }
+    // Their keys alone, in one read: the listing needs no more, and an event goes whole only
+    // when it is to be removed.
     QSet<qint64> seen;
+    QVector<qint64> iids;
     for (const auto& change : changes) {
         if (!CalendarEventOffilneDbProvider::carriesVersion(change->command()) || seen.contains(change->iid())) {
             continue;
         }
         seen.insert(change->iid());
-        const auto event = events.select(QList<QVariant> { change->iid() });
-        if (events.isError()) {
-            emitDbError(events.lastError());
-            *failed = true;
-            return {};
-        }
-        if (event && event->uid() > 0) {
-            queued->append(event);
+        iids.append(change->iid());
+    }
+    const auto stored = iids.isEmpty() ? QVector<CalendarEventDbProvider::Keys>() : events.selectKeysByIids(iids);
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        *failed = true;
+        return {};
+    }
+    QHash<qint64, CalendarEventDbProvider::Keys> byIid;
+    for (const auto& keys : stored) {
+        byIid.insert(keys.iid, keys);
+    }
+    for (const qint64 iid : qAsConst(iids)) {
+        const auto keys = byIid.constFind(iid);
+        if (keys != byIid.cend() && keys->uid > 0) {
+            queued->append(*keys);
         }
     }
     return waiting;
@@ -693,7 +704,7 @@ void CalendarReader::confirmWaiting(std::function<void()> then)
         return;
     }
     bool failed = false;
-    QVector<QSharedPointer<CalendarEvent>> queued;
+    QVector<CalendarEventDbProvider::Keys> queued;
     const bool listable = mailbox->isOpened() && isConnected();
     const auto waiting = listable ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
     if (!listable || failed || (waiting.isEmpty() && queued.isEmpty())) {
@@ -745,7 +756,7 @@ void CalendarReader::finishConfirming(bool listed)
         const auto replaced = [&origUids](int origUid) { return origUid > 0 && origUids.contains(origUid); };
         // The rows as they are now: one the user changed meanwhile waits for its own change.
         bool failed = !listed;
-        QVector<QSharedPointer<CalendarEvent>> queued;
+        QVector<CalendarEventDbProvider::Keys> queued;
         const auto waiting = listed ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
         if (!failed) {
             CalendarEventDbProvider events(m_database);
@@ -763,8 +774,14 @@ void CalendarReader::finishConfirming(bool listed)
             // A new version queued here of an event another device removed meanwhile: the
             // server's word stands (the event is gone), the change is not sent to bring it
             // back, and the user hears of it.
-            for (const auto& event : queued) {
-                if (!uids.contains(event->uid()) && !replaced(event->origUid())) {
+            for (const auto& keys : qAsConst(queued)) {
+                if (uids.contains(keys.uid) || replaced(keys.origUid)) {
+                    continue;
+                }
+                const auto event = events.select(QList<QVariant> { keys.iid });
+                if (events.isError()) {
+                    emitDbError(events.lastError());
+                } else if (event) {
                     gone.append(event);
                     removedElsewhere << removedElsewhereText(*event);
                 }

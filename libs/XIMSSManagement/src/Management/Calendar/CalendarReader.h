@@ -130,10 +130,11 @@ private:
     void onEventFolderBrowse(Transaction* transaction);
     /// The end of confirmWaiting()'s listing, on the reader's thread.
     void finishConfirming(bool listed);
-    /// The keys of the events in state 6, and in @p queued those with a server copy and a
-    /// queued new version; @p failed is set on a database failure (reported).
+    /// The keys of the events in state 6, and in @p queued the keys of those with a server
+    /// copy and a queued new version (in the order of their first queued row); @p failed is
+    /// set on a database failure (reported). Reads no event whole.
     QVector<CalendarEventDbProvider::Keys> selectToConfirm(
-        QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed);
+        QVector<CalendarEventDbProvider::Keys>* queued, bool* failed);
     void onSyncFinished(Transaction* transaction);
 
     bool m_initialized = false;
