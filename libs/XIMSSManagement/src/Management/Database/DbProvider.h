@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QVector>
 
+#include <algorithm>
 #include <iterator>
 #include <type_traits>
 
@@ -289,6 +290,35 @@ public:
             return QSharedPointer<T>();
         }
         return execSingleSelect(_composer.selectQuery(), keyValues);
+    }
+
+    /// The rows whose one primary-key column holds any of @p keys, in no particular order
+    /// (keys without a row give nothing), read in slices within SQLite's limit of bound
+    /// values; empty also on a failure (isError()) and for a table whose key is not one column.
+    Vector selectByKeys(const QVector<qint64>& keys) const
+    {
+        const QStringList key = _composer.primaryKeys();
+        if (key.size() != 1) {
+            KLOG_CRITICAL(databaseLogger(), "A select by keys needs a table of one key column; it has {}.", key.size());
+            return Vector();
+        }
+        constexpr int Slice = 500;
+        Vector rows;
+        for (int from = 0; from < keys.size(); from += Slice) {
+            const int count = std::min(Slice, int(keys.size()) - from);
+            QList<QVariant> values;
+            for (int i = from; i < from + count; ++i) {
+                values.append(keys.at(i));
+            }
+            rows += execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE %1 IN (?%2);")
+                                                                 .arg(_composer.escapedColumnName(key.first()),
+                                                                     QStringLiteral(",?").repeated(count - 1))),
+                values);
+            if (isError()) {
+                return Vector();
+            }
+        }
+        return rows;
     }
 
     /// The row with the largest rowid.

@@ -77,7 +77,9 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     }
     CalendarEventDbProvider events(m_db);
     const auto report = [](const QSqlError& error) { qCritical("%s", qPrintable(DBErrorInfo(error).toQString())); };
-    const auto stored = OfflineJournal::findByKey<CalendarEvent>(events, report);
+    // The rows' events in one read, not one read per row.
+    const auto stored = OfflineJournal::findByKeyPrefetched<CalendarEvent>(
+        events, changes, [](const auto& event) { return event->iid(); }, report);
     decltype(m_replay)::Rules rules;
     // A row whose command is still under way (the user's own, or an earlier replay's) is not
     // sent again; nor one whose event has an earlier row to go first or a command under way.

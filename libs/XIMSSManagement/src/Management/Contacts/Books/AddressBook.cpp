@@ -311,7 +311,9 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVec
         m_replayAfterSuccess.insert(name);
         return true;
     };
-    rules.find = OfflineJournal::findByKey<UniquePeer>(table, report);
+    // The rows' records in one read, not one read per row.
+    rules.find = OfflineJournal::findByKeyPrefetched<UniquePeer>(
+        table, changes, [](const auto& record) { return record->iid(); }, report);
     rules.check = [this, group](const Replay::Change&, const Replay::RecordPointer& record) {
         // The record comes from the table's own select.
         const auto typed = record.template staticCast<typename Table::Pointer::Type>();
