@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <type_traits>
 
 namespace DbProviderDetail {
@@ -319,6 +320,44 @@ public:
             }
         }
         return rows;
+    }
+
+    /// Whether a row with @p key in the one primary-key column is stored, asked on a statement
+    /// kept prepared on the connection and without reading the row; nullopt on a failure
+    /// (isError()) and for a table whose key is not one column.
+    std::optional<bool> containsKey(qint64 key) const
+    {
+        clearLastError();
+        const QStringList keys = _composer.primaryKeys();
+        if (keys.size() != 1) {
+            KLOG_CRITICAL(
+                databaseLogger(), "A look-up by key needs a table of one key column; it has {}.", keys.size());
+            return std::nullopt;
+        }
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1;")
+                                .arg(_composer.escapedTableName(), _composer.escapedColumnName(keys.first()));
+        NativeSelect select(_database, sql, { key });
+        if (select.isAvailable()) {
+            if (!select.exec()) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return std::nullopt;
+            }
+            const bool found = select.next();
+            if (!found && select.error().type() != QSqlError::NoError) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return std::nullopt;
+            }
+            return found;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, { key })) {
+            logFailedStatement(sql);
+            return std::nullopt;
+        }
+        return query.next();
     }
 
     /// The row with the largest rowid.
