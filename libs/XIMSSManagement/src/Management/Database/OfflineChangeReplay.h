@@ -251,14 +251,16 @@ auto findByKey(const Table& table, std::function<void(const QSqlError&)> report)
     };
 }
 
-/// findByKey for a replay of @p rows that reads their objects in one select first, instead of
-/// one select per row: each object read is handed to the first row that asks for it; a later
-/// row of the same object (one that runs after an earlier row was booked done, say) and a row
-/// whose object the first read did not give read their own, as findByKey does. A failed first
-/// read goes to @p report and leaves every row to its own read. The table must outlive the
-/// replay that uses the hook, and the objects must not change between this call and the
-/// replay's end (the replay prepares its rows at once). @p keyOf gives an object's local key
-/// (the table's one key column) from the table's pointer to it.
+/// findByKey for a replay that reads the objects of @p rows (those of its rows it will look
+/// up: a row it leaves before looking, as one under way, need not be read) in one select
+/// first, instead of one select per row. Each object read is handed to the first row that
+/// asks for it; a later row of the same object (one that runs after an earlier row was booked
+/// done, say) and a row whose object the first read did not give read their own, as
+/// findByKey does. A failed first read goes to @p report and leaves every row to its own
+/// read. The table must outlive the replay that uses the hook, and the objects must not
+/// change between this call and the replay's end (the replay prepares its rows at once).
+/// @p keyOf gives an object's local key (the table's one key column) from the table's
+/// pointer to it.
 template <typename Record, typename Table, typename KeyOf>
 auto findByKeyPrefetched(const Table& table, const QVector<QSharedPointer<OfflineChange>>& rows, KeyOf keyOf,
     std::function<void(const QSqlError&)> report)
