@@ -452,6 +452,14 @@ private Q_SLOTS:
         QVERIFY(!uids.contains(QStringLiteral("n1")));
         QVERIFY(notes.selectByKeys({}).isEmpty());
 
+        // Some columns of the first matching row, without the rest.
+        const auto values = notes.selectValues(
+            { QStringLiteral("ID"), QStringLiteral("Subject") }, QStringLiteral("\"UID\" = ?"), { "n7" });
+        QVERIFY(values);
+        QCOMPARE(*values, QList<QVariant>({ made.at(7)->id(), "Hello" }));
+        const auto none = notes.selectValues({ QStringLiteral("ID") }, QStringLiteral("\"UID\" = ?"), { "none" });
+        QVERIFY(none && none->isEmpty());
+
         QCOMPARE(notes.containsKey(made.first()->id()), std::optional<bool>(true));
         QCOMPARE(notes.containsKey(99999), std::optional<bool>(false));
         QVERIFY(!notes.isError());
@@ -468,6 +476,8 @@ private Q_SLOTS:
         m_log->clear();
         NoteDbProvider absent(m_db, "Absent");
         QCOMPARE(absent.containsKey(1), std::nullopt);
+        QVERIFY(absent.isError());
+        QCOMPARE(absent.selectValues({ QStringLiteral("ID") }, QStringLiteral("\"ID\" = ?"), { 1 }), std::nullopt);
         QVERIFY(absent.isError());
     }
 

@@ -322,6 +322,55 @@ public:
         return rows;
     }
 
+    /// The values of @p columns (plain column names) of the first row that @p condition (an
+    /// expression over the column names, "?" for @p params) selects, read without the rest of
+    /// the row; an empty list when no row matches; nullopt on a failure (isError()). On a
+    /// statement kept prepared on the connection where the driver serves it.
+    std::optional<QList<QVariant>> selectValues(
+        const QStringList& columns, const QString& condition, const QList<QVariant>& params) const
+    {
+        clearLastError();
+        QStringList names;
+        for (const QString& column : columns) {
+            names << _composer.escapedColumnName(column);
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1;")
+                                .arg(names.join(QLatin1Char(',')), _composer.escapedTableName(), condition);
+        QList<QVariant> values;
+        NativeSelect select(_database, sql, params);
+        if (select.isAvailable()) {
+            if (!select.exec()) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return std::nullopt;
+            }
+            if (!select.next()) {
+                if (select.error().type() != QSqlError::NoError) {
+                    setLastError(select.error());
+                    logFailedStatement(sql);
+                    return std::nullopt;
+                }
+                return values;
+            }
+            for (int i = 0; i < columns.size(); ++i) {
+                values.append(select.value(i));
+            }
+            return values;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, params)) {
+            logFailedStatement(sql);
+            return std::nullopt;
+        }
+        if (query.next()) {
+            for (int i = 0; i < columns.size(); ++i) {
+                values.append(query.value(i));
+            }
+        }
+        return values;
+    }
+
     /// Whether a row with @p key in the one primary-key column is stored, asked on a statement
     /// kept prepared on the connection and without reading the row; nullopt on a failure
     /// (isError()) and for a table whose key is not one column.
