@@ -467,11 +467,10 @@ void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
         const auto stored = events.selectByUid(mailbox->fullName(), uid);
         if (events.isError()) {
             emitDbError(events.lastError());
-        } else if (stored
-            && std::none_of(m_removedBySync.cbegin(), m_removedBySync.cend(),
-                [&](const QSharedPointer<CalendarEvent>& event) { return event->iid() == stored->iid(); })) {
+        } else if (stored && !m_removedBySyncIids.contains(stored->iid())) {
             // A synchronisation that failed reports the same removal again.
             m_removedBySync.append(stored);
+            m_removedBySyncIids.insert(stored->iid());
         }
         return;
     }
@@ -495,6 +494,7 @@ void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
     // The server stored the item again under a new UID: its row stays and takes the new UID.
     const QSharedPointer<CalendarEvent> event = *match;
     m_removedBySync.erase(match);
+    m_removedBySyncIids.remove(event->iid());
     event->fromFolderReport(report, serverZone());
     event->setCalendarName(mailbox->fullName());
     event->setUid(uid);
@@ -522,6 +522,7 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
         QMutexLocker locker(&mutex());
         const auto removed = m_removedBySync;
         m_removedBySync.clear();
+        m_removedBySyncIids.clear();
         for (const auto& event : removed) {
             // A new version still queued here goes with the event; the user hears of it.
             CalendarEventOffilneDbProvider journal(m_database);

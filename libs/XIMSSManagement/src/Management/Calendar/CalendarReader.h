@@ -143,6 +143,9 @@ private:
     QMap<QString, QSharedPointer<CalendarEvent>> m_localEvents;
     QList<Transaction*> m_pendingReads;
     QList<QSharedPointer<CalendarEvent>> m_removedBySync;
+    /// The local keys of m_removedBySync's events, kept with it: a synchronisation reports
+    /// each removal, and looking through the list for every report took the square of them.
+    QSet<qint64> m_removedBySyncIids;
     QList<int> m_browsedUids;
     /// The UIDs that confirmWaiting()'s listing reported so far, while it runs.
     QSet<int> m_listedUids;
