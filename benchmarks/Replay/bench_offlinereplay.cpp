@@ -34,6 +34,10 @@
 // Run it from an optimised build:
 //
 //     bench_offlinereplay [changes] [rounds]
+//
+// To profile the timed sign-ins alone, give perf's control FIFO in PERF_CTL:
+//
+//     mkfifo ctl; PERF_CTL=ctl perf record -D -1 --control=fifo:ctl -g bench_offlinereplay
 
 #include "../BenchProcess.h"
 #include "../BenchSession.h"
@@ -553,6 +557,19 @@ struct Replay
     QVector<Package> sent; // what the replaying sign-in sent
 };
 
+/// Writes @p what ("enable\n", "disable\n") to the perf control FIFO named in PERF_CTL, if any.
+void perfControl(const char* what)
+{
+    static const QByteArray path = qgetenv("PERF_CTL");
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile fifo(QString::fromLocal8Bit(path));
+    if (fifo.open(QIODevice::WriteOnly)) {
+        fifo.write(what);
+    }
+}
+
 Replay replayRound(ServerChild& server, const QSqlDatabase& accounts, const QString& folder, const Split& split)
 {
     Replay replay;
@@ -601,6 +618,7 @@ Replay replayRound(ServerChild& server, const QSqlDatabase& accounts, const QStr
         return replay;
     }
 
+    perfControl("enable\n");
     QElapsedTimer timer;
     timer.start();
     client.agent->prepareState();
@@ -620,6 +638,7 @@ Replay replayRound(ServerChild& server, const QSqlDatabase& accounts, const QStr
         },
         ReplayTimeoutMs);
     const double wall = ms(timer);
+    perfControl("disable\n");
     const auto sent = server.take();
     if (!empty || !sent) {
         std::fprintf(stderr, "the journals were not empty in time (%d rows left in %s)\n", journals.rows(),

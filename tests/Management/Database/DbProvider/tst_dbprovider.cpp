@@ -426,6 +426,61 @@ private Q_SLOTS:
         QVERIFY(absent.isError());
     }
 
+    void readsByManyKeysAndLookUpsOfOneKey()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        // More keys than one statement binds: the read goes in slices.
+        NoteDbProvider::Vector made;
+        for (int i = 0; i < 1200; ++i) {
+            made.append(makeNote(QStringLiteral("n%1").arg(i)));
+        }
+        QVERIFY(notes.insert(made));
+        QVector<qint64> keys;
+        for (int i = 0; i < made.size(); i += 2) {
+            keys.append(made.at(i)->id());
+        }
+        keys.append(99999); // no such row
+        const auto read = notes.selectByKeys(keys);
+        QVERIFY(!notes.isError());
+        QSet<QString> uids;
+        for (const auto& note : read) {
+            uids.insert(note->uid());
+        }
+        QCOMPARE(uids.size(), 600);
+        QVERIFY(uids.contains(QStringLiteral("n0")) && uids.contains(QStringLiteral("n1198")));
+        QVERIFY(!uids.contains(QStringLiteral("n1")));
+        QVERIFY(notes.selectByKeys({}).isEmpty());
+
+        // Some columns of the first matching row, without the rest.
+        const auto values = notes.selectValues(
+            { QStringLiteral("ID"), QStringLiteral("Subject") }, QStringLiteral("\"UID\" = ?"), { "n7" });
+        QVERIFY(values);
+        QCOMPARE(*values, QList<QVariant>({ made.at(7)->id(), "Hello" }));
+        const auto none = notes.selectValues({ QStringLiteral("ID") }, QStringLiteral("\"UID\" = ?"), { "none" });
+        QVERIFY(none && none->isEmpty());
+
+        QCOMPARE(notes.containsKey(made.first()->id()), std::optional<bool>(true));
+        QCOMPARE(notes.containsKey(99999), std::optional<bool>(false));
+        QVERIFY(!notes.isError());
+        QCOMPARE(m_log->messages(), QStringList());
+
+        // A key of two columns is no key for either.
+        PairKeyDbProvider pairs(m_db);
+        QVERIFY(pairs.prepare());
+        QVERIFY(pairs.selectByKeys({ 1 }).isEmpty());
+        QCOMPARE(pairs.containsKey(1), std::nullopt);
+        QCOMPARE(m_log->messages(),
+            QStringList({ "A select by keys needs a table of one key column; it has 2.",
+                "A look-up by key needs a table of one key column; it has 2." }));
+        m_log->clear();
+        NoteDbProvider absent(m_db, "Absent");
+        QCOMPARE(absent.containsKey(1), std::nullopt);
+        QVERIFY(absent.isError());
+        QCOMPARE(absent.selectValues({ QStringLiteral("ID") }, QStringLiteral("\"ID\" = ?"), { 1 }), std::nullopt);
+        QVERIFY(absent.isError());
+    }
+
     void rowThatCannotBeReadFailsTheWholeSelect()
     {
         NoteDbProvider notes(m_db);

@@ -189,6 +189,37 @@ private Q_SLOTS:
         QVERIFY(m_reported.isEmpty());
     }
 
+    void aPrefetchingFindReadsTheRowsRecordsOnceAndEachRowGetsItsOwnCopy()
+    {
+        const int a = note(QStringLiteral("a"));
+        const int b = note(QStringLiteral("b"));
+        const QVector<QSharedPointer<OfflineChange>> rows { journal(a, QStringLiteral("update")),
+            journal(b, QStringLiteral("update")), journal(a, QStringLiteral("remove")),
+            journal(a + b + 10, QStringLiteral("update")) };
+        const auto find = OfflineJournal::findByKeyPrefetched<Note>(
+            *m_notes, rows, [](const auto& record) { return record->id(); },
+            [this](const QSqlError& error) { m_reported << error; });
+        // Given: b's row goes after the first read; its record still comes from that read.
+        QVERIFY(m_notes->remove(QPair<QString, QVariant>(QStringLiteral("ID"), b)));
+        const auto firstOfB = find(*rows.at(1));
+        QVERIFY(firstOfB && *firstOfB);
+        QCOMPARE((*firstOfB)->uid(), QStringLiteral("b"));
+        // A record is handed to one row: the next row of a reads its row as stored now.
+        const auto firstOfA = find(*rows.at(0));
+        QVERIFY(firstOfA && *firstOfA);
+        (*firstOfA)->setSubject(QStringLiteral("changed in memory"));
+        const auto secondOfA = find(*rows.at(2));
+        QVERIFY(secondOfA && *secondOfA);
+        QVERIFY(secondOfA->data() != firstOfA->data());
+        QCOMPARE((*secondOfA)->subject(), makeNote(QStringLiteral("a"))->subject());
+        // A row without a record finds none (the replay drops it), and so does b's now.
+        const auto missing = find(*rows.at(3));
+        QVERIFY(missing && missing->isNull());
+        const auto secondOfB = find(*rows.at(1));
+        QVERIFY(secondOfB && secondOfB->isNull());
+        QVERIFY(m_reported.isEmpty());
+    }
+
     void aRowNoFactoryRebuildsStays()
     {
         const int id = note(QStringLiteral("n"));

@@ -71,6 +71,37 @@ private Q_SLOTS:
         QCOMPARE(journal.selectCount(), qint64(1));
     }
 
+    void aRowIsHeldByItsKeyWithItsObjectAndCommand_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("iid");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the row as journalled") << 2 << 7 << "move" << true;
+        QTest::newRow("a row of another object") << 2 << 8 << "move" << false;
+        QTest::newRow("a row of another command") << 2 << 7 << "mark" << false;
+        QTest::newRow("the row removed meanwhile") << 1 << 7 << "move" << false;
+        QTest::newRow("a key never given") << 9 << 7 << "move" << false;
+    }
+    void aRowIsHeldByItsKeyWithItsObjectAndCommand()
+    {
+        QFETCH(int, id);
+        QFETCH(int, iid);
+        QFETCH(QString, command);
+        QFETCH(bool, held);
+        OfflineChangesDbProvider journal("Mails", m_db, DbForeignKey());
+        QVERIFY(journal.prepare());
+        const auto removed = change(7, "move");
+        QVERIFY(
+            journal.insert(QVector<QSharedPointer<OfflineChange>> { removed, change(7, "move"), change(8, "mark") }));
+        QVERIFY(journal.remove(removed));
+        // Asked twice: the second time on the statement kept from the first.
+        for (int time = 0; time < 2; ++time) {
+            QCOMPARE(journal.holds(id, iid, command), std::optional<bool>(held));
+        }
+        QVERIFY(!journal.isError());
+    }
+
     void storedErrorsRoundTrip()
     {
         OfflineChangesDbProvider journal("CalendarEvent", m_db, DbForeignKey());

@@ -467,11 +467,10 @@ void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
         const auto stored = events.selectByUid(mailbox->fullName(), uid);
         if (events.isError()) {
             emitDbError(events.lastError());
-        } else if (stored
-            && std::none_of(m_removedBySync.cbegin(), m_removedBySync.cend(),
-                [&](const QSharedPointer<CalendarEvent>& event) { return event->iid() == stored->iid(); })) {
+        } else if (stored && !m_removedBySyncIids.contains(stored->iid())) {
             // A synchronisation that failed reports the same removal again.
             m_removedBySync.append(stored);
+            m_removedBySyncIids.insert(stored->iid());
         }
         return;
     }
@@ -495,6 +494,7 @@ void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
     // The server stored the item again under a new UID: its row stays and takes the new UID.
     const QSharedPointer<CalendarEvent> event = *match;
     m_removedBySync.erase(match);
+    m_removedBySyncIids.remove(event->iid());
     event->fromFolderReport(report, serverZone());
     event->setCalendarName(mailbox->fullName());
     event->setUid(uid);
@@ -522,6 +522,7 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
         QMutexLocker locker(&mutex());
         const auto removed = m_removedBySync;
         m_removedBySync.clear();
+        m_removedBySyncIids.clear();
         for (const auto& event : removed) {
             // A new version still queued here goes with the event; the user hears of it.
             CalendarEventOffilneDbProvider journal(m_database);
@@ -643,7 +644,7 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
 }
 
 QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
-    QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed)
+    QVector<CalendarEventDbProvider::Keys>* queued, bool* failed)
 {
     const QString name = folder()->fullName();
     CalendarEventDbProvider events(m_database);
@@ -663,20 +664,31 @@ QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
         *failed = true;
         return {};
     }
+    // Their keys alone, in one read: the listing needs no more, and an event goes whole only
+    // when it is to be removed.
     QSet<qint64> seen;
+    QVector<qint64> iids;
     for (const auto& change : changes) {
         if (!CalendarEventOffilneDbProvider::carriesVersion(change->command()) || seen.contains(change->iid())) {
             continue;
         }
         seen.insert(change->iid());
-        const auto event = events.select(QList<QVariant> { change->iid() });
-        if (events.isError()) {
-            emitDbError(events.lastError());
-            *failed = true;
-            return {};
-        }
-        if (event && event->uid() > 0) {
-            queued->append(event);
+        iids.append(change->iid());
+    }
+    const auto stored = iids.isEmpty() ? QVector<CalendarEventDbProvider::Keys>() : events.selectKeysByIids(iids);
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        *failed = true;
+        return {};
+    }
+    QHash<qint64, CalendarEventDbProvider::Keys> byIid;
+    for (const auto& keys : stored) {
+        byIid.insert(keys.iid, keys);
+    }
+    for (const qint64 iid : qAsConst(iids)) {
+        const auto keys = byIid.constFind(iid);
+        if (keys != byIid.cend() && keys->uid > 0) {
+            queued->append(*keys);
         }
     }
     return waiting;
@@ -693,7 +705,7 @@ void CalendarReader::confirmWaiting(std::function<void()> then)
         return;
     }
     bool failed = false;
-    QVector<QSharedPointer<CalendarEvent>> queued;
+    QVector<CalendarEventDbProvider::Keys> queued;
     const bool listable = mailbox->isOpened() && isConnected();
     const auto waiting = listable ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
     if (!listable || failed || (waiting.isEmpty() && queued.isEmpty())) {
@@ -745,7 +757,7 @@ void CalendarReader::finishConfirming(bool listed)
         const auto replaced = [&origUids](int origUid) { return origUid > 0 && origUids.contains(origUid); };
         // The rows as they are now: one the user changed meanwhile waits for its own change.
         bool failed = !listed;
-        QVector<QSharedPointer<CalendarEvent>> queued;
+        QVector<CalendarEventDbProvider::Keys> queued;
         const auto waiting = listed ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
         if (!failed) {
             CalendarEventDbProvider events(m_database);
@@ -763,8 +775,14 @@ void CalendarReader::finishConfirming(bool listed)
             // A new version queued here of an event another device removed meanwhile: the
             // server's word stands (the event is gone), the change is not sent to bring it
             // back, and the user hears of it.
-            for (const auto& event : queued) {
-                if (!uids.contains(event->uid()) && !replaced(event->origUid())) {
+            for (const auto& keys : qAsConst(queued)) {
+                if (uids.contains(keys.uid) || replaced(keys.origUid)) {
+                    continue;
+                }
+                const auto event = events.select(QList<QVariant> { keys.iid });
+                if (events.isError()) {
+                    emitDbError(events.lastError());
+                } else if (event) {
                     gone.append(event);
                     removedElsewhere << removedElsewhereText(*event);
                 }

@@ -130,10 +130,11 @@ private:
     void onEventFolderBrowse(Transaction* transaction);
     /// The end of confirmWaiting()'s listing, on the reader's thread.
     void finishConfirming(bool listed);
-    /// The keys of the events in state 6, and in @p queued those with a server copy and a
-    /// queued new version; @p failed is set on a database failure (reported).
+    /// The keys of the events in state 6, and in @p queued the keys of those with a server
+    /// copy and a queued new version (in the order of their first queued row); @p failed is
+    /// set on a database failure (reported). Reads no event whole.
     QVector<CalendarEventDbProvider::Keys> selectToConfirm(
-        QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed);
+        QVector<CalendarEventDbProvider::Keys>* queued, bool* failed);
     void onSyncFinished(Transaction* transaction);
 
     bool m_initialized = false;
@@ -142,6 +143,9 @@ private:
     QMap<QString, QSharedPointer<CalendarEvent>> m_localEvents;
     QList<Transaction*> m_pendingReads;
     QList<QSharedPointer<CalendarEvent>> m_removedBySync;
+    /// The local keys of m_removedBySync's events, kept with it: a synchronisation reports
+    /// each removal, and looking through the list for every report took the square of them.
+    QSet<qint64> m_removedBySyncIids;
     QList<int> m_browsedUids;
     /// The UIDs that confirmWaiting()'s listing reported so far, while it runs.
     QSet<int> m_listedUids;

@@ -13,7 +13,9 @@
 #include <QSqlRecord>
 #include <QVector>
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
 #include <type_traits>
 
 namespace DbProviderDetail {
@@ -289,6 +291,122 @@ public:
             return QSharedPointer<T>();
         }
         return execSingleSelect(_composer.selectQuery(), keyValues);
+    }
+
+    /// The rows whose one primary-key column holds any of @p keys, in no particular order
+    /// (keys without a row give nothing), read in slices within SQLite's limit of bound
+    /// values; empty also on a failure (isError()) and for a table whose key is not one column.
+    Vector selectByKeys(const QVector<qint64>& keys) const
+    {
+        const QStringList key = _composer.primaryKeys();
+        if (key.size() != 1) {
+            KLOG_CRITICAL(databaseLogger(), "A select by keys needs a table of one key column; it has {}.", key.size());
+            return Vector();
+        }
+        constexpr int Slice = 500;
+        Vector rows;
+        for (int from = 0; from < keys.size(); from += Slice) {
+            const int count = std::min(Slice, int(keys.size()) - from);
+            QList<QVariant> values;
+            for (int i = from; i < from + count; ++i) {
+                values.append(keys.at(i));
+            }
+            rows += execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE %1 IN (?%2);")
+                                                                 .arg(_composer.escapedColumnName(key.first()),
+                                                                     QStringLiteral(",?").repeated(count - 1))),
+                values);
+            if (isError()) {
+                return Vector();
+            }
+        }
+        return rows;
+    }
+
+    /// The values of @p columns (plain column names) of the first row that @p condition (an
+    /// expression over the column names, "?" for @p params) selects, read without the rest of
+    /// the row; an empty list when no row matches; nullopt on a failure (isError()). On a
+    /// statement kept prepared on the connection where the driver serves it.
+    std::optional<QList<QVariant>> selectValues(
+        const QStringList& columns, const QString& condition, const QList<QVariant>& params) const
+    {
+        clearLastError();
+        QStringList names;
+        for (const QString& column : columns) {
+            names << _composer.escapedColumnName(column);
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1;")
+                                .arg(names.join(QLatin1Char(',')), _composer.escapedTableName(), condition);
+        QList<QVariant> values;
+        NativeSelect select(_database, sql, params);
+        if (select.isAvailable()) {
+            if (!select.exec()) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return std::nullopt;
+            }
+            if (!select.next()) {
+                if (select.error().type() != QSqlError::NoError) {
+                    setLastError(select.error());
+                    logFailedStatement(sql);
+                    return std::nullopt;
+                }
+                return values;
+            }
+            for (int i = 0; i < columns.size(); ++i) {
+                values.append(select.value(i));
+            }
+            return values;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, params)) {
+            logFailedStatement(sql);
+            return std::nullopt;
+        }
+        if (query.next()) {
+            for (int i = 0; i < columns.size(); ++i) {
+                values.append(query.value(i));
+            }
+        }
+        return values;
+    }
+
+    /// Whether a row with @p key in the one primary-key column is stored, asked on a statement
+    /// kept prepared on the connection and without reading the row; nullopt on a failure
+    /// (isError()) and for a table whose key is not one column.
+    std::optional<bool> containsKey(qint64 key) const
+    {
+        clearLastError();
+        const QStringList keys = _composer.primaryKeys();
+        if (keys.size() != 1) {
+            KLOG_CRITICAL(
+                databaseLogger(), "A look-up by key needs a table of one key column; it has {}.", keys.size());
+            return std::nullopt;
+        }
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1;")
+                                .arg(_composer.escapedTableName(), _composer.escapedColumnName(keys.first()));
+        NativeSelect select(_database, sql, { key });
+        if (select.isAvailable()) {
+            if (!select.exec()) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return std::nullopt;
+            }
+            const bool found = select.next();
+            if (!found && select.error().type() != QSqlError::NoError) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return std::nullopt;
+            }
+            return found;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, { key })) {
+            logFailedStatement(sql);
+            return std::nullopt;
+        }
+        return query.next();
     }
 
     /// The row with the largest rowid.

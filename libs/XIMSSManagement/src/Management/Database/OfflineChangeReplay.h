@@ -5,6 +5,7 @@
 #include "OfflineChangesDbProvider.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -246,6 +248,48 @@ auto findByKey(const Table& table, std::function<void(const QSqlError&)> report)
             return std::nullopt;
         }
         return QSharedPointer<Record>(record);
+    };
+}
+
+/// findByKey for a replay that reads the objects of @p rows (those of its rows it will look
+/// up: a row it leaves before looking, as one under way, need not be read) in one select
+/// first, instead of one select per row. Each object read is handed to the first row that
+/// asks for it; a later row of the same object (one that runs after an earlier row was booked
+/// done, say) and a row whose object the first read did not give read their own, as
+/// findByKey does. A failed first read goes to @p report and leaves every row to its own
+/// read. The table must outlive the replay that uses the hook, and the objects must not
+/// change between this call and the replay's end (the replay prepares its rows at once).
+/// @p keyOf gives an object's local key (the table's one key column) from the table's
+/// pointer to it.
+template <typename Record, typename Table, typename KeyOf>
+auto findByKeyPrefetched(const Table& table, const QVector<QSharedPointer<OfflineChange>>& rows, KeyOf keyOf,
+    std::function<void(const QSqlError&)> report)
+{
+    QVector<qint64> keys;
+    QSet<qint64> seen;
+    for (const auto& row : rows) {
+        if (row && !seen.contains(row->iid())) {
+            seen.insert(row->iid());
+            keys.append(row->iid());
+        }
+    }
+    auto read = std::make_shared<QHash<qint64, QSharedPointer<Record>>>();
+    if (!keys.isEmpty()) {
+        const auto objects = table.selectByKeys(keys);
+        if (table.isError()) {
+            if (report) {
+                report(table.lastError());
+            }
+        } else {
+            for (const auto& object : objects) {
+                read->insert(qint64(keyOf(object)), QSharedPointer<Record>(object));
+            }
+        }
+    }
+    return [read, single = findByKey<Record>(table, std::move(report))](
+               const OfflineChange& row) -> std::optional<QSharedPointer<Record>> {
+        const QSharedPointer<Record> object = read->take(row.iid());
+        return object ? std::optional<QSharedPointer<Record>>(object) : single(row);
     };
 }
 

@@ -72,6 +72,28 @@ bool OfflineChangesDbProvider::removeById(qint64 id)
     return true;
 }
 
+std::optional<bool> OfflineChangesDbProvider::holds(qint64 id, qint64 iid, const QString& command) const
+{
+    clearLastError();
+    const QString sql
+        = QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"ID\" = ? AND \"IID\" = ? AND \"Command\" = ?;")
+              .arg(tableName());
+    const QList<QVariant> values { id, iid, command };
+    NativeSelect select(_database, sql, values);
+    if (!select.isAvailable()) {
+        const qint64 count = execSelectCount(sql, values, 0);
+        return count < 0 ? std::nullopt : std::optional<bool>(count > 0);
+    }
+    if (!select.exec() || !select.next()) {
+        setLastError(select.error().isValid()
+                ? select.error()
+                : QSqlError(QStringLiteral("No count"), QString(), QSqlError::StatementError));
+        logStepFailure("Exec query", sql);
+        return std::nullopt;
+    }
+    return select.integer(0) > 0;
+}
+
 qint64 OfflineChangesDbProvider::countOf(qint64 iid) const
 {
     clearLastError();

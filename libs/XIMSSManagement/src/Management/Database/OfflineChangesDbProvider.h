@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 /// The journal of offline changes that belongs to one object table: the table
 /// "<base name>_OfflineChanges" with the columns ID, IID, Command, Param and
 /// ErrorInfo (the JSON form of the last server error).
@@ -37,6 +39,10 @@ public:
     bool removeById(qint64 id);
     /// How many rows the object @p iid has left; -1 on a failure (lastError()). Kept prepared.
     qint64 countOf(qint64 iid) const;
+    /// Whether the row of journal key @p id is still there for the object @p iid and the
+    /// command @p command, found by its key (what selectUnique() would tell of it, without
+    /// reading the object's rows); nullopt on a failure (lastError()). Kept prepared.
+    std::optional<bool> holds(qint64 id, qint64 iid, const QString& command) const;
     /// The non-empty stored errors of the object's rows, in row order; empty also
     /// when the select fails (which is logged).
     QVector<TransactionErrorInfo> selectTransactionErrorInfo(int iid) const;

@@ -139,6 +139,27 @@ QString BaseMailDbProvider::loadDetails(const QSharedPointer<EMail>& mail, const
         return QString();
     }
     const QString sql = QStringLiteral("SELECT \"Details\" FROM %1 WHERE \"IID\" = ? AND \"Mailbox\" = ?;").arg(table);
+    // On the connection's kept statement where the driver serves it: a replay reads the
+    // details of every queued message, one at a time.
+    NativeSelect select(_database, sql, { mail->getIID(), mail->getMailboxName() });
+    if (select.isAvailable()) {
+        clearLastError();
+        if (!select.exec()) {
+            setLastError(select.error());
+            KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+                DBErrorInfo(select.error()).toQString());
+            return QString();
+        }
+        if (!select.next()) {
+            if (select.error().type() != QSqlError::NoError) {
+                setLastError(select.error());
+                KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+                    DBErrorInfo(select.error()).toQString());
+            }
+            return QString();
+        }
+        return select.storage(0) == NativeSelect::Storage::Null ? QString() : select.text(0);
+    }
     const QSqlRecord record = execSelect(sql, { mail->getIID(), mail->getMailboxName() });
     if (record.isEmpty() || record.value(0).isNull()) {
         return QString();

@@ -116,10 +116,9 @@ void MailCommandSynchronizer::replayIfReady(const QString& folder)
 
 bool MailCommandSynchronizer::isStillQueued(const OfflineChange& change) const
 {
+    // By the row's key: its object's other rows need not be read.
     MailOfflineChangesDbProvider journal(m_database);
-    const auto rows = journal.selectUnique(change.iid(), change.command());
-    return std::any_of(
-        rows.cbegin(), rows.cend(), [&change](const auto& row) { return row && row->id() == change.id(); });
+    return journal.holds(change.id(), change.iid(), change.command()).value_or(false);
 }
 
 bool MailCommandSynchronizer::isConfirmed(const QSharedPointer<EMail>& email, const OfflineChange& change) const

@@ -1,7 +1,9 @@
 #include "Mail/MailDbProvider.h"
 
 #include "Database/DbIndexInfo.h"
+#include "Database/NativeSelect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using Kestrune::Mail::EMail;
@@ -149,6 +151,20 @@ QSet<int> MailDbProvider::selectStoredUids(const QString& mailbox, const QVector
         QList<QVariant> params { mailbox };
         for (int i = from; i < from + count; ++i) {
             params.append(uids.at(i));
+        }
+        // On the connection's kept statement where the driver serves it: a folder's read
+        // asks once per package of reports.
+        NativeSelect native(_database, sql, params);
+        if (native.isAvailable()) {
+            succeeded = native.exec();
+            while (succeeded && native.next()) {
+                stored.insert(int(native.integer(0)));
+            }
+            if (!succeeded || native.error().type() != QSqlError::NoError) {
+                setLastError(native.error());
+                succeeded = false;
+            }
+            continue;
         }
         succeeded = preparedFor == count ? execPreparedQuery(query, sql, params) : tryExecSqlQuery(query, sql, params);
         preparedFor = succeeded ? count : -1;

@@ -77,7 +77,17 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     }
     CalendarEventDbProvider events(m_db);
     const auto report = [](const QSqlError& error) { qCritical("%s", qPrintable(DBErrorInfo(error).toQString())); };
-    const auto stored = OfflineJournal::findByKey<CalendarEvent>(events, report);
+    // The events of the rows the replay will look at in one read, not one read per row: not
+    // those of events with a command under way (a run after each success of a waiting row
+    // would read them all again), nor of rows that are not sent again.
+    QVector<QSharedPointer<OfflineChange>> toRead;
+    for (const auto& change : changes) {
+        if (change && OfflineJournal::isReplayable(*change) && !m_manager->isEventChanging(change->iid())) {
+            toRead.append(change);
+        }
+    }
+    const auto stored = OfflineJournal::findByKeyPrefetched<CalendarEvent>(
+        events, toRead, [](const auto& event) { return event->iid(); }, report);
     decltype(m_replay)::Rules rules;
     // A row whose command is still under way (the user's own, or an earlier replay's) is not
     // sent again; nor one whose event has an earlier row to go first or a command under way.

@@ -187,6 +187,55 @@ QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByStat
     return keys;
 }
 
+QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByIids(const QVector<qint64>& iids) const
+{
+    // In slices, within SQLite's limit of bound values.
+    constexpr int Slice = 500;
+    QVector<Keys> keys;
+    for (int from = 0; from < iids.size(); from += Slice) {
+        const int count = std::min(Slice, int(iids.size()) - from);
+        QList<QVariant> values;
+        for (int i = from; i < from + count; ++i) {
+            values.append(iids.at(i));
+        }
+        const QString sql = QStringLiteral("SELECT \"IID\", \"UID\", \"ORIGUID\" FROM %1 WHERE \"IID\" IN (?%2);")
+                                .arg(_composer.escapedTableName(), QStringLiteral(",?").repeated(count - 1));
+        NativeSelect select(_database, sql, values);
+        if (select.isAvailable()) {
+            if (!select.exec()) {
+                setLastError(select.error());
+                return {};
+            }
+            while (select.next()) {
+                keys.append({ select.integer(0), int(select.integer(1)), int(select.integer(2)) });
+            }
+            if (select.error().type() != QSqlError::NoError) {
+                setLastError(select.error());
+                return {};
+            }
+            continue;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            setLastError(query.lastError());
+            return {};
+        }
+        for (const QVariant& value : qAsConst(values)) {
+            query.addBindValue(value);
+        }
+        if (!query.exec()) {
+            setLastError(query.lastError());
+            return {};
+        }
+        while (query.next()) {
+            keys.append({ query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt() });
+        }
+    }
+    setLastError(QSqlError());
+    return keys;
+}
+
 bool CalendarEventDbProvider::updateObjectState(const QVector<qint64>& iids, ObjectState state) const
 {
     // Some hundreds of keys a statement, well below SQLite's limit of bound values.

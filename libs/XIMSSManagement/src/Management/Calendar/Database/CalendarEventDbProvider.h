@@ -46,6 +46,10 @@ public:
     };
     /// The keys of @p calendar's events in state @p state; empty also on a failure (isError()).
     QVector<Keys> selectKeysByState(const QString& calendar, int state) const;
+    /// The keys of the stored events of those local keys, in no particular order (keys
+    /// without a row give nothing), read without their details; empty also on a failure
+    /// (isError()).
+    QVector<Keys> selectKeysByIids(const QVector<qint64>& iids) const;
     /// Gives the events of those local keys the state @p state.
     bool updateObjectState(const QVector<qint64>& iids, Kestrune::Environment::ObjectState state) const;
     /// The events of @p calendar made here whose server copy has not been stored yet (UID -1).

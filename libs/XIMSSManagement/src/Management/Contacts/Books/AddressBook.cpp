@@ -311,7 +311,17 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVec
         m_replayAfterSuccess.insert(name);
         return true;
     };
-    rules.find = OfflineJournal::findByKey<UniquePeer>(table, report);
+    // The records of the rows the replay will look at in one read, not one read per row: not
+    // those of records with a command under way (a run after each success of a waiting row
+    // would read them all again), nor of rows that are not sent again.
+    QVector<QSharedPointer<OfflineChange>> toRead;
+    for (const auto& change : changes) {
+        if (change && OfflineJournal::isReplayable(*change) && !isRecordChanging(change->iid(), group)) {
+            toRead.append(change);
+        }
+    }
+    rules.find = OfflineJournal::findByKeyPrefetched<UniquePeer>(
+        table, toRead, [](const auto& record) { return record->iid(); }, report);
     rules.check = [this, group](const Replay::Change&, const Replay::RecordPointer& record) {
         // The record comes from the table's own select.
         const auto typed = record.template staticCast<typename Table::Pointer::Type>();

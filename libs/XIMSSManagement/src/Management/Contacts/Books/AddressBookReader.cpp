@@ -127,8 +127,13 @@ void AddressBookReader::savePackage()
         }
         QVector<QSharedPointer<UniquePeer>> confirmed;
         for (const auto& record : package) {
+            // Most rows are in step already: their state alone is read. A row marked removed
+            // stays so until its queued removal is done.
+            const StoredKey key = selectKeyFromDb(record->uid());
+            if (key.iid < 0 || key.state == ObjectState::osSynced || key.state == ObjectState::osRemoved) {
+                continue;
+            }
             const QSharedPointer<UniquePeer> local = selectPeerFromDb(record->uid());
-            // A row marked removed stays so until its queued removal is done.
             if (!local || local->objectState() == ObjectState::osSynced
                 || local->objectState() == ObjectState::osRemoved) {
                 continue;
@@ -240,6 +245,29 @@ QSharedPointer<UniquePeer> AddressBookReader::selectPeerFromDb(int uid)
         return {};
     }
     return group;
+}
+
+AddressBookReader::StoredKey AddressBookReader::selectKeyFromDb(int uid)
+{
+    // The same rows as selectPeerFromDb(), found the same way: the contact first.
+    const QString name = folder()->fullName();
+    const QStringList columns { QStringLiteral("IID"), QStringLiteral("ObjectState") };
+    const QString condition = QStringLiteral("\"Folder\" = ? AND \"UID\" = ?");
+    const auto read = [&](const auto& table) -> std::optional<StoredKey> {
+        const auto values = table.selectValues(columns, condition, { name, uid });
+        if (!values) {
+            emitDbError(table.lastError());
+            return StoredKey();
+        }
+        if (values->isEmpty()) {
+            return std::nullopt;
+        }
+        return StoredKey { values->at(0).toLongLong(), values->at(1).toInt() };
+    };
+    if (const auto contact = read(AddressPeerDbProvider(m_database))) {
+        return *contact;
+    }
+    return read(AddressGroupPeerDbProvider(m_database)).value_or(StoredKey());
 }
 
 bool AddressBookReader::insertIntoDb(const QSharedPointer<UniquePeer>& record)
@@ -359,17 +387,18 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
 void AddressBookReader::addFile(const QSharedPointer<UniquePeer>& record, const QString& saveId)
 {
     QMutexLocker locker(&mutex());
-    const QSharedPointer<UniquePeer> local = selectPeerFromDb(record->uid());
+    // The stored row's key and state are all the record needs from it.
+    const StoredKey local = selectKeyFromDb(record->uid());
     record->setObjectState(ObjectState::osSynced);
-    if (!local && !saveId.isEmpty()) {
+    if (local.iid < 0 && !saveId.isEmpty()) {
         if (const QSharedPointer<UniquePeer> saved = adoptSavedCard(record, saveId)) {
             Q_EMIT fileUpdated(saved);
             return;
         }
     }
-    if (local) {
-        record->setIID(local->iid());
-        if (local->objectState() == ObjectState::osRemoved) {
+    if (local.iid >= 0) {
+        record->setIID(int(local.iid));
+        if (local.state == ObjectState::osRemoved) {
             record->setObjectState(ObjectState::osRemoved); // its removal is queued
         }
         if (updateInDb(record)) {

@@ -83,6 +83,13 @@ private:
     /// The stored contact or group of message @p uid of the folder; null when there is none or
     /// the read failed (then reported).
     QSharedPointer<UniquePeer> selectPeerFromDb(int uid);
+    /// The local key and the state of that stored contact or group, read without the row.
+    struct StoredKey
+    {
+        qint64 iid = -1; ///< -1: none is stored (or the read failed, then reported)
+        int state = 0;
+    };
+    StoredKey selectKeyFromDb(int uid);
     bool insertIntoDb(const QSharedPointer<UniquePeer>& record);
     bool updateInDb(const QSharedPointer<UniquePeer>& record);
     /// Stores a record read in full: its row updated (same IID), the row of the queued save

@@ -393,12 +393,14 @@ bool AddressBookSave::keepRemovalOf(const QSharedPointer<Record>& record, bool* 
 {
     Table table(database());
     *gone = false;
-    if (table.select(QList<QVariant> { record->iid() })) {
-        return true;
-    }
-    if (table.isError()) {
+    // Whether the row is there, not the row itself: the booking of every save asks.
+    const std::optional<bool> stored = table.containsKey(record->iid());
+    if (!stored) {
         emitDbError(table.lastError());
         return false;
+    }
+    if (*stored) {
+        return true;
     }
     // Removed here while its save was on its way: the server now holds a card nobody wants.
     // The row comes back marked removed, with a journalled removal of that card, in the
