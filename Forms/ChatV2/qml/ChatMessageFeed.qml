@@ -11,7 +11,8 @@ Rectangle {
 
     property var hoveredRow: null
     property alias list: list
-    property alias scrollButton: scrollButton
+    // The button back to the end (or the first unread message), null until it is first shown.
+    readonly property Item scrollButton: scrollButtonLoader.item
     // The menus are made when one is first needed: made with the feed, the three of them
     // cost about a fifth of every opening of a chat.
     property var messageMenu: null
@@ -257,7 +258,7 @@ Rectangle {
                 Qt.callLater(function () { if (list && list.assumeAtEnd) list.positionViewAtEnd() })
         }
         onContentYChanged: feedRoot.refreshUnread()
-        onAtYEndChanged: scrollButton.visible = !atYEnd
+        onAtYEndChanged: feedRoot.scrollButtonShown = !atYEnd
 
         // The scroll bar of the controls' default style, drawn here: through the style, its
         // imports and files loaded with every feed on a new engine (a tenth of its opening).
@@ -316,16 +317,34 @@ Rectangle {
         return actionBar
     }
 
-    ScrollButton {
-        id: scrollButton
+    // The button back to the end shows when the feed is made, then hides each time the list
+    // reaches its end and shows each time it leaves it. It is read from its file at the end of
+    // the event in which it is first to show, if it still is then: a feed mostly opens at the end
+    // of its chat (passing away from it while it fills), where the button hides at once, and
+    // made with the feed, its file, states and glyph cost about a tenth of the opening of a
+    // feed on a new engine.
+    property bool scrollButtonShown: true
+    onScrollButtonShownChanged: if (scrollButtonShown) Qt.callLater(feedRoot.makeScrollButton)
+    Component.onCompleted: Qt.callLater(feedRoot.makeScrollButton)
+    function makeScrollButton() {
+        if (scrollButtonShown)
+            scrollButtonLoader.active = true
+    }
+    Loader {
+        id: scrollButtonLoader
         // Above the hover bar, which is made later.
         z: 1
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
-        unreadCount: feedRoot.unreadCount
-        onClicked: feedRoot.jumpToEndOrUnread()
+        active: false
+        visible: feedRoot.scrollButtonShown
+        source: "components/ScrollButton.qml"
+        onLoaded: {
+            item.unreadCount = Qt.binding(function () { return feedRoot.unreadCount })
+            item.clicked.connect(feedRoot.jumpToEndOrUnread)
+        }
     }
 
     Connections {

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import "../utils"
 import "../utils/Layout.js" as Layout
-import "qrc:/Forms/QmlContextMenu"
 
 // Back to the end (or the first unread message), with the unread count.
 Item {
@@ -29,13 +28,20 @@ Item {
         radius: 24
         color: ThemeManager.backgroundLight
         border.width: 1
-        IconText {
+        // The icon font's glyph as the menus' IconText draws it, without the menus' imports.
+        Text {
             id: glyph
             anchors.centerIn: parent
             // The arrow down to a line (U+F322) is in the commercial edition only; the free
             // edition's double chevron down stands in.
-            code: 0xF103
+            text: String.fromCodePoint(0xF103)
+            textFormat: Text.PlainText
+            font.family: "Font Awesome 6 Pro"
+            // Light, or solid where the embedded font has no light style.
+            font.weight: typeof $IconFontSolidOnly === "undefined" || $IconFontSolidOnly ? Font.Black : Font.Light
             font.pixelSize: 24
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
         }
     }
     Rectangle {

@@ -306,10 +306,13 @@ private Q_SLOTS:
             feed.add(today(id, Bob));
         }
         QVERIFY(feed.show());
-        // Away from the end, where the button shows.
+        // Away from the end, where the button shows: the user left the end (as a wheel turn
+        // does), so the list stays where it was put while its rows settle.
+        feed.list()->setProperty("assumeAtEnd", false);
         QMetaObject::invokeMethod(feed.list(), "positionViewAtBeginning");
-        QQuickItem* button = feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton"));
-        QVERIFY(button);
+        // The button is made at the end of the event in which the list left its end.
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton"))));
         QTRY_VERIFY(button->isVisible());
         QQuickItem* badge = items(button, QStringLiteral("unreadBadge")).value(0);
         QTRY_COMPARE(badge->isVisible(), badgeShown);
@@ -317,6 +320,46 @@ private Q_SLOTS:
             QCOMPARE(items(badge, QStringLiteral("unreadBadgeText")).value(0)->property("text").toString(), text);
         }
         QCOMPARE(button->property("state").toString(), state);
+    }
+
+    // The button back to the end shows once a wheel turn leaves the end, in the feed's
+    // bottom-right corner; its click goes back to the end and hides it, and it is the same
+    // button the next time the list leaves the end.
+    void theScrollButtonShowsAwayFromTheEndAndItsClickGoesBack()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(40); // all read: the click goes to the end, not to an unread message
+        Feed feed(info, QSize(500, 300));
+        addFromBob(feed, 40);
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(feed.loadedRow(40));
+        const auto button = [&] { return feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton")); };
+        const auto shown = [&] { return button() && button()->isVisible(); };
+        const auto turnUp = [&] {
+            const QPoint inside(250, 150);
+            QWheelEvent wheel(QPointF(inside), QPointF(feed.view->mapToGlobal(inside)), QPoint(), QPoint(0, 480),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(feed.view, &wheel);
+        };
+
+        turnUp();
+        QTRY_VERIFY(shown());
+        QVERIFY(!list->property("atYEnd").toBool());
+        // 16 pixels from the right edge of the feed, 10 above its bottom, 48 pixels wide.
+        const QRectF place = button()->mapRectToItem(feed.root(), QRectF(0, 0, button()->width(), button()->height()));
+        QCOMPARE(place, QRectF(500 - 16 - 48, 300 - 10 - 48, 48, 48));
+        const QPointer<QQuickItem> first = button();
+
+        clickOn(feed.view, button());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(!shown());
+        QVERIFY(list->property("assumeAtEnd").toBool());
+
+        turnUp();
+        QTRY_VERIFY(shown());
+        QCOMPARE(button(), first.data());
     }
 
     // Only the bottom edge counts: a message taller than the view is read once its end shows.
