@@ -1106,6 +1106,116 @@ private Q_SLOTS:
         QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
     }
 
+    // A contact or group made here and edited while the server holds back the answer to its
+    // save (the card is stored there already): the edit is journalled behind the save instead
+    // of replacing it, and goes out as the replacement of that card, when the answer comes or,
+    // after a quit before it, once the next start has read the folder and found the card of
+    // that save. A second edit meanwhile replaces the first, which never went out. The server
+    // ends with one card, carrying the last edit, the client with one row of it.
+    void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("quitBeforeTheAnswer");
+        QTest::newRow("contact, answer comes") << false << false;
+        QTest::newRow("contact, quit before the answer") << false << true;
+        QTest::newRow("group, answer comes") << true << false;
+        QTest::newRow("group, quit before the answer") << true << true;
+    }
+    void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Brief Team"));
+            team->setDisplayName(QStringLiteral("Brief Team"));
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        const int heldBefore = m_server.server.heldReplies();
+        save->exec();
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { made, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+
+        // Edited twice from the row a page shows, which still says new, without UID.
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        for (const QString& name :
+            QStringList { made + QStringLiteral(" (draft)"), made + QStringLiteral(" (edited)") }) {
+            const QSharedPointer<UniquePeer> copy = shown();
+            QVERIFY(copy);
+            QCOMPARE(copy->objectState(), Kestrune::Environment::osNew);
+            copy->setDisplayName(name);
+            auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+            QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+            QCOMPARE(ContactsTest::failuresOffline(edit), 1); // it waits behind the first save
+            QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)),
+                (QStringList { "save", "save" }));
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID FROM %1 WHERE IID = %2")
+                          .arg(table)
+                          .arg(record->iid())),
+            (QStringList { made + QStringLiteral(" (edited)|1|0") }));
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
+
+        if (quitBeforeTheAnswer) {
+            client.reset();
+            m_server.server.releaseHeldReplies(); // to a client that is gone
+            m_server.reset();
+            client = run();
+            QVERIFY(client->signInAndRead());
+        } else {
+            m_server.server.releaseHeldReplies();
+            QVERIFY(saved.count() > 0 || saved.wait(10000));
+        }
+        const QString edited = made + QStringLiteral(" (edited)");
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { edited + QStringLiteral("|5") }, 10000);
+        // The replacement went with the UID the first save's card had.
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QCOMPARE(appends.size(), quitBeforeTheAnswer ? 1 : 2);
+        QVERIFY2(appends.last().contains(QStringLiteral("replacesUID=")), qPrintable(appends.last()));
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), appends.size());
+        QCOMPARE(serverNames(), (QStringList { edited, "Carol Jensen" }));
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            for (const auto& message : book->messages) {
+                if (message.raw.contains(edited.toUtf8())) {
+                    uid = message.uid;
+                }
+            }
+        });
+        QCOMPARE(rows(QStringLiteral("SELECT UID FROM %1 WHERE DisplayName = '%2'").arg(table, edited)),
+            QStringList { QString::number(uid) });
+    }
+
     // A contact made and removed while offline, also with a quit between the two: its save never
     // went out, so both its changes end at the next sign-in and nothing reaches the server.
     void aRecordMadeAndRemovedOfflineSendsNothing_data()

@@ -331,6 +331,10 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
     // the journal, in one transaction.
     local->setUID(card->uid());
     local->setSize(card->size());
+    if (local->objectState() == ObjectState::osNew) {
+        // On the server now; an edit queued behind the save still goes, as its replacement.
+        local->setObjectState(ObjectState::osChanged);
+    }
     QSqlError commitError;
     const bool booked = OfflineJournal::commitTogether(
         m_database,

@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -296,6 +297,17 @@ void AddressBookSave::serverCommand()
             }
             return;
         }
+        bool unknown = false;
+        const int own = offlineChange() ? offlineChange()->id() : -1;
+        const auto others = otherQueuedSaves(&unknown);
+        if (unknown || std::any_of(others.cbegin(), others.cend(), [own](const auto& row) {
+                return own < 0 || row->id() < own;
+            })) {
+            // An edit made while the record's first save was queued or on its way: that save
+            // may have stored the card, and this one waits behind it for the card's UID.
+            Q_EMIT failed();
+            return;
+        }
     }
     const QString name = folderName();
     XMLNode card = m_record->toVCard();
@@ -376,6 +388,9 @@ void AddressBookSave::bookSuccess()
     if (m_removal) {
         removeStoredCard(); // after the commit that journalled it
     }
+    if (m_saveBehind) {
+        sendSaveBehind(); // after the commit that booked the card's UID
+    }
     if (!m_keptElsewhere.isEmpty() && m_record) {
         const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
                                  .arg(m_keptElsewhere, m_record->getDisplayOrPeerName(), m_keptElsewhere);
@@ -441,6 +456,76 @@ void AddressBookSave::removeStoredCard()
     remove->removeRowOnSuccess();
     m_removal.reset();
     remove->exec();
+}
+
+void AddressBookSave::sendSaveBehind()
+{
+    auto* contacts = agent() ? agent()->getPlugin<ContactsManager>() : nullptr;
+    AddressBookSave* save = contacts ? contacts->createPeerCommand<AddressBookSave>(m_record) : nullptr;
+    if (!save) {
+        return; // the journalled edit goes at the next read of the folder
+    }
+    save->setOfflineChange(m_saveBehind);
+    m_saveBehind.reset();
+    save->exec();
+}
+
+QVector<QSharedPointer<OfflineChange>> AddressBookSave::otherQueuedSaves(bool* failed)
+{
+    *failed = false;
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    OfflineChangesDbProvider* journal = offlineProvider();
+    if (!unique || !journal || unique->iid() <= 0) {
+        return {};
+    }
+    auto rows = journal->selectUnique(unique->iid(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        *failed = true;
+        return {};
+    }
+    OfflineJournal::sortInUserOrder(rows);
+    const int own = offlineChange() ? offlineChange()->id() : -1;
+    QVector<QSharedPointer<OfflineChange>> others;
+    for (const auto& row : qAsConst(rows)) {
+        if (row && row->id() >= 0 && row->id() != own && OfflineJournal::isReplayable(*row)) {
+            others.append(row);
+        }
+    }
+    return others;
+}
+
+bool AddressBookSave::removeInvalidChanges()
+{
+    const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
+    if (!stored || stored->iid() <= 0 || stored->uid() > 0) {
+        return AbstractCommand::removeInvalidChanges();
+    }
+    bool unknown = false;
+    const auto others = otherQueuedSaves(&unknown);
+    if (unknown) {
+        return false;
+    }
+    if (others.isEmpty()) {
+        return AbstractCommand::removeInvalidChanges();
+    }
+    // Without a UID the record's first save that may still go out is its creation, which may
+    // be on the server already: it stays, and this edit goes behind it. A later save waiting
+    // there never went out (it goes only once the first is booked) and this one replaces it;
+    // so does a refused earlier one.
+    OfflineChangesDbProvider* journal = offlineProvider();
+    const auto rows = journal->selectUnique(stored->iid(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        return false;
+    }
+    for (const auto& row : rows) {
+        if (row && row->id() != others.first()->id() && !journal->remove(row)) {
+            emitDbError(journal->lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 QSharedPointer<OfflineChange> AddressBookSave::queuedRemoval(bool* failed)
@@ -511,6 +596,33 @@ bool AddressBookSave::recordSuccess()
         }
         if (unreadable) {
             return false;
+        }
+        const int own = offlineChange() ? offlineChange()->id() : -1;
+        const auto others = otherQueuedSaves(&unreadable);
+        if (unreadable) {
+            return false;
+        }
+        const auto behind = std::find_if(
+            others.cbegin(), others.cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
+        if (behind != others.cend()) {
+            // Edited while this save was queued or on its way: the row holds that edit, which
+            // waits behind this save. The row takes the card's UID (nothing else of this save)
+            // and the edit goes out as the replacement of that card once this is committed.
+            const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
+            if (!stored) {
+                return false;
+            }
+            stored->setUID(m_newUid);
+            if (stored->objectState() == ObjectState::osNew) {
+                stored->setObjectState(ObjectState::osChanged);
+            }
+            m_record = stored;
+            if (!tryUpdatePeer()) {
+                return false;
+            }
+            Q_EMIT peerUpdated(m_record);
+            m_saveBehind = *behind;
+            return AbstractCommand::recordSuccess();
         }
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
