@@ -1178,6 +1178,7 @@ private Q_SLOTS:
                           .arg(record->iid())),
             (QStringList { made + QStringLiteral(" (edited)|1|0") }));
         QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
+        const QSharedPointer<UniquePeer> early = shown(); // an editor opened before the answer
 
         if (quitBeforeTheAnswer) {
             client.reset();
@@ -1214,6 +1215,21 @@ private Q_SLOTS:
         });
         QCOMPARE(rows(QStringLiteral("SELECT UID FROM %1 WHERE DisplayName = '%2'").arg(table, edited)),
             QStringList { QString::number(uid) });
+
+        // Saved now from the editor opened before the answer, whose copy still says new, without
+        // UID: the change replaces the card the row knows, it makes no second one.
+        const QString again = made + QStringLiteral(" (again)");
+        early->setDisplayName(again);
+        auto* late = client->contacts->createPeerCommand<AddressBookSave>(early);
+        QVERIFY(client->contacts->tryStoreLocalFor(early, client->book->getMailbox(Book), late));
+        QVERIFY(runToEnd(late));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { again, "Carol Jensen" }), 10000);
+        QVERIFY2(requestsOf(QStringLiteral("contactAppend")).last().contains(QStringLiteral("replacesUID=%1").arg(uid)),
+            qPrintable(requestsOf(QStringLiteral("contactAppend")).last()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { again + QStringLiteral("|5") }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
     // A contact made and removed while offline, also with a quit between the two: its save never
