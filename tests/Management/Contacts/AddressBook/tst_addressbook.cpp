@@ -1232,6 +1232,119 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
+    // A contact made and edited while offline, also with a quit between the two: the edit waits
+    // behind the save that makes the card and, once signed in, goes as that card's replacement.
+    // The server ends with one card, carrying the edit; the client with one row of it.
+    void aRecordMadeAndEditedOfflineEndsAsOneCard_data()
+    {
+        QTest::addColumn<bool>("quitBetween");
+        QTest::newRow("one run") << false;
+        QTest::newRow("quit between") << true;
+    }
+    void aRecordMadeAndEditedOfflineEndsAsOneCard()
+    {
+        QFETCH(bool, quitBetween);
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto offline = run();
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = offline->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(offline->contacts->tryStoreLocalFor(brief, offline->book->getMailbox(Book), save));
+        QCOMPARE(ContactsTest::failuresOffline(save), 1);
+        if (quitBetween) {
+            offline.reset();
+            offline = run();
+        }
+        const auto copy = storedContact(*offline, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = offline->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(offline->contacts->tryStoreLocalFor(copy, offline->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "save" }));
+        offline.reset();
+
+        auto online = run();
+        QVERIFY(online->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook WHERE Peer = 'brief@example.test'")),
+            QStringList { "Brief Visit (edited)|5" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        // One card made, at most one replacement of it (the two saves may go as one).
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QVERIFY(appends.size() <= 2);
+        QCOMPARE(appends.filter(QStringLiteral("replacesUID=")).size(), appends.size() - 1);
+        QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
+    }
+
+    // A contact made here, edited and then removed while the server holds back the answer to its
+    // save: both wait behind the save, in that order, and the card goes from the server, when
+    // the answer comes or after a quit before it. No second card is left.
+    void aRecordEditedThenRemovedBeforeItsSaveIsAnsweredGoes_data()
+    {
+        QTest::addColumn<bool>("quitBeforeTheAnswer");
+        QTest::newRow("answer comes") << false;
+        QTest::newRow("quit before the answer") << true;
+    }
+    void aRecordEditedThenRemovedBeforeItsSaveIsAnsweredGoes()
+    {
+        QFETCH(bool, quitBeforeTheAnswer);
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        const int heldBefore = m_server.server.heldReplies();
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+
+        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1);
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*client, QStringLiteral("brief@example.test")))),
+            1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "save", "remove" }));
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
+            QStringList { "2|0" });
+
+        if (quitBeforeTheAnswer) {
+            client.reset();
+            m_server.server.releaseHeldReplies(); // to a client that is gone
+            m_server.reset();
+            client = run();
+            QVERIFY(client->signInAndRead());
+        } else {
+            m_server.server.releaseHeldReplies();
+            QVERIFY(saved.count() > 0 || saved.wait(10000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
+        // One card made (before the quit, whose start clears the server's log); the edit may
+        // have replaced it before the removal took it.
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QCOMPARE(appends.size() - appends.filter(QStringLiteral("replacesUID=")).size(), quitBeforeTheAnswer ? 0 : 1);
+        QVERIFY(appends.size() <= 2);
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+    }
+
     // A contact made and removed while offline, also with a quit between the two: its save never
     // went out, so both its changes end at the next sign-in and nothing reaches the server.
     void aRecordMadeAndRemovedOfflineSendsNothing_data()
