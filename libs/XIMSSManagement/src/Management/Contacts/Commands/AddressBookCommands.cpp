@@ -297,10 +297,9 @@ void AddressBookSave::serverCommand()
             }
             return;
         }
-        bool unknown = false;
         const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves(&unknown);
-        if (unknown || std::any_of(others.cbegin(), others.cend(), [own](const auto& row) {
+        const auto others = otherQueuedSaves();
+        if (!others || std::any_of(others->cbegin(), others->cend(), [own](const auto& row) {
                 return own < 0 || row->id() < own;
             })) {
             // An edit made while the record's first save was queued or on its way: that save
@@ -470,19 +469,17 @@ void AddressBookSave::sendSaveBehind()
     save->exec();
 }
 
-QVector<QSharedPointer<OfflineChange>> AddressBookSave::otherQueuedSaves(bool* failed)
+std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
 {
-    *failed = false;
     const auto unique = m_record.dynamicCast<UniquePeer>();
     OfflineChangesDbProvider* journal = offlineProvider();
     if (!unique || !journal || unique->iid() <= 0) {
-        return {};
+        return QVector<QSharedPointer<OfflineChange>>();
     }
     auto rows = journal->selectUnique(unique->iid(), command());
     if (journal->isError()) {
         emitDbError(journal->lastError());
-        *failed = true;
-        return {};
+        return std::nullopt;
     }
     OfflineJournal::sortInUserOrder(rows);
     const int own = offlineChange() ? offlineChange()->id() : -1;
@@ -501,12 +498,11 @@ bool AddressBookSave::removeInvalidChanges()
     if (!stored || stored->iid() <= 0 || stored->uid() > 0) {
         return AbstractCommand::removeInvalidChanges();
     }
-    bool unknown = false;
-    const auto others = otherQueuedSaves(&unknown);
-    if (unknown) {
+    const auto others = otherQueuedSaves();
+    if (!others) {
         return false;
     }
-    if (others.isEmpty()) {
+    if (others->isEmpty()) {
         return AbstractCommand::removeInvalidChanges();
     }
     // Without a UID the record's first save that may still go out is its creation, which may
@@ -520,7 +516,7 @@ bool AddressBookSave::removeInvalidChanges()
         return false;
     }
     for (const auto& row : rows) {
-        if (row && row->id() != others.first()->id() && !journal->remove(row)) {
+        if (row && row->id() != others->first()->id() && !journal->remove(row)) {
             emitDbError(journal->lastError());
             return false;
         }
@@ -598,13 +594,13 @@ bool AddressBookSave::recordSuccess()
             return false;
         }
         const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves(&unreadable);
-        if (unreadable) {
+        const auto others = otherQueuedSaves();
+        if (!others) {
             return false;
         }
         const auto behind = std::find_if(
-            others.cbegin(), others.cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
-        if (behind != others.cend()) {
+            others->cbegin(), others->cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
+        if (behind != others->cend()) {
             // Edited while this save was queued or on its way: the row holds that edit, which
             // waits behind this save. The row takes the card's UID (nothing else of this save)
             // and the edit goes out as the replacement of that card once this is committed.

@@ -14,6 +14,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include <optional>
+
 class ContactsManager;
 class OfflineChange;
 class QSqlDatabase;
@@ -159,8 +161,8 @@ protected:
 
 private:
     /// The record's queued saves that may still go out, in the order they were made, this
-    /// save's own row left out; on a database failure (reported) @p failed is set.
-    QVector<QSharedPointer<OfflineChange>> otherQueuedSaves(bool* failed);
+    /// save's own row left out; nothing on a database failure (reported).
+    std::optional<QVector<QSharedPointer<OfflineChange>>> otherQueuedSaves();
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
     /// The removal queued behind this save, null without one; on a database failure
