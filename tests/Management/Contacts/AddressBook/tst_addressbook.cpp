@@ -1345,6 +1345,49 @@ private Q_SLOTS:
         QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
     }
 
+    // A contact made here and edited while its save is on its way, whose save the server then
+    // refuses: the row keeps the edit (the refused save writes its state alone, not its older
+    // copy of the contact), and after a quit the next start sends the card with the edit.
+    void anEditBehindASaveThatFailsIsKept()
+    {
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        // Edited before the event loop has run, so before the save's answer can be booked.
+        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QSignalSpy edited(edit, &AbstractCommand::finished);
+        edit->exec();
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        QVERIFY(edited.count() > 0 || edited.wait(10000));
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
+            QStringList { "Brief Visit (edited)|0" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "save" }));
+
+        client.reset();
+        m_server.reset();
+        client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, UID > 0 FROM AddressBook WHERE Peer = 'brief@example.test'")),
+            QStringList { "Brief Visit (edited)|1" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
+    }
+
     // A contact made and removed while offline, also with a quit between the two: its save never
     // went out, so both its changes end at the next sign-in and nothing reaches the server.
     void aRecordMadeAndRemovedOfflineSendsNothing_data()

@@ -546,6 +546,28 @@ bool AddressBookSave::updateRecord(const ObjectState& state)
         unique->setObjectState(ObjectState::osRemoved);
         return true;
     }
+    if (unique && offlineChange() && offlineChange()->id() >= 0 && state != ObjectState::osChanged) {
+        const int own = offlineChange()->id();
+        const auto others = otherQueuedSaves();
+        if (!others) {
+            return false;
+        }
+        if (std::any_of(others->cbegin(), others->cend(), [own](const auto& row) { return row->id() > own; })) {
+            // The row holds the edit queued behind this save (a refusal or a broken connection
+            // of this one): it takes the state alone, not this save's older copy of the record.
+            const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
+            if (!stored) {
+                return false;
+            }
+            stored->setObjectState(state);
+            m_record = stored;
+            if (!tryUpdatePeer()) {
+                return false;
+            }
+            Q_EMIT peerUpdated(m_record);
+            return true;
+        }
+    }
     return AddressBookCommand::updateRecord(state);
 }
 
@@ -609,7 +631,7 @@ bool AddressBookSave::recordSuccess()
                 return false;
             }
             stored->setUID(m_newUid);
-            if (stored->objectState() == ObjectState::osNew) {
+            if (stored->objectState() == ObjectState::osNew || stored->objectState() == ObjectState::osError) {
                 stored->setObjectState(ObjectState::osChanged);
             }
             m_record = stored;

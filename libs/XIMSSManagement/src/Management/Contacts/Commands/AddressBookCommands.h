@@ -152,7 +152,8 @@ protected:
     /// The save's id (see the class comment).
     QString params() const override { return m_saveId; }
     void serverCommand() override;
-    /// A record with a removal queued behind this save stays marked removed.
+    /// A record with a removal queued behind this save stays marked removed; one with an edit
+    /// queued behind it keeps that edit (only the state is written).
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     bool recordSuccess() override;
     void bookSuccess() override;
