@@ -1347,7 +1347,8 @@ private Q_SLOTS:
 
     // A contact made here and edited while its save is on its way, whose save the server then
     // refuses: the row keeps the edit (the refused save writes its state alone, not its older
-    // copy of the contact), and after a quit the next start sends the card with the edit.
+    // copy of the contact), and after a quit the next start sends the card with the edit, which
+    // takes the refused save with it.
     void anEditBehindASaveThatFailsIsKept()
     {
         QVERIFY(carolReadOnce());
@@ -1381,9 +1382,11 @@ private Q_SLOTS:
         client = run();
         QVERIFY(client->signInAndRead());
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            rows(QStringLiteral("SELECT DisplayName, UID > 0 FROM AddressBook WHERE Peer = 'brief@example.test'")),
-            QStringList { "Brief Visit (edited)|1" }, 10000);
+        // The refused save is carried out by the edit: its row goes, and the contact is in step.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM AddressBook "
+                                                      "WHERE Peer = 'brief@example.test'")),
+            QStringList { "Brief Visit (edited)|5|1" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
     }

@@ -645,11 +645,32 @@ bool AddressBookSave::recordSuccess()
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
-        if (!tryUpdatePeer()) {
+        if (!tryUpdatePeer() || !dropRefusedSavesBefore()) {
             return false;
         }
     }
     return AbstractCommand::recordSuccess();
+}
+
+bool AddressBookSave::dropRefusedSavesBefore()
+{
+    OfflineChangesDbProvider* journal = offlineProvider();
+    if (!journal || !offlineChange() || offlineChange()->id() < 0) {
+        return true;
+    }
+    const auto rows = journal->selectUnique(offlineChange()->iid(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        return false;
+    }
+    for (const auto& row : rows) {
+        if (row && row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
+            && !OfflineJournal::dropRow(*journal, row)) {
+            emitDbError(journal->lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 AddressBookRemove* AddressBookRemove::create(ContactsManager* manager, QSharedPointer<Peer> record)

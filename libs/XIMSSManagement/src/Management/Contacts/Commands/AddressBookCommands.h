@@ -166,6 +166,10 @@ private:
     std::optional<QVector<QSharedPointer<OfflineChange>>> otherQueuedSaves();
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
+    /// Drops the refused saves of the record made before this one, which it has carried out
+    /// (they waited in the journal only because this one was made while they were on their
+    /// way); in the booking's transaction, false on a database failure (reported).
+    bool dropRefusedSavesBefore();
     /// The removal queued behind this save, null without one; on a database failure
     /// (reported) @p failed is set.
     QSharedPointer<OfflineChange> queuedRemoval(bool* failed = nullptr);
