@@ -1106,6 +1106,291 @@ private Q_SLOTS:
         QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
     }
 
+    // A contact or group made here and edited while the server holds back the answer to its
+    // save (the card is stored there already): the edit is journalled behind the save instead
+    // of replacing it, and goes out as the replacement of that card, when the answer comes or,
+    // after a quit before it, once the next start has read the folder and found the card of
+    // that save. A second edit meanwhile replaces the first, which never went out. The server
+    // ends with one card, carrying the last edit, the client with one row of it.
+    void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("quitBeforeTheAnswer");
+        QTest::newRow("contact, answer comes") << false << false;
+        QTest::newRow("contact, quit before the answer") << false << true;
+        QTest::newRow("group, answer comes") << true << false;
+        QTest::newRow("group, quit before the answer") << true << true;
+    }
+    void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Brief Team"));
+            team->setDisplayName(QStringLiteral("Brief Team"));
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        const int heldBefore = m_server.server.heldReplies();
+        save->exec();
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { made, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+
+        // Edited twice from the row a page shows, which still says new, without UID.
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        for (const QString& name :
+            QStringList { made + QStringLiteral(" (draft)"), made + QStringLiteral(" (edited)") }) {
+            const QSharedPointer<UniquePeer> copy = shown();
+            QVERIFY(copy);
+            QCOMPARE(copy->objectState(), Kestrune::Environment::osNew);
+            copy->setDisplayName(name);
+            auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+            QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+            QCOMPARE(ContactsTest::failuresOffline(edit), 1); // it waits behind the first save
+            QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)),
+                (QStringList { "save", "save" }));
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID FROM %1 WHERE IID = %2")
+                          .arg(table)
+                          .arg(record->iid())),
+            (QStringList { made + QStringLiteral(" (edited)|1|0") }));
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
+        const QSharedPointer<UniquePeer> early = shown(); // an editor opened before the answer
+
+        if (quitBeforeTheAnswer) {
+            client.reset();
+            m_server.server.releaseHeldReplies(); // to a client that is gone
+            m_server.reset();
+            client = run();
+            QVERIFY(client->signInAndRead());
+        } else {
+            m_server.server.releaseHeldReplies();
+            QVERIFY(saved.count() > 0 || saved.wait(10000));
+        }
+        const QString edited = made + QStringLiteral(" (edited)");
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { edited + QStringLiteral("|5") }, 10000);
+        // The replacement went with the UID the first save's card had.
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QCOMPARE(appends.size(), quitBeforeTheAnswer ? 1 : 2);
+        QVERIFY2(appends.last().contains(QStringLiteral("replacesUID=")), qPrintable(appends.last()));
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), appends.size());
+        QCOMPARE(serverNames(), (QStringList { edited, "Carol Jensen" }));
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            for (const auto& message : book->messages) {
+                if (message.raw.contains(edited.toUtf8())) {
+                    uid = message.uid;
+                }
+            }
+        });
+        QCOMPARE(rows(QStringLiteral("SELECT UID FROM %1 WHERE DisplayName = '%2'").arg(table, edited)),
+            QStringList { QString::number(uid) });
+
+        // Saved now from the editor opened before the answer, whose copy still says new, without
+        // UID: the change replaces the card the row knows, it makes no second one.
+        const QString again = made + QStringLiteral(" (again)");
+        early->setDisplayName(again);
+        auto* late = client->contacts->createPeerCommand<AddressBookSave>(early);
+        QVERIFY(client->contacts->tryStoreLocalFor(early, client->book->getMailbox(Book), late));
+        QVERIFY(runToEnd(late));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { again, "Carol Jensen" }), 10000);
+        QVERIFY2(requestsOf(QStringLiteral("contactAppend")).last().contains(QStringLiteral("replacesUID=%1").arg(uid)),
+            qPrintable(requestsOf(QStringLiteral("contactAppend")).last()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { again + QStringLiteral("|5") }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
+    }
+
+    // A contact made and edited while offline, also with a quit between the two: the edit waits
+    // behind the save that makes the card and, once signed in, goes as that card's replacement.
+    // The server ends with one card, carrying the edit; the client with one row of it.
+    void aRecordMadeAndEditedOfflineEndsAsOneCard_data()
+    {
+        QTest::addColumn<bool>("quitBetween");
+        QTest::newRow("one run") << false;
+        QTest::newRow("quit between") << true;
+    }
+    void aRecordMadeAndEditedOfflineEndsAsOneCard()
+    {
+        QFETCH(bool, quitBetween);
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto offline = run();
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = offline->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(offline->contacts->tryStoreLocalFor(brief, offline->book->getMailbox(Book), save));
+        QCOMPARE(ContactsTest::failuresOffline(save), 1);
+        if (quitBetween) {
+            offline.reset();
+            offline = run();
+        }
+        const auto copy = storedContact(*offline, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = offline->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(offline->contacts->tryStoreLocalFor(copy, offline->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "save" }));
+        offline.reset();
+
+        auto online = run();
+        QVERIFY(online->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook WHERE Peer = 'brief@example.test'")),
+            QStringList { "Brief Visit (edited)|5" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        // One card made, at most one replacement of it (the two saves may go as one).
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QVERIFY(appends.size() <= 2);
+        QCOMPARE(appends.filter(QStringLiteral("replacesUID=")).size(), appends.size() - 1);
+        QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
+    }
+
+    // A contact made here, edited and then removed while the server holds back the answer to its
+    // save: both wait behind the save, in that order, and the card goes from the server, when
+    // the answer comes or after a quit before it. No second card is left.
+    void aRecordEditedThenRemovedBeforeItsSaveIsAnsweredGoes_data()
+    {
+        QTest::addColumn<bool>("quitBeforeTheAnswer");
+        QTest::newRow("answer comes") << false;
+        QTest::newRow("quit before the answer") << true;
+    }
+    void aRecordEditedThenRemovedBeforeItsSaveIsAnsweredGoes()
+    {
+        QFETCH(bool, quitBeforeTheAnswer);
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        const int heldBefore = m_server.server.heldReplies();
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+
+        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1);
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*client, QStringLiteral("brief@example.test")))),
+            1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "save", "remove" }));
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
+            QStringList { "2|0" });
+
+        if (quitBeforeTheAnswer) {
+            client.reset();
+            m_server.server.releaseHeldReplies(); // to a client that is gone
+            m_server.reset();
+            client = run();
+            QVERIFY(client->signInAndRead());
+        } else {
+            m_server.server.releaseHeldReplies();
+            QVERIFY(saved.count() > 0 || saved.wait(10000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
+        // One card made (before the quit, whose start clears the server's log); the edit may
+        // have replaced it before the removal took it.
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QCOMPARE(appends.size() - appends.filter(QStringLiteral("replacesUID=")).size(), quitBeforeTheAnswer ? 0 : 1);
+        QVERIFY(appends.size() <= 2);
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+    }
+
+    // A contact made here and edited while its save is on its way, whose save the server then
+    // refuses: the row keeps the edit (the refused save writes its state alone, not its older
+    // copy of the contact), and after a quit the next start sends the card with the edit, which
+    // takes the refused save with it.
+    void anEditBehindASaveThatFailsIsKept()
+    {
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        // Edited before the event loop has run, so before the save's answer can be booked.
+        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QSignalSpy edited(edit, &AbstractCommand::finished);
+        edit->exec();
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        QVERIFY(edited.count() > 0 || edited.wait(10000));
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
+            QStringList { "Brief Visit (edited)|0" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "save" }));
+
+        client.reset();
+        m_server.reset();
+        client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
+        // The refused save is carried out by the edit: its row goes, and the contact is in step.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM AddressBook "
+                                                      "WHERE Peer = 'brief@example.test'")),
+            QStringList { "Brief Visit (edited)|5|1" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
+    }
+
     // A contact made and removed while offline, also with a quit between the two: its save never
     // went out, so both its changes end at the next sign-in and nothing reaches the server.
     void aRecordMadeAndRemovedOfflineSendsNothing_data()

@@ -133,7 +133,10 @@ protected:
     /// Journals the command (see journalWith()); @p storeObject may be empty.
     bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;
-    bool removeInvalidChanges();
+    /// Removes the journal rows the new change replaces (the earlier rows of its object and
+    /// command), in the journalling transaction; false on a database failure (reported). A
+    /// command whose earlier row may still be carried out on the server keeps it instead.
+    virtual bool removeInvalidChanges();
 
     void emitDbError(const QSqlError& error);
 

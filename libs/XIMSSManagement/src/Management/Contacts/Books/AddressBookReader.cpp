@@ -359,6 +359,10 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
     // the journal, in one transaction.
     local->setUID(card->uid());
     local->setSize(card->size());
+    if (local->objectState() == ObjectState::osNew) {
+        // On the server now; an edit queued behind the save still goes, as its replacement.
+        local->setObjectState(ObjectState::osChanged);
+    }
     QSqlError commitError;
     const bool booked = OfflineJournal::commitTogether(
         m_database,
@@ -545,18 +549,18 @@ std::optional<bool> AddressBookReader::writeLocal(QSharedPointer<UniquePeer> rec
     } else {
         return std::nullopt;
     }
-    bool stored = false;
+    QSharedPointer<UniquePeer> stored;
     if (record->iid() > 0) {
         if (const auto contact = record.dynamicCast<AddressPeer>()) {
             AddressPeerDbProvider contacts(m_database);
-            stored = !contacts.select(QList<QVariant> { contact->iid() }).isNull();
+            stored = contacts.select(QList<QVariant> { contact->iid() });
             if (contacts.isError()) {
                 emitDbError(contacts.lastError());
                 return std::nullopt;
             }
         } else {
             AddressGroupPeerDbProvider groups(m_database);
-            stored = !groups.select(QList<QVariant> { record->iid() }).isNull();
+            stored = groups.select(QList<QVariant> { record->iid() });
             if (groups.isError()) {
                 emitDbError(groups.lastError());
                 return std::nullopt;
@@ -564,6 +568,14 @@ std::optional<bool> AddressBookReader::writeLocal(QSharedPointer<UniquePeer> rec
         }
     }
     if (stored) {
+        if (record->uid() <= 0 && stored->uid() > 0) {
+            // A copy read before the record's first save was booked: the row knows the card
+            // the server stored, and the change goes to that card, not to a new one.
+            record->setUID(stored->uid());
+            if (record->objectState() == ObjectState::osNew) {
+                record->setObjectState(stored->objectState());
+            }
+        }
         // A record the server has never had stays "created" however often it is changed.
         if (record->objectState() != ObjectState::osNew) {
             record->setObjectState(ObjectState::osChanged);

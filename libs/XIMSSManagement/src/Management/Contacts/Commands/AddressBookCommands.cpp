@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -296,6 +297,16 @@ void AddressBookSave::serverCommand()
             }
             return;
         }
+        const int own = offlineChange() ? offlineChange()->id() : -1;
+        const auto others = otherQueuedSaves();
+        if (!others || std::any_of(others->cbegin(), others->cend(), [own](const auto& row) {
+                return own < 0 || row->id() < own;
+            })) {
+            // An edit made while the record's first save was queued or on its way: that save
+            // may have stored the card, and this one waits behind it for the card's UID.
+            Q_EMIT failed();
+            return;
+        }
     }
     const QString name = folderName();
     XMLNode card = m_record->toVCard();
@@ -376,6 +387,9 @@ void AddressBookSave::bookSuccess()
     if (m_removal) {
         removeStoredCard(); // after the commit that journalled it
     }
+    if (m_saveBehind) {
+        sendSaveBehind(); // after the commit that booked the card's UID
+    }
     if (!m_keptElsewhere.isEmpty() && m_record) {
         const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
                                  .arg(m_keptElsewhere, m_record->getDisplayOrPeerName(), m_keptElsewhere);
@@ -445,6 +459,73 @@ void AddressBookSave::removeStoredCard()
     remove->exec();
 }
 
+void AddressBookSave::sendSaveBehind()
+{
+    auto* contacts = agent() ? agent()->getPlugin<ContactsManager>() : nullptr;
+    AddressBookSave* save = contacts ? contacts->createPeerCommand<AddressBookSave>(m_record) : nullptr;
+    if (!save) {
+        return; // the journalled edit goes at the next read of the folder
+    }
+    save->setOfflineChange(m_saveBehind);
+    m_saveBehind.reset();
+    save->exec();
+}
+
+std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    OfflineChangesDbProvider* journal = offlineProvider();
+    if (!unique || !journal || unique->iid() <= 0) {
+        return QVector<QSharedPointer<OfflineChange>>();
+    }
+    auto rows = journal->selectUnique(unique->iid(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        return std::nullopt;
+    }
+    OfflineJournal::sortInUserOrder(rows);
+    const int own = offlineChange() ? offlineChange()->id() : -1;
+    QVector<QSharedPointer<OfflineChange>> others;
+    for (const auto& row : qAsConst(rows)) {
+        if (row && row->id() >= 0 && row->id() != own && OfflineJournal::isReplayable(*row)) {
+            others.append(row);
+        }
+    }
+    return others;
+}
+
+bool AddressBookSave::removeInvalidChanges()
+{
+    const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
+    if (!stored || stored->iid() <= 0 || stored->uid() > 0) {
+        return AbstractCommand::removeInvalidChanges();
+    }
+    const auto others = otherQueuedSaves();
+    if (!others) {
+        return false;
+    }
+    if (others->isEmpty()) {
+        return AbstractCommand::removeInvalidChanges();
+    }
+    // Without a UID the record's first save that may still go out is its creation, which may
+    // be on the server already: it stays, and this edit goes behind it. A later save waiting
+    // there never went out (it goes only once the first is booked) and this one replaces it;
+    // so does a refused earlier one.
+    OfflineChangesDbProvider* journal = offlineProvider();
+    const auto rows = journal->selectUnique(stored->iid(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        return false;
+    }
+    for (const auto& row : rows) {
+        if (row && row->id() != others->first()->id() && !journal->remove(row)) {
+            emitDbError(journal->lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 QSharedPointer<OfflineChange> AddressBookSave::queuedRemoval(bool* failed)
 {
     QSqlError failure;
@@ -466,6 +547,28 @@ bool AddressBookSave::updateRecord(const ObjectState& state)
         // broken connection of the save does not bring the record back.
         unique->setObjectState(ObjectState::osRemoved);
         return true;
+    }
+    if (unique && offlineChange() && offlineChange()->id() >= 0 && state != ObjectState::osChanged) {
+        const int own = offlineChange()->id();
+        const auto others = otherQueuedSaves();
+        if (!others) {
+            return false;
+        }
+        if (std::any_of(others->cbegin(), others->cend(), [own](const auto& row) { return row->id() > own; })) {
+            // The row holds the edit queued behind this save (a refusal or a broken connection
+            // of this one): it takes the state alone, not this save's older copy of the record.
+            const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
+            if (!stored) {
+                return false;
+            }
+            stored->setObjectState(state);
+            m_record = stored;
+            if (!tryUpdatePeer()) {
+                return false;
+            }
+            Q_EMIT peerUpdated(m_record);
+            return true;
+        }
     }
     return AddressBookCommand::updateRecord(state);
 }
@@ -514,14 +617,62 @@ bool AddressBookSave::recordSuccess()
         if (unreadable) {
             return false;
         }
+        const int own = offlineChange() ? offlineChange()->id() : -1;
+        const auto others = otherQueuedSaves();
+        if (!others) {
+            return false;
+        }
+        const auto behind = std::find_if(
+            others->cbegin(), others->cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
+        if (behind != others->cend()) {
+            // Edited while this save was queued or on its way: the row holds that edit, which
+            // waits behind this save. The row takes the card's UID (nothing else of this save)
+            // and the edit goes out as the replacement of that card once this is committed.
+            const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
+            if (!stored) {
+                return false;
+            }
+            stored->setUID(m_newUid);
+            if (stored->objectState() == ObjectState::osNew || stored->objectState() == ObjectState::osError) {
+                stored->setObjectState(ObjectState::osChanged);
+            }
+            m_record = stored;
+            if (!tryUpdatePeer()) {
+                return false;
+            }
+            Q_EMIT peerUpdated(m_record);
+            m_saveBehind = *behind;
+            return AbstractCommand::recordSuccess();
+        }
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
-        if (!tryUpdatePeer()) {
+        if (!tryUpdatePeer() || !dropRefusedSavesBefore()) {
             return false;
         }
     }
     return AbstractCommand::recordSuccess();
+}
+
+bool AddressBookSave::dropRefusedSavesBefore()
+{
+    OfflineChangesDbProvider* journal = offlineProvider();
+    if (!journal || !offlineChange() || offlineChange()->id() < 0) {
+        return true;
+    }
+    const auto rows = journal->selectUnique(offlineChange()->iid(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        return false;
+    }
+    for (const auto& row : rows) {
+        if (row && row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
+            && !OfflineJournal::dropRow(*journal, row)) {
+            emitDbError(journal->lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 AddressBookRemove* AddressBookRemove::create(ContactsManager* manager, QSharedPointer<Peer> record)

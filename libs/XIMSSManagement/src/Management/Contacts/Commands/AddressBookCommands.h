@@ -12,6 +12,9 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QUuid>
+#include <QVector>
+
+#include <optional>
 
 class ContactsManager;
 class OfflineChange;
@@ -125,6 +128,13 @@ protected:
 /// on its way) keeps the record marked removed: the save's answer books the card's UID on the
 /// row and runs that removal; a replay of the save whose card the folder's read did not find
 /// sends nothing (the server never stored it), and the removal then ends here.
+///
+/// An edit of a record whose first save is queued or on its way (no UID yet) may follow a card
+/// the server holds already: it is journalled behind that save instead of replacing it, and
+/// waits. The first save's answer books the card's UID on the row (which keeps the edit) and
+/// sends the edit as the replacement of that card; after a quit, the next read of the folder
+/// finds the card of the first save and books it, and the replay sends the edit likewise. A
+/// further edit meanwhile replaces the waiting one, which cannot have gone out.
 class AddressBookSave : public AddressBookCommand
 {
     Q_OBJECT
@@ -142,12 +152,24 @@ protected:
     /// The save's id (see the class comment).
     QString params() const override { return m_saveId; }
     void serverCommand() override;
-    /// A record with a removal queued behind this save stays marked removed.
+    /// A record with a removal queued behind this save stays marked removed; one with an edit
+    /// queued behind it keeps that edit (only the state is written).
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     bool recordSuccess() override;
     void bookSuccess() override;
+    /// Keeps the record's first save while the record has no UID (see the class comment).
+    bool removeInvalidChanges() override;
 
 private:
+    /// The record's queued saves that may still go out, in the order they were made, this
+    /// save's own row left out; nothing on a database failure (reported).
+    std::optional<QVector<QSharedPointer<OfflineChange>>> otherQueuedSaves();
+    /// Runs the save that waited behind this one, with the UID this one booked.
+    void sendSaveBehind();
+    /// Drops the refused saves of the record made before this one, which it has carried out
+    /// (they waited in the journal only because this one was made while they were on their
+    /// way); in the booking's transaction, false on a database failure (reported).
+    bool dropRefusedSavesBefore();
     /// The removal queued behind this save, null without one; on a database failure
     /// (reported) @p failed is set.
     QSharedPointer<OfflineChange> queuedRemoval(bool* failed = nullptr);
@@ -164,6 +186,7 @@ private:
     void removeStoredCard();
     int m_newUid = 0;
     QSharedPointer<OfflineChange> m_removal;
+    QSharedPointer<OfflineChange> m_saveBehind; ///< the edit queued behind this save, sent after the commit
     QString m_saveId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString m_keptElsewhere; ///< the name of another device's version, told after the commit
     bool m_removedElsewhere = false; ///< the card is gone from the server, told after the commit
