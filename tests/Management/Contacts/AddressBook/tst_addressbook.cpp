@@ -158,6 +158,49 @@ class TestAddressBook : public QObject
                                .select(qMakePair(QStringLiteral("Peer"), QVariant(address)));
         return found.isEmpty() ? QSharedPointer<AddressPeer>() : found.first();
     }
+    /// A client signed in with Carol's card, and a contact or group made there whose save the
+    /// server has stored while it holds back the answer.
+    struct HeldSave
+    {
+        std::unique_ptr<Run> client;
+        QSharedPointer<UniquePeer> record;
+        std::unique_ptr<QSignalSpy> saved; ///< the save's finished()
+        QString made; ///< the card's name on the server
+    };
+    bool makeHeldSave(bool group, HeldSave& held)
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        held.client = run();
+        Run& client = *held.client;
+        if (!client.signInAndRead()
+            || !QTest::qWaitFor([&] { return storedContact(client, QStringLiteral("carol@example.test")); }, 10000)) {
+            return false;
+        }
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        held.made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), held.made);
+            team->setDisplayName(held.made);
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            held.record = team;
+        } else {
+            held.record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), held.made);
+        }
+        auto* save = client.contacts->createPeerCommand<AddressBookSave>(held.record);
+        if (!client.contacts->tryStoreLocalFor(held.record, client.book->getMailbox(Book), save)) {
+            return false;
+        }
+        held.saved = std::make_unique<QSignalSpy>(save, &AbstractCommand::finished);
+        const int heldBefore = m_server.server.heldReplies();
+        save->exec();
+        return QTest::qWaitFor(
+                   [&] {
+                       return serverNames() == QStringList { held.made, "Carol Jensen" };
+                   },
+                   10000)
+            && QTest::qWaitFor([&] { return m_server.server.heldReplies() == heldBefore + 1; }, 10000);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -1021,29 +1064,11 @@ private Q_SLOTS:
         const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
         const QString journal
             = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
-        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
-        auto client = run();
-        QVERIFY(client->signInAndRead());
-        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
-
-        m_server.server.injectFault(
-            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
-        QSharedPointer<UniquePeer> record;
-        if (group) {
-            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Brief Team"));
-            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
-            record = team;
-        } else {
-            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
-        }
-        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
-        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
-        QSignalSpy saved(save, &AbstractCommand::finished);
-        const int heldBefore = m_server.server.heldReplies();
-        save->exec();
-        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { made, "Carol Jensen" }), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        auto& client = held.client;
+        const QSharedPointer<UniquePeer>& record = held.record;
+        QSignalSpy& saved = *held.saved;
 
         // Removed from the row a page shows, which still says new, without UID.
         const QSharedPointer<Peer> shown = group
@@ -1128,30 +1153,12 @@ private Q_SLOTS:
         const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
         const QString journal
             = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
-        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
-        auto client = run();
-        QVERIFY(client->signInAndRead());
-        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
-
-        m_server.server.injectFault(
-            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
-        QSharedPointer<UniquePeer> record;
-        if (group) {
-            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Brief Team"));
-            team->setDisplayName(QStringLiteral("Brief Team"));
-            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
-            record = team;
-        } else {
-            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
-        }
-        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
-        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
-        QSignalSpy saved(save, &AbstractCommand::finished);
-        const int heldBefore = m_server.server.heldReplies();
-        save->exec();
-        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { made, "Carol Jensen" }), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        auto& client = held.client;
+        const QSharedPointer<UniquePeer>& record = held.record;
+        QSignalSpy& saved = *held.saved;
+        const QString& made = held.made;
 
         // Edited twice from the row a page shows, which still says new, without UID.
         const auto shown = [&]() -> QSharedPointer<UniquePeer> {
