@@ -166,7 +166,34 @@ class TestAddressBook : public QObject
         QSharedPointer<UniquePeer> record;
         std::unique_ptr<QSignalSpy> saved; ///< the save's finished()
         QString made; ///< the card's name on the server
+        QString table; ///< the record's table
+        QString journal; ///< its journal
     };
+    /// The rows of a test on a held save: a contact or a group, the answer coming or a quit
+    /// before it.
+    static void heldSaveRows()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("quitBeforeTheAnswer");
+        QTest::newRow("contact, answer comes") << false << false;
+        QTest::newRow("contact, quit before the answer") << false << true;
+        QTest::newRow("group, answer comes") << true << false;
+        QTest::newRow("group, quit before the answer") << true << true;
+    }
+    /// The held answer let go: to the client, which books it, or, once the client has quit, to
+    /// nobody, and a new run signs in.
+    bool answerOrQuit(HeldSave& held, bool quit)
+    {
+        if (quit) {
+            held.client.reset();
+            m_server.server.releaseHeldReplies(); // to a client that is gone
+            m_server.reset();
+            held.client = run();
+            return held.client->signInAndRead();
+        }
+        m_server.server.releaseHeldReplies();
+        return held.saved->count() > 0 || held.saved->wait(10000);
+    }
     bool makeHeldSave(bool group, HeldSave& held)
     {
         put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
@@ -179,6 +206,9 @@ class TestAddressBook : public QObject
         m_server.server.injectFault(
             XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
         held.made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        held.table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        held.journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
         if (group) {
             auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), held.made);
             team->setDisplayName(held.made);
@@ -1048,27 +1078,17 @@ private Q_SLOTS:
     // goes out with the card's UID, when the answer comes or, after a quit before it, once the
     // next start has read the folder and found the card of that save. The card goes from the
     // server, the record from the client, and nothing is sent twice.
-    void aRecordRemovedBeforeItsSaveIsAnsweredGoesFromTheServer_data()
-    {
-        QTest::addColumn<bool>("group");
-        QTest::addColumn<bool>("quitBeforeTheAnswer");
-        QTest::newRow("contact, answer comes") << false << false;
-        QTest::newRow("contact, quit before the answer") << false << true;
-        QTest::newRow("group, answer comes") << true << false;
-        QTest::newRow("group, quit before the answer") << true << true;
-    }
+    void aRecordRemovedBeforeItsSaveIsAnsweredGoesFromTheServer_data() { heldSaveRows(); }
     void aRecordRemovedBeforeItsSaveIsAnsweredGoesFromTheServer()
     {
         QFETCH(bool, group);
         QFETCH(bool, quitBeforeTheAnswer);
-        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
-        const QString journal
-            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
         HeldSave held;
         QVERIFY(makeHeldSave(group, held));
+        const QString& table = held.table;
+        const QString& journal = held.journal;
         auto& client = held.client;
         const QSharedPointer<UniquePeer>& record = held.record;
-        QSignalSpy& saved = *held.saved;
 
         // Removed from the row a page shows, which still says new, without UID.
         const QSharedPointer<Peer> shown = group
@@ -1104,15 +1124,8 @@ private Q_SLOTS:
 
         if (quitBeforeTheAnswer) {
             list.reset();
-            client.reset();
-            m_server.server.releaseHeldReplies(); // to a client that is gone
-            m_server.reset();
-            client = run();
-            QVERIFY(client->signInAndRead());
-        } else {
-            m_server.server.releaseHeldReplies();
-            QVERIFY(saved.count() > 0 || saved.wait(10000));
         }
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
@@ -1137,27 +1150,17 @@ private Q_SLOTS:
     // after a quit before it, once the next start has read the folder and found the card of
     // that save. A second edit meanwhile replaces the first, which never went out. The server
     // ends with one card, carrying the last edit, the client with one row of it.
-    void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard_data()
-    {
-        QTest::addColumn<bool>("group");
-        QTest::addColumn<bool>("quitBeforeTheAnswer");
-        QTest::newRow("contact, answer comes") << false << false;
-        QTest::newRow("contact, quit before the answer") << false << true;
-        QTest::newRow("group, answer comes") << true << false;
-        QTest::newRow("group, quit before the answer") << true << true;
-    }
+    void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard_data() { heldSaveRows(); }
     void aRecordEditedBeforeItsSaveIsAnsweredStaysOneCard()
     {
         QFETCH(bool, group);
         QFETCH(bool, quitBeforeTheAnswer);
-        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
-        const QString journal
-            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
         HeldSave held;
         QVERIFY(makeHeldSave(group, held));
+        const QString& table = held.table;
+        const QString& journal = held.journal;
         auto& client = held.client;
         const QSharedPointer<UniquePeer>& record = held.record;
-        QSignalSpy& saved = *held.saved;
         const QString& made = held.made;
 
         // Edited twice from the row a page shows, which still says new, without UID.
@@ -1187,16 +1190,7 @@ private Q_SLOTS:
         QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
         const QSharedPointer<UniquePeer> early = shown(); // an editor opened before the answer
 
-        if (quitBeforeTheAnswer) {
-            client.reset();
-            m_server.server.releaseHeldReplies(); // to a client that is gone
-            m_server.reset();
-            client = run();
-            QVERIFY(client->signInAndRead());
-        } else {
-            m_server.server.releaseHeldReplies();
-            QVERIFY(saved.count() > 0 || saved.wait(10000));
-        }
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
         const QString edited = made + QStringLiteral(" (edited)");
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -1300,18 +1294,10 @@ private Q_SLOTS:
     void aRecordEditedThenRemovedBeforeItsSaveIsAnsweredGoes()
     {
         QFETCH(bool, quitBeforeTheAnswer);
-        QVERIFY(carolReadOnce());
-        auto client = run();
-        QVERIFY(client->signInAndRead());
-        m_server.server.injectFault(
-            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
-        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
-        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
-        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
-        QSignalSpy saved(save, &AbstractCommand::finished);
-        const int heldBefore = m_server.server.heldReplies();
-        save->exec();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), heldBefore + 1, 10000);
+        HeldSave held;
+        QVERIFY(makeHeldSave(false, held));
+        auto& client = held.client;
+        const QSharedPointer<UniquePeer>& brief = held.record;
 
         const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
         QVERIFY(copy);
@@ -1327,16 +1313,7 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
             QStringList { "2|0" });
 
-        if (quitBeforeTheAnswer) {
-            client.reset();
-            m_server.server.releaseHeldReplies(); // to a client that is gone
-            m_server.reset();
-            client = run();
-            QVERIFY(client->signInAndRead());
-        } else {
-            m_server.server.releaseHeldReplies();
-            QVERIFY(saved.count() > 0 || saved.wait(10000));
-        }
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
