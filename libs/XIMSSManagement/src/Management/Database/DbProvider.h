@@ -250,6 +250,46 @@ public:
         return query.next() ? fromRecord(query.record(), true) : QSharedPointer<T>();
     }
 
+    /// Runs @p sql with @p params and hands each row to @p take, a callable given the row,
+    /// whose value(int) reads a column: through the layer's direct read where the connection's
+    /// driver serves the statement, through Qt's query otherwise. False on a failure of the
+    /// execution or of a step (isError(), the statement logged); rows handed over before a
+    /// failing step stay handed over.
+    template <typename Take>
+    bool forEachRow(const QString& sql, const QList<QVariant>& params, Take&& take) const
+    {
+        clearLastError();
+        NativeSelect select(_database, sql, params);
+        if (select.isAvailable()) {
+            if (select.exec()) {
+                while (select.next()) {
+                    take(static_cast<const NativeSelect&>(select));
+                }
+            }
+            if (select.error().type() != QSqlError::NoError) {
+                setLastError(select.error());
+                logFailedStatement(sql);
+                return false;
+            }
+            return true;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, params)) {
+            logFailedStatement(sql);
+            return false;
+        }
+        while (query.next()) {
+            take(static_cast<const QSqlQuery&>(query));
+        }
+        if (query.lastError().isValid()) {
+            setLastError(query.lastError());
+            logFailedStatement(sql);
+            return false;
+        }
+        return true;
+    }
+
     Vector execMultiSelect(const QString& sql, const QList<QVariant>& params) const
     {
         NativeSelect select(_database, sql, params);
@@ -337,36 +377,13 @@ public:
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1;")
                                 .arg(names.join(QLatin1Char(',')), _composer.escapedTableName(), condition);
         QList<QVariant> values;
-        NativeSelect select(_database, sql, params);
-        if (select.isAvailable()) {
-            if (!select.exec()) {
-                setLastError(select.error());
-                logFailedStatement(sql);
-                return std::nullopt;
-            }
-            if (!select.next()) {
-                if (select.error().type() != QSqlError::NoError) {
-                    setLastError(select.error());
-                    logFailedStatement(sql);
-                    return std::nullopt;
-                }
-                return values;
-            }
+        const bool read = forEachRow(sql, params, [&values, &columns](const auto& row) {
             for (int i = 0; i < columns.size(); ++i) {
-                values.append(select.value(i));
+                values.append(row.value(i));
             }
-            return values;
-        }
-        QSqlQuery query(_database);
-        query.setForwardOnly(true);
-        if (!tryExecSqlQuery(query, sql, params)) {
-            logFailedStatement(sql);
+        });
+        if (!read) {
             return std::nullopt;
-        }
-        if (query.next()) {
-            for (int i = 0; i < columns.size(); ++i) {
-                values.append(query.value(i));
-            }
         }
         return values;
     }
@@ -385,28 +402,11 @@ public:
         }
         const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1;")
                                 .arg(_composer.escapedTableName(), _composer.escapedColumnName(keys.first()));
-        NativeSelect select(_database, sql, { key });
-        if (select.isAvailable()) {
-            if (!select.exec()) {
-                setLastError(select.error());
-                logFailedStatement(sql);
-                return std::nullopt;
-            }
-            const bool found = select.next();
-            if (!found && select.error().type() != QSqlError::NoError) {
-                setLastError(select.error());
-                logFailedStatement(sql);
-                return std::nullopt;
-            }
-            return found;
-        }
-        QSqlQuery query(_database);
-        query.setForwardOnly(true);
-        if (!tryExecSqlQuery(query, sql, { key })) {
-            logFailedStatement(sql);
+        bool found = false;
+        if (!forEachRow(sql, { key }, [&found](const auto&) { found = true; })) {
             return std::nullopt;
         }
-        return query.next();
+        return found;
     }
 
     /// The row with the largest rowid.

@@ -1,7 +1,6 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 
 #include "Database/DbForeignKey.h"
-#include "Database/NativeSelect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -191,7 +190,11 @@ QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByIids
 {
     // In slices, within SQLite's limit of bound values.
     constexpr int Slice = 500;
+    clearLastError();
     QVector<Keys> keys;
+    const auto take = [&keys](const auto& row) {
+        keys.append({ row.value(0).toLongLong(), row.value(1).toInt(), row.value(2).toInt() });
+    };
     for (int from = 0; from < iids.size(); from += Slice) {
         const int count = std::min(Slice, int(iids.size()) - from);
         QList<QVariant> values;
@@ -200,39 +203,10 @@ QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByIids
         }
         const QString sql = QStringLiteral("SELECT \"IID\", \"UID\", \"ORIGUID\" FROM %1 WHERE \"IID\" IN (?%2);")
                                 .arg(_composer.escapedTableName(), QStringLiteral(",?").repeated(count - 1));
-        NativeSelect select(_database, sql, values);
-        if (select.isAvailable()) {
-            if (!select.exec()) {
-                setLastError(select.error());
-                return {};
-            }
-            while (select.next()) {
-                keys.append({ select.integer(0), int(select.integer(1)), int(select.integer(2)) });
-            }
-            if (select.error().type() != QSqlError::NoError) {
-                setLastError(select.error());
-                return {};
-            }
-            continue;
-        }
-        QSqlQuery query(_database);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql)) {
-            setLastError(query.lastError());
+        if (!forEachRow(sql, values, take)) {
             return {};
-        }
-        for (const QVariant& value : qAsConst(values)) {
-            query.addBindValue(value);
-        }
-        if (!query.exec()) {
-            setLastError(query.lastError());
-            return {};
-        }
-        while (query.next()) {
-            keys.append({ query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt() });
         }
     }
-    setLastError(QSqlError());
     return keys;
 }
 
@@ -322,51 +296,10 @@ QVector<CalendarEventDbProvider::Reach> CalendarEventDbProvider::selectReaches()
         reach.until = day(row.value(5));
         reaches.append(reach);
     };
-    // The rows of a statement once executed, or none with the last error set (a failure of
-    // the execution or of a step, read once the rows are done).
-    const auto readAll = [this, &reaches, &take](auto& rows, bool executed, const auto& errorOf) {
-        while (executed && rows.next()) {
-            take(rows);
-        }
-        setLastError(errorOf(rows));
-        if (isError()) {
-            reaches.clear();
-        }
-        return reaches;
-    };
-    // The layer's direct read where the connection's driver allows it, Qt's query otherwise.
-    NativeSelect select(_database, sql, {});
-    if (select.isAvailable()) {
-        const bool executed = select.exec();
-        return readAll(select, executed, [](const NativeSelect& rows) { return rows.error(); });
+    if (!forEachRow(sql, {}, take)) {
+        return {};
     }
-    QSqlQuery query(_database);
-    query.setForwardOnly(true);
-    const bool executed = query.exec(sql);
-    return readAll(query, executed, [](const QSqlQuery& rows) { return rows.lastError(); });
-}
-
-CalendarEventDbProvider::Vector CalendarEventDbProvider::selectByIids(const QVector<qint64>& iids) const
-{
-    // In slices, within SQLite's limit of bound values.
-    constexpr int Slice = 500;
-    Vector rows;
-    for (int from = 0; from < iids.size(); from += Slice) {
-        const int count = std::min(Slice, int(iids.size()) - from);
-        QList<QVariant> values;
-        QStringList marks;
-        for (int i = from; i < from + count; ++i) {
-            values.append(iids.at(i));
-            marks.append(QStringLiteral("?"));
-        }
-        rows += execMultiSelect(
-            _composer.selectAllQuery(QStringLiteral(" WHERE \"IID\" IN (%1);").arg(marks.join(QLatin1Char(',')))),
-            values);
-        if (isError()) {
-            return {};
-        }
-    }
-    return rows;
+    return reaches;
 }
 
 int CalendarEventDbProvider::countByCalendar(const QString& calendar) const

@@ -80,9 +80,6 @@ public:
     /// The reach of every stored event, in the order select() gives the rows; empty also on a
     /// failure (isError()). Reads neither the details nor the texts.
     QVector<Reach> selectReaches() const;
-    /// The stored events of those local keys (in no particular order; keys without a row give
-    /// nothing); empty also on a failure (isError()).
-    Vector selectByIids(const QVector<qint64>& iids) const;
     /// The number of the calendar's events, -1 on a failure.
     int countByCalendar(const QString& calendar) const;
     bool removeByCalendar(const QString& calendar) const;

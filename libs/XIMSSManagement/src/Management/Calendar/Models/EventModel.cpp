@@ -580,7 +580,7 @@ void EventModel::replaceListedEvent(const EventPointer& event)
 QVector<EventPointer> EventModel::readEvents(const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok)
 {
     CalendarEventDbProvider provider(database);
-    const auto events = provider.selectByIids(iids);
+    const auto events = provider.selectByKeys(iids);
     *ok = !provider.lastError().isValid();
     if (!*ok) {
         qCritical() << "Calendar events could not be read:" << provider.lastError().text();
@@ -615,7 +615,7 @@ QVector<EventPointer> EventModel::readEventsApart(
                 part.end = ReadEnd::Failed;
                 if (!cancelled) {
                     CalendarEventDbProvider provider(clone);
-                    part.events = provider.selectByIids(part.iids);
+                    part.events = provider.selectByKeys(part.iids);
                     if (provider.lastError().isValid()) {
                         qCritical() << "Calendar events could not be read:" << provider.lastError().text();
                     } else {
