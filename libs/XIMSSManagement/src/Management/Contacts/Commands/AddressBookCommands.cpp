@@ -39,6 +39,22 @@ using Kestrune::Mail::Mailbox;
 
 namespace {
 
+/// A command of class TCommand for @p record that carries @p row, a change journalled behind a
+/// save just booked (the row is handed over), not yet run; null when none can be made, and the
+/// journalled change goes at the next read of the folder.
+template <typename TCommand>
+TCommand* commandBehind(
+    Kestrune::Environment::XIMSSAgent* agent, const QSharedPointer<Peer>& record, QSharedPointer<OfflineChange>& row)
+{
+    auto* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    TCommand* command = contacts ? contacts->createPeerCommand<TCommand>(record) : nullptr;
+    if (command) {
+        command->setOfflineChange(row);
+        row.reset();
+    }
+    return command;
+}
+
 Kestrune::Logger logger()
 {
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
@@ -448,27 +464,17 @@ bool AddressBookSave::keepRemovalOf(const QSharedPointer<Record>& record, bool* 
 
 void AddressBookSave::removeStoredCard()
 {
-    auto* contacts = agent() ? agent()->getPlugin<ContactsManager>() : nullptr;
-    AddressBookRemove* remove = contacts ? contacts->createPeerCommand<AddressBookRemove>(m_record) : nullptr;
-    if (!remove) {
-        return; // the journalled removal goes at the next read of the folder
+    if (auto* remove = commandBehind<AddressBookRemove>(agent(), m_record, m_removal)) {
+        remove->removeRowOnSuccess();
+        remove->exec();
     }
-    remove->setOfflineChange(m_removal);
-    remove->removeRowOnSuccess();
-    m_removal.reset();
-    remove->exec();
 }
 
 void AddressBookSave::sendSaveBehind()
 {
-    auto* contacts = agent() ? agent()->getPlugin<ContactsManager>() : nullptr;
-    AddressBookSave* save = contacts ? contacts->createPeerCommand<AddressBookSave>(m_record) : nullptr;
-    if (!save) {
-        return; // the journalled edit goes at the next read of the folder
+    if (auto* save = commandBehind<AddressBookSave>(agent(), m_record, m_saveBehind)) {
+        save->exec();
     }
-    save->setOfflineChange(m_saveBehind);
-    m_saveBehind.reset();
-    save->exec();
 }
 
 std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
