@@ -15,6 +15,7 @@
 //
 //     bench_openmail [rounds]
 
+#include "../BenchFreshStore.h"
 #include "../BenchStats.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -152,7 +153,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
     }
-    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    // Made as the program makes a new store: without its version the mail manager takes it
+    // for an old one and its update chain wipes the stored details.
+    if (!makeFreshStore(db, QStringLiteral("mail"))) {
+        std::fprintf(stderr, "cannot record the store's version\n");
+        return 1;
+    }
     const QString html = largeHtml();
     {
         MailDbProvider table(db);
@@ -211,7 +217,10 @@ int main(int argc, char** argv)
             open.push_back(s.rendered);
             openClick.push_back(s.click);
             openBlock.push_back(s.longestBlock);
-            finalHtml = mailView->page()->mainFrame()->toHtml();
+            // The floor is given what the view showed, only once the view did show the mail.
+            if (s.rendered >= 0) {
+                finalHtml = mailView->page()->mainFrame()->toHtml();
+            }
             delete model;
         };
         const auto runInline = [&]() {
