@@ -301,23 +301,21 @@ void AddressBookSave::serverCommand()
         return;
     }
     if (unique->uid() <= 0) {
-        bool unreadable = false;
-        if (queuedRemoval(&unreadable) || unreadable) {
+        const auto queued = queuedChanges();
+        if (!queued) {
+            Q_EMIT failed();
+            return;
+        }
+        if (queued->removal) {
             // Removed here while this save waited, and the folder's read found no card of it
             // (it would have booked this save done): the server never stored it, and nobody
             // wants it now. Nothing is sent; the removal behind ends here too.
-            if (unreadable) {
-                Q_EMIT failed();
-            } else {
-                Q_EMIT succeeded();
-            }
+            Q_EMIT succeeded();
             return;
         }
-        const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves();
-        if (!others || std::any_of(others->cbegin(), others->cend(), [own](const auto& row) {
-                return own < 0 || row->id() < own;
-            })) {
+        const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+        if (std::any_of(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+                [own](const auto& row) { return own < 0 || row->id() < own; })) {
             // An edit made while the record's first save was queued or on its way: that save
             // may have stored the card, and this one waits behind it for the card's UID.
             Q_EMIT failed();
@@ -477,27 +475,40 @@ void AddressBookSave::sendSaveBehind()
     }
 }
 
-std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
+std::optional<AddressBookSave::QueuedChanges> AddressBookSave::queuedChanges()
 {
+    QueuedChanges queued;
     const auto unique = m_record.dynamicCast<UniquePeer>();
     OfflineChangesDbProvider* journal = offlineProvider();
     if (!unique || !journal || unique->iid() <= 0) {
-        return QVector<QSharedPointer<OfflineChange>>();
+        return queued;
     }
-    auto rows = journal->selectUnique(unique->iid(), command());
+    // One read of the record's rows, whatever their command.
+    auto rows = journal->select(qMakePair(QStringLiteral("IID"), QVariant(unique->iid())));
     if (journal->isError()) {
         emitDbError(journal->lastError());
         return std::nullopt;
     }
     OfflineJournal::sortInUserOrder(rows);
-    const int own = offlineChange() ? offlineChange()->id() : -1;
-    QVector<QSharedPointer<OfflineChange>> others;
+    const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+    const QString removal = QStringLiteral("remove");
     for (const auto& row : qAsConst(rows)) {
-        if (row && row->id() >= 0 && row->id() != own && OfflineJournal::isReplayable(*row)) {
-            others.append(row);
+        if (!row) {
+            continue;
+        }
+        const bool mayGoOut = OfflineJournal::isReplayable(*row);
+        if (row->command() == removal) {
+            if (mayGoOut && !queued.removal) {
+                queued.removal = row;
+            }
+        } else if (row->command() == command()) {
+            queued.saves.append(row);
+            if (mayGoOut && row->id() >= 0 && row->id() != own) {
+                queued.otherSaves.append(row);
+            }
         }
     }
-    return others;
+    return queued;
 }
 
 bool AddressBookSave::removeInvalidChanges()
@@ -506,11 +517,11 @@ bool AddressBookSave::removeInvalidChanges()
     if (!stored || stored->iid() <= 0 || stored->uid() > 0) {
         return AbstractCommand::removeInvalidChanges();
     }
-    const auto others = otherQueuedSaves();
-    if (!others) {
+    const auto queued = queuedChanges();
+    if (!queued) {
         return false;
     }
-    if (others->isEmpty()) {
+    if (queued->otherSaves.isEmpty()) {
         return AbstractCommand::removeInvalidChanges();
     }
     // Without a UID the record's first save that may still go out is its creation, which may
@@ -518,13 +529,9 @@ bool AddressBookSave::removeInvalidChanges()
     // there never went out (it goes only once the first is booked) and this one replaces it;
     // so does a refused earlier one.
     OfflineChangesDbProvider* journal = offlineProvider();
-    const auto rows = journal->selectUnique(stored->iid(), command());
-    if (journal->isError()) {
-        emitDbError(journal->lastError());
-        return false;
-    }
-    for (const auto& row : rows) {
-        if (row && row->id() != others->first()->id() && !journal->remove(row)) {
+    const qint64 first = queued->otherSaves.first()->id();
+    for (const auto& row : queued->saves) {
+        if (row->id() != first && !journal->remove(row)) {
             emitDbError(journal->lastError());
             return false;
         }
@@ -532,35 +539,23 @@ bool AddressBookSave::removeInvalidChanges()
     return true;
 }
 
-QSharedPointer<OfflineChange> AddressBookSave::queuedRemoval(bool* failed)
-{
-    QSqlError failure;
-    auto removal = ContactCommands::queuedChangeOf(database(), m_record, QStringLiteral("remove"), &failure);
-    if (failure.type() != QSqlError::NoError) {
-        emitDbError(failure);
-    }
-    if (failed) {
-        *failed = failure.type() != QSqlError::NoError;
-    }
-    return removal;
-}
-
 bool AddressBookSave::updateRecord(const ObjectState& state)
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
-    if (unique && queuedRemoval()) {
+    const auto queued = queuedChanges();
+    if (!queued) {
+        return false;
+    }
+    if (unique && queued->removal) {
         // The row says removed until the removal behind this save is done; a refusal or a
         // broken connection of the save does not bring the record back.
         unique->setObjectState(ObjectState::osRemoved);
         return true;
     }
     if (unique && offlineChange() && offlineChange()->id() >= 0 && state != ObjectState::osChanged) {
-        const int own = offlineChange()->id();
-        const auto others = otherQueuedSaves();
-        if (!others) {
-            return false;
-        }
-        if (std::any_of(others->cbegin(), others->cend(), [own](const auto& row) { return row->id() > own; })) {
+        const qint64 own = offlineChange()->id();
+        if (std::any_of(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+                [own](const auto& row) { return row->id() > own; })) {
             // The row holds the edit queued behind this save (a refusal or a broken connection
             // of this one): it takes the state alone, not this save's older copy of the record.
             const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
@@ -608,8 +603,11 @@ bool AddressBookSave::recordSuccess()
         if (!kept || gone) {
             return kept;
         }
-        bool unreadable = false;
-        if (const auto removal = queuedRemoval(&unreadable)) {
+        const auto queued = queuedChanges();
+        if (!queued) {
+            return false;
+        }
+        if (const auto& removal = queued->removal) {
             // Removed here while this save was queued or on its way: the row takes the card's
             // UID and stays marked removed, and the removal queued behind it goes out with
             // that UID once this is committed (or ends here, for a card never stored).
@@ -620,17 +618,10 @@ bool AddressBookSave::recordSuccess()
             m_removal = removal;
             return AbstractCommand::recordSuccess();
         }
-        if (unreadable) {
-            return false;
-        }
-        const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves();
-        if (!others) {
-            return false;
-        }
-        const auto behind = std::find_if(
-            others->cbegin(), others->cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
-        if (behind != others->cend()) {
+        const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+        const auto behind = std::find_if(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+            [own](const auto& row) { return own >= 0 && row->id() > own; });
+        if (behind != queued->otherSaves.cend()) {
             // Edited while this save was queued or on its way: the row holds that edit, which
             // waits behind this save. The row takes the card's UID (nothing else of this save)
             // and the edit goes out as the replacement of that card once this is committed.
@@ -653,26 +644,21 @@ bool AddressBookSave::recordSuccess()
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
-        if (!tryUpdatePeer() || !dropRefusedSavesBefore()) {
+        if (!tryUpdatePeer() || !dropRefusedSavesBefore(queued->saves)) {
             return false;
         }
     }
     return AbstractCommand::recordSuccess();
 }
 
-bool AddressBookSave::dropRefusedSavesBefore()
+bool AddressBookSave::dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves)
 {
     OfflineChangesDbProvider* journal = offlineProvider();
     if (!journal || !offlineChange() || offlineChange()->id() < 0) {
         return true;
     }
-    const auto rows = journal->selectUnique(offlineChange()->iid(), command());
-    if (journal->isError()) {
-        emitDbError(journal->lastError());
-        return false;
-    }
-    for (const auto& row : rows) {
-        if (row && row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
+    for (const auto& row : saves) {
+        if (row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
             && !OfflineJournal::dropRow(*journal, row)) {
             emitDbError(journal->lastError());
             return false;

@@ -161,18 +161,25 @@ protected:
     bool removeInvalidChanges() override;
 
 private:
-    /// The record's queued saves that may still go out, in the order they were made, this
-    /// save's own row left out; nothing on a database failure (reported).
-    std::optional<QVector<QSharedPointer<OfflineChange>>> otherQueuedSaves();
+    /// The record's journal rows, from one read of them, in the order they were made.
+    struct QueuedChanges
+    {
+        /// The first removal that may still go out (queued behind a save); null without one.
+        QSharedPointer<OfflineChange> removal;
+        /// The saves that may still go out, this save's own row left out.
+        QVector<QSharedPointer<OfflineChange>> otherSaves;
+        /// Every save row of the record, refused ones and this save's own included.
+        QVector<QSharedPointer<OfflineChange>> saves;
+    };
+    /// The record's queued changes (see QueuedChanges); nothing on a database failure
+    /// (reported).
+    std::optional<QueuedChanges> queuedChanges();
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
-    /// Drops the refused saves of the record made before this one, which it has carried out
+    /// Drops the refused saves among @p saves made before this one, which it has carried out
     /// (they waited in the journal only because this one was made while they were on their
     /// way); in the booking's transaction, false on a database failure (reported).
-    bool dropRefusedSavesBefore();
-    /// The removal queued behind this save, null without one; on a database failure
-    /// (reported) @p failed is set.
-    QSharedPointer<OfflineChange> queuedRemoval(bool* failed = nullptr);
+    bool dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves);
     void onContactAppend(Transaction* transaction);
     /// A replacing save refused while signed in: done unsent when another device stored the
     /// contact again (a later card of its address) or removed it (the server has no card to
