@@ -1329,50 +1329,119 @@ private Q_SLOTS:
         QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
     }
 
-    // A contact made here and edited while its save is on its way, whose save the server then
-    // refuses: the row keeps the edit (the refused save writes its state alone, not its older
-    // copy of the contact), and after a quit the next start sends the card with the edit, which
-    // takes the refused save with it.
-    void anEditBehindASaveThatFailsIsKept()
+    // A contact or group made here and changed while its save is on its way, whose save the
+    // server then refuses: the server never stored the card, so what waits behind that save
+    // goes at once, in the order it was made, and once. An edit goes as the card's creation,
+    // with the edit (the refused save writes its state alone, not its older copy of the
+    // record), and takes the refused save with it; a removal ends here, with nothing sent. A
+    // quit and the next start send nothing more.
+    void aChangeBehindARefusedSaveGoesAtOnce_data()
     {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QStringList>("behind");
+        QTest::addColumn<bool>("kept");
+        const QStringList edit { QStringLiteral("edit") };
+        const QStringList removal { QStringLiteral("remove") };
+        const QStringList editThenRemoval { QStringLiteral("edit"), QStringLiteral("remove") };
+        QTest::newRow("contact, edit") << false << edit << true;
+        QTest::newRow("contact, removal") << false << removal << false;
+        QTest::newRow("contact, edit then removal") << false << editThenRemoval << false;
+        QTest::newRow("group, edit") << true << edit << true;
+        QTest::newRow("group, removal") << true << removal << false;
+    }
+    void aChangeBehindARefusedSaveGoesAtOnce()
+    {
+        QFETCH(bool, group);
+        QFETCH(QStringList, behind);
+        QFETCH(bool, kept);
         QVERIFY(carolReadOnce());
         auto client = run();
         QVERIFY(client->signInAndRead());
         m_server.server.scriptReply(
             QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
-        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
-        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
-        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        const QString edited = made + QStringLiteral(" (edited)");
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), made);
+            team->setDisplayName(made);
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), made);
+        }
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
         QSignalSpy saved(save, &AbstractCommand::finished);
+        QSignalSpy removed(client->book, &AddressBook::removedPeer);
         save->exec();
-        // Edited before the event loop has run, so before the save's answer can be booked.
-        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
-        QVERIFY(copy);
-        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
-        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
-        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
-        QSignalSpy edited(edit, &AbstractCommand::finished);
-        edit->exec();
+        // Changed before the event loop has run, so before the save's answer can be booked.
+        QStringList journalled { QStringLiteral("save") };
+        for (const QString& change : behind) {
+            const QSharedPointer<UniquePeer> copy = shown();
+            QVERIFY(copy);
+            AbstractCommand* command = nullptr;
+            if (change == QLatin1String("edit")) {
+                copy->setDisplayName(edited);
+                command = client->contacts->createPeerCommand<AddressBookSave>(copy);
+                QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), command));
+                journalled << QStringLiteral("save");
+            } else {
+                command = client->contacts->createPeerCommand<AddressBookRemove>(copy);
+                journalled << QStringLiteral("remove");
+            }
+            QCOMPARE(ContactsTest::failuresOffline(command), 1); // it waits behind the save
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)), journalled);
         QVERIFY(saved.count() > 0 || saved.wait(10000));
-        QVERIFY(edited.count() > 0 || edited.wait(10000));
-        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
-        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
-            QStringList { "Brief Visit (edited)|0" });
-        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
-            (QStringList { "save", "save" }));
+
+        // The waiting change goes without a sign-in of its own.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        const QStringList serverAfter
+            = kept ? QStringList { edited, QStringLiteral("Carol Jensen") } : QStringList { "Carol Jensen" };
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), serverAfter, 10000);
+        const QStringList storedAfter = kept ? QStringList { edited + QStringLiteral("|5|1") } : QStringList();
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM %1 "
+                                                      "WHERE DisplayName LIKE 'Brief%'")
+                                           .arg(table)),
+            storedAfter, 10000);
+        if (!kept) {
+            QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+        }
+        QTest::qWait(200); // proves that nothing more is sent
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QCOMPARE(appends.size(), kept ? 2 : 1);
+        if (kept) {
+            // A creation (carrying the edit, as the server's card shows), not a replacement of a
+            // card the server never had.
+            QVERIFY2(!appends.last().contains(QStringLiteral("replacesUID=")), qPrintable(appends.last()));
+        }
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
 
         client.reset();
         m_server.reset();
         client = run();
         QVERIFY(client->signInAndRead());
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
-        // The refused save is carried out by the edit: its row goes, and the contact is in step.
-        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM AddressBook "
-                                                      "WHERE Peer = 'brief@example.test'")),
-            QStringList { "Brief Visit (edited)|5|1" }, 10000);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QTest::qWait(200); // proves that nothing more is sent
-        QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
+        QCOMPARE(serverNames(), serverAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, UID > 0 FROM %1 "
+                                                      "WHERE DisplayName LIKE 'Brief%'")
+                                           .arg(table)),
+            kept ? QStringList { edited + QStringLiteral("|1") } : QStringList(), 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
     // A contact made and removed while offline, also with a quit between the two: its save never

@@ -329,6 +329,9 @@ void AddressBookSave::serverCommand()
         !saveId.isEmpty() && !card.isEmpty()) {
         VCardWriting::addValueElement(card, SaveIdProperty, saveId);
     }
+    // Behind every slot connected so far (the command's end among them): a refusal is booked
+    // when this runs, and no replay can come between.
+    connect(this, &AbstractCommand::failed, this, &AddressBookSave::sendChangeBehindRefusal, Qt::UniqueConnection);
     agent()->startTransaction(new Kestrune::Environment::tran_ContactAppend(Mailbox::fetchViewName(name), name,
         unique->uid(), card, this, [this](Transaction* transaction) { onContactAppend(transaction); }));
 }
@@ -472,6 +475,36 @@ void AddressBookSave::sendSaveBehind()
 {
     if (auto* save = commandBehind<AddressBookSave>(agent(), m_record, m_saveBehind)) {
         save->exec();
+    }
+}
+
+void AddressBookSave::sendChangeBehindRefusal()
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    const QSharedPointer<OfflineChange> own = offlineChange();
+    if (!unique || unique->uid() > 0 || !own || own->id() < 0 || OfflineJournal::isReplayable(*own)) {
+        // Sent again later (a broken connection may have stored the card), or a replacement.
+        return;
+    }
+    const auto queued = queuedChanges();
+    if (!queued) {
+        return;
+    }
+    const auto edit = std::find_if(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+        [&own](const auto& row) { return row->id() > own->id(); });
+    const QSharedPointer<Peer> stored = ContactCommands::storedRecordOf(database(), m_record);
+    if (edit != queued->otherSaves.cend()) {
+        // A removal queued behind the edit follows it (the edit then sends nothing).
+        QSharedPointer<OfflineChange> row = *edit;
+        if (auto* save = commandBehind<AddressBookSave>(agent(), stored, row)) {
+            save->exec();
+        }
+        return;
+    }
+    if (QSharedPointer<OfflineChange> row = queued->removal; row && row->id() > own->id()) {
+        if (auto* remove = commandBehind<AddressBookRemove>(agent(), stored, row)) {
+            remove->exec();
+        }
     }
 }
 

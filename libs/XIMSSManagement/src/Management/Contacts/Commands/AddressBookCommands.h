@@ -134,7 +134,9 @@ protected:
 /// waits. The first save's answer books the card's UID on the row (which keeps the edit) and
 /// sends the edit as the replacement of that card; after a quit, the next read of the folder
 /// finds the card of the first save and books it, and the replay sends the edit likewise. A
-/// further edit meanwhile replaces the waiting one, which cannot have gone out.
+/// further edit meanwhile replaces the waiting one, which cannot have gone out. When the server
+/// refuses the first save instead, it holds no card: what waits behind goes at once, the edit
+/// as the card's creation, a removal here.
 class AddressBookSave : public AddressBookCommand
 {
     Q_OBJECT
@@ -176,6 +178,10 @@ private:
     std::optional<QueuedChanges> queuedChanges();
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
+    /// After a lasting refusal of the record's first save (the server holds no card of it):
+    /// runs the change that waits behind it at once, an edit (as the card's creation) before a
+    /// removal, instead of leaving it for the next read of the folder.
+    void sendChangeBehindRefusal();
     /// Drops the refused saves among @p saves made before this one, which it has carried out
     /// (they waited in the journal only because this one was made while they were on their
     /// way); in the booking's transaction, false on a database failure (reported).
