@@ -1233,6 +1233,84 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
+    // A contact or group made here and edited while its first save is on its way, edited again
+    // while that edit is on its way in turn (sent once the first save was answered, as the
+    // replacement of its card): the server gives the replacement a new UID, so the second edit
+    // waits behind the first and goes as the replacement of that card, when the answer comes
+    // or, after a quit before it, once the next start has read the folder and found the card
+    // of the first edit. It went at once as the replacement of the card already replaced, was
+    // refused, and the record went ("removed on another device") or stood twice. The server
+    // ends with one card, carrying the last edit, the client with one row of it, and nobody is
+    // told of a change elsewhere.
+    void anEditWhileTheEditBehindTheFirstSaveIsOnItsWayFollowsIt_data() { heldSaveRows(); }
+    void anEditWhileTheEditBehindTheFirstSaveIsOnItsWayFollowsIt()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        auto& client = held.client;
+        const QString& table = held.table;
+        const QString& journal = held.journal;
+        const QSharedPointer<UniquePeer>& record = held.record;
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        const auto edit = [&](const QString& name) {
+            const QSharedPointer<UniquePeer> copy = shown();
+            copy->setDisplayName(name);
+            auto* save = client->contacts->createPeerCommand<AddressBookSave>(copy);
+            return client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), save)
+                ? ContactsTest::failuresOffline(save)
+                : -1;
+        };
+        const QString edited = held.made + QStringLiteral(" (edited)");
+        QCOMPARE(edit(edited), 1); // behind the first save
+        // The first save answered: the edit goes, and the server holds its answer back in turn.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        m_server.server.releaseHeldReplies();
+        QVERIFY(held.saved->count() > 0 || held.saved->wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        QCOMPARE(shown()->uid() > 0, true); // the first card's UID, booked
+
+        QSignalSpy errors(client->agent.get(), &XIMSSAgent::error);
+        const QString again = held.made + QStringLiteral(" (again)");
+        QCOMPARE(edit(again), 1); // behind the edit on its way
+        QCOMPARE(
+            rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)), (QStringList { "save", "save" }));
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 2);
+
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { again, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { again + QStringLiteral("|5") }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(serverNames(), (QStringList { again, "Carol Jensen" }));
+        if (!quitBeforeTheAnswer) {
+            QCOMPARE(errors.count(), 0);
+        }
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            for (const auto& message : book->messages) {
+                if (message.raw.contains(again.toUtf8())) {
+                    uid = message.uid;
+                }
+            }
+        });
+        QCOMPARE(rows(QStringLiteral("SELECT UID FROM %1 WHERE DisplayName = '%2'").arg(table, again)),
+            QStringList { QString::number(uid) });
+    }
+
     // A contact made and edited while offline, also with a quit between the two: the edit waits
     // behind the save that makes the card and, once signed in, goes as that card's replacement.
     // The server ends with one card, carrying the edit; the client with one row of it.

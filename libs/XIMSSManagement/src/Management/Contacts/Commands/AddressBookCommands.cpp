@@ -300,27 +300,26 @@ void AddressBookSave::serverCommand()
         Q_EMIT failed();
         return;
     }
-    if (unique->uid() <= 0) {
-        const auto queued = queuedChanges();
-        if (!queued) {
-            Q_EMIT failed();
-            return;
-        }
-        if (queued->removal) {
-            // Removed here while this save waited, and the folder's read found no card of it
-            // (it would have booked this save done): the server never stored it, and nobody
-            // wants it now. Nothing is sent; the removal behind ends here too.
-            Q_EMIT succeeded();
-            return;
-        }
-        const qint64 own = offlineChange() ? offlineChange()->id() : -1;
-        if (std::any_of(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
-                [own](const auto& row) { return own < 0 || row->id() < own; })) {
-            // An edit made while the record's first save was queued or on its way: that save
-            // may have stored the card, and this one waits behind it for the card's UID.
-            Q_EMIT failed();
-            return;
-        }
+    const auto queued = queuedChanges();
+    if (!queued) {
+        Q_EMIT failed();
+        return;
+    }
+    if (unique->uid() <= 0 && queued->removal) {
+        // Removed here while this save waited, and the folder's read found no card of it
+        // (it would have booked this save done): the server never stored it, and nobody
+        // wants it now. Nothing is sent; the removal behind ends here too.
+        Q_EMIT succeeded();
+        return;
+    }
+    const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+    if (std::any_of(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+            [own](const auto& row) { return own < 0 || row->id() < own; })) {
+        // An edit made while an earlier save of the record was queued or on its way: that
+        // save may have stored a card (a new one, or the replacement of the card this one
+        // knows, under a new UID), and this one waits behind it for that card's UID.
+        Q_EMIT failed();
+        return;
     }
     const QString name = folderName();
     XMLNode card = m_record->toVCard();
@@ -482,8 +481,8 @@ void AddressBookSave::sendChangeBehindRefusal()
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
     const QSharedPointer<OfflineChange> own = offlineChange();
-    if (!unique || unique->uid() > 0 || !own || own->id() < 0 || OfflineJournal::isReplayable(*own)) {
-        // Sent again later (a broken connection may have stored the card), or a replacement.
+    if (!unique || !own || own->id() < 0 || OfflineJournal::isReplayable(*own)) {
+        // Sent again later: a broken connection may have stored the card.
         return;
     }
     const auto queued = queuedChanges();
@@ -501,7 +500,8 @@ void AddressBookSave::sendChangeBehindRefusal()
         }
         return;
     }
-    if (QSharedPointer<OfflineChange> row = queued->removal; row && row->id() > own->id()) {
+    // A removal waits behind a save only while the record has no UID.
+    if (QSharedPointer<OfflineChange> row = queued->removal; row && row->id() > own->id() && unique->uid() <= 0) {
         if (auto* remove = commandBehind<AddressBookRemove>(agent(), stored, row)) {
             remove->exec();
         }
@@ -547,7 +547,7 @@ std::optional<AddressBookSave::QueuedChanges> AddressBookSave::queuedChanges()
 bool AddressBookSave::removeInvalidChanges()
 {
     const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
-    if (!stored || stored->iid() <= 0 || stored->uid() > 0) {
+    if (!stored || stored->iid() <= 0) {
         return AbstractCommand::removeInvalidChanges();
     }
     const auto queued = queuedChanges();
@@ -557,10 +557,10 @@ bool AddressBookSave::removeInvalidChanges()
     if (queued->otherSaves.isEmpty()) {
         return AbstractCommand::removeInvalidChanges();
     }
-    // Without a UID the record's first save that may still go out is its creation, which may
-    // be on the server already: it stays, and this edit goes behind it. A later save waiting
-    // there never went out (it goes only once the first is booked) and this one replaces it;
-    // so does a refused earlier one.
+    // The record's first save that may still go out may be on the server already (its
+    // creation, or the replacement of its card, which the server stores under a new UID): it
+    // stays, and this edit goes behind it. A later save waiting there never went out (it goes
+    // only once the first is booked) and this one replaces it; so does a refused earlier one.
     OfflineChangesDbProvider* journal = offlineProvider();
     const qint64 first = queued->otherSaves.first()->id();
     for (const auto& row : queued->saves) {

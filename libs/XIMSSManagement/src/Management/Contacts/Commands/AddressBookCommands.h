@@ -137,6 +137,10 @@ protected:
 /// further edit meanwhile replaces the waiting one, which cannot have gone out. When the server
 /// refuses the first save instead, it holds no card: what waits behind goes at once, the edit
 /// as the card's creation, a removal here.
+///
+/// The same holds for an edit of a record with a UID while an earlier save of it is queued or
+/// on its way: that save may replace the card under a new UID, and the edit waits for it and
+/// then replaces that card (sent at once, it named the card already replaced and was refused).
 class AddressBookSave : public AddressBookCommand
 {
     Q_OBJECT
@@ -178,9 +182,9 @@ private:
     std::optional<QueuedChanges> queuedChanges();
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
-    /// After a lasting refusal of the record's first save (the server holds no card of it):
-    /// runs the change that waits behind it at once, an edit (as the card's creation) before a
-    /// removal, instead of leaving it for the next read of the folder.
+    /// After a lasting refusal of this save: runs the change that waits behind it at once, an
+    /// edit before a removal, instead of leaving it for the next read of the folder. Without a
+    /// UID the server holds no card: the edit goes as its creation, a removal ends here.
     void sendChangeBehindRefusal();
     /// Drops the refused saves among @p saves made before this one, which it has carried out
     /// (they waited in the journal only because this one was made while they were on their
