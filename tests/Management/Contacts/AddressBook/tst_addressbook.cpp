@@ -1311,6 +1311,60 @@ private Q_SLOTS:
             QStringList { QString::number(uid) });
     }
 
+    // A contact or group made here, edited while its first save is on its way, and removed
+    // while that edit is on its way in turn (as the replacement of the first card, which the
+    // server stores under a new UID): the card that edit stored goes too, when the answers
+    // come or, after a quit before them, once the next start has read the folder. No card is
+    // left, and the record goes from the client.
+    void aRemovalWhileTheEditBehindTheFirstSaveIsOnItsWayTakesItsCard_data() { heldSaveRows(); }
+    void aRemovalWhileTheEditBehindTheFirstSaveIsOnItsWayTakesItsCard()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        auto& client = held.client;
+        const QString& table = held.table;
+        const QString& journal = held.journal;
+        const QSharedPointer<UniquePeer>& record = held.record;
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        const QString edited = held.made + QStringLiteral(" (edited)");
+        {
+            const QSharedPointer<UniquePeer> copy = shown();
+            copy->setDisplayName(edited);
+            auto* save = client->contacts->createPeerCommand<AddressBookSave>(copy);
+            QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), save));
+            QCOMPARE(ContactsTest::failuresOffline(save), 1); // behind the first save
+        }
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        m_server.server.releaseHeldReplies();
+        QVERIFY(held.saved->count() > 0 || held.saved->wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+
+        auto* remove = client->contacts->createPeerCommand<AddressBookRemove>(shown());
+        QVERIFY(remove);
+        remove->exec();
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { "0" }, 10000);
+        QTest::qWait(200); // proves that nothing more comes
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { "0" });
+    }
+
     // A contact made and edited while offline, also with a quit between the two: the edit waits
     // behind the save that makes the card and, once signed in, goes as that card's replacement.
     // The server ends with one card, carrying the edit; the client with one row of it.
