@@ -300,7 +300,10 @@ void AddressBookSave::serverCommand()
         Q_EMIT failed();
         return;
     }
-    const auto queued = queuedChanges();
+    // A card the row knows is replaced at once unless this save was made behind an earlier
+    // one (a replay runs a record's rows one after the other): no read of the journal then.
+    const auto queued
+        = unique->uid() > 0 && !m_madeBehind ? std::optional<QueuedChanges>(QueuedChanges()) : queuedChanges();
     if (!queued) {
         Q_EMIT failed();
         return;
@@ -561,6 +564,7 @@ bool AddressBookSave::removeInvalidChanges()
     // creation, or the replacement of its card, which the server stores under a new UID): it
     // stays, and this edit goes behind it. A later save waiting there never went out (it goes
     // only once the first is booked) and this one replaces it; so does a refused earlier one.
+    m_madeBehind = true;
     OfflineChangesDbProvider* journal = offlineProvider();
     const qint64 first = queued->otherSaves.first()->id();
     for (const auto& row : queued->saves) {

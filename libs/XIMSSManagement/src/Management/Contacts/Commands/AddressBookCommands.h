@@ -205,6 +205,7 @@ private:
     QSharedPointer<OfflineChange> m_removal;
     QSharedPointer<OfflineChange> m_saveBehind; ///< the edit queued behind this save, sent after the commit
     QString m_saveId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool m_madeBehind = false; ///< journalled behind an earlier save of the record that may go out
     QString m_keptElsewhere; ///< the name of another device's version, told after the commit
     bool m_removedElsewhere = false; ///< the card is gone from the server, told after the commit
 };
