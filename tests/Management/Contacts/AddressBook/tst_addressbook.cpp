@@ -1311,6 +1311,54 @@ private Q_SLOTS:
             QStringList { QString::number(uid) });
     }
 
+    // A contact made here and edited while its save is on its way, whose save the server
+    // refuses, and removed while the edit is on its way as the card's creation: the row says
+    // removed until the removal is done (it said changed, and the list showed the contact as
+    // kept), and the card that creation stores goes too. No card is left, nor the row.
+    void aRemovalWhileTheCreationAfterARefusedSaveIsOnItsWayMarksTheRecordRemoved()
+    {
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        // The refusal and the creation after it are both held back.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")).times(2));
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1); // behind the first save
+        m_server.server.releaseHeldReplies();
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000); // the creation
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
+
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*client, QStringLiteral("brief@example.test")))),
+            1); // behind the creation
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
+            QStringList { "2|0" });
+        m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 2);
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+    }
+
     // A contact or group made here, edited while its first save is on its way, and removed
     // while that edit is on its way in turn (as the replacement of the first card, which the
     // server stores under a new UID): the card that edit stored goes too, when the answers

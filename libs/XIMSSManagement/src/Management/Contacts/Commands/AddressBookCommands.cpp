@@ -742,10 +742,12 @@ bool AddressBookRemove::updateRecord(const ObjectState& state)
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
     if (unique && state == ObjectState::osChanged
-        && (unique->objectState() == ObjectState::osNew || unique->objectState() == ObjectState::osRemoved)) {
-        // Journalled behind the record's first save (the factory sends no other removal of a
-        // new record here), or removed again meanwhile: the row says removed until the
-        // removal is done.
+        && (unique->uid() <= 0 || unique->objectState() == ObjectState::osNew
+            || unique->objectState() == ObjectState::osRemoved)) {
+        // Journalled behind a save of a record without a card yet (its first, or the creation
+        // after a refused one; the factory sends no other removal of a new record here; one
+        // with nothing to wait for ends at once), or removed again meanwhile: the row says
+        // removed until the removal is done.
         return AddressBookCommand::updateRecord(ObjectState::osRemoved);
     }
     return AddressBookCommand::updateRecord(state);
