@@ -1311,6 +1311,77 @@ private Q_SLOTS:
             QStringList { QString::number(uid) });
     }
 
+    // A contact or group made here and edited while its save is on its way, whose save the
+    // server refuses; the edit goes as the card's creation, and the client quits before its
+    // answer. The next start finds the card of that creation and books it: the refused save,
+    // which the creation carried out, goes with it, and the record is in step (it stayed in
+    // the error state for good, with the refused row). Nothing is sent again.
+    void aCreationAfterARefusedSaveWhoseAnswerIsLostIsBookedInStep_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("contact") << false;
+        QTest::newRow("group") << true;
+    }
+    void aCreationAfterARefusedSaveWhoseAnswerIsLostIsBookedInStep()
+    {
+        QFETCH(bool, group);
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        // The refusal and the creation after it are both held back.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")).times(2));
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        const QString edited = made + QStringLiteral(" (edited)");
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), made);
+            team->setDisplayName(made);
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), made);
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        const QSharedPointer<UniquePeer> copy = group
+            ? QSharedPointer<UniquePeer>(
+                AddressGroupPeerDbProvider(client->contacts->getDbEngine()).select(QList<QVariant> { record->iid() }))
+            : QSharedPointer<UniquePeer>(storedContact(*client, QStringLiteral("brief@example.test")));
+        QVERIFY(copy);
+        copy->setDisplayName(edited);
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1); // behind the first save
+        m_server.server.releaseHeldReplies();
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000); // the creation
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+
+        client.reset();
+        m_server.server.releaseHeldReplies(); // to a client that is gone
+        m_server.reset();
+        client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM %1 "
+                                                      "WHERE DisplayName LIKE 'Brief%'")
+                                           .arg(table)),
+            QStringList { edited + QStringLiteral("|5|1") }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(serverNames(), (QStringList { edited, "Carol Jensen" }));
+    }
+
     // A contact made here and edited while its save is on its way, whose save the server
     // refuses, and removed while the edit is on its way as the card's creation: the row says
     // removed until the removal is done (it said changed, and the list showed the contact as

@@ -359,7 +359,7 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
     // the journal, in one transaction.
     local->setUID(card->uid());
     local->setSize(card->size());
-    if (local->objectState() == ObjectState::osNew) {
+    if (local->objectState() == ObjectState::osNew || local->objectState() == ObjectState::osError) {
         // On the server now; an edit queued behind the save still goes, as its replacement.
         local->setObjectState(ObjectState::osChanged);
     }
@@ -367,6 +367,16 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
     const bool booked = OfflineJournal::commitTogether(
         m_database,
         [&]() {
+            for (const auto& earlier : queued) {
+                // A refused save of the record made before this one, which carried it out (it
+                // waited only because this one was made while it was on its way).
+                if (earlier && earlier->iid() == (*row)->iid() && earlier->command() == QLatin1String("save")
+                    && earlier->id() < (*row)->id() && !OfflineJournal::isReplayable(*earlier)
+                    && !OfflineJournal::dropRow(journal, earlier)) {
+                    emitDbError(journal.lastError());
+                    return false;
+                }
+            }
             if (!OfflineJournal::bookSuccess(journal, *row, [&local]() {
                     local->setObjectState(ObjectState::osSynced);
                     return true;
