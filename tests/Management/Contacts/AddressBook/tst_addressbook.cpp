@@ -1585,31 +1585,44 @@ private Q_SLOTS:
     // goes at once, in the order it was made, and once. An edit goes as the card's creation,
     // with the edit (the refused save writes its state alone, not its older copy of the
     // record), and takes the refused save with it; a removal ends here, with nothing sent. A
-    // quit and the next start send nothing more.
+    // quit and the next start send nothing more. The same for a contact or group made and
+    // edited offline whose save the server refuses when the next sign-in replays it.
     void aChangeBehindARefusedSaveGoesAtOnce_data()
     {
         QTest::addColumn<bool>("group");
         QTest::addColumn<QStringList>("behind");
         QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("madeOffline");
         const QStringList edit { QStringLiteral("edit") };
         const QStringList removal { QStringLiteral("remove") };
         const QStringList editThenRemoval { QStringLiteral("edit"), QStringLiteral("remove") };
-        QTest::newRow("contact, edit") << false << edit << true;
-        QTest::newRow("contact, removal") << false << removal << false;
-        QTest::newRow("contact, edit then removal") << false << editThenRemoval << false;
-        QTest::newRow("group, edit") << true << edit << true;
-        QTest::newRow("group, removal") << true << removal << false;
+        QTest::newRow("contact, edit") << false << edit << true << false;
+        QTest::newRow("contact, removal") << false << removal << false << false;
+        QTest::newRow("contact, edit then removal") << false << editThenRemoval << false << false;
+        QTest::newRow("group, edit") << true << edit << true << false;
+        QTest::newRow("group, removal") << true << removal << false << false;
+        QTest::newRow("contact, edit, made offline") << false << edit << true << true;
+        QTest::newRow("group, edit, made offline") << true << edit << true << true;
     }
     void aChangeBehindARefusedSaveGoesAtOnce()
     {
         QFETCH(bool, group);
         QFETCH(QStringList, behind);
         QFETCH(bool, kept);
+        QFETCH(bool, madeOffline);
         QVERIFY(carolReadOnce());
+        const auto refuseTheSave = [this]() {
+            m_server.server.scriptReply(
+                QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        };
+        if (madeOffline) {
+            m_server.reset();
+        }
         auto client = run();
-        QVERIFY(client->signInAndRead());
-        m_server.server.scriptReply(
-            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        if (!madeOffline) {
+            QVERIFY(client->signInAndRead());
+            refuseTheSave();
+        }
         const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
         const QString edited = made + QStringLiteral(" (edited)");
         const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
@@ -1634,7 +1647,7 @@ private Q_SLOTS:
         auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
         QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
         QSignalSpy saved(save, &AbstractCommand::finished);
-        QSignalSpy removed(client->book, &AddressBook::removedPeer);
+        auto removed = std::make_unique<QSignalSpy>(client->book, &AddressBook::removedPeer);
         save->exec();
         // Changed before the event loop has run, so before the save's answer can be booked.
         QStringList journalled { QStringLiteral("save") };
@@ -1655,6 +1668,14 @@ private Q_SLOTS:
         }
         QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)), journalled);
         QVERIFY(saved.count() > 0 || saved.wait(10000));
+        if (madeOffline) {
+            // The next sign-in replays the save, which the server refuses.
+            client.reset();
+            refuseTheSave();
+            client = run();
+            removed = std::make_unique<QSignalSpy>(client->book, &AddressBook::removedPeer);
+            QVERIFY(client->signInAndRead());
+        }
 
         // The waiting change goes without a sign-in of its own.
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -1668,7 +1689,7 @@ private Q_SLOTS:
                                            .arg(table)),
             storedAfter, 10000);
         if (!kept) {
-            QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(removed->count(), 1, 10000);
         }
         QTest::qWait(200); // proves that nothing more is sent
         const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
