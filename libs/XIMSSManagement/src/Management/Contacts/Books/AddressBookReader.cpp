@@ -359,7 +359,7 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
     // the journal, in one transaction.
     local->setUID(card->uid());
     local->setSize(card->size());
-    if (local->objectState() == ObjectState::osNew || local->objectState() == ObjectState::osError) {
+    if (local->objectState() == ObjectState::osNew) {
         // On the server now; an edit queued behind the save still goes, as its replacement.
         local->setObjectState(ObjectState::osChanged);
     }
@@ -369,12 +369,17 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
         [&]() {
             for (const auto& earlier : queued) {
                 // A refused save of the record made before this one, which carried it out (it
-                // waited only because this one was made while it was on its way).
+                // waited only because this one was made while it was on its way); the record
+                // is no longer in error for it.
                 if (earlier && earlier->iid() == (*row)->iid() && earlier->command() == QLatin1String("save")
-                    && earlier->id() < (*row)->id() && !OfflineJournal::isReplayable(*earlier)
-                    && !OfflineJournal::dropRow(journal, earlier)) {
-                    emitDbError(journal.lastError());
-                    return false;
+                    && earlier->id() < (*row)->id() && !OfflineJournal::isReplayable(*earlier)) {
+                    if (!OfflineJournal::dropRow(journal, earlier)) {
+                        emitDbError(journal.lastError());
+                        return false;
+                    }
+                    if (local->objectState() == ObjectState::osError) {
+                        local->setObjectState(ObjectState::osChanged);
+                    }
                 }
             }
             if (!OfflineJournal::bookSuccess(journal, *row, [&local]() {
