@@ -1233,6 +1233,257 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
+    // A contact or group made here and edited while its first save is on its way, edited again
+    // while that edit is on its way in turn (sent once the first save was answered, as the
+    // replacement of its card): the server gives the replacement a new UID, so the second edit
+    // waits behind the first and goes as the replacement of that card, when the answer comes
+    // or, after a quit before it, once the next start has read the folder and found the card
+    // of the first edit. It went at once as the replacement of the card already replaced, was
+    // refused, and the record went ("removed on another device") or stood twice. The server
+    // ends with one card, carrying the last edit, the client with one row of it, and nobody is
+    // told of a change elsewhere.
+    void anEditWhileTheEditBehindTheFirstSaveIsOnItsWayFollowsIt_data() { heldSaveRows(); }
+    void anEditWhileTheEditBehindTheFirstSaveIsOnItsWayFollowsIt()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        auto& client = held.client;
+        const QString& table = held.table;
+        const QString& journal = held.journal;
+        const QSharedPointer<UniquePeer>& record = held.record;
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        const auto edit = [&](const QString& name) {
+            const QSharedPointer<UniquePeer> copy = shown();
+            copy->setDisplayName(name);
+            auto* save = client->contacts->createPeerCommand<AddressBookSave>(copy);
+            return client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), save)
+                ? ContactsTest::failuresOffline(save)
+                : -1;
+        };
+        const QString edited = held.made + QStringLiteral(" (edited)");
+        QCOMPARE(edit(edited), 1); // behind the first save
+        // The first save answered: the edit goes, and the server holds its answer back in turn.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        m_server.server.releaseHeldReplies();
+        QVERIFY(held.saved->count() > 0 || held.saved->wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        QCOMPARE(shown()->uid() > 0, true); // the first card's UID, booked
+
+        QSignalSpy errors(client->agent.get(), &XIMSSAgent::error);
+        const QString again = held.made + QStringLiteral(" (again)");
+        QCOMPARE(edit(again), 1); // behind the edit on its way
+        QCOMPARE(
+            rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)), (QStringList { "save", "save" }));
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 2);
+
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { again, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { again + QStringLiteral("|5") }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(serverNames(), (QStringList { again, "Carol Jensen" }));
+        if (!quitBeforeTheAnswer) {
+            QCOMPARE(errors.count(), 0);
+        }
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            for (const auto& message : book->messages) {
+                if (message.raw.contains(again.toUtf8())) {
+                    uid = message.uid;
+                }
+            }
+        });
+        QCOMPARE(rows(QStringLiteral("SELECT UID FROM %1 WHERE DisplayName = '%2'").arg(table, again)),
+            QStringList { QString::number(uid) });
+    }
+
+    // A contact or group made here and edited while its save is on its way, whose save the
+    // server refuses; the edit goes as the card's creation, and the client quits before its
+    // answer. The next start finds the card of that creation and books it: the refused save,
+    // which the creation carried out, goes with it, and the record is in step (it stayed in
+    // the error state for good, with the refused row). Nothing is sent again.
+    void aCreationAfterARefusedSaveWhoseAnswerIsLostIsBookedInStep_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("contact") << false;
+        QTest::newRow("group") << true;
+    }
+    void aCreationAfterARefusedSaveWhoseAnswerIsLostIsBookedInStep()
+    {
+        QFETCH(bool, group);
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        // The refusal and the creation after it are both held back.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")).times(2));
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        const QString edited = made + QStringLiteral(" (edited)");
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), made);
+            team->setDisplayName(made);
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), made);
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        const QSharedPointer<UniquePeer> copy = group
+            ? QSharedPointer<UniquePeer>(
+                AddressGroupPeerDbProvider(client->contacts->getDbEngine()).select(QList<QVariant> { record->iid() }))
+            : QSharedPointer<UniquePeer>(storedContact(*client, QStringLiteral("brief@example.test")));
+        QVERIFY(copy);
+        copy->setDisplayName(edited);
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1); // behind the first save
+        m_server.server.releaseHeldReplies();
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000); // the creation
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+
+        client.reset();
+        m_server.server.releaseHeldReplies(); // to a client that is gone
+        m_server.reset();
+        client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM %1 "
+                                                      "WHERE DisplayName LIKE 'Brief%'")
+                                           .arg(table)),
+            QStringList { edited + QStringLiteral("|5|1") }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(serverNames(), (QStringList { edited, "Carol Jensen" }));
+    }
+
+    // A contact made here and edited while its save is on its way, whose save the server
+    // refuses, and removed while the edit is on its way as the card's creation: the row says
+    // removed until the removal is done (it said changed, and the list showed the contact as
+    // kept), and the card that creation stores goes too. No card is left, nor the row.
+    void aRemovalWhileTheCreationAfterARefusedSaveIsOnItsWayMarksTheRecordRemoved()
+    {
+        QVERIFY(carolReadOnce());
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        // The refusal and the creation after it are both held back.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")).times(2));
+        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
+        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
+        QVERIFY(copy);
+        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
+        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
+        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
+        QCOMPARE(ContactsTest::failuresOffline(edit), 1); // behind the first save
+        m_server.server.releaseHeldReplies();
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000); // the creation
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
+
+        QCOMPARE(ContactsTest::failuresOffline(client->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*client, QStringLiteral("brief@example.test")))),
+            1); // behind the creation
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
+            QStringList { "2|0" });
+        m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 2);
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+    }
+
+    // A contact or group made here, edited while its first save is on its way, and removed
+    // while that edit is on its way in turn (as the replacement of the first card, which the
+    // server stores under a new UID): the card that edit stored goes too, when the answers
+    // come or, after a quit before them, once the next start has read the folder. No card is
+    // left, and the record goes from the client.
+    void aRemovalWhileTheEditBehindTheFirstSaveIsOnItsWayTakesItsCard_data() { heldSaveRows(); }
+    void aRemovalWhileTheEditBehindTheFirstSaveIsOnItsWayTakesItsCard()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        auto& client = held.client;
+        const QString& table = held.table;
+        const QString& journal = held.journal;
+        const QSharedPointer<UniquePeer>& record = held.record;
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        const QString edited = held.made + QStringLiteral(" (edited)");
+        {
+            const QSharedPointer<UniquePeer> copy = shown();
+            copy->setDisplayName(edited);
+            auto* save = client->contacts->createPeerCommand<AddressBookSave>(copy);
+            QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), save));
+            QCOMPARE(ContactsTest::failuresOffline(save), 1); // behind the first save
+        }
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        m_server.server.releaseHeldReplies();
+        QVERIFY(held.saved->count() > 0 || held.saved->wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+
+        auto* remove = client->contacts->createPeerCommand<AddressBookRemove>(shown());
+        QVERIFY(remove);
+        remove->exec();
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { "0" }, 10000);
+        QTest::qWait(200); // proves that nothing more comes
+        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(table)),
+            QStringList { "0" });
+    }
+
     // A contact made and edited while offline, also with a quit between the two: the edit waits
     // behind the save that makes the card and, once signed in, goes as that card's replacement.
     // The server ends with one card, carrying the edit; the client with one row of it.
@@ -1329,50 +1580,140 @@ private Q_SLOTS:
         QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
     }
 
-    // A contact made here and edited while its save is on its way, whose save the server then
-    // refuses: the row keeps the edit (the refused save writes its state alone, not its older
-    // copy of the contact), and after a quit the next start sends the card with the edit, which
-    // takes the refused save with it.
-    void anEditBehindASaveThatFailsIsKept()
+    // A contact or group made here and changed while its save is on its way, whose save the
+    // server then refuses: the server never stored the card, so what waits behind that save
+    // goes at once, in the order it was made, and once. An edit goes as the card's creation,
+    // with the edit (the refused save writes its state alone, not its older copy of the
+    // record), and takes the refused save with it; a removal ends here, with nothing sent. A
+    // quit and the next start send nothing more. The same for a contact or group made and
+    // edited offline whose save the server refuses when the next sign-in replays it.
+    void aChangeBehindARefusedSaveGoesAtOnce_data()
     {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QStringList>("behind");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("madeOffline");
+        const QStringList edit { QStringLiteral("edit") };
+        const QStringList removal { QStringLiteral("remove") };
+        const QStringList editThenRemoval { QStringLiteral("edit"), QStringLiteral("remove") };
+        QTest::newRow("contact, edit") << false << edit << true << false;
+        QTest::newRow("contact, removal") << false << removal << false << false;
+        QTest::newRow("contact, edit then removal") << false << editThenRemoval << false << false;
+        QTest::newRow("group, edit") << true << edit << true << false;
+        QTest::newRow("group, removal") << true << removal << false << false;
+        QTest::newRow("contact, edit, made offline") << false << edit << true << true;
+        QTest::newRow("group, edit, made offline") << true << edit << true << true;
+    }
+    void aChangeBehindARefusedSaveGoesAtOnce()
+    {
+        QFETCH(bool, group);
+        QFETCH(QStringList, behind);
+        QFETCH(bool, kept);
+        QFETCH(bool, madeOffline);
         QVERIFY(carolReadOnce());
+        const auto refuseTheSave = [this]() {
+            m_server.server.scriptReply(
+                QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        };
+        if (madeOffline) {
+            m_server.reset();
+        }
         auto client = run();
-        QVERIFY(client->signInAndRead());
-        m_server.server.scriptReply(
-            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
-        auto brief = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
-        auto* save = client->contacts->createPeerCommand<AddressBookSave>(brief);
-        QVERIFY(client->contacts->tryStoreLocalFor(brief, client->book->getMailbox(Book), save));
+        if (!madeOffline) {
+            QVERIFY(client->signInAndRead());
+            refuseTheSave();
+        }
+        const QString made = group ? QStringLiteral("Brief Team") : QStringLiteral("Brief Visit");
+        const QString edited = made + QStringLiteral(" (edited)");
+        const QString table = group ? QStringLiteral("AddressBookGroup") : QStringLiteral("AddressBook");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        QSharedPointer<UniquePeer> record;
+        if (group) {
+            auto team = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), made);
+            team->setDisplayName(made);
+            team->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = team;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), made);
+        }
+        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
+            if (group) {
+                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
+                    .select(QList<QVariant> { record->iid() });
+            }
+            return storedContact(*client, QStringLiteral("brief@example.test"));
+        };
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
         QSignalSpy saved(save, &AbstractCommand::finished);
+        auto removed = std::make_unique<QSignalSpy>(client->book, &AddressBook::removedPeer);
         save->exec();
-        // Edited before the event loop has run, so before the save's answer can be booked.
-        const auto copy = storedContact(*client, QStringLiteral("brief@example.test"));
-        QVERIFY(copy);
-        copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
-        auto* edit = client->contacts->createPeerCommand<AddressBookSave>(copy);
-        QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), edit));
-        QSignalSpy edited(edit, &AbstractCommand::finished);
-        edit->exec();
+        // Changed before the event loop has run, so before the save's answer can be booked.
+        QStringList journalled { QStringLiteral("save") };
+        for (const QString& change : behind) {
+            const QSharedPointer<UniquePeer> copy = shown();
+            QVERIFY(copy);
+            AbstractCommand* command = nullptr;
+            if (change == QLatin1String("edit")) {
+                copy->setDisplayName(edited);
+                command = client->contacts->createPeerCommand<AddressBookSave>(copy);
+                QVERIFY(client->contacts->tryStoreLocalFor(copy, client->book->getMailbox(Book), command));
+                journalled << QStringLiteral("save");
+            } else {
+                command = client->contacts->createPeerCommand<AddressBookRemove>(copy);
+                journalled << QStringLiteral("remove");
+            }
+            QCOMPARE(ContactsTest::failuresOffline(command), 1); // it waits behind the save
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1 ORDER BY ID").arg(journal)), journalled);
         QVERIFY(saved.count() > 0 || saved.wait(10000));
-        QVERIFY(edited.count() > 0 || edited.wait(10000));
-        QCOMPARE(serverNames(), QStringList { "Carol Jensen" });
-        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, UID FROM AddressBook WHERE IID = %1").arg(brief->iid())),
-            QStringList { "Brief Visit (edited)|0" });
-        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
-            (QStringList { "save", "save" }));
+        if (madeOffline) {
+            // The next sign-in replays the save, which the server refuses.
+            client.reset();
+            refuseTheSave();
+            client = run();
+            removed = std::make_unique<QSignalSpy>(client->book, &AddressBook::removedPeer);
+            QVERIFY(client->signInAndRead());
+        }
+
+        // The waiting change goes without a sign-in of its own.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" }, 10000);
+        const QStringList serverAfter
+            = kept ? QStringList { edited, QStringLiteral("Carol Jensen") } : QStringList { "Carol Jensen" };
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), serverAfter, 10000);
+        const QStringList storedAfter = kept ? QStringList { edited + QStringLiteral("|5|1") } : QStringList();
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM %1 "
+                                                      "WHERE DisplayName LIKE 'Brief%'")
+                                           .arg(table)),
+            storedAfter, 10000);
+        if (!kept) {
+            QTRY_COMPARE_WITH_TIMEOUT(removed->count(), 1, 10000);
+        }
+        QTest::qWait(200); // proves that nothing more is sent
+        const QStringList appends = requestsOf(QStringLiteral("contactAppend"));
+        QCOMPARE(appends.size(), kept ? 2 : 1);
+        if (kept) {
+            // A creation (carrying the edit, as the server's card shows), not a replacement of a
+            // card the server never had.
+            QVERIFY2(!appends.last().contains(QStringLiteral("replacesUID=")), qPrintable(appends.last()));
+        }
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
 
         client.reset();
         m_server.reset();
         client = run();
         QVERIFY(client->signInAndRead());
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }), 10000);
-        // The refused save is carried out by the edit: its row goes, and the contact is in step.
-        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM AddressBook "
-                                                      "WHERE Peer = 'brief@example.test'")),
-            QStringList { "Brief Visit (edited)|5|1" }, 10000);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QTest::qWait(200); // proves that nothing more is sent
-        QCOMPARE(serverNames(), (QStringList { "Brief Visit (edited)", "Carol Jensen" }));
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
+        QCOMPARE(serverNames(), serverAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, UID > 0 FROM %1 "
+                                                      "WHERE DisplayName LIKE 'Brief%'")
+                                           .arg(table)),
+            kept ? QStringList { edited + QStringLiteral("|1") } : QStringList(), 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
     // A contact made and removed while offline, also with a quit between the two: its save never

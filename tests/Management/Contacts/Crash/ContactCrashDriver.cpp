@@ -157,6 +157,12 @@ private:
         case Kind::BriefRemove:
             run(m_contacts->createPeerCommand<AddressBookRemove>(stored(briefAddress(step - 1))));
             break;
+        case Kind::TwiceFirst:
+            edit(seedAddress(seededOf(step)), QStringLiteral("Once ") + two(seededOf(step)));
+            break;
+        case Kind::TwiceSecond:
+            edit(seedAddress(seededOf(step)), QStringLiteral("Twice ") + two(seededOf(step)));
+            break;
         }
     }
 

@@ -11,8 +11,10 @@
 //   steps 52..59  a new contact "Chain N" (chainN@example.test), then edited to "Chain N edited"
 //   steps 60..63  a new contact "Brief N" (briefN@example.test), then removed: its save never
 //                 went out, so neither change reaches the server
+//   steps 64..67  Seed 27 and 28 edited to "Once NN", then to "Twice NN" (two saves of a card;
+//                 the second waits behind the first, which replaces the card under a new UID)
 //
-// Seed 27..31 are left alone. In the end the server holds each card once, as the plan says.
+// Seed 29..31 are left alone. In the end the server holds each card once, as the plan says.
 
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,23 @@ namespace ContactCrashPlan {
 
 inline const QString Book = QStringLiteral("Contacts");
 constexpr int Seeded = 32;
-constexpr int Steps = 64;
+constexpr int Steps = 68;
+/// The first seeded card no step acts on.
+constexpr int LeftAlone = 29;
 
-enum class Kind { New, Edit, Remove, ChainEdit, ChainRemove, ChainNew, ChainNewEdit, BriefNew, BriefRemove };
+enum class Kind {
+    New,
+    Edit,
+    Remove,
+    ChainEdit,
+    ChainRemove,
+    ChainNew,
+    ChainNewEdit,
+    BriefNew,
+    BriefRemove,
+    TwiceFirst,
+    TwiceSecond
+};
 
 inline Kind kindOf(int step)
 {
@@ -42,7 +58,10 @@ inline Kind kindOf(int step)
     if (step < 60) {
         return (step - 52) % 2 == 0 ? Kind::ChainNew : Kind::ChainNewEdit;
     }
-    return (step - 60) % 2 == 0 ? Kind::BriefNew : Kind::BriefRemove;
+    if (step < 64) {
+        return (step - 60) % 2 == 0 ? Kind::BriefNew : Kind::BriefRemove;
+    }
+    return (step - 64) % 2 == 0 ? Kind::TwiceFirst : Kind::TwiceSecond;
 }
 
 inline QString two(int n)
@@ -59,9 +78,12 @@ inline QString seedAddress(int n)
     return QStringLiteral("s%1@example.test").arg(two(n));
 }
 
-/// The seeded card step @p step acts on (Edit, Remove and the first chain).
+/// The seeded card step @p step acts on (Edit, Remove, the first chain and the two edits).
 inline int seededOf(int step)
 {
+    if (step >= 64) {
+        return 27 + (step - 64) / 2;
+    }
     return step < 32 ? step - 20 : step < 42 ? step - 20 : 22 + (step - 42) / 2;
 }
 
@@ -101,11 +123,14 @@ inline QStringList expectedNames()
         case Kind::ChainNewEdit:
             names << newName(step - 1) + QStringLiteral(" edited");
             break;
+        case Kind::TwiceSecond:
+            names << QStringLiteral("Twice ") + two(seededOf(step));
+            break;
         default:
             break;
         }
     }
-    for (int n = 27; n < Seeded; ++n) {
+    for (int n = LeftAlone; n < Seeded; ++n) {
         names << seedName(n);
     }
     names.sort();

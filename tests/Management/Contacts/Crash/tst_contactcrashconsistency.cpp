@@ -1,9 +1,9 @@
-// The contacts client killed (SIGKILL) again and again while it replays sixty-four changes queued
+// The contacts client killed (SIGKILL) again and again while it replays sixty-eight changes queued
 // offline (new contacts, edits, removals, an edit and then a removal of one contact, a new one
-// and then its edit, a new one and then its removal), with its session restored or, after a server restart, a new one;
-// and the deterministic case of a save or removal the server carried out while its answer was held back 3 s and the
-// client killed after 1 s. In the end the server holds each card once, as planned, the client's rows match it and no
-// journal row is left (ContactCrashHarness.h; the long rounds are bench_modulecrash).
+// and then its edit, a new one and then its removal, two edits of one contact), with its session restored or, after a
+// server restart, a new one; and the deterministic case of a save or removal the server carried out while its answer
+// was held back 3 s and the client killed after 1 s. In the end the server holds each card once, as planned, the
+// client's rows match it and no journal row is left (ContactCrashHarness.h; the long rounds are bench_modulecrash).
 
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "ContactCrashHarness.h"

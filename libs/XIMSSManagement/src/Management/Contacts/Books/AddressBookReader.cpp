@@ -367,6 +367,21 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
     const bool booked = OfflineJournal::commitTogether(
         m_database,
         [&]() {
+            for (const auto& earlier : queued) {
+                // A refused save of the record made before this one, which carried it out (it
+                // waited only because this one was made while it was on its way); the record
+                // is no longer in error for it.
+                if (earlier && earlier->iid() == (*row)->iid() && earlier->command() == QLatin1String("save")
+                    && earlier->id() < (*row)->id() && !OfflineJournal::isReplayable(*earlier)) {
+                    if (!OfflineJournal::dropRow(journal, earlier)) {
+                        emitDbError(journal.lastError());
+                        return false;
+                    }
+                    if (local->objectState() == ObjectState::osError) {
+                        local->setObjectState(ObjectState::osChanged);
+                    }
+                }
+            }
             if (!OfflineJournal::bookSuccess(journal, *row, [&local]() {
                     local->setObjectState(ObjectState::osSynced);
                     return true;

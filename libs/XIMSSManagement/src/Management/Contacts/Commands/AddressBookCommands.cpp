@@ -300,29 +300,29 @@ void AddressBookSave::serverCommand()
         Q_EMIT failed();
         return;
     }
-    if (unique->uid() <= 0) {
-        bool unreadable = false;
-        if (queuedRemoval(&unreadable) || unreadable) {
-            // Removed here while this save waited, and the folder's read found no card of it
-            // (it would have booked this save done): the server never stored it, and nobody
-            // wants it now. Nothing is sent; the removal behind ends here too.
-            if (unreadable) {
-                Q_EMIT failed();
-            } else {
-                Q_EMIT succeeded();
-            }
-            return;
-        }
-        const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves();
-        if (!others || std::any_of(others->cbegin(), others->cend(), [own](const auto& row) {
-                return own < 0 || row->id() < own;
-            })) {
-            // An edit made while the record's first save was queued or on its way: that save
-            // may have stored the card, and this one waits behind it for the card's UID.
-            Q_EMIT failed();
-            return;
-        }
+    // A card the row knows is replaced at once unless this save was made behind an earlier
+    // one (a replay runs a record's rows one after the other): no read of the journal then.
+    const auto queued
+        = unique->uid() > 0 && !m_madeBehind ? std::optional<QueuedChanges>(QueuedChanges()) : queuedChanges();
+    if (!queued) {
+        Q_EMIT failed();
+        return;
+    }
+    if (unique->uid() <= 0 && queued->removal) {
+        // Removed here while this save waited, and the folder's read found no card of it
+        // (it would have booked this save done): the server never stored it, and nobody
+        // wants it now. Nothing is sent; the removal behind ends here too.
+        Q_EMIT succeeded();
+        return;
+    }
+    const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+    if (std::any_of(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+            [own](const auto& row) { return own < 0 || row->id() < own; })) {
+        // An edit made while an earlier save of the record was queued or on its way: that
+        // save may have stored a card (a new one, or the replacement of the card this one
+        // knows, under a new UID), and this one waits behind it for that card's UID.
+        Q_EMIT failed();
+        return;
     }
     const QString name = folderName();
     XMLNode card = m_record->toVCard();
@@ -331,6 +331,9 @@ void AddressBookSave::serverCommand()
         !saveId.isEmpty() && !card.isEmpty()) {
         VCardWriting::addValueElement(card, SaveIdProperty, saveId);
     }
+    // Behind every slot connected so far (the command's end among them): a refusal is booked
+    // when this runs, and no replay can come between.
+    connect(this, &AbstractCommand::failed, this, &AddressBookSave::sendChangeBehindRefusal, Qt::UniqueConnection);
     agent()->startTransaction(new Kestrune::Environment::tran_ContactAppend(Mailbox::fetchViewName(name), name,
         unique->uid(), card, this, [this](Transaction* transaction) { onContactAppend(transaction); }));
 }
@@ -477,54 +480,95 @@ void AddressBookSave::sendSaveBehind()
     }
 }
 
-std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
+void AddressBookSave::sendChangeBehindRefusal()
 {
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    const QSharedPointer<OfflineChange> own = offlineChange();
+    if (!unique || !own || own->id() < 0 || OfflineJournal::isReplayable(*own)) {
+        // Sent again later: a broken connection may have stored the card.
+        return;
+    }
+    const auto queued = queuedChanges();
+    if (!queued) {
+        return;
+    }
+    const auto edit = std::find_if(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+        [&own](const auto& row) { return row->id() > own->id(); });
+    const QSharedPointer<Peer> stored = ContactCommands::storedRecordOf(database(), m_record);
+    if (edit != queued->otherSaves.cend()) {
+        // A removal queued behind the edit follows it (the edit then sends nothing).
+        QSharedPointer<OfflineChange> row = *edit;
+        if (auto* save = commandBehind<AddressBookSave>(agent(), stored, row)) {
+            save->exec();
+        }
+        return;
+    }
+    // A removal waits behind a save only while the record has no UID.
+    if (QSharedPointer<OfflineChange> row = queued->removal; row && row->id() > own->id() && unique->uid() <= 0) {
+        if (auto* remove = commandBehind<AddressBookRemove>(agent(), stored, row)) {
+            remove->exec();
+        }
+    }
+}
+
+std::optional<AddressBookSave::QueuedChanges> AddressBookSave::queuedChanges()
+{
+    QueuedChanges queued;
     const auto unique = m_record.dynamicCast<UniquePeer>();
     OfflineChangesDbProvider* journal = offlineProvider();
     if (!unique || !journal || unique->iid() <= 0) {
-        return QVector<QSharedPointer<OfflineChange>>();
+        return queued;
     }
-    auto rows = journal->selectUnique(unique->iid(), command());
+    // One read of the record's rows, whatever their command.
+    auto rows = journal->select(qMakePair(QStringLiteral("IID"), QVariant(unique->iid())));
     if (journal->isError()) {
         emitDbError(journal->lastError());
         return std::nullopt;
     }
     OfflineJournal::sortInUserOrder(rows);
-    const int own = offlineChange() ? offlineChange()->id() : -1;
-    QVector<QSharedPointer<OfflineChange>> others;
+    const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+    const QString removal = QStringLiteral("remove");
     for (const auto& row : qAsConst(rows)) {
-        if (row && row->id() >= 0 && row->id() != own && OfflineJournal::isReplayable(*row)) {
-            others.append(row);
+        if (!row) {
+            continue;
+        }
+        const bool mayGoOut = OfflineJournal::isReplayable(*row);
+        if (row->command() == removal) {
+            if (mayGoOut && !queued.removal) {
+                queued.removal = row;
+            }
+        } else if (row->command() == command()) {
+            queued.saves.append(row);
+            if (mayGoOut && row->id() >= 0 && row->id() != own) {
+                queued.otherSaves.append(row);
+            }
         }
     }
-    return others;
+    return queued;
 }
 
 bool AddressBookSave::removeInvalidChanges()
 {
     const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
-    if (!stored || stored->iid() <= 0 || stored->uid() > 0) {
+    if (!stored || stored->iid() <= 0) {
         return AbstractCommand::removeInvalidChanges();
     }
-    const auto others = otherQueuedSaves();
-    if (!others) {
+    const auto queued = queuedChanges();
+    if (!queued) {
         return false;
     }
-    if (others->isEmpty()) {
+    if (queued->otherSaves.isEmpty()) {
         return AbstractCommand::removeInvalidChanges();
     }
-    // Without a UID the record's first save that may still go out is its creation, which may
-    // be on the server already: it stays, and this edit goes behind it. A later save waiting
-    // there never went out (it goes only once the first is booked) and this one replaces it;
-    // so does a refused earlier one.
+    // The record's first save that may still go out may be on the server already (its
+    // creation, or the replacement of its card, which the server stores under a new UID): it
+    // stays, and this edit goes behind it. A later save waiting there never went out (it goes
+    // only once the first is booked) and this one replaces it; so does a refused earlier one.
+    m_madeBehind = true;
     OfflineChangesDbProvider* journal = offlineProvider();
-    const auto rows = journal->selectUnique(stored->iid(), command());
-    if (journal->isError()) {
-        emitDbError(journal->lastError());
-        return false;
-    }
-    for (const auto& row : rows) {
-        if (row && row->id() != others->first()->id() && !journal->remove(row)) {
+    const qint64 first = queued->otherSaves.first()->id();
+    for (const auto& row : queued->saves) {
+        if (row->id() != first && !journal->remove(row)) {
             emitDbError(journal->lastError());
             return false;
         }
@@ -532,35 +576,23 @@ bool AddressBookSave::removeInvalidChanges()
     return true;
 }
 
-QSharedPointer<OfflineChange> AddressBookSave::queuedRemoval(bool* failed)
-{
-    QSqlError failure;
-    auto removal = ContactCommands::queuedChangeOf(database(), m_record, QStringLiteral("remove"), &failure);
-    if (failure.type() != QSqlError::NoError) {
-        emitDbError(failure);
-    }
-    if (failed) {
-        *failed = failure.type() != QSqlError::NoError;
-    }
-    return removal;
-}
-
 bool AddressBookSave::updateRecord(const ObjectState& state)
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
-    if (unique && queuedRemoval()) {
+    const auto queued = queuedChanges();
+    if (!queued) {
+        return false;
+    }
+    if (unique && queued->removal) {
         // The row says removed until the removal behind this save is done; a refusal or a
         // broken connection of the save does not bring the record back.
         unique->setObjectState(ObjectState::osRemoved);
         return true;
     }
     if (unique && offlineChange() && offlineChange()->id() >= 0 && state != ObjectState::osChanged) {
-        const int own = offlineChange()->id();
-        const auto others = otherQueuedSaves();
-        if (!others) {
-            return false;
-        }
-        if (std::any_of(others->cbegin(), others->cend(), [own](const auto& row) { return row->id() > own; })) {
+        const qint64 own = offlineChange()->id();
+        if (std::any_of(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+                [own](const auto& row) { return row->id() > own; })) {
             // The row holds the edit queued behind this save (a refusal or a broken connection
             // of this one): it takes the state alone, not this save's older copy of the record.
             const auto stored = ContactCommands::storedRecordOf(database(), m_record).dynamicCast<UniquePeer>();
@@ -608,8 +640,11 @@ bool AddressBookSave::recordSuccess()
         if (!kept || gone) {
             return kept;
         }
-        bool unreadable = false;
-        if (const auto removal = queuedRemoval(&unreadable)) {
+        const auto queued = queuedChanges();
+        if (!queued) {
+            return false;
+        }
+        if (const auto& removal = queued->removal) {
             // Removed here while this save was queued or on its way: the row takes the card's
             // UID and stays marked removed, and the removal queued behind it goes out with
             // that UID once this is committed (or ends here, for a card never stored).
@@ -620,17 +655,10 @@ bool AddressBookSave::recordSuccess()
             m_removal = removal;
             return AbstractCommand::recordSuccess();
         }
-        if (unreadable) {
-            return false;
-        }
-        const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves();
-        if (!others) {
-            return false;
-        }
-        const auto behind = std::find_if(
-            others->cbegin(), others->cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
-        if (behind != others->cend()) {
+        const qint64 own = offlineChange() ? offlineChange()->id() : -1;
+        const auto behind = std::find_if(queued->otherSaves.cbegin(), queued->otherSaves.cend(),
+            [own](const auto& row) { return own >= 0 && row->id() > own; });
+        if (behind != queued->otherSaves.cend()) {
             // Edited while this save was queued or on its way: the row holds that edit, which
             // waits behind this save. The row takes the card's UID (nothing else of this save)
             // and the edit goes out as the replacement of that card once this is committed.
@@ -653,26 +681,21 @@ bool AddressBookSave::recordSuccess()
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
-        if (!tryUpdatePeer() || !dropRefusedSavesBefore()) {
+        if (!tryUpdatePeer() || !dropRefusedSavesBefore(queued->saves)) {
             return false;
         }
     }
     return AbstractCommand::recordSuccess();
 }
 
-bool AddressBookSave::dropRefusedSavesBefore()
+bool AddressBookSave::dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves)
 {
     OfflineChangesDbProvider* journal = offlineProvider();
     if (!journal || !offlineChange() || offlineChange()->id() < 0) {
         return true;
     }
-    const auto rows = journal->selectUnique(offlineChange()->iid(), command());
-    if (journal->isError()) {
-        emitDbError(journal->lastError());
-        return false;
-    }
-    for (const auto& row : rows) {
-        if (row && row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
+    for (const auto& row : saves) {
+        if (row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
             && !OfflineJournal::dropRow(*journal, row)) {
             emitDbError(journal->lastError());
             return false;
@@ -719,10 +742,12 @@ bool AddressBookRemove::updateRecord(const ObjectState& state)
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
     if (unique && state == ObjectState::osChanged
-        && (unique->objectState() == ObjectState::osNew || unique->objectState() == ObjectState::osRemoved)) {
-        // Journalled behind the record's first save (the factory sends no other removal of a
-        // new record here), or removed again meanwhile: the row says removed until the
-        // removal is done.
+        && (unique->uid() <= 0 || unique->objectState() == ObjectState::osNew
+            || unique->objectState() == ObjectState::osRemoved)) {
+        // Journalled behind a save of a record without a card yet (its first, or the creation
+        // after a refused one; the factory sends no other removal of a new record here; one
+        // with nothing to wait for ends at once), or removed again meanwhile: the row says
+        // removed until the removal is done.
         return AddressBookCommand::updateRecord(ObjectState::osRemoved);
     }
     return AddressBookCommand::updateRecord(state);

@@ -134,7 +134,13 @@ protected:
 /// waits. The first save's answer books the card's UID on the row (which keeps the edit) and
 /// sends the edit as the replacement of that card; after a quit, the next read of the folder
 /// finds the card of the first save and books it, and the replay sends the edit likewise. A
-/// further edit meanwhile replaces the waiting one, which cannot have gone out.
+/// further edit meanwhile replaces the waiting one, which cannot have gone out. When the server
+/// refuses the first save instead, it holds no card: what waits behind goes at once, the edit
+/// as the card's creation, a removal here.
+///
+/// The same holds for an edit of a record with a UID while an earlier save of it is queued or
+/// on its way: that save may replace the card under a new UID, and the edit waits for it and
+/// then replaces that card (sent at once, it named the card already replaced and was refused).
 class AddressBookSave : public AddressBookCommand
 {
     Q_OBJECT
@@ -161,18 +167,29 @@ protected:
     bool removeInvalidChanges() override;
 
 private:
-    /// The record's queued saves that may still go out, in the order they were made, this
-    /// save's own row left out; nothing on a database failure (reported).
-    std::optional<QVector<QSharedPointer<OfflineChange>>> otherQueuedSaves();
+    /// The record's journal rows, from one read of them, in the order they were made.
+    struct QueuedChanges
+    {
+        /// The first removal that may still go out (queued behind a save); null without one.
+        QSharedPointer<OfflineChange> removal;
+        /// The saves that may still go out, this save's own row left out.
+        QVector<QSharedPointer<OfflineChange>> otherSaves;
+        /// Every save row of the record, refused ones and this save's own included.
+        QVector<QSharedPointer<OfflineChange>> saves;
+    };
+    /// The record's queued changes (see QueuedChanges); nothing on a database failure
+    /// (reported).
+    std::optional<QueuedChanges> queuedChanges();
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
-    /// Drops the refused saves of the record made before this one, which it has carried out
+    /// After a lasting refusal of this save: runs the change that waits behind it at once, an
+    /// edit before a removal, instead of leaving it for the next read of the folder. Without a
+    /// UID the server holds no card: the edit goes as its creation, a removal ends here.
+    void sendChangeBehindRefusal();
+    /// Drops the refused saves among @p saves made before this one, which it has carried out
     /// (they waited in the journal only because this one was made while they were on their
     /// way); in the booking's transaction, false on a database failure (reported).
-    bool dropRefusedSavesBefore();
-    /// The removal queued behind this save, null without one; on a database failure
-    /// (reported) @p failed is set.
-    QSharedPointer<OfflineChange> queuedRemoval(bool* failed = nullptr);
+    bool dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves);
     void onContactAppend(Transaction* transaction);
     /// A replacing save refused while signed in: done unsent when another device stored the
     /// contact again (a later card of its address) or removed it (the server has no card to
@@ -188,6 +205,7 @@ private:
     QSharedPointer<OfflineChange> m_removal;
     QSharedPointer<OfflineChange> m_saveBehind; ///< the edit queued behind this save, sent after the commit
     QString m_saveId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool m_madeBehind = false; ///< journalled behind an earlier save of the record that may go out
     QString m_keptElsewhere; ///< the name of another device's version, told after the commit
     bool m_removedElsewhere = false; ///< the card is gone from the server, told after the commit
 };
