@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -244,8 +245,16 @@ double open(Account& account, bool feed, std::unique_ptr<View>& made, QQmlEngine
         QCoreApplication::processEvents();
     }
     const double eventsMs = double(clock.nsecsElapsed()) / 1e6;
-    made->view->grabFramebuffer();
+    const QImage painted = made->view->grabFramebuffer();
     const double paintedMs = double(clock.nsecsElapsed()) / 1e6;
+    // The first screen of every opening, to hold the look of one build beside another's.
+    if (qEnvironmentVariableIsSet("BENCH_PICTURES")) {
+        static int openings = 0;
+        painted.save(
+            QStringLiteral("%1/%2-%3.png")
+                .arg(qEnvironmentVariable("BENCH_PICTURES"), feed ? QStringLiteral("feed") : QStringLiteral("floor"))
+                .arg(++openings));
+    }
     if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
         std::printf("  then: events %.1f, painted %.1f ms\n", eventsMs - madeMs, paintedMs - eventsMs);
     }
@@ -370,6 +379,9 @@ int main(int argc, char** argv)
             for (int i = 0; i < 10; ++i) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 QCoreApplication::processEvents();
+            }
+            if (qgetenv("BENCH_ENGINE") == "new") {
+                continue;
             }
             const double onEngine = open(account, feed, view, feed ? &feedEngine : &floorEngine);
             (feed ? sharedFeed : sharedFloor).push_back(onEngine);

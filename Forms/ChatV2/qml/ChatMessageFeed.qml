@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Templates 2.15 as T
-import "utils"
+import Kestrune.ChatFeed 1.0
 import "components"
 
 // The conversation and pinned-message feed.

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
-import "utils"
+import Kestrune.ChatFeed 1.0
 import "components"
 
 // The found messages as cards; a click shows the message in the conversation.

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "../utils/Layout.js" as Layout
 import Kestrune.File 1.0 as File
 import "qrc:/Forms/QmlContextMenu"

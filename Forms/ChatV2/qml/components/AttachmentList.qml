@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // The picture gallery, voice, audio, video and file rows of one attachment model.
 Column {

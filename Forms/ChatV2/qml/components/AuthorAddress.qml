@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // The author's address beside the name in a group's first message (UserMessageFirst).
 Text {

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "../utils/Layout.js" as Layout
 
 // One row of the feed: the loading line of a hole before it, date divider, unread divider and

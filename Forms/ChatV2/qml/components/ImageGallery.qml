@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../utils"
 import "../utils/Layout.js" as Layout
 
 // A row of picture previews as many as fit; the last shown one counts those left out.

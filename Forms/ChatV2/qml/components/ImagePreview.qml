@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtGraphicalEffects 1.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "../utils/Layout.js" as Layout
 
 // One picture: a placeholder of its expected size until it has loaded, then the picture

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../utils"
 
 // What stands above a message's text (MessageContent): the forwarded block of a forward from
 // outside the chat with oneself, and a quote of each replied-to message.

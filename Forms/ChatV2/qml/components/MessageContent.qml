@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // What a message shows below its header: forwarded block, quoted replies, text, attachments,
 // link preview and send error, 8 pixels apart.

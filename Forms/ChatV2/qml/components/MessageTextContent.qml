@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // A message's text: read-only rich text (already escaped by the model), selectable; links
 // open through the connector. A right click on a link opens the link menu through the feed (the

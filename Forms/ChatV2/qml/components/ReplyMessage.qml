@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // A quoted reply: the replied-to author and two lines of its text; a click jumps to it.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "qrc:/Forms/QmlContextMenu"
 
 // While messages are being selected: the click catcher over a message and its round check box.

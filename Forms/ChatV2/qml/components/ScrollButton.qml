@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "../utils/Layout.js" as Layout
 
 // Back to the end (or the first unread message), with the unread count.

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtGraphicalEffects 1.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // A service sentence (rich text built and escaped by the model), with the group photo it set.
 Item {

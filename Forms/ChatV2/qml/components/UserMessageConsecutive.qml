@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../utils"
 
 // A following message of a group: the time and status show while it is hovered.
 Item {

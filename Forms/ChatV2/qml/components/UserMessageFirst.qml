@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "../utils/DateUtils.js" as DateUtils
 
 // The first message of a group: avatar, author, date and indicators above the content.

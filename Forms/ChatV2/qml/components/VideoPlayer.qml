@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtMultimedia 5.15
 import Kestrune.Multimedia 1.0
-import "../utils"
+import Kestrune.ChatFeed 1.0
 import "../utils/Layout.js" as Layout
 import "qrc:/Forms/QmlContextMenu"
 

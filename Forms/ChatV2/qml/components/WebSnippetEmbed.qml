@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtGraphicalEffects 1.15
-import "../utils"
+import Kestrune.ChatFeed 1.0
 
 // A link preview: site name, title, description and picture, all plain text from the page.
 Row {

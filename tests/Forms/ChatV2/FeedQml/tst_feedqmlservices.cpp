@@ -23,6 +23,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -253,6 +254,84 @@ private Q_SLOTS:
             read.cacheKey());
         QCOMPARE(
             provider.requestPixmap(QStringLiteral("?&status=4&selected=false"), &size, QSize(40, 20)).height(), 20);
+    }
+
+    // The feed's colours are the theme of the engine's "$ThemeManager", read when the engine
+    // first uses them: a later change of theme reaches a new engine, not one that showed a feed.
+    // The blend and the opacity text are the ones the rows use.
+    void theColoursAreTheEnginesThemeReadOnce()
+    {
+        ThemeManager::registerResources();
+        ThemeManager* themes = ThemeManager::instance();
+        const int light = themes->currentIndex();
+        int space = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            if (themes->themes().at(i).name() == QLatin1String("Space")) {
+                space = i;
+            }
+        }
+        QVERIFY(space >= 0 && space != light);
+        const QByteArray source
+            = "import QtQuick 2.15\n"
+              "import Kestrune.ChatFeed 1.0\n"
+              "QtObject {\n"
+              "  property color light: ThemeManager.backgroundLight\n"
+              "  property color accent30: ThemeManager.accent30\n"
+              "  property color own: ThemeManager.link\n"
+              "  property color blended: ThemeManager.withoutOpacity(ThemeManager.accent30,\n"
+              "                                                     ThemeManager.backgroundMedium)\n"
+              "  property string half: ThemeManager.addOpacity(\"#123456\", 0.5)\n"
+              "  property string faint: ThemeManager.addOpacity(\"#123456\", 0.02)\n"
+              "  property string over: ThemeManager.addOpacity(\"#123456\", 1.5)\n"
+              "  property string none: ThemeManager.addOpacity(\"#123456\")\n"
+              "  property color alpha: ThemeManager.colorAplha(ThemeManager.backgroundLight, 0.25)\n"
+              "}\n";
+        const auto read = [&source](QQmlEngine& engine) {
+            QQmlComponent component(&engine);
+            component.setData(source, QUrl(QStringLiteral("qrc:/colours.qml")));
+            std::unique_ptr<QObject> made(component.create());
+            if (!made) {
+                qWarning() << component.errors();
+            }
+            return made;
+        };
+        QQmlEngine first;
+        first.rootContext()->setContextProperty(QStringLiteral("$ThemeManager"), themes);
+        const std::unique_ptr<QObject> shown = read(first);
+        QVERIFY(shown);
+        QCOMPARE(shown->property("light").value<QColor>(), themes->color(ColorName::BgLight));
+        QCOMPARE(shown->property("accent30").value<QColor>(), themes->color(ColorName::Accent30));
+        QCOMPARE(shown->property("own").value<QColor>(), themes->color(ColorName::Link));
+        const QColor over = themes->color(ColorName::Accent30);
+        const QColor under = themes->color(ColorName::BgMedium);
+        const double a = over.alphaF();
+        QCOMPARE(shown->property("blended").value<QColor>(),
+            QColor::fromRgbF((1 - a) * under.redF() + a * over.redF(), (1 - a) * under.greenF() + a * over.greenF(),
+                (1 - a) * under.blueF() + a * over.blueF(), 1));
+        QCOMPARE(shown->property("half").toString(), QStringLiteral("#80123456"));
+        QCOMPARE(shown->property("faint").toString(), QStringLiteral("#05123456"));
+        QCOMPARE(shown->property("over").toString(), QStringLiteral("#123456"));
+        QCOMPARE(shown->property("none").toString(), QStringLiteral("#123456"));
+        QCOMPARE(shown->property("alpha").value<QColor>().alpha(), 64);
+        QCOMPARE(shown->property("alpha").value<QColor>().rgb(), themes->color(ColorName::BgLight).rgb());
+
+        themes->setCurrentTheme(space);
+        const std::unique_ptr<QObject> again = read(first);
+        QQmlEngine second;
+        second.rootContext()->setContextProperty(QStringLiteral("$ThemeManager"), themes);
+        const std::unique_ptr<QObject> other = read(second);
+        themes->setCurrentTheme(light);
+        QVERIFY(again && other);
+        QCOMPARE(again->property("light").value<QColor>(), themes->color(ColorName::BgLight));
+        QVERIFY(other->property("light").value<QColor>() != themes->color(ColorName::BgLight));
+        QCOMPARE(other->property("light").value<QColor>(),
+            themes->colorSchemeBy(QStringLiteral("Space")).color(ColorName::BgLight));
+
+        // Without a theme manager the colours stay unset, as the feed's own file left them.
+        QQmlEngine bare;
+        const std::unique_ptr<QObject> plain = read(bare);
+        QVERIFY(plain);
+        QVERIFY(!plain->property("light").value<QColor>().isValid());
     }
 
     void fileTilesByExtension_data()

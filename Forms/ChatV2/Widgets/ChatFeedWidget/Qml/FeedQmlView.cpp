@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedDates.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedTheme.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/QuickAudioPlayer.h"
@@ -125,6 +126,12 @@ void registerQmlTypes()
         qmlRegisterType<MediaFile>("Kestrune.Multimedia", 1, 0, "MediaFile");
         qmlRegisterSingletonType<FeedDates>(
             "Kestrune.ChatFeed", 1, 0, "FeedDates", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FeedDates; });
+        // The colours of the theme of the engine's "$ThemeManager" (set up by the first feed view).
+        qmlRegisterSingletonType<FeedTheme>(
+            "Kestrune.ChatFeed", 1, 0, "ThemeManager", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+                const QVariant themes = engine->rootContext()->contextProperty(QStringLiteral("$ThemeManager"));
+                return new FeedTheme(qobject_cast<ThemeManager*>(themes.value<QObject*>()));
+            });
     });
 }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../utils"
+import Kestrune.ChatFeed 1.0
 import "../"
 
 // The hover bar at the right edge of the message under the cursor.

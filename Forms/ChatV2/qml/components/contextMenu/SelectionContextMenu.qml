@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../../utils"
 import "qrc:/Forms/QmlContextMenu"
 
 Menu {
