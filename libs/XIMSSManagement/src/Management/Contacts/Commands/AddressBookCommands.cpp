@@ -477,7 +477,7 @@ void AddressBookSave::sendSaveBehind()
     }
 }
 
-std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
+std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::queuedSaves()
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
     OfflineChangesDbProvider* journal = offlineProvider();
@@ -490,14 +490,29 @@ std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueu
         return std::nullopt;
     }
     OfflineJournal::sortInUserOrder(rows);
+    return rows;
+}
+
+QVector<QSharedPointer<OfflineChange>> AddressBookSave::othersAmong(
+    const QVector<QSharedPointer<OfflineChange>>& saves) const
+{
     const int own = offlineChange() ? offlineChange()->id() : -1;
     QVector<QSharedPointer<OfflineChange>> others;
-    for (const auto& row : qAsConst(rows)) {
+    for (const auto& row : saves) {
         if (row && row->id() >= 0 && row->id() != own && OfflineJournal::isReplayable(*row)) {
             others.append(row);
         }
     }
     return others;
+}
+
+std::optional<QVector<QSharedPointer<OfflineChange>>> AddressBookSave::otherQueuedSaves()
+{
+    const auto saves = queuedSaves();
+    if (!saves) {
+        return std::nullopt;
+    }
+    return othersAmong(*saves);
 }
 
 bool AddressBookSave::removeInvalidChanges()
@@ -624,13 +639,14 @@ bool AddressBookSave::recordSuccess()
             return false;
         }
         const int own = offlineChange() ? offlineChange()->id() : -1;
-        const auto others = otherQueuedSaves();
-        if (!others) {
+        const auto saves = queuedSaves();
+        if (!saves) {
             return false;
         }
+        const auto others = othersAmong(*saves);
         const auto behind = std::find_if(
-            others->cbegin(), others->cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
-        if (behind != others->cend()) {
+            others.cbegin(), others.cend(), [own](const auto& row) { return own >= 0 && row->id() > own; });
+        if (behind != others.cend()) {
             // Edited while this save was queued or on its way: the row holds that edit, which
             // waits behind this save. The row takes the card's UID (nothing else of this save)
             // and the edit goes out as the replacement of that card once this is committed.
@@ -653,11 +669,38 @@ bool AddressBookSave::recordSuccess()
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
+        if (offlineProvider() && unique->iid() > 0 && offlineChange()->iid() == unique->iid()) {
+            return bookPlainSave(*saves);
+        }
         if (!tryUpdatePeer() || !dropRefusedSavesBefore()) {
             return false;
         }
     }
     return AbstractCommand::recordSuccess();
+}
+
+bool AddressBookSave::bookPlainSave(const QVector<QSharedPointer<OfflineChange>>& saves)
+{
+    if (!dropRefusedSavesBefore(saves)) {
+        return false;
+    }
+    OfflineChangesDbProvider* journal = offlineProvider();
+    bool written = false;
+    // With no row of the record left in its journal, no removal and no save waits behind
+    // this one: the state is written as the base writes it, with the UID, in one statement.
+    const bool booked = OfflineJournal::bookSuccess(*journal, offlineChange(), [this, &written]() {
+        written = true;
+        return AddressBookCommand::updateRecord(ObjectState::osSynced);
+    });
+    if (!booked) {
+        // A failure of updateRecord() is reported by it.
+        if (journal->isError()) {
+            emitDbError(journal->lastError());
+        }
+        return false;
+    }
+    // Other changes of the record are still queued: only the UID is written.
+    return written || tryUpdatePeer();
 }
 
 bool AddressBookSave::dropRefusedSavesBefore()
@@ -671,7 +714,16 @@ bool AddressBookSave::dropRefusedSavesBefore()
         emitDbError(journal->lastError());
         return false;
     }
-    for (const auto& row : rows) {
+    return dropRefusedSavesBefore(rows);
+}
+
+bool AddressBookSave::dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves)
+{
+    OfflineChangesDbProvider* journal = offlineProvider();
+    if (!journal || !offlineChange() || offlineChange()->id() < 0) {
+        return true;
+    }
+    for (const auto& row : saves) {
         if (row && row->id() < offlineChange()->id() && !OfflineJournal::isReplayable(*row)
             && !OfflineJournal::dropRow(*journal, row)) {
             emitDbError(journal->lastError());

@@ -164,12 +164,23 @@ private:
     /// The record's queued saves that may still go out, in the order they were made, this
     /// save's own row left out; nothing on a database failure (reported).
     std::optional<QVector<QSharedPointer<OfflineChange>>> otherQueuedSaves();
+    /// Every queued save of the record, in the order they were made, this save's own row and
+    /// refused ones included; nothing on a database failure (reported).
+    std::optional<QVector<QSharedPointer<OfflineChange>>> queuedSaves();
+    /// The saves among @p saves that may still go out, this save's own row left out.
+    QVector<QSharedPointer<OfflineChange>> othersAmong(const QVector<QSharedPointer<OfflineChange>>& saves) const;
     /// Runs the save that waited behind this one, with the UID this one booked.
     void sendSaveBehind();
     /// Drops the refused saves of the record made before this one, which it has carried out
     /// (they waited in the journal only because this one was made while they were on their
     /// way); in the booking's transaction, false on a database failure (reported).
     bool dropRefusedSavesBefore();
+    /// The same, among the record's queued saves @p saves read in this booking.
+    bool dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves);
+    /// Books the success of a save with nothing queued behind it: its row goes, and the
+    /// record's row is written once, with the UID and, when no other change of the record is
+    /// left, the synchronised state; in the booking's transaction.
+    bool bookPlainSave(const QVector<QSharedPointer<OfflineChange>>& saves);
     /// The removal queued behind this save, null without one; on a database failure
     /// (reported) @p failed is set.
     QSharedPointer<OfflineChange> queuedRemoval(bool* failed = nullptr);
