@@ -533,6 +533,11 @@ public:
 
     /// Writes the entity's row, found by its primary key; a row that does not exist
     /// is not an error. A table without a primary key refuses.
+    ///
+    /// The columns of the table's declared indexes are written apart, only when one of
+    /// them changes: SQLite rewrites an index's entry for every column it sets, changed or
+    /// not, so a row written whole put a page of each index into the write-ahead log.
+    /// Both statements run in one savepoint. A table with triggers is written in one.
     bool update(const QSharedPointer<T>& entity)
     {
         _object = entity;
@@ -542,7 +547,23 @@ public:
             setLastErrorText(QStringLiteral("Generate query text failed!"));
             return false;
         }
-        return execManipulationQuery(sql, _composer.prepareUpdateValues());
+        const QSet<QString> indexed = indexedColumns();
+        const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
+        const QString indexedPart = indexed.isEmpty() ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
+        if (indexedPart.isEmpty() || hasTriggers()) {
+            return execManipulationQuery(sql, _composer.prepareUpdateValues());
+        }
+        const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };
+        const QString plainPart = _composer.prepareUpdateQuery(isPlain, false);
+        if (!beginWrite()) {
+            return false;
+        }
+        if ((!plainPart.isEmpty() && !execManipulationQuery(plainPart, _composer.prepareUpdateValues(isPlain, false)))
+            || !execManipulationQuery(indexedPart, _composer.prepareUpdateValues(isIndexed, true))) {
+            rollbackWrite();
+            return false;
+        }
+        return commitWrite();
     }
 
     /// Deletes the entity's row, found by its primary key. A table without a primary

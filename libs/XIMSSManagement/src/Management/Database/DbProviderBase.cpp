@@ -289,6 +289,17 @@ bool DbProviderBase::hasTriggers() const
     return !query.exec() || query.next();
 }
 
+QSet<QString> DbProviderBase::indexedColumns() const
+{
+    QSet<QString> columns;
+    for (const QVector<DbIndexInfo>& index : _indexes) {
+        for (const DbIndexInfo& column : index) {
+            columns.insert(column.columnName());
+        }
+    }
+    return columns;
+}
+
 void DbProviderBase::setLastErrorText(const QString& text) const
 {
     _lastError = QSqlError(QString(), text, QSqlError::StatementError);
