@@ -541,16 +541,17 @@ public:
     bool update(const QSharedPointer<T>& entity)
     {
         _object = entity;
-        const QString sql = _composer.prepareUpdateQuery();
-        if (sql.isEmpty()) {
-            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
-            setLastErrorText(QStringLiteral("Generate query text failed!"));
-            return false;
-        }
         const QSet<QString> indexed = indexedColumns();
         const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
-        const QString indexedPart = indexed.isEmpty() ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
-        if (indexedPart.isEmpty() || hasTriggers()) {
+        const QString indexedPart
+            = indexed.isEmpty() || hasTriggers() ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
+        if (indexedPart.isEmpty()) {
+            const QString sql = _composer.prepareUpdateQuery();
+            if (sql.isEmpty()) {
+                KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+                setLastErrorText(QStringLiteral("Generate query text failed!"));
+                return false;
+            }
             return execManipulationQuery(sql, _composer.prepareUpdateValues());
         }
         const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };

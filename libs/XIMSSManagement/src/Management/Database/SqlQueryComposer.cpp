@@ -441,8 +441,8 @@ QString SqlQueryComposer::prepareUpdateQuery() const
 QString SqlQueryComposer::prepareUpdateQuery(
     const std::function<bool(const DbProviderData&)>& take, bool whenChanged) const
 {
-    const QString condition
-        = checkTable(true) ? keyCondition("Primary Keys list is empty. Refusing an UPDATE of every row.") : QString();
+    // A table without a key is refused, and logged, by the whole row's update.
+    const QString condition = checkTable(true) ? keyCondition() : QString();
     if (condition.isEmpty()) {
         return QString();
     }
