@@ -600,7 +600,7 @@ protected:
         column.setColumnReader([this, setter](const NativeSelect& select, int position) {
             (_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
         });
-        _composer.addValue(column);
+        _composer.addValue(std::move(column));
     }
 
     template <typename C, typename SetArgument, typename GetResult>

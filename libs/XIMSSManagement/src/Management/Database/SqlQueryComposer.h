@@ -35,6 +35,13 @@ public:
     QList<DbProviderData> values() const { return _values; }
     const QList<DbProviderData>& columns() const { return _values; }
     void addValue(const DbProviderData& value) { _values.append(value); }
+    /// The same without copying the column's functions (QList copies what it appends): a
+    /// table object is made for nearly every use, with a few dozen columns.
+    void addValue(DbProviderData&& value)
+    {
+        _values.append(DbProviderData());
+        _values.last() = std::move(value);
+    }
 
     void setIgnoredFields(const QStringList& fields) { _ignoredFields = fields; }
     QStringList ignoredFields() const { return _ignoredFields; }
