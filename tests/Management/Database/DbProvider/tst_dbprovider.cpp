@@ -351,6 +351,93 @@ private Q_SLOTS:
         QCOMPARE(m_log->messages(), QStringList());
     }
 
+    /// The write-ahead log's frames since its last checkpoint, the log then emptied.
+    static int framesSinceCheckpoint(const QSqlDatabase& db)
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) || !query.next()) {
+            return -1;
+        }
+        const int frames = query.value(1).toInt();
+        query.finish();
+        return query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) ? frames : -1;
+    }
+
+    void anUpdateWritesIndexedColumnsOnlyWhenTheyChange()
+    {
+        // Given a table with declared indexes and a provider made for one use, which still
+        // knows them (prepare() creates them and forgets them), in a write-ahead log as the
+        // program's databases are.
+        QCOMPARE(column(m_db, "PRAGMA journal_mode = WAL"), QVariantList({ "wal" }));
+        NoteDbProvider made(m_db);
+        QVERIFY(made.prepare());
+        const NoteDbProvider::Vector rows { makeNote("a"), makeNote("b", "Other") };
+        QVERIFY(made.insert(rows));
+        const auto row = [this](const char* uid) {
+            QSqlQuery query(m_db);
+            query.prepare("SELECT Subject, Size, Date IS NULL, Body, Flags FROM Notes WHERE UID = ?");
+            query.addBindValue(QString::fromLatin1(uid));
+            QStringList values;
+            if (query.exec() && query.next()) {
+                for (int i = 0; i < 5; ++i) {
+                    values << query.value(i).toString();
+                }
+            }
+            return values.join(QLatin1Char('|'));
+        };
+        const auto write = [this](const QSharedPointer<Note>& note) { return NoteDbProvider(m_db).update(note); };
+
+        // Plain columns alone, then an indexed one with them, then one made NULL and set again.
+        rows[0]->setBody("plain");
+        rows[0]->setFlags(Note::Seen);
+        QVERIFY(write(rows[0]));
+        QCOMPARE(row("a"), QStringLiteral("Hello|1234|0|plain|1"));
+        rows[0]->setSubject("New");
+        rows[0]->setBody("both");
+        QVERIFY(write(rows[0]));
+        QCOMPARE(row("a"), QStringLiteral("New|1234|0|both|1"));
+        rows[0]->setDate(QDateTime());
+        QVERIFY(write(rows[0]));
+        QCOMPARE(row("a"), QStringLiteral("New|1234|1|both|1"));
+        rows[0]->setDate(QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC));
+        QVERIFY(write(rows[0]));
+        QCOMPARE(row("a"), QStringLiteral("New|1234|0|both|1"));
+        QCOMPARE(row("b").section(QLatin1Char('|'), 0, 1), QStringLiteral("Other|1234"));
+        QCOMPARE(column(m_db, "PRAGMA integrity_check"), QVariantList({ "ok" }));
+
+        // Unchanged indexed columns leave their indexes' pages out of the log: fewer frames
+        // than the same write through a provider that knows no index.
+        QVERIFY(framesSinceCheckpoint(m_db) >= 0);
+        rows[0]->setBody("again");
+        QVERIFY(write(rows[0]));
+        const int apart = framesSinceCheckpoint(m_db);
+        rows[0]->setBody("whole");
+        QVERIFY(made.update(rows[0]));
+        const int whole = framesSinceCheckpoint(m_db);
+        QVERIFY2(apart > 0 && apart < whole, qPrintable(QStringLiteral("%1 frames, %2 whole").arg(apart).arg(whole)));
+        QCOMPARE(row("a"), QStringLiteral("New|1234|0|whole|1"));
+
+        // A refused indexed part undoes the plain part, alone or in a caller's transaction.
+        QVERIFY(exec(m_db, "CREATE UNIQUE INDEX OneSubject ON Notes(Subject)"));
+        rows[0]->setSubject("Other");
+        rows[0]->setBody("refused");
+        QVERIFY(!write(rows[0]));
+        QCOMPARE(row("a"), QStringLiteral("New|1234|0|whole|1"));
+        QVERIFY(m_db.transaction());
+        QVERIFY(exec(m_db, "UPDATE Notes SET Size = 7 WHERE UID = 'b'"));
+        QVERIFY(!write(rows[0]));
+        QVERIFY(m_db.commit());
+        QCOMPARE(row("a"), QStringLiteral("New|1234|0|whole|1"));
+        QCOMPARE(row("b").section(QLatin1Char('|'), 1, 1), QStringLiteral("7"));
+        m_log->clear();
+
+        // A row that is not there is no failure and is not made.
+        auto missing = makeNote("zz");
+        missing->setId(99);
+        QVERIFY(write(missing));
+        QCOMPARE(count(m_db, "Notes"), 2);
+    }
+
     void aKeyOfTwoColumnsMatchesBothParts()
     {
         PairKeyDbProvider pairs(m_db);

@@ -533,16 +533,38 @@ public:
 
     /// Writes the entity's row, found by its primary key; a row that does not exist
     /// is not an error. A table without a primary key refuses.
+    ///
+    /// The columns of the table's declared indexes are written apart, only when one of
+    /// them changes: SQLite rewrites an index's entry for every column it sets, changed or
+    /// not, so a row written whole put a page of each index into the write-ahead log.
+    /// Both statements run in one savepoint. A table with triggers is written in one.
     bool update(const QSharedPointer<T>& entity)
     {
         _object = entity;
-        const QString sql = _composer.prepareUpdateQuery();
-        if (sql.isEmpty()) {
-            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
-            setLastErrorText(QStringLiteral("Generate query text failed!"));
+        const QSet<QString> indexed = indexedColumns();
+        const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
+        const QString indexedPart
+            = indexed.isEmpty() || hasTriggers() ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
+        if (indexedPart.isEmpty()) {
+            const QString sql = _composer.prepareUpdateQuery();
+            if (sql.isEmpty()) {
+                KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+                setLastErrorText(QStringLiteral("Generate query text failed!"));
+                return false;
+            }
+            return execManipulationQuery(sql, _composer.prepareUpdateValues());
+        }
+        const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };
+        const QString plainPart = _composer.prepareUpdateQuery(isPlain, false);
+        if (!beginWrite()) {
             return false;
         }
-        return execManipulationQuery(sql, _composer.prepareUpdateValues());
+        if ((!plainPart.isEmpty() && !execManipulationQuery(plainPart, _composer.prepareUpdateValues(isPlain, false)))
+            || !execManipulationQuery(indexedPart, _composer.prepareUpdateValues(isIndexed, true))) {
+            rollbackWrite();
+            return false;
+        }
+        return commitWrite();
     }
 
     /// Deletes the entity's row, found by its primary key. A table without a primary
@@ -578,7 +600,7 @@ protected:
         column.setColumnReader([this, setter](const NativeSelect& select, int position) {
             (_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
         });
-        _composer.addValue(column);
+        _composer.addValue(std::move(column));
     }
 
     template <typename C, typename SetArgument, typename GetResult>

@@ -289,6 +289,17 @@ bool DbProviderBase::hasTriggers() const
     return !query.exec() || query.next();
 }
 
+QSet<QString> DbProviderBase::indexedColumns() const
+{
+    QSet<QString> columns;
+    for (const QVector<DbIndexInfo>& index : _indexes) {
+        for (const DbIndexInfo& column : index) {
+            columns.insert(column.columnName());
+        }
+    }
+    return columns;
+}
+
 void DbProviderBase::setLastErrorText(const QString& text) const
 {
     _lastError = QSqlError(QString(), text, QSqlError::StatementError);
@@ -296,6 +307,18 @@ void DbProviderBase::setLastErrorText(const QString& text) const
 
 bool DbProviderBase::execControl(const QString& statement) const
 {
+    // The savepoints of every batch and split update: kept prepared on the connection, not
+    // parsed again for each.
+    NativeWrite direct(_database, statement);
+    if (direct.isAvailable()) {
+        if (direct.exec({})) {
+            return true;
+        }
+        _lastError = direct.error();
+        KLOG_CRITICAL(databaseLogger(), "Transaction statement failed! Query text: '{}'; Sql error info: {}", statement,
+            DBErrorInfo(_lastError).toQString());
+        return false;
+    }
     QSqlQuery query(_database);
     if (query.exec(statement)) {
         return true;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,6 +77,8 @@ protected:
     bool execPreparedQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const;
     /// Whether the table has triggers (which may change a row after its insert).
     bool hasTriggers() const;
+    /// The columns of the indexes the table declares (until prepare() has created them).
+    QSet<QString> indexedColumns() const;
     /// Records a failure that has no statement error of its own (e.g. no statement text).
     void setLastErrorText(const QString& text) const;
     /// Records the failure of a statement run outside QSqlQuery.

@@ -438,6 +438,49 @@ QString SqlQueryComposer::prepareUpdateQuery() const
         .arg(escapedTableName(), joinAssignments(columns, QStringLiteral(",")), condition);
 }
 
+QString SqlQueryComposer::prepareUpdateQuery(
+    const std::function<bool(const DbProviderData&)>& take, bool whenChanged) const
+{
+    // A table without a key is refused, and logged, by the whole row's update.
+    const QString condition = checkTable(true) ? keyCondition() : QString();
+    if (condition.isEmpty()) {
+        return QString();
+    }
+    const QStringList columns = escapedNames(
+        [this, &take](const DbProviderData& column) { return !isNotUpdateColumn(column) && take(column); });
+    if (columns.isEmpty()) {
+        return QString();
+    }
+    QString statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(escapedTableName(), joinAssignments(columns, QStringLiteral(",")), condition);
+    if (whenChanged) {
+        QStringList same;
+        same.reserve(columns.size());
+        for (const QString& column : columns) {
+            same << column + QStringLiteral(" IS ?");
+        }
+        statement += QStringLiteral(" AND NOT (%1)").arg(same.join(QStringLiteral(" AND ")));
+    }
+    return statement + QLatin1Char(';');
+}
+
+QList<QVariant> SqlQueryComposer::prepareUpdateValues(
+    const std::function<bool(const DbProviderData&)>& take, bool whenChanged) const
+{
+    const QList<QVariant> written = prepareValues(
+        [this, &take](const DbProviderData& column) { return isNotUpdateColumn(column) || !take(column); });
+    QList<QVariant> values = written;
+    for (const DbProviderData& column : _values) {
+        if (column.isPrimaryKey()) {
+            values.append(column.value());
+        }
+    }
+    if (whenChanged) {
+        values += written;
+    }
+    return values;
+}
+
 QString SqlQueryComposer::deleteQuery() const
 {
     const QString condition

@@ -35,6 +35,13 @@ public:
     QList<DbProviderData> values() const { return _values; }
     const QList<DbProviderData>& columns() const { return _values; }
     void addValue(const DbProviderData& value) { _values.append(value); }
+    /// The same without copying the column's functions (QList copies what it appends): a
+    /// table object is made for nearly every use, with a few dozen columns.
+    void addValue(DbProviderData&& value)
+    {
+        _values.append(DbProviderData());
+        _values.last() = std::move(value);
+    }
 
     void setIgnoredFields(const QStringList& fields) { _ignoredFields = fields; }
     QStringList ignoredFields() const { return _ignoredFields; }
@@ -102,6 +109,14 @@ public:
     /// "UPDATE t SET ... WHERE key = ?;". A table without a key gets an empty text:
     /// an update without a WHERE clause would change every row.
     QString prepareUpdateQuery() const;
+    /// The same for the update columns @p take accepts alone, empty when it accepts none. With
+    /// @p whenChanged the row is written only when one of them differs from its new value
+    /// (compared with IS, so that NULL equals NULL): an unchanged value of an indexed column
+    /// then leaves the index's pages alone, which SQLite rewrites for every column it sets.
+    QString prepareUpdateQuery(const std::function<bool(const DbProviderData&)>& take, bool whenChanged) const;
+    /// Its values: the columns' values, the key columns', then with @p whenChanged the
+    /// columns' values again.
+    QList<QVariant> prepareUpdateValues(const std::function<bool(const DbProviderData&)>& take, bool whenChanged) const;
     QString deleteQuery() const;
     QString deleteSpecificQuery(const QString& column) const;
     QString deleteAllQuery() const;

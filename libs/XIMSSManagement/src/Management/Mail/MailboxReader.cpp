@@ -546,20 +546,25 @@ bool MailboxReader::addOrUpdateEmail(const Package& package)
     };
 
     // Which of the package's UIDs the folder holds already, in one look-up instead of
-    // one per message; most of a first browse is new.
-    QVector<int> uids;
-    uids.reserve(emails.size());
-    for (const auto& fresh : emails) {
-        uids.append(fresh->uid());
-    }
-    bool lookedUp = false;
-    const QString mailboxName = folder()->fullName();
-    locker.unlock();
-    const QSet<int> storedUids = mails.selectStoredUids(mailboxName, uids, &lookedUp);
-    locker.relock();
-    if (!lookedUp) {
-        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
-        return fail();
+    // one per message; most of a first browse is new. A package of one message (a report
+    // of one change) reads its row straight away instead.
+    const bool single = emails.size() == 1;
+    QSet<int> storedUids;
+    if (!single) {
+        QVector<int> uids;
+        uids.reserve(emails.size());
+        for (const auto& fresh : emails) {
+            uids.append(fresh->uid());
+        }
+        bool lookedUp = false;
+        const QString mailboxName = folder()->fullName();
+        locker.unlock();
+        storedUids = mails.selectStoredUids(mailboxName, uids, &lookedUp);
+        locker.relock();
+        if (!lookedUp) {
+            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+            return fail();
+        }
     }
 
     // New rows are written together with one statement; they are written before a row
@@ -593,7 +598,7 @@ bool MailboxReader::addOrUpdateEmail(const Package& package)
         const QString messageId = fresh->getMessageId();
         const auto local = messageId.isEmpty() ? QSharedPointer<EMail>() : m_offlineEmails.take(messageId);
         if (local) {
-            if (!updateOldEmail(local, fresh, false) || !confirmCreation(local)) {
+            if (!updateOldEmail(mails, local, fresh, false) || !confirmCreation(local)) {
                 return fail();
             }
             m_confirmed.insert(local->getIID());
@@ -605,7 +610,7 @@ bool MailboxReader::addOrUpdateEmail(const Package& package)
             return false;
         }
         QSharedPointer<EMail> stored;
-        if (storedUids.contains(uid) || writtenUids.contains(uid)) {
+        if (single || storedUids.contains(uid) || writtenUids.contains(uid)) {
             stored = mails.selectByUid(folder()->fullName(), uid);
             if (mails.isError()) {
                 KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
@@ -613,7 +618,7 @@ bool MailboxReader::addOrUpdateEmail(const Package& package)
             }
         }
         if (stored) {
-            if (!updateOldEmail(stored, fresh, true)) {
+            if (!updateOldEmail(mails, stored, fresh, true)) {
                 return fail();
             }
             Q_EMIT fileUpdated(stored);
@@ -685,7 +690,8 @@ bool MailboxReader::confirmCreation(const QSharedPointer<EMail>& local)
     return true;
 }
 
-bool MailboxReader::updateOldEmail(QSharedPointer<EMail> stored, QSharedPointer<EMail> fresh, bool keepBody)
+bool MailboxReader::updateOldEmail(
+    MailDbProvider& mails, QSharedPointer<EMail> stored, QSharedPointer<EMail> fresh, bool keepBody)
 {
     if (fresh->isSeen() && !stored->isSeen()) {
         folder()->decreaseUnseen();
@@ -719,7 +725,6 @@ bool MailboxReader::updateOldEmail(QSharedPointer<EMail> stored, QSharedPointer<
         email->setObjectState(state);
         email->setDeliveryNotification(notification);
     }
-    MailDbProvider mails(m_database);
     if (!mails.update(stored)) {
         emitDbError(mails.lastError());
         return false;

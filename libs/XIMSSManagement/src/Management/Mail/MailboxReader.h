@@ -20,6 +20,8 @@
 
 #include <functional>
 
+class MailDbProvider;
+
 /// The reader of one server mail folder: it turns the folder reports that the folder
 /// framework hands it into rows of the account's "Mails" table, keeps the folder's counters
 /// and its "Mailboxes" row in step, merges messages made on this client with their server
@@ -124,8 +126,9 @@ private:
     /// queued send or save of it is done; its journal rows go, and with the last the message
     /// is in step.
     bool confirmCreation(const QSharedPointer<Kestrune::Mail::EMail>& local);
-    bool updateOldEmail(
-        QSharedPointer<Kestrune::Mail::EMail> stored, QSharedPointer<Kestrune::Mail::EMail> fresh, bool keepBody);
+    /// Writes @p fresh over the stored row through @p mails, the package's table.
+    bool updateOldEmail(MailDbProvider& mails, QSharedPointer<Kestrune::Mail::EMail> stored,
+        QSharedPointer<Kestrune::Mail::EMail> fresh, bool keepBody);
     void processMailFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onMailFolderBrowse(Transaction* transaction);
     void onDetailsRead(Transaction* transaction);

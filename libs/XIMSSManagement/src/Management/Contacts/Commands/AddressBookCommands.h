@@ -190,6 +190,10 @@ private:
     /// (they waited in the journal only because this one was made while they were on their
     /// way); in the booking's transaction, false on a database failure (reported).
     bool dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves);
+    /// Books the success of a save with nothing queued behind it: its row goes, and the
+    /// record's row is written once, with the UID and, when no other change of the record is
+    /// left, the synchronised state; in the booking's transaction.
+    bool bookPlainSave(const QVector<QSharedPointer<OfflineChange>>& saves);
     void onContactAppend(Transaction* transaction);
     /// A replacing save refused while signed in: done unsent when another device stored the
     /// contact again (a later card of its address) or removed it (the server has no card to
