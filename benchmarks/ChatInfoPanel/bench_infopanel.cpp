@@ -9,7 +9,7 @@
 //
 // Pictures: 1,000 PNG pictures of 800 × 600. The pictures page's path for each: its thumbnail
 // decode (ImageView::decodeThumbnail: size check, centred square, 132 px, rounded corners) on
-// the page's pool, then the pixmap on the GUI thread, while a 1 ms timer on the GUI thread
+// the page's pool, then the pixmap on the GUI thread as the page hands them over, while a 1 ms timer on the GUI thread
 // measures its longest stall (beside the same timer as long with nothing else to do: what the
 // machine's load alone costs). Beside it, the floor: QImageReader decoding the same bytes at the
 // same size on Qt's global pool.
@@ -269,9 +269,10 @@ double pagePictures(const QList<QByteArray>& pictures, double* stall)
     });
     probe.start();
     QList<QPixmap> tiles;
+    QObject page;
     for (const QByteArray& bytes : pictures) {
-        QtPromise::resolve(ImageView::decodeThumbnail(bytes, 132)).then([&shown, &tiles](const QImage& image) {
-            tiles << QPixmap::fromImage(image);
+        ImageView::decodeThumbnail(bytes, 132, &page, [&shown, &tiles](QImage image) {
+            tiles << QPixmap::fromImage(std::move(image));
             ++shown;
         });
     }
