@@ -22,6 +22,8 @@
 //
 // Rounds interleave the floor and the page; medians are printed with the goals (files within
 // 3 times the floor, pictures within 1.5 times, the GUI thread's longest stall under 16 ms).
+// Under each longest stall: how much of it the GUI thread itself ran (its processor time); the
+// rest of the gap it was ready but waiting for a processor.
 //
 //     QT_QPA_PLATFORM=offscreen bench_infopanel [rounds]
 
@@ -35,7 +37,6 @@
 #include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/P2PChatInfoWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
-#include "Transactions/QtPromise/QPromise.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -59,6 +60,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -252,38 +254,7 @@ QList<QByteArray> makePictures()
     return pictures;
 }
 
-/// The pictures page's path; @p stall gets the GUI thread's longest gap between 1 ms ticks.
-double pagePictures(const QList<QByteArray>& pictures, double* stall)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QElapsedTimer tick;
-    tick.start();
-    double longest = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    int shown = 0;
-    QObject::connect(&probe, &QTimer::timeout, [&]() {
-        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
-        tick.restart();
-    });
-    probe.start();
-    QList<QPixmap> tiles;
-    QObject page;
-    for (const QByteArray& bytes : pictures) {
-        ImageView::decodeThumbnail(bytes, 132, &page, [&shown, &tiles](QImage image) {
-            tiles << QPixmap::fromImage(std::move(image));
-            ++shown;
-        });
-    }
-    tick.restart();
-    while (shown < pictures.size()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    probe.stop();
-    *stall = longest;
-    return seconds(timer);
-}
+double pagePictures(const QList<QByteArray>& pictures, double* stall, double* work);
 
 QImage decodeAtTileSize(const QByteArray& bytes)
 {
@@ -297,7 +268,17 @@ QImage decodeAtTileSize(const QByteArray& bytes)
     return reader.read();
 }
 
-/// A 1 ms timer on the GUI thread that keeps the longest gap between its ticks.
+/// The GUI thread's own processor time so far, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+/// A 1 ms timer on the GUI thread that keeps the longest gap between its ticks, and how much
+/// of that gap the GUI thread itself ran: the rest it waited for a processor (the machine's
+/// load, or the program's own busy threads), not for work of its own.
 class TickProbe
 {
 public:
@@ -306,6 +287,7 @@ public:
         m_probe.setInterval(1);
         QObject::connect(&m_probe, &QTimer::timeout, [this]() { tick(); });
         m_tick.start();
+        m_ran = threadMilliseconds();
         m_probe.start();
     }
     /// The longest gap so far, the one still open included.
@@ -314,18 +296,52 @@ public:
         tick();
         return m_longest;
     }
+    /// What the GUI thread ran of the longest gap.
+    double ranInLongest() const { return m_ranInLongest; }
 
 private:
     void tick()
     {
-        m_longest = std::max(m_longest, m_tick.nsecsElapsed() / 1e6);
+        const double gap = m_tick.nsecsElapsed() / 1e6;
+        const double ran = threadMilliseconds();
+        if (gap > m_longest) {
+            m_longest = gap;
+            m_ranInLongest = ran - m_ran;
+        }
         m_tick.restart();
+        m_ran = ran;
     }
 
     QTimer m_probe;
     QElapsedTimer m_tick;
+    double m_ran = 0;
     double m_longest = 0;
+    double m_ranInLongest = 0;
 };
+
+/// The pictures page's path; @p stall gets the GUI thread's longest gap between 1 ms ticks and
+/// @p work what it ran of it.
+double pagePictures(const QList<QByteArray>& pictures, double* stall, double* work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int shown = 0;
+    QList<QPixmap> tiles;
+    QObject page;
+    for (const QByteArray& bytes : pictures) {
+        ImageView::decodeThumbnail(bytes, 132, &page, [&shown, &tiles](QImage image) {
+            tiles << QPixmap::fromImage(std::move(image));
+            ++shown;
+        });
+    }
+    TickProbe probe;
+    while (shown < pictures.size()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    *stall = probe.longest();
+    *work = probe.ranInLongest();
+    return seconds(timer);
+}
 
 /// The same 1 ms timer for @p seconds with nothing else to do: its longest gap is what the
 /// machine's load alone costs the GUI thread.
@@ -349,9 +365,10 @@ double floorPictures(const QList<QByteArray>& pictures)
 }
 
 /// The GUI thread's longest gap between 1 ms ticks while @p open runs and then while events
-/// are handled until @p ready, and a few rounds after it (the paint); the time of it all in *@p took.
+/// are handled until @p ready, and a few rounds after it (the paint); the time of it all in
+/// *@p took, what the GUI thread ran of the longest gap in *@p work.
 template <typename Open, typename Ready>
-double longestStall(Open open, Ready ready, double* took)
+double longestStall(Open open, Ready ready, double* took, double* work)
 {
     QElapsedTimer timer;
     TickProbe probe;
@@ -364,7 +381,9 @@ double longestStall(Open open, Ready ready, double* took)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     *took = seconds(timer);
-    return probe.longest();
+    const double longest = probe.longest();
+    *work = probe.ranInLongest();
+    return longest;
 }
 
 /// Whether the page in front of @p panel has its first entries.
@@ -433,7 +452,7 @@ int main(int argc, char** argv)
     pool.setMaxThreadCount(1);
     pool.setExpiryTimeout(-1);
     std::vector<double> pageFirst, pageAll, rowsAll, floorFirst, floorAll, pictureOurs, pictureFloor, stalls,
-        idleStalls;
+        idleStalls, pictureWork;
     {
         DatabaseService database(connection, &pool);
         if (!wait(database.messageProvider(Chat)->upsert(makeMessages()))) {
@@ -467,7 +486,7 @@ int main(int argc, char** argv)
         }
         sqlite3_close(floorDb);
     }
-    std::vector<double> openOurs, openFloors, openStalls, floorStalls;
+    std::vector<double> openOurs, openFloors, openStalls, floorStalls, openWork, floorWork;
     {
         // The program's own style sheet (the light theme), as a person sees the panel: polishing
         // its widgets by it is part of what opening costs (the pages above are measured unstyled).
@@ -480,11 +499,14 @@ int main(int argc, char** argv)
         ChatItem* chat = bridge.chatModel()->createItem(info);
         for (int round = 0; round < rounds; ++round) {
             double took = 0;
+            double work = 0;
             floorStalls.push_back(longestStall(
-                openFloor, [](QWidget&) { return true; }, &took));
+                openFloor, [](QWidget&) { return true; }, &took, &work));
             openFloors.push_back(took);
-            openStalls.push_back(longestStall([chat]() { return openPanel(chat); }, frontPageLoaded, &took));
+            floorWork.push_back(work);
+            openStalls.push_back(longestStall([chat]() { return openPanel(chat); }, frontPageLoaded, &took, &work));
             openOurs.push_back(took);
+            openWork.push_back(work);
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
@@ -493,8 +515,10 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         pictureFloor.push_back(floorPictures(pictures));
         double stall = 0;
-        pictureOurs.push_back(pagePictures(pictures, &stall));
+        double work = 0;
+        pictureOurs.push_back(pagePictures(pictures, &stall, &work));
         stalls.push_back(stall);
+        pictureWork.push_back(work);
         idleStalls.push_back(idleStall(pictureOurs.back()));
     }
 
@@ -504,6 +528,8 @@ int main(int argc, char** argv)
         median(openFloors) > 0 ? median(openOurs) / median(openFloors) : -1);
     std::printf("%-44s median %8.1f ms, floor %8.1f ms (goal: under 16 ms)\n",
         "panel opened: GUI thread's longest stall", median(openStalls), median(floorStalls));
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms\n", "  of it the GUI thread's own work", median(openWork),
+        median(floorWork));
     reportBesideFloor("files page: first page", pageFirst, floorFirst, 3);
     reportBesideFloor("files page: paging to the end", pageAll, floorAll, 3);
     reportBesideFloor("files page: paging to the end with its rows", rowsAll, floorAll, 3);
@@ -512,5 +538,6 @@ int main(int argc, char** argv)
         median(pictureFloor) > 0 ? median(pictureOurs) / median(pictureFloor) : -1);
     std::printf("%-44s median %8.1f ms, the timer idle %8.1f ms (goal: under 16 ms)\n",
         "pictures page: GUI thread's longest stall", median(stalls), median(idleStalls));
+    std::printf("%-44s median %8.1f ms\n", "  of it the GUI thread's own work", median(pictureWork));
     return 0;
 }
