@@ -1092,6 +1092,44 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
     }
 
+    // A row opens its own file when clicked, also on a later page; it shows the hand once the
+    // pointer comes over it.
+    void aFileRowOpensItsOwnFile()
+    {
+        QVERIFY(start(true));
+        FileView files;
+        QSignalSpy loaded(&files, &SharedPage::pageLoaded);
+        files.setChat(chat("team"));
+        QVERIFY(loaded.wait(10000));
+        files.fetchMore();
+        QVERIFY(loaded.wait(10000));
+        QList<QFrame*> rows;
+        for (QFrame* frame : files.findChildren<QFrame*>(QStringLiteral("sharedRow"))) {
+            if (!sharedRowText(frame).isEmpty()) {
+                rows << frame;
+            }
+        }
+        QCOMPARE(rows.size(), 100);
+        QFrame* row = rows.at(70);
+        const SharedEntry entry = files.entries().at(70);
+        QVERIFY(sharedRowText(row).startsWith(entry.attachment.name + QLatin1Char('\n')));
+
+        QVERIFY(!row->testAttribute(Qt::WA_SetCursor));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(row, &enter);
+        QCOMPARE(row->cursor().shape(), Qt::PointingHandCursor);
+
+        QStringList opened;
+        static QStringList* openedPtr = nullptr;
+        openedPtr = &opened;
+        FileView::openWithDesktop = [](QWidget*, const QString& path) { *openedPtr << path; };
+        QSignalSpy done(&files, &FileView::downloadFinished);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().at(0).toString(), entry.attachment.fileId);
+        QCOMPARE(opened, QStringList { InfoPanelParts::attachmentPath(entry.attachment) });
+    }
+
     void attachmentPathsStayInTheirOwnFolder_data()
     {
         QTest::addColumn<QString>("fileId");
