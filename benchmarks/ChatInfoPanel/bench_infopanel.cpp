@@ -4,8 +4,9 @@
 // page's queries as the page chains them (the first page of 50, then each next page asked
 // when the previous one has arrived, until an empty one), through the page's provider
 // (FileViewDbProviderAsync on the database's one worker thread), and the same again with the
-// page's rows built on the GUI thread. Beside them, the floor: the SQLite C API running the
-// same statements with the same bindings on the same file, one after the other.
+// page's rows built on the GUI thread, unstyled and then under the program's style sheet in a
+// files page's row container. Beside them, the floor: the SQLite C API running the same
+// statements with the same bindings on the same file, one after the other.
 //
 // Pictures: 1,000 PNG pictures of 800 × 600. The pictures page's path for each: its thumbnail
 // decode (ImageView::decodeThumbnail: size check, centred square, 132 px, rounded corners) on
@@ -35,6 +36,7 @@
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/FileView/FileView.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/P2PChatInfoWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -452,7 +454,7 @@ int main(int argc, char** argv)
     pool.setMaxThreadCount(1);
     pool.setExpiryTimeout(-1);
     std::vector<double> pageFirst, pageAll, rowsAll, floorFirst, floorAll, pictureOurs, pictureFloor, stalls,
-        idleStalls, pictureWork;
+        idleStalls, pictureWork, styledRows, styledFloor;
     {
         DatabaseService database(connection, &pool);
         if (!wait(database.messageProvider(Chat)->upsert(makeMessages()))) {
@@ -489,7 +491,8 @@ int main(int argc, char** argv)
     std::vector<double> openOurs, openFloors, openStalls, floorStalls, openWork, floorWork;
     {
         // The program's own style sheet (the light theme), as a person sees the panel: polishing
-        // its widgets by it is part of what opening costs (the pages above are measured unstyled).
+        // its widgets by it is part of what opening and rows cost (the pages above are measured
+        // unstyled).
         LibFontAwesome::InitializeResources();
         ThemeManager::registerResources();
         qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
@@ -508,6 +511,23 @@ int main(int argc, char** argv)
             openOurs.push_back(took);
             openWork.push_back(work);
         }
+        // The files page's rows again, styled, in a files page's own row container.
+        std::unique_ptr<FileViewDbProviderAsync> provider(bridge.database().fileProvider(Chat));
+        sqlite3* floorDb = nullptr;
+        sqlite3_open_v2(connection.databaseName().toUtf8().constData(), &floorDb, SQLITE_OPEN_READONLY, nullptr);
+        const PageStatement statement = pageStatement();
+        for (int round = 0; round < rounds; ++round) {
+            double first = 0;
+            QElapsedTimer timer;
+            timer.start();
+            floorPages(floorDb, statement, &first);
+            styledFloor.push_back(seconds(timer));
+            FileView page;
+            timer.restart();
+            pagePages(*provider, page.findChild<QWidget*>(QStringLiteral("content")), &first);
+            styledRows.push_back(seconds(timer));
+        }
+        sqlite3_close(floorDb);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
 
@@ -533,6 +553,7 @@ int main(int argc, char** argv)
     reportBesideFloor("files page: first page", pageFirst, floorFirst, 3);
     reportBesideFloor("files page: paging to the end", pageAll, floorAll, 3);
     reportBesideFloor("files page: paging to the end with its rows", rowsAll, floorAll, 3);
+    reportBesideFloor("files page: the same, rows styled", styledRows, styledFloor, 3);
     std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 1.5 times)\n",
         "pictures page: 1,000 thumbnails", median(pictureOurs) * 1000, median(pictureFloor) * 1000,
         median(pictureFloor) > 0 ? median(pictureOurs) / median(pictureFloor) : -1);
