@@ -4,12 +4,13 @@
 // page's queries as the page chains them (the first page of 50, then each next page asked
 // when the previous one has arrived, until an empty one), through the page's provider
 // (FileViewDbProviderAsync on the database's one worker thread), and the same again with the
-// page's rows built on the GUI thread. Beside them, the floor: the SQLite C API running the
-// same statements with the same bindings on the same file, one after the other.
+// page's rows built on the GUI thread, unstyled and then under the program's style sheet in a
+// files page's row container. Beside them, the floor: the SQLite C API running the same
+// statements with the same bindings on the same file, one after the other.
 //
 // Pictures: 1,000 PNG pictures of 800 × 600. The pictures page's path for each: its thumbnail
 // decode (ImageView::decodeThumbnail: size check, centred square, 132 px, rounded corners) on
-// the page's pool, then the pixmap on the GUI thread, while a 1 ms timer on the GUI thread
+// the page's pool, then the pixmap on the GUI thread as the page hands them over, while a 1 ms timer on the GUI thread
 // measures its longest stall (beside the same timer as long with nothing else to do: what the
 // machine's load alone costs). Beside it, the floor: QImageReader decoding the same bytes at the
 // same size on Qt's global pool.
@@ -22,6 +23,8 @@
 //
 // Rounds interleave the floor and the page; medians are printed with the goals (files within
 // 3 times the floor, pictures within 1.5 times, the GUI thread's longest stall under 16 ms).
+// Under each longest stall: how much of it the GUI thread itself ran (its processor time); the
+// rest of the gap it was ready but waiting for a processor.
 //
 //     QT_QPA_PLATFORM=offscreen bench_infopanel [rounds]
 
@@ -33,9 +36,9 @@
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/FileView/FileView.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/P2PChatInfoWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
-#include "Transactions/QtPromise/QPromise.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -59,6 +62,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -252,37 +256,7 @@ QList<QByteArray> makePictures()
     return pictures;
 }
 
-/// The pictures page's path; @p stall gets the GUI thread's longest gap between 1 ms ticks.
-double pagePictures(const QList<QByteArray>& pictures, double* stall)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QElapsedTimer tick;
-    tick.start();
-    double longest = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    int shown = 0;
-    QObject::connect(&probe, &QTimer::timeout, [&]() {
-        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
-        tick.restart();
-    });
-    probe.start();
-    QList<QPixmap> tiles;
-    for (const QByteArray& bytes : pictures) {
-        QtPromise::resolve(ImageView::decodeThumbnail(bytes, 132)).then([&shown, &tiles](const QImage& image) {
-            tiles << QPixmap::fromImage(image);
-            ++shown;
-        });
-    }
-    tick.restart();
-    while (shown < pictures.size()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    probe.stop();
-    *stall = longest;
-    return seconds(timer);
-}
+double pagePictures(const QList<QByteArray>& pictures, double* stall, double* work);
 
 QImage decodeAtTileSize(const QByteArray& bytes)
 {
@@ -296,7 +270,17 @@ QImage decodeAtTileSize(const QByteArray& bytes)
     return reader.read();
 }
 
-/// A 1 ms timer on the GUI thread that keeps the longest gap between its ticks.
+/// The GUI thread's own processor time so far, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+/// A 1 ms timer on the GUI thread that keeps the longest gap between its ticks, and how much
+/// of that gap the GUI thread itself ran: the rest it waited for a processor (the machine's
+/// load, or the program's own busy threads), not for work of its own.
 class TickProbe
 {
 public:
@@ -305,6 +289,7 @@ public:
         m_probe.setInterval(1);
         QObject::connect(&m_probe, &QTimer::timeout, [this]() { tick(); });
         m_tick.start();
+        m_ran = threadMilliseconds();
         m_probe.start();
     }
     /// The longest gap so far, the one still open included.
@@ -313,18 +298,52 @@ public:
         tick();
         return m_longest;
     }
+    /// What the GUI thread ran of the longest gap.
+    double ranInLongest() const { return m_ranInLongest; }
 
 private:
     void tick()
     {
-        m_longest = std::max(m_longest, m_tick.nsecsElapsed() / 1e6);
+        const double gap = m_tick.nsecsElapsed() / 1e6;
+        const double ran = threadMilliseconds();
+        if (gap > m_longest) {
+            m_longest = gap;
+            m_ranInLongest = ran - m_ran;
+        }
         m_tick.restart();
+        m_ran = ran;
     }
 
     QTimer m_probe;
     QElapsedTimer m_tick;
+    double m_ran = 0;
     double m_longest = 0;
+    double m_ranInLongest = 0;
 };
+
+/// The pictures page's path; @p stall gets the GUI thread's longest gap between 1 ms ticks and
+/// @p work what it ran of it.
+double pagePictures(const QList<QByteArray>& pictures, double* stall, double* work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int shown = 0;
+    QList<QPixmap> tiles;
+    QObject page;
+    for (const QByteArray& bytes : pictures) {
+        ImageView::decodeThumbnail(bytes, 132, &page, [&shown, &tiles](QImage image) {
+            tiles << QPixmap::fromImage(std::move(image));
+            ++shown;
+        });
+    }
+    TickProbe probe;
+    while (shown < pictures.size()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    *stall = probe.longest();
+    *work = probe.ranInLongest();
+    return seconds(timer);
+}
 
 /// The same 1 ms timer for @p seconds with nothing else to do: its longest gap is what the
 /// machine's load alone costs the GUI thread.
@@ -348,9 +367,10 @@ double floorPictures(const QList<QByteArray>& pictures)
 }
 
 /// The GUI thread's longest gap between 1 ms ticks while @p open runs and then while events
-/// are handled until @p ready, and a few rounds after it (the paint); the time of it all in *@p took.
+/// are handled until @p ready, and a few rounds after it (the paint); the time of it all in
+/// *@p took, what the GUI thread ran of the longest gap in *@p work.
 template <typename Open, typename Ready>
-double longestStall(Open open, Ready ready, double* took)
+double longestStall(Open open, Ready ready, double* took, double* work)
 {
     QElapsedTimer timer;
     TickProbe probe;
@@ -363,7 +383,9 @@ double longestStall(Open open, Ready ready, double* took)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     *took = seconds(timer);
-    return probe.longest();
+    const double longest = probe.longest();
+    *work = probe.ranInLongest();
+    return longest;
 }
 
 /// Whether the page in front of @p panel has its first entries.
@@ -432,7 +454,7 @@ int main(int argc, char** argv)
     pool.setMaxThreadCount(1);
     pool.setExpiryTimeout(-1);
     std::vector<double> pageFirst, pageAll, rowsAll, floorFirst, floorAll, pictureOurs, pictureFloor, stalls,
-        idleStalls;
+        idleStalls, pictureWork, styledRows, styledFloor;
     {
         DatabaseService database(connection, &pool);
         if (!wait(database.messageProvider(Chat)->upsert(makeMessages()))) {
@@ -466,10 +488,11 @@ int main(int argc, char** argv)
         }
         sqlite3_close(floorDb);
     }
-    std::vector<double> openOurs, openFloors, openStalls, floorStalls;
+    std::vector<double> openOurs, openFloors, openStalls, floorStalls, openWork, floorWork;
     {
         // The program's own style sheet (the light theme), as a person sees the panel: polishing
-        // its widgets by it is part of what opening costs (the pages above are measured unstyled).
+        // its widgets by it is part of what opening and rows cost (the pages above are measured
+        // unstyled).
         LibFontAwesome::InitializeResources();
         ThemeManager::registerResources();
         qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
@@ -479,12 +502,32 @@ int main(int argc, char** argv)
         ChatItem* chat = bridge.chatModel()->createItem(info);
         for (int round = 0; round < rounds; ++round) {
             double took = 0;
+            double work = 0;
             floorStalls.push_back(longestStall(
-                openFloor, [](QWidget&) { return true; }, &took));
+                openFloor, [](QWidget&) { return true; }, &took, &work));
             openFloors.push_back(took);
-            openStalls.push_back(longestStall([chat]() { return openPanel(chat); }, frontPageLoaded, &took));
+            floorWork.push_back(work);
+            openStalls.push_back(longestStall([chat]() { return openPanel(chat); }, frontPageLoaded, &took, &work));
             openOurs.push_back(took);
+            openWork.push_back(work);
         }
+        // The files page's rows again, styled, in a files page's own row container.
+        std::unique_ptr<FileViewDbProviderAsync> provider(bridge.database().fileProvider(Chat));
+        sqlite3* floorDb = nullptr;
+        sqlite3_open_v2(connection.databaseName().toUtf8().constData(), &floorDb, SQLITE_OPEN_READONLY, nullptr);
+        const PageStatement statement = pageStatement();
+        for (int round = 0; round < rounds; ++round) {
+            double first = 0;
+            QElapsedTimer timer;
+            timer.start();
+            floorPages(floorDb, statement, &first);
+            styledFloor.push_back(seconds(timer));
+            FileView page;
+            timer.restart();
+            pagePages(*provider, page.findChild<QWidget*>(QStringLiteral("content")), &first);
+            styledRows.push_back(seconds(timer));
+        }
+        sqlite3_close(floorDb);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
 
@@ -492,8 +535,10 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         pictureFloor.push_back(floorPictures(pictures));
         double stall = 0;
-        pictureOurs.push_back(pagePictures(pictures, &stall));
+        double work = 0;
+        pictureOurs.push_back(pagePictures(pictures, &stall, &work));
         stalls.push_back(stall);
+        pictureWork.push_back(work);
         idleStalls.push_back(idleStall(pictureOurs.back()));
     }
 
@@ -503,13 +548,17 @@ int main(int argc, char** argv)
         median(openFloors) > 0 ? median(openOurs) / median(openFloors) : -1);
     std::printf("%-44s median %8.1f ms, floor %8.1f ms (goal: under 16 ms)\n",
         "panel opened: GUI thread's longest stall", median(openStalls), median(floorStalls));
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms\n", "  of it the GUI thread's own work", median(openWork),
+        median(floorWork));
     reportBesideFloor("files page: first page", pageFirst, floorFirst, 3);
     reportBesideFloor("files page: paging to the end", pageAll, floorAll, 3);
     reportBesideFloor("files page: paging to the end with its rows", rowsAll, floorAll, 3);
+    reportBesideFloor("files page: the same, rows styled", styledRows, styledFloor, 3);
     std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 1.5 times)\n",
         "pictures page: 1,000 thumbnails", median(pictureOurs) * 1000, median(pictureFloor) * 1000,
         median(pictureFloor) > 0 ? median(pictureOurs) / median(pictureFloor) : -1);
     std::printf("%-44s median %8.1f ms, the timer idle %8.1f ms (goal: under 16 ms)\n",
         "pictures page: GUI thread's longest stall", median(stalls), median(idleStalls));
+    std::printf("%-44s median %8.1f ms\n", "  of it the GUI thread's own work", median(pictureWork));
     return 0;
 }

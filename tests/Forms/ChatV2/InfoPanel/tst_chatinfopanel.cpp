@@ -44,6 +44,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -52,6 +53,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -1090,6 +1092,44 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
     }
 
+    // A row opens its own file when clicked, also on a later page; it shows the hand once the
+    // pointer comes over it.
+    void aFileRowOpensItsOwnFile()
+    {
+        QVERIFY(start(true));
+        FileView files;
+        QSignalSpy loaded(&files, &SharedPage::pageLoaded);
+        files.setChat(chat("team"));
+        QVERIFY(loaded.wait(10000));
+        files.fetchMore();
+        QVERIFY(loaded.wait(10000));
+        QList<QFrame*> rows;
+        for (QFrame* frame : files.findChildren<QFrame*>(QStringLiteral("sharedRow"))) {
+            if (!sharedRowText(frame).isEmpty()) {
+                rows << frame;
+            }
+        }
+        QCOMPARE(rows.size(), 100);
+        QFrame* row = rows.at(70);
+        const SharedEntry entry = files.entries().at(70);
+        QVERIFY(sharedRowText(row).startsWith(entry.attachment.name + QLatin1Char('\n')));
+
+        QVERIFY(!row->testAttribute(Qt::WA_SetCursor));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(row, &enter);
+        QCOMPARE(row->cursor().shape(), Qt::PointingHandCursor);
+
+        QStringList opened;
+        static QStringList* openedPtr = nullptr;
+        openedPtr = &opened;
+        FileView::openWithDesktop = [](QWidget*, const QString& path) { *openedPtr << path; };
+        QSignalSpy done(&files, &FileView::downloadFinished);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().at(0).toString(), entry.attachment.fileId);
+        QCOMPARE(opened, QStringList { InfoPanelParts::attachmentPath(entry.attachment) });
+    }
+
     void attachmentPathsStayInTheirOwnFolder_data()
     {
         QTest::addColumn<QString>("fileId");
@@ -1133,6 +1173,51 @@ private Q_SLOTS:
         QCOMPARE(QColor(thumbnail.pixel(100, 100)).blue(), 255);
         QVERIFY(ImageView::thumbnail(QByteArray("not a picture"), 132).isNull());
         QVERIFY(ImageView::thumbnail(QByteArray(ImageView::MaxThumbnailSource + 1, 'x'), 132).isNull());
+    }
+
+    // Decoded thumbnails come back on the GUI thread, each once, and only to a receiver that is
+    // still there; slow hand-overs give way to the events posted meanwhile instead of running
+    // back to back until the last one.
+    void thumbnailsAreHandedOverInSlices()
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        CreationTest::quarters(QSize(400, 200)).save(&buffer, "PNG");
+        auto gone = std::make_unique<QObject>();
+        bool goneCalled = false;
+        ImageView::decodeThumbnail(
+            QByteArray("not a picture"), 132, gone.get(), [&goneCalled](QImage) { goneCalled = true; });
+        gone.reset();
+        QObject receiver;
+        constexpr int Count = 40;
+        int delivered = 0;
+        int nulls = 0;
+        int offTheGuiThread = 0;
+        int deliveredBeforePosted = -1;
+        for (int i = 0; i < Count; ++i) {
+            ImageView::decodeThumbnail(i == 7 ? QByteArray("not a picture") : bytes, 132, &receiver, [&](QImage image) {
+                offTheGuiThread += QThread::currentThread() != receiver.thread();
+                nulls += image.isNull();
+                if (!image.isNull()) {
+                    QCOMPARE(image.size(), QSize(132, 132));
+                }
+                if (++delivered == 1) {
+                    QMetaObject::invokeMethod(
+                        &receiver, [&]() { deliveredBeforePosted = delivered; }, Qt::QueuedConnection);
+                }
+                // A slow hand-over: a millisecond of work on the GUI thread each.
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.nsecsElapsed() < 1'000'000) { }
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(delivered, Count, 30000);
+        QCOMPARE(offTheGuiThread, 0);
+        QCOMPARE(nulls, 1);
+        QVERIFY2(deliveredBeforePosted > 0 && deliveredBeforePosted < Count,
+            qPrintable(QString::number(deliveredBeforePosted)));
+        QVERIFY(!goneCalled);
     }
 
     void voiceMessagesSaveSafelyAndSeek_data()

@@ -63,6 +63,9 @@ GroupChatEditWidget::GroupChatEditWidget(QWidget* parent)
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     auto* contents = new QWidget();
     contents->setObjectName(QStringLiteral("scrollAreaWidgetContents_2"));
+    // Into its scroll area, transparent, while still empty: its widgets take their style once.
+    m_scrollArea->setWidget(contents);
+    InfoPanelParts::makeTransparent(m_scrollArea);
     auto* contentsLayout = new QVBoxLayout(contents);
     contentsLayout->setContentsMargins(0, 0, 0, 0);
     auto* container = new QFrame(contents);
@@ -133,8 +136,6 @@ GroupChatEditWidget::GroupChatEditWidget(QWidget* parent)
     listLayout->addWidget(m_list);
     containerLayout->addWidget(listFrame);
     contentsLayout->addWidget(container);
-    m_scrollArea->setWidget(contents);
-    InfoPanelParts::makeTransparent(m_scrollArea);
     layout->addWidget(m_scrollArea, 0, Qt::AlignHCenter);
 
     m_delegate->setEditMode(UserMemberDelegate::KickMembers | UserMemberDelegate::ChangeRoles);

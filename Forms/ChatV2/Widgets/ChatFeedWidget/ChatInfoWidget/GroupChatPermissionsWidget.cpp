@@ -129,6 +129,9 @@ GroupChatPermissionsWidget::GroupChatPermissionsWidget(QWidget* parent)
     m_scrollArea->setWidgetResizable(true);
     auto* contents = new QWidget();
     contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    // Into its scroll area, transparent, while still empty: its widgets take their style once.
+    m_scrollArea->setWidget(contents);
+    InfoPanelParts::makeTransparent(m_scrollArea);
     auto* contentsLayout = new QVBoxLayout(contents);
     contentsLayout->setSpacing(16);
 
@@ -139,8 +142,6 @@ GroupChatPermissionsWidget::GroupChatPermissionsWidget(QWidget* parent)
     contentsLayout->addWidget(section(contents, "frameUserRightsContainer", "lblUsersRights",
         tr("Permissions for members"), "frameUserRights", &rightsLayout));
     contentsLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_scrollArea->setWidget(contents);
-    InfoPanelParts::makeTransparent(m_scrollArea);
     m_layout->addWidget(m_scrollArea, 0, Qt::AlignHCenter);
 
     using ChatV2::GroupParam;

@@ -113,6 +113,10 @@ public:
         scrollArea->setWidgetResizable(true);
         scrollAreaWidgetContents = new QWidget();
         scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+        // The column goes into its scroll area, transparent, before it is filled: moved in or
+        // restyled afterwards, each of its widgets would take its style a second time.
+        scrollArea->setWidget(scrollAreaWidgetContents);
+        InfoPanelParts::makeTransparent(scrollArea);
         verticalLayout_6 = new QVBoxLayout(scrollAreaWidgetContents);
         verticalLayout_6->setSpacing(16);
         verticalLayout_6->setContentsMargins(6, 20, 0, 20);
@@ -247,7 +251,6 @@ public:
         verticalLayout_6->addWidget(framePendingInvitations);
         verticalLayout_6->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-        scrollArea->setWidget(scrollAreaWidgetContents);
         horizontalLayout->addWidget(scrollArea, 0, Qt::AlignHCenter);
     }
 };

@@ -46,7 +46,6 @@ int columnWidth(int width, int margins)
 
 void arrangeScrolling(QWidget* panel, QScrollArea* area, std::function<void()> nearEnd)
 {
-    makeTransparent(area);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QScrollBar* bar = area->verticalScrollBar();
     bar->setParent(panel);

@@ -40,7 +40,8 @@ int columnWidth(int width, int margins);
 /// the bar stands at 85 % of its range or further.
 void arrangeScrolling(QWidget* panel, QScrollArea* area, std::function<void()> nearEnd);
 
-/// @p area and its content widget show what lies behind them.
+/// @p area and its content widget show what lies behind them. Best called while the content
+/// widget is still empty: every widget already in it takes its style again.
 void makeTransparent(QScrollArea* area);
 
 /// An action button under the panel's title: its glyph, the shared object name, "accent"

@@ -81,6 +81,10 @@ public:
         scrollArea->setWidgetResizable(true);
         auto* contents = new QWidget();
         contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+        // The column goes into its scroll area, transparent, before it is filled: moved in or
+        // restyled afterwards, each of its widgets would take its style a second time.
+        scrollArea->setWidget(contents);
+        InfoPanelParts::makeTransparent(scrollArea);
         auto* verticalLayout = new QVBoxLayout(contents);
         verticalLayout->setSpacing(0);
         verticalLayout->setContentsMargins(6, 20, 0, 0);
@@ -184,7 +188,6 @@ public:
         verticalLayout_3->addWidget(frameList);
         verticalLayout_3->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
         verticalLayout->addWidget(frame);
-        scrollArea->setWidget(contents);
         horizontalLayout->addWidget(scrollArea, 0, Qt::AlignHCenter);
     }
 };

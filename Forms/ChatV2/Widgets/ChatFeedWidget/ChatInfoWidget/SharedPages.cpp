@@ -24,9 +24,10 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QBuffer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
 #include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -46,6 +47,7 @@
 #include <sys/resource.h>
 #endif
 
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -261,24 +263,107 @@ QImage ImageView::thumbnail(const QByteArray& bytes, int side)
     return rounded;
 }
 
-QFuture<QImage> ImageView::decodeThumbnail(const QByteArray& bytes, int side)
+namespace {
+
+/// The thumbnails decoded on the pictures' pool, on their way to the GUI thread. One for the
+/// application, made with its pool on first use; it owns the pool and ends it first, so no
+/// decode is left to hand a thumbnail to it once it is gone.
+class ThumbnailHandOver : public QObject
 {
-    // The application owns the pool: it ends with it, and a later application gets its own.
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(QThread::idealThreadCount());
+public:
+    /// The longest a slice of hand-overs keeps the GUI thread.
+    static constexpr qint64 SliceNanoseconds = 3'000'000;
+
+    static ThumbnailHandOver* instance()
+    {
+        // The application owns it: it ends with it, and a later application gets its own.
+        static QPointer<ThumbnailHandOver> handOver;
+        if (!handOver) {
+            handOver = new ThumbnailHandOver(QCoreApplication::instance());
+        }
+        return handOver;
     }
-    return QtConcurrent::run(pool, [bytes, side]() {
+
+    ~ThumbnailHandOver() override { delete m_pool; }
+
+    void decode(const QByteArray& bytes, int side, QObject* context, std::function<void(QImage)> done)
+    {
+        m_pool->start([this, bytes, side, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
 #ifdef Q_OS_LINUX
-        // Linux keeps a nice value per thread, and Qt's thread priorities do not reach it for
-        // ordinary threads. On every core at once the decodes stalled the window up to 30 ms
-        // whenever the machine was busy; a little lower, the GUI thread goes first when it wakes.
-        static thread_local const bool lowered = setpriority(PRIO_PROCESS, 0, 5) == 0;
-        Q_UNUSED(lowered)
+            // Linux keeps a nice value per thread, and Qt's thread priorities do not reach it for
+            // ordinary threads. On every core at once the decodes stalled the window up to 30 ms
+            // whenever the machine was busy; a little lower, the GUI thread goes first when it wakes.
+            static thread_local const bool lowered = setpriority(PRIO_PROCESS, 0, 5) == 0;
+            Q_UNUSED(lowered)
 #endif
-        return thumbnail(bytes, side);
-    });
+            QImage image = ImageView::thumbnail(bytes, side);
+            bool post = false;
+            {
+                QMutexLocker lock(&m_mutex);
+                m_ready.push_back({ std::move(context), std::move(done), std::move(image) });
+                post = !m_posted;
+                m_posted = true;
+            }
+            if (post) {
+                QMetaObject::invokeMethod(this, &ThumbnailHandOver::deliver, Qt::QueuedConnection);
+            }
+        });
+    }
+
+private:
+    struct Ready
+    {
+        QPointer<QObject> context;
+        std::function<void(QImage)> done;
+        QImage image;
+    };
+
+    explicit ThumbnailHandOver(QObject* parent)
+        : QObject(parent)
+        , m_pool(new QThreadPool)
+    {
+        m_pool->setMaxThreadCount(QThread::idealThreadCount());
+    }
+
+    /// On the GUI thread: hands over what is ready, for one slice at most; the rest waits
+    /// behind the events posted meanwhile (a paint, input, the timers that are due).
+    void deliver()
+    {
+        QElapsedTimer slice;
+        slice.start();
+        for (;;) {
+            Ready next;
+            {
+                QMutexLocker lock(&m_mutex);
+                if (m_ready.empty()) {
+                    m_posted = false;
+                    return;
+                }
+                if (slice.nsecsElapsed() >= SliceNanoseconds) {
+                    break;
+                }
+                next = std::move(m_ready.front());
+                m_ready.pop_front();
+            }
+            if (next.context) {
+                next.done(std::move(next.image));
+            }
+        }
+        QMetaObject::invokeMethod(this, &ThumbnailHandOver::deliver, Qt::QueuedConnection);
+    }
+
+    QThreadPool* m_pool;
+    QMutex m_mutex;
+    std::deque<Ready> m_ready;
+    /// A deliver() is queued and has not found the list empty yet.
+    bool m_posted = false;
+};
+
+} // namespace
+
+void ImageView::decodeThumbnail(const QByteArray& bytes, int side, QObject* context, std::function<void(QImage)> done)
+{
+    ThumbnailHandOver::instance()->decode(bytes, side, context, std::move(done));
 }
 
 QtPromise::QPromise<QList<SharedEntry>> ImageView::query(ChatV2::MessageId bound, int limit)
@@ -339,16 +424,18 @@ void ImageView::fetchImage(QLabelClickable* tile, const ChatV2::Attachment& atta
     const qreal ratio = devicePixelRatioF();
     QPointer<QLabelClickable> guarded(tile);
     QtPromise::resolve(manager->getMsgAttachment(chat()->info(), attachment))
-        .then([side](const QByteArray& bytes) {
-            // Decoding runs on the pool; the pixmap is made on the GUI thread.
-            return decodeThumbnail(bytes, side);
-        })
-        .then([guarded, ratio](const QImage& image) {
-            if (guarded && !image.isNull()) {
-                QPixmap pixmap = QPixmap::fromImage(image);
-                pixmap.setDevicePixelRatio(ratio);
-                guarded->setPixmap(pixmap);
+        .then([guarded, side, ratio](const QByteArray& bytes) {
+            if (!guarded) {
+                return;
             }
+            // Decoding runs on the pool; the pixmap is made on the GUI thread.
+            decodeThumbnail(bytes, side, guarded, [guarded, ratio](QImage image) {
+                if (guarded && !image.isNull()) {
+                    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+                    pixmap.setDevicePixelRatio(ratio);
+                    guarded->setPixmap(pixmap);
+                }
+            });
         });
 }
 

@@ -119,8 +119,12 @@ public:
     static QImage thumbnail(const QByteArray& bytes, int side);
     /// thumbnail() run on the pictures' own pool, whose threads yield to the GUI thread (a
     /// lower nice value on Linux): a page of decodes on every core leaves the window free to
-    /// paint and answer. Called on the GUI thread.
-    static QFuture<QImage> decodeThumbnail(const QByteArray& bytes, int side);
+    /// paint and answer. @p done gets the thumbnail (null when it is no picture) on the GUI
+    /// thread, unless @p context is gone by then. The thumbnails decoded meanwhile are handed
+    /// over together, in slices of a few milliseconds with the events that came in between
+    /// them, however many finish at once. Called on the GUI thread.
+    static void decodeThumbnail(
+        const QByteArray& bytes, int side, QObject* context, std::function<void(QImage image)> done);
 
     QList<QLabelClickable*> tiles() const { return m_tiles; }
 

@@ -146,7 +146,6 @@ SharedRow::SharedRow(const QString& title, const QString& subtitle, std::functio
 {
     static const QString name = QStringLiteral("sharedRow");
     setObjectName(name);
-    setCursor(Qt::PointingHandCursor);
     m_title.text = title;
     m_subtitle.text = subtitle;
     // What the two labels read out before, for an assistive tool that is listening.
@@ -193,6 +192,17 @@ void SharedRow::changeEvent(QEvent* event)
         updateGeometry();
     }
     QFrame::changeEvent(event);
+}
+
+void SharedRow::enterEvent(QEvent* event)
+{
+    // The hand is set when the pointer first comes over the row, in time for the cursor the
+    // window shows then: a cursor of its own costs a row a block of extra data, and a page has
+    // thousands of rows that the pointer never reaches.
+    if (!testAttribute(Qt::WA_SetCursor)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    QFrame::enterEvent(event);
 }
 
 void SharedRow::mouseReleaseEvent(QMouseEvent* event)

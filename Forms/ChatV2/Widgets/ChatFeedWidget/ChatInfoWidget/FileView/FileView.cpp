@@ -63,15 +63,24 @@ QtPromise::QPromise<QList<SharedEntry>> FileView::query(ChatV2::MessageId bound,
 
 void FileView::addEntries(const QList<SharedEntry>& entries)
 {
-    for (const SharedEntry& entry : entries) {
-        const QString size = QLocale().formattedDataSize(entry.attachment.size);
+    const QLocale locale;
+    // The page's entries end with these: a row's actions take a copy of its entry by its place
+    // there when they run (a dialog may let more entries in meanwhile) instead of each row
+    // keeping copies of it.
+    const int first = this->entries().size() - entries.size();
+    for (int i = 0; i < entries.size(); ++i) {
+        const SharedEntry& entry = entries.at(i);
+        const QString size = locale.formattedDataSize(entry.attachment.size);
         const QString subtitle = QStringLiteral("%1 · %2").arg(size, Utils::DateToString(entry.date, false, false));
+        const int index = first + i;
         addSharedRow(
             content(), contentLayout(), WithoutBidiControls(entry.attachment.name), subtitle,
-            [this, entry]() { open(entry); },
-            [this, entry]() {
+            [this, index]() { open(SharedEntry(this->entries().at(index))); },
+            [this, index]() {
                 openContextMenu(
-                    entry, [this, entry]() { open(entry); }, [this, entry]() { download(entry); });
+                    SharedEntry(this->entries().at(index)),
+                    [this, index]() { open(SharedEntry(this->entries().at(index))); },
+                    [this, index]() { download(SharedEntry(this->entries().at(index))); });
             });
     }
 }
