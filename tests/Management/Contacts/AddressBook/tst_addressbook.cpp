@@ -169,6 +169,15 @@ class TestAddressBook : public QObject
         QString table; ///< the record's table
         QString journal; ///< its journal
     };
+    /// The stored row of the held save's record as a page shows it: the group by its local id,
+    /// the contact by its address.
+    QSharedPointer<UniquePeer> storedBrief(Run& client, bool group, const QSharedPointer<UniquePeer>& record)
+    {
+        if (group) {
+            return AddressGroupPeerDbProvider(client.contacts->getDbEngine()).select(QList<QVariant> { record->iid() });
+        }
+        return storedContact(client, QStringLiteral("brief@example.test"));
+    }
     /// The rows of a test on a held save: a contact or a group, the answer coming or a quit
     /// before it.
     static void heldSaveRows()
@@ -1164,13 +1173,7 @@ private Q_SLOTS:
         const QString& made = held.made;
 
         // Edited twice from the row a page shows, which still says new, without UID.
-        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
-            if (group) {
-                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
-                    .select(QList<QVariant> { record->iid() });
-            }
-            return storedContact(*client, QStringLiteral("brief@example.test"));
-        };
+        const auto shown = [&]() { return storedBrief(*client, group, record); };
         for (const QString& name :
             QStringList { made + QStringLiteral(" (draft)"), made + QStringLiteral(" (edited)") }) {
             const QSharedPointer<UniquePeer> copy = shown();
@@ -1253,13 +1256,7 @@ private Q_SLOTS:
         const QString& table = held.table;
         const QString& journal = held.journal;
         const QSharedPointer<UniquePeer>& record = held.record;
-        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
-            if (group) {
-                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
-                    .select(QList<QVariant> { record->iid() });
-            }
-            return storedContact(*client, QStringLiteral("brief@example.test"));
-        };
+        const auto shown = [&]() { return storedBrief(*client, group, record); };
         const auto edit = [&](const QString& name) {
             const QSharedPointer<UniquePeer> copy = shown();
             copy->setDisplayName(name);
@@ -1446,13 +1443,7 @@ private Q_SLOTS:
         const QString& table = held.table;
         const QString& journal = held.journal;
         const QSharedPointer<UniquePeer>& record = held.record;
-        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
-            if (group) {
-                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
-                    .select(QList<QVariant> { record->iid() });
-            }
-            return storedContact(*client, QStringLiteral("brief@example.test"));
-        };
+        const auto shown = [&]() { return storedBrief(*client, group, record); };
         const QString edited = held.made + QStringLiteral(" (edited)");
         {
             const QSharedPointer<UniquePeer> copy = shown();
@@ -1637,13 +1628,7 @@ private Q_SLOTS:
         } else {
             record = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), made);
         }
-        const auto shown = [&]() -> QSharedPointer<UniquePeer> {
-            if (group) {
-                return AddressGroupPeerDbProvider(client->contacts->getDbEngine())
-                    .select(QList<QVariant> { record->iid() });
-            }
-            return storedContact(*client, QStringLiteral("brief@example.test"));
-        };
+        const auto shown = [&]() { return storedBrief(*client, group, record); };
         auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
         QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
         QSignalSpy saved(save, &AbstractCommand::finished);
