@@ -10,10 +10,12 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -279,10 +281,12 @@ private Q_SLOTS:
             int copiedPages;
         };
         std::mutex mutex;
-        QVector<Checkpoint> checkpoints;
+        // A plain vector: a copy made under the lock shares nothing with the one the thread
+        // goes on appending to.
+        std::vector<Checkpoint> checkpoints;
         WalCheckpointer::setObserver([&](const QByteArray& file, int logPages, int copiedPages) {
             std::lock_guard<std::mutex> lock(mutex);
-            checkpoints.append({ std::this_thread::get_id(), file, logPages, copiedPages });
+            checkpoints.push_back({ std::this_thread::get_id(), file, logPages, copiedPages });
         });
         // The observer uses this function's locals: it goes before they do, a failed check too.
         const auto noObserver = qScopeGuard([]() { WalCheckpointer::setObserver({}); });
@@ -307,10 +311,20 @@ private Q_SLOTS:
                 QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
                 QVERIFY(db.commit());
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!seen().isEmpty(), 10000);
+            // A passive checkpoint that meets a commit under way may give way before it reads the
+            // log (SQLite then gives -1 for both): a later request, the last commit's at least,
+            // copies the log back.
+            const auto copiedBack = [&]() {
+                const std::vector<Checkpoint> all = seen();
+                return std::any_of(all.cbegin(), all.cend(), [](const Checkpoint& c) { return c.copiedPages > 0; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(copiedBack(), 10000);
             for (const Checkpoint& checkpoint : seen()) {
                 QVERIFY(checkpoint.thread != std::this_thread::get_id());
                 QVERIFY2(checkpoint.file.endsWith("/logged.db"), checkpoint.file.constData());
+                if (checkpoint.logPages == -1 && checkpoint.copiedPages == -1) {
+                    continue;
+                }
                 QVERIFY2(checkpoint.logPages >= WalCheckpointer::PagesBeforeCheckpoint,
                     qPrintable(QString::number(checkpoint.logPages)));
                 QVERIFY(checkpoint.copiedPages > 0);
