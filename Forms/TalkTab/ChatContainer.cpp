@@ -262,6 +262,10 @@ ChatContainer::ChatContainer(QWidget* parent)
 ChatContainer::~ChatContainer()
 {
     removeChat();
+    // The input is deleted with the other children once this object is down to its QWidget,
+    // whose closing moves the focus away from it first: its editingFinished() must not reach
+    // this object's slots then.
+    disconnect(ui->textEdit, nullptr, this, nullptr);
     for (const auto& connection : qAsConst(m_connections)) {
         disconnect(connection);
     }

@@ -92,6 +92,89 @@ std::string written(const XMLNode& node, int format)
     return result;
 }
 
+// The look-ups by name (getAttribute(), isAttributeSet(), getAttributes(), getChildNode() and
+// nChildNode() with a name) find what a walk by index finds, whatever was looked up before on
+// this thread: each is asked for the names the element has and for the first three, four and
+// five bytes of each (which share the four bytes the look-ups compare first), in document
+// order and back again. Only the first few attributes and children of an element are asked
+// for, so that a long reply stays quick to check.
+std::string firstValueByIndex(const XMLNode& node, const char* name)
+{
+    for (int i = 0; i < node.nAttribute(); ++i) {
+        if (std::strcmp(node.getAttributeName(i), name) == 0) {
+            return node.getAttributeValue(i);
+        }
+    }
+    return "<none>";
+}
+
+std::vector<std::string> namesToAsk(const std::vector<std::string>& names)
+{
+    std::vector<std::string> asked;
+    for (const std::string& name : names) {
+        asked.push_back(name);
+        for (const std::size_t length : { std::size_t(3), std::size_t(4), std::size_t(5) }) {
+            if (name.size() > length) {
+                asked.push_back(name.substr(0, length));
+            }
+        }
+    }
+    const std::vector<std::string> forward = asked;
+    asked.insert(asked.end(), forward.rbegin(), forward.rend());
+    return asked;
+}
+
+void checkLookupsByName(const XMLNode& node)
+{
+    constexpr int Asked = 24;
+    std::vector<std::string> attributeNames;
+    for (int i = 0; i < std::min(node.nAttribute(), Asked); ++i) {
+        attributeNames.emplace_back(node.getAttributeName(i));
+    }
+    std::vector<const char*> names;
+    const std::vector<std::string> askedAttributes = namesToAsk(attributeNames);
+    for (const std::string& name : askedAttributes) {
+        const char* value = node.getAttribute(name.c_str());
+        const std::string expected = firstValueByIndex(node, name.c_str());
+        check((value ? std::string(value) : std::string("<none>")) == expected, "xml",
+            "getAttribute(\"" + name + "\") differs from the walk by index");
+        check(node.isAttributeSet(name.c_str()) == (expected != "<none>"), "xml",
+            "isAttributeSet(\"" + name + "\") differs from the walk by index");
+        names.push_back(name.c_str());
+    }
+    std::vector<const char*> values(names.size());
+    node.getAttributes(names.data(), values.data(), static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        check((values[i] ? std::string(values[i]) : std::string("<none>")) == firstValueByIndex(node, names[i]), "xml",
+            std::string("getAttributes() differs from the walk by index for ") + names[i]);
+    }
+
+    const int children = node.nChildNode();
+    std::vector<std::string> childNames;
+    for (int i = 0; i < std::min(children, Asked); ++i) {
+        childNames.emplace_back(node.getChildNode(i).getName());
+    }
+    for (const std::string& name : namesToAsk(childNames)) {
+        // The children of that name, by index.
+        std::vector<XMLNode> named;
+        for (int i = 0; i < children; ++i) {
+            const XMLNode child = node.getChildNode(i);
+            if (name == child.getName()) {
+                named.push_back(child);
+            }
+        }
+        check(node.nChildNode(name.c_str()) == static_cast<int>(named.size()), "xml",
+            "nChildNode(\"" + name + "\") differs from the walk by index");
+        const int asked = std::min(static_cast<int>(named.size()), Asked) + 1;
+        for (int k = 0; k < asked; ++k) {
+            const XMLNode expected
+                = k < static_cast<int>(named.size()) ? named[static_cast<std::size_t>(k)] : XMLNode();
+            check(node.getChildNode(name.c_str(), k) == expected, "xml",
+                "getChildNode(\"" + name + "\", " + std::to_string(k) + ") differs from the walk by index");
+        }
+    }
+}
+
 // What the parse refuses beyond XML's own rules is nowhere in a tree it hands out: no
 // element below the root deeper than XMLNode::MaxDepth (the root is the first level), no
 // attribute named twice on one element.
@@ -102,6 +185,7 @@ void checkAcceptedTree(const XMLNode& root)
         const auto [node, depth] = open.back();
         open.pop_back();
         check(depth <= XMLNode::MaxDepth, "xml", "an element nested too deep was accepted");
+        checkLookupsByName(node);
         const int attributes = node.nAttribute();
         for (int i = 0; i < attributes; ++i) {
             for (int j = 0; j < i; ++j) {

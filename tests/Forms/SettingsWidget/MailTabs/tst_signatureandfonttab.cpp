@@ -222,8 +222,10 @@ private Q_SLOTS:
         Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
         w.tab->ui().richTextEdit->setNew(QString(), false);
         w.save();
+        // Each preference is stored by a request of its own: the transport may send them in
+        // different packets.
         QTRY_VERIFY_WITH_TIMEOUT(prefWrites(m_live.server).contains(QStringLiteral("UseHTMLCompose=default")), 10000);
-        QVERIFY(prefWrites(m_live.server).contains(QStringLiteral("Signature=default")));
+        QTRY_VERIFY_WITH_TIMEOUT(prefWrites(m_live.server).contains(QStringLiteral("Signature=default")), 10000);
         QVERIFY(prefs()->isDefault(QStringLiteral("HTMLSignatureData")));
     }
 

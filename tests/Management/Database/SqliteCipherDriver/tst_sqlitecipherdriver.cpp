@@ -4,15 +4,18 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -278,11 +281,15 @@ private Q_SLOTS:
             int copiedPages;
         };
         std::mutex mutex;
-        QVector<Checkpoint> checkpoints;
+        // A plain vector: a copy made under the lock shares nothing with the one the thread
+        // goes on appending to.
+        std::vector<Checkpoint> checkpoints;
         WalCheckpointer::setObserver([&](const QByteArray& file, int logPages, int copiedPages) {
             std::lock_guard<std::mutex> lock(mutex);
-            checkpoints.append({ std::this_thread::get_id(), file, logPages, copiedPages });
+            checkpoints.push_back({ std::this_thread::get_id(), file, logPages, copiedPages });
         });
+        // The observer uses this function's locals: it goes before they do, a failed check too.
+        const auto noObserver = qScopeGuard([]() { WalCheckpointer::setObserver({}); });
         const auto seen = [&]() {
             std::lock_guard<std::mutex> lock(mutex);
             return checkpoints;
@@ -304,10 +311,20 @@ private Q_SLOTS:
                 QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
                 QVERIFY(db.commit());
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!seen().isEmpty(), 10000);
+            // A passive checkpoint that meets a commit under way may give way before it reads the
+            // log (SQLite then gives -1 for both): a later request, the last commit's at least,
+            // copies the log back.
+            const auto copiedBack = [&]() {
+                const std::vector<Checkpoint> all = seen();
+                return std::any_of(all.cbegin(), all.cend(), [](const Checkpoint& c) { return c.copiedPages > 0; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(copiedBack(), 10000);
             for (const Checkpoint& checkpoint : seen()) {
                 QVERIFY(checkpoint.thread != std::this_thread::get_id());
                 QVERIFY2(checkpoint.file.endsWith("/logged.db"), checkpoint.file.constData());
+                if (checkpoint.logPages == -1 && checkpoint.copiedPages == -1) {
+                    continue;
+                }
                 QVERIFY2(checkpoint.logPages >= WalCheckpointer::PagesBeforeCheckpoint,
                     qPrintable(QString::number(checkpoint.logPages)));
                 QVERIFY(checkpoint.copiedPages > 0);
@@ -321,6 +338,52 @@ private Q_SLOTS:
         QVERIFY2(again.open(), qPrintable(again.lastError().text()));
         QCOMPARE(column(again, "SELECT COUNT(*) FROM T").value(0).toInt(), Rows);
         QCOMPARE(column(again, "SELECT SUM(LENGTH(Data)) FROM T").value(0).toLongLong(), qlonglong(Rows) * 4000);
+    }
+
+    // An observer taken away while the thread is in a call of it has ended that call when
+    // setObserver() returns: a test's observer uses the test's locals, which then go.
+    void takingTheObserverAwayWaitsForItsCallUnderWay()
+    {
+        std::atomic<int> step { 0 }; // 1: in the call, 2: let go, 3: the call has ended
+        std::atomic<bool> called { false };
+        WalCheckpointer::setObserver([&](const QByteArray&, int, int) {
+            if (called.exchange(true)) {
+                return;
+            }
+            step = 1;
+            const QDeadlineTimer bound(20000);
+            while (step.load() != 2 && !bound.hasExpired()) {
+                std::this_thread::yield();
+            }
+            step = 3;
+        });
+        const auto noObserver = qScopeGuard([]() { WalCheckpointer::setObserver({}); });
+        QSqlDatabase db = connection("observed", "observed.db");
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        QVERIFY(query.exec("PRAGMA journal_mode = WAL") && query.next());
+        QVERIFY(query.exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Data BLOB)"));
+        QVERIFY(query.prepare("INSERT INTO T (Data) VALUES (?)"));
+        for (int row = 0; row < 1500 && !called; ++row) {
+            query.addBindValue(QByteArray(4000, 'o'));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(step.load(), 1, 10000);
+
+        std::atomic<int> stepWhenReturned { -1 };
+        std::thread taker([&]() {
+            WalCheckpointer::setObserver({});
+            stepWhenReturned = step.load();
+        });
+        // Nothing returns while the call goes on.
+        QTest::qWait(200);
+        const int early = stepWhenReturned.load();
+        step = 2;
+        taker.join();
+        QCOMPARE(early, -1);
+        QCOMPARE(stepWhenReturned.load(), 3);
+        query.finish();
+        db.close();
     }
 
     // A process killed while its log is being copied back, or just after, or well into the

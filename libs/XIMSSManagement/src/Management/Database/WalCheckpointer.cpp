@@ -64,8 +64,13 @@ public:
 
     void setObserver(std::function<void(const QByteArray&, int, int)> observer)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_observer = std::move(observer);
+        // A call of the observer before, under way on the thread, ends first: what it uses may
+        // go once this returns (the observer itself asks for no change).
+        if (std::this_thread::get_id() != m_thread.get_id()) {
+            m_observed.wait(lock, [this]() { return !m_observing; });
+        }
     }
 
 private:
@@ -87,12 +92,17 @@ private:
             checkpoint(file, &logPages, &copiedPages);
             lock.lock();
             // Told outside the lock: the observer may take locks of its own.
-            const auto observer = m_observer;
-            lock.unlock();
-            if (observer) {
-                observer(file, logPages, copiedPages);
+            {
+                const auto observer = m_observer;
+                m_observing = static_cast<bool>(observer);
+                lock.unlock();
+                if (observer) {
+                    observer(file, logPages, copiedPages);
+                }
             }
             lock.lock();
+            m_observing = false;
+            m_observed.notify_all();
         }
     }
 
@@ -131,6 +141,9 @@ private:
     std::condition_variable m_wake;
     std::deque<QByteArray> m_queue;
     std::function<void(const QByteArray&, int, int)> m_observer;
+    /// The thread is in a call of (a copy of) the observer; m_observed tells when it ends.
+    bool m_observing = false;
+    std::condition_variable m_observed;
     std::thread m_thread;
     bool m_stopping = false;
 };

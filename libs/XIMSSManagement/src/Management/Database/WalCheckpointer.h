@@ -35,7 +35,8 @@ void watch(sqlite3* handle);
 
 /// For tests: @p observer runs on the checkpointer's thread after each checkpoint, with the
 /// database file, the log's length in pages and the pages copied back (-1 for both when the
-/// file could not be opened). Empty (the default) turns it off.
+/// file could not be opened). Empty (the default) turns it off. Once it returns, no call of the
+/// observer before is under way or follows, so that one may go; not to be called by an observer.
 void setObserver(std::function<void(const QByteArray& file, int logPages, int copiedPages)> observer);
 
 } // namespace WalCheckpointer
