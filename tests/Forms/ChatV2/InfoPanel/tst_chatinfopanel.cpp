@@ -610,6 +610,26 @@ private Q_SLOTS:
         QCOMPARE(list->mapTo(&panel, QPoint()).y(), shownAt);
     }
 
+    // A panel opened at its top stays there as the group's settings arrive and the description
+    // appears above the member list: the group's picture and name stay in sight (the list was
+    // held in place, so the panel opened scrolled down by the description's height).
+    void aPanelOpenedAtItsTopStaysThereAsItsSettingsArrive()
+    {
+        QVERIFY(start());
+        ChatItem& team = chat("team");
+        GroupChatViewWidget panel;
+        panel.resize(900, 700);
+        panel.setChat(&team);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* description = child<QFrame>(&panel, "frameDescription");
+        auto* area = child<QScrollArea>(&panel, "scrollArea");
+        QTRY_VERIFY(description->isVisible());
+        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
+        QTest::qWait(100); // proves that the panel does not scroll afterwards
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+    }
+
     // Pending invitations: the owner cancels one at once; a plain member gets no menu; the
     // frame hides with other sections and when the last one goes.
     void pendingInvitationsAreCancelledByTheOwnerOnly()

@@ -476,7 +476,9 @@ bool GroupChatViewWidget::eventFilter(QObject* watched, QEvent* event)
 
 void GroupChatViewWidget::holdListInPlace()
 {
-    if (!isVisible()) {
+    // At the top (a panel just opened) what arrives above the list moves it down: the panel
+    // keeps showing its top, the group's picture and name, instead of scrolling them away.
+    if (!isVisible() || ui->scrollArea->verticalScrollBar()->value() == 0) {
         return;
     }
     m_heldListTop = ui->frameList->y() - ui->scrollArea->verticalScrollBar()->value();
