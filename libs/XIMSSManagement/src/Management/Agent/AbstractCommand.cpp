@@ -252,10 +252,15 @@ void AbstractCommand::bookSuccess()
 
 bool AbstractCommand::recordSuccess()
 {
+    return recordSuccessWith([this]() { return updateRecord(ObjectState::osSynced); });
+}
+
+bool AbstractCommand::recordSuccessWith(const std::function<bool()>& whenLast)
+{
     if (m_change.isNull() || !m_provider) {
         return true;
     }
-    if (!OfflineJournal::bookSuccess(*m_provider, m_change, [this]() { return updateRecord(ObjectState::osSynced); })) {
+    if (!OfflineJournal::bookSuccess(*m_provider, m_change, whenLast)) {
         // A failure of updateRecord() is reported by it.
         if (m_provider->isError()) {
             emitDbError(m_provider->lastError());

@@ -130,6 +130,9 @@ protected:
     /// add what the server's answer gave (a new UID) or do the local side of the change.
     /// False on a database failure, which is reported already.
     virtual bool recordSuccess();
+    /// What recordSuccess() does, with @p whenLast in place of setting osSynced through
+    /// updateRecord() once the journal row was the object's last.
+    bool recordSuccessWith(const std::function<bool()>& whenLast);
     /// Journals the command (see journalWith()); @p storeObject may be empty.
     bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;

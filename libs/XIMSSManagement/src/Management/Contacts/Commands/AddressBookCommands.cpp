@@ -696,19 +696,13 @@ bool AddressBookSave::bookPlainSave(const QVector<QSharedPointer<OfflineChange>>
     if (!dropRefusedSavesBefore(saves)) {
         return false;
     }
-    OfflineChangesDbProvider* journal = offlineProvider();
     bool written = false;
     // With no row of the record left in its journal, no removal and no save waits behind
     // this one: the state is written as the base writes it, with the UID, in one statement.
-    const bool booked = OfflineJournal::bookSuccess(*journal, offlineChange(), [this, &written]() {
-        written = true;
-        return AddressBookCommand::updateRecord(ObjectState::osSynced);
-    });
-    if (!booked) {
-        // A failure of updateRecord() is reported by it.
-        if (journal->isError()) {
-            emitDbError(journal->lastError());
-        }
+    if (!recordSuccessWith([this, &written]() {
+            written = true;
+            return AddressBookCommand::updateRecord(ObjectState::osSynced);
+        })) {
         return false;
     }
     // Other changes of the record are still queued: only the UID is written.
