@@ -20,6 +20,7 @@
 #include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Transactions/OwnThread.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -305,7 +306,7 @@ public:
                 m_posted = true;
             }
             if (post) {
-                QMetaObject::invokeMethod(this, &ThumbnailHandOver::deliver, Qt::QueuedConnection);
+                laterOnOwnThread(this, [this]() { deliver(); });
             }
         });
     }
@@ -349,7 +350,7 @@ private:
                 next.done(std::move(next.image));
             }
         }
-        QMetaObject::invokeMethod(this, &ThumbnailHandOver::deliver, Qt::QueuedConnection);
+        laterOnOwnThread(this, [this]() { deliver(); });
     }
 
     QThreadPool* m_pool;
