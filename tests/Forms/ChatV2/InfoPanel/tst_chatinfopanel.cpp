@@ -580,6 +580,20 @@ private Q_SLOTS:
         QVERIFY(child<QFrame>(&empty, "frameDescription")->isHidden());
     }
 
+    /// The Team group's panel shown, with its description and its 45 members read.
+    bool openTeamPanel(GroupChatViewWidget& panel, ChatItem& team)
+    {
+        panel.resize(900, 700);
+        panel.setChat(&team);
+        panel.show();
+        if (!QTest::qWaitForWindowExposed(&panel)) {
+            return false;
+        }
+        auto* description = child<QFrame>(&panel, "frameDescription");
+        return QTest::qWaitFor(
+            [&]() { return description->isVisible() && team.memberModel()->rowCount() == 45; }, 20000);
+    }
+
     // The group's settings are read again after the panel opened (here the description went):
     // the member list stays where it is on the screen instead of moving under the pointer.
     void settingsArrivingLaterKeepTheMemberListInPlace()
@@ -587,15 +601,10 @@ private Q_SLOTS:
         QVERIFY(start());
         ChatItem& team = chat("team");
         GroupChatViewWidget panel;
-        panel.resize(900, 700);
-        panel.setChat(&team);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(openTeamPanel(panel, team));
         auto* description = child<QFrame>(&panel, "frameDescription");
         auto* list = child<QFrame>(&panel, "frameList");
         auto* area = child<QScrollArea>(&panel, "scrollArea");
-        QTRY_VERIFY(description->isVisible());
-        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 400);
         area->verticalScrollBar()->setValue(150);
         QTest::qWait(100);
@@ -618,14 +627,8 @@ private Q_SLOTS:
         QVERIFY(start());
         ChatItem& team = chat("team");
         GroupChatViewWidget panel;
-        panel.resize(900, 700);
-        panel.setChat(&team);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        auto* description = child<QFrame>(&panel, "frameDescription");
+        QVERIFY(openTeamPanel(panel, team));
         auto* area = child<QScrollArea>(&panel, "scrollArea");
-        QTRY_VERIFY(description->isVisible());
-        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
         QTest::qWait(100); // proves that the panel does not scroll afterwards
         QCOMPARE(area->verticalScrollBar()->value(), 0);
     }
