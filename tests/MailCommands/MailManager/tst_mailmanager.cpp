@@ -818,35 +818,103 @@ private Q_SLOTS:
     void aRowThatLeftTheJournalWhileWaitingIsNotReplayed()
     {
         deliver(QStringLiteral("INBOX"), QStringLiteral("First"));
-        deliver(QStringLiteral("INBOX"), QStringLiteral("Second"));
         QVERIFY(firstRun());
+        const auto first = stored(QStringLiteral("INBOX"), QStringLiteral("First"));
         {
             auto offline = run();
-            for (const char* subject : { "First", "Second" }) {
-                auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(
-                    stored(QStringLiteral("INBOX"), QLatin1String(subject)));
-                flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
-                QVERIFY(Fixture::run(flag));
-            }
+            auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(first);
+            flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+            QVERIFY(Fixture::run(flag));
+            auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(first);
+            move->setDestFolder(QStringLiteral("Junk"));
+            QVERIFY(Fixture::run(move));
             QCOMPARE(journal().size(), 2);
         }
-        // The first row's answer comes late; meanwhile the second row leaves the journal
-        // (carried out, merged or dropped elsewhere).
+        // The mark's answer comes late, and the move of the same message waits for it;
+        // meanwhile the move's row leaves the journal (carried out, merged or dropped elsewhere).
         m_server.server.injectFault(XimssTest::Fault::delay(1500).forTag(QStringLiteral("messageMark")).times(1));
-        const int second = stored(QStringLiteral("INBOX"), QStringLiteral("Second"))->getIID();
         auto online = run();
         QVERIFY(online->signIn());
         QTRY_COMPARE(requests(QStringLiteral("messageMark")).size(), 1);
         QSqlQuery removal(m_mail);
-        removal.prepare(QStringLiteral("DELETE FROM Mails_OfflineChanges WHERE IID = ?"));
-        removal.addBindValue(second);
+        removal.prepare(QStringLiteral("DELETE FROM Mails_OfflineChanges WHERE IID = ? AND Command = 'moveTo'"));
+        removal.addBindValue(first->getIID());
         QVERIFY(removal.exec());
 
         QTRY_COMPARE(journal(), QStringList());
         QTRY_VERIFY(serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("First"))->hasFlag("Flagged"));
         QTest::qWait(500); // proves that the row that left the journal is not replayed
+        QCOMPARE(requests(QStringLiteral("messageMove")), QStringList());
         QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
-        QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Second"))->hasFlag("Flagged"));
+    }
+
+    // Plain rows (marks, moves, copies, removals) of different messages go without waiting for
+    // each other's answers, in the order the user made them; a row of a message whose earlier
+    // row is on its way waits for its answer.
+
+    // Plain rows (marks, moves, copies, removals) of different messages go without waiting for
+    // each other's answers, in the order the user made them; a row of a message whose earlier
+    // row is on its way waits for its answer.
+    void rowsOfDifferentMessagesGoTogetherInTheirOrder()
+    {
+        for (const char* subject : { "One", "Two", "Three" }) {
+            deliver(QStringLiteral("INBOX"), QLatin1String(subject));
+        }
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            const auto mark = [&](const char* subject) {
+                auto* seen = offline->manager->createEmailCommandT<EmailCommandMark>(
+                    stored(QStringLiteral("INBOX"), QLatin1String(subject)));
+                seen->addFlag(Kestrune::Mail::EMailFlag::Seen);
+                return Fixture::run(seen);
+            };
+            QVERIFY(mark("One"));
+            QVERIFY(mark("Two"));
+            QVERIFY(mark("Three"));
+            // The same message as the first row: waits for the first row's answer.
+            auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("One")));
+            move->setDestFolder(QStringLiteral("Junk"));
+            QVERIFY(Fixture::run(move));
+            QCOMPARE(journal().size(), 4);
+        }
+        // The answer to the first mark is held: one package is on its way at a time, so what
+        // starts meanwhile goes in the next package, together.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("messageMark")));
+        auto online = run();
+        online->agent->prepareState();
+        // The replay starts its rows on this thread: once the first is on the server, the rows
+        // that may go beside it have been started.
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size(), 1, 15000);
+        m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 15000);
+
+        QCOMPARE(commandOrder(), (QStringList { "messageMark", "messageMark", "messageMark", "messageMove" }));
+        QStringList packages;
+        for (const auto& request : m_server.server.requests()) {
+            QStringList commands;
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("messageMark") || element.name() == QLatin1String("messageMove")) {
+                    commands << element.name();
+                }
+            }
+            if (!commands.isEmpty()) {
+                packages << commands.join(QLatin1Char(' '));
+            }
+        }
+        // The first mark alone, the two marks started while it was on its way together, and the
+        // move of the first message once its mark was answered.
+        QCOMPARE(packages, (QStringList { "messageMark", "messageMark messageMark", "messageMove" }));
+
+        const auto inbox = serverMailbox(QStringLiteral("INBOX"));
+        QVERIFY(serverMessage(inbox, QStringLiteral("Two"))->hasFlag(QStringLiteral("Seen")));
+        QVERIFY(serverMessage(inbox, QStringLiteral("Three"))->hasFlag(QStringLiteral("Seen")));
+        QVERIFY(!serverMessage(inbox, QStringLiteral("One")));
+        const auto* moved = serverMessage(serverMailbox(QStringLiteral("Junk")), QStringLiteral("One"));
+        QVERIFY(moved);
+        QVERIFY(moved->hasFlag(QStringLiteral("Seen")));
     }
 
     // A row that another live command carries when its folder's queue is read (a browse while

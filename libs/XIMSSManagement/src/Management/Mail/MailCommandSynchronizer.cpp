@@ -30,6 +30,22 @@ Kestrune::Logger defaultLog()
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
+/// The stored commands that are one request on one message and need no answer of another
+/// row: such rows of different messages may be on their way together.
+bool isPlain(const QString& command)
+{
+    return command == QLatin1String("mark") || command == QLatin1String("moveTo") || command == QLatin1String("copyTo")
+        || command == QLatin1String("remove");
+}
+
+/// @p running without the commands that have gone.
+QList<QPointer<EmailCommand>>& pruned(QList<QPointer<EmailCommand>>& running)
+{
+    running.erase(std::remove_if(running.begin(), running.end(), [](const auto& command) { return command.isNull(); }),
+        running.end());
+    return running;
+}
+
 } // namespace
 
 MailCommandSynchronizer::MailCommandSynchronizer(QSqlDatabase database, MailManager* manager, QObject* parent)
@@ -44,7 +60,9 @@ MailCommandSynchronizer::~MailCommandSynchronizer() = default;
 
 bool MailCommandSynchronizer::isReplaying(const QString& folder) const
 {
-    return !m_pending.value(folder).isEmpty() || !m_running.value(folder).isNull();
+    const auto running = m_running.value(folder);
+    return !m_pending.value(folder).isEmpty()
+        || std::any_of(running.cbegin(), running.cend(), [](const auto& command) { return !command.isNull(); });
 }
 
 void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
@@ -68,9 +86,28 @@ void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
             pending.append(row);
         }
     }
-    if (m_running.value(name).isNull()) {
-        runNext(name);
+    runNext(name);
+}
+
+QSharedPointer<OfflineChange> MailCommandSynchronizer::nextPending(const QString& folder) const
+{
+    const auto found = m_pending.constFind(folder);
+    return found == m_pending.cend() || found->isEmpty() ? nullptr : found->constFirst();
+}
+
+bool MailCommandSynchronizer::mayStartBeside(
+    const OfflineChange& change, const QList<QPointer<EmailCommand>>& running) const
+{
+    if (running.isEmpty()) {
+        return true;
     }
+    if (running.size() >= ReplayWindow || !isPlain(change.command())) {
+        return false;
+    }
+    return std::all_of(running.cbegin(), running.cend(), [&change](const QPointer<EmailCommand>& command) {
+        const QSharedPointer<OfflineChange> carried = command ? command->offlineChange() : nullptr;
+        return carried && isPlain(carried->command()) && carried->iid() != change.iid();
+    });
 }
 
 EmailCommand* MailCommandSynchronizer::carrier(int changeId) const
@@ -160,6 +197,13 @@ bool MailCommandSynchronizer::markSynced(const QSharedPointer<EMail>& email)
 
 void MailCommandSynchronizer::runNext(const QString& folder)
 {
+    // A command that ends inside exec() asks for the next rows from within this loop: they are
+    // started by it, after that command's own start, in order.
+    if (m_starting.contains(folder)) {
+        m_startAgain.insert(folder);
+        return;
+    }
+    m_starting.insert(folder);
     MailDbProvider mails(m_database);
     MailOfflineChangesDbProvider journal(m_database);
     const auto report
@@ -197,30 +241,49 @@ void MailCommandSynchronizer::runNext(const QString& folder)
     rules.markSynced = [this](const QSharedPointer<EMail>& email) { return markSynced(email); };
     rules.report = report;
 
-    QList<QSharedPointer<OfflineChange>>& pending = m_pending[folder];
-    while (!pending.isEmpty()) {
-        const QSharedPointer<OfflineChange> change = pending.takeFirst();
-        EmailCommand* built = m_replay.prepare(change, journal, rules);
-        if (!built) {
-            continue;
-        }
-        m_running.insert(folder, built);
-        // finished() may come from the worker; the next row starts on this thread, after the
-        // command's journal write (queued to this thread before it).
-        connect(built, &AbstractCommand::succeeded, this, [this, folder]() { m_retryDelayMs.remove(folder); });
-        connect(built, &AbstractCommand::failed, this, [this, folder, change]() {
-            if (change->errorInfo().isBreakNetworkError()) {
-                scheduleRetry(folder);
+    do {
+        m_startAgain.remove(folder);
+        // The lists are looked up again for every row: a command's start may add another
+        // folder's entries to the hashes.
+        while (const QSharedPointer<OfflineChange> change = nextPending(folder)) {
+            if (!mayStartBeside(*change, pruned(m_running[folder]))) {
+                break;
             }
-        });
-        connect(built, &AbstractCommand::finished, this, [this, folder]() {
-            m_running.remove(folder);
-            runNext(folder);
-        });
-        built->exec();
-        return;
+            m_pending[folder].removeFirst();
+            EmailCommand* built = m_replay.prepare(change, journal, rules);
+            if (!built) {
+                continue;
+            }
+            m_running[folder].append(built);
+            // finished() may come from the worker; the next rows start on this thread, after the
+            // command's journal write (queued to this thread before it).
+            connect(built, &AbstractCommand::succeeded, this, [this, folder]() { m_retryDelayMs.remove(folder); });
+            connect(built, &AbstractCommand::failed, this, [this, folder, change]() {
+                if (change->errorInfo().isBreakNetworkError()) {
+                    scheduleRetry(folder);
+                }
+            });
+            connect(built, &AbstractCommand::finished, this, [this, folder, built]() {
+                // Queued from the worker, this may run once the command has gone: its address
+                // is only compared.
+                const auto found = m_running.find(folder);
+                if (found != m_running.end()) {
+                    found->erase(std::remove_if(found->begin(), found->end(),
+                                     [built](const QPointer<EmailCommand>& command) {
+                                         return command.isNull() || command.data() == built;
+                                     }),
+                        found->end());
+                }
+                runNext(folder);
+            });
+            built->exec();
+        }
+    } while (m_startAgain.contains(folder));
+    m_starting.remove(folder);
+    if (m_pending.value(folder).isEmpty() && pruned(m_running[folder]).isEmpty()) {
+        m_pending.remove(folder);
+        m_running.remove(folder);
     }
-    m_pending.remove(folder);
 }
 
 void MailCommandSynchronizer::scheduleRetry(const QString& folder)

@@ -19,22 +19,26 @@ class MailManager;
 /// Replays the message commands left in "Mails_OfflineChanges", folder by folder, each time
 /// the folder has been opened and browsed on the server again. Each row goes through the mail
 /// module's journal engine (one factory per stored command name); the synchroniser adds the
-/// order of one command at a time and the retries.
+/// order in which the commands go and the retries.
 ///
-/// A folder's rows run in the order the user made them (the journal's key), one command at
-/// a time: the next starts when the previous has finished, so the server sees them in that
-/// order whatever their request priorities. A row whose stored error is a lasting one (not
-/// a broken network, 404 or 499) is left alone: its message stays in the error state with
-/// its error record until the user acts. A row that a live command already carries is not
-/// started again. A send or save whose server copy (same Message-ID) has shown up in the
-/// browse had already reached the server before the client stopped: its row is dropped
-/// instead of sending the message a second time (the merge of the copy drops it as well, see
-/// MailboxReader): the engine books it done. A row whose message has gone is dropped. A row
-/// carried by another live command is left to it, and the folder's queue is read again once
-/// that command is gone (it may end without carrying the row out, after the folder's last
-/// browse: a command of a session that ended with a server restart). A row that fails because the
-/// network broke is tried again after a pause that doubles up to RetryMaxMs while the folder stays loaded; the next
-/// browse of the folder tries it at once.
+/// A folder's rows start in the order the user made them (the journal's key), so that the
+/// server receives them in that order. Rows of the plain one-request kinds (a mark, a move, a
+/// copy, a removal) of different messages go without waiting for each other's answers, up to
+/// a package's worth (ReplayWindow) at a time; a row waits for every earlier row of its own
+/// message (a move changes the folder and the UID the next one needs), and any other row (a
+/// send, a save, a draft, an update, a redirect, a read receipt) runs alone: it starts once
+/// every earlier row has finished, and the next starts when it has. A row whose stored error
+/// is a lasting one (not a broken network, 404 or 499) is left alone: its message stays in the
+/// error state with its error record until the user acts. A row that a live command already
+/// carries is not started again. A send or save whose server copy (same Message-ID) has shown
+/// up in the browse had already reached the server before the client stopped: its row is
+/// dropped instead of sending the message a second time (the merge of the copy drops it as
+/// well, see MailboxReader): the engine books it done. A row whose message has gone is
+/// dropped. A row carried by another live command is left to it, and the folder's queue is
+/// read again once that command is gone (it may end without carrying the row out, after the
+/// folder's last browse: a command of a session that ended with a server restart). A row that
+/// fails because the network broke is tried again after a pause that doubles up to RetryMaxMs
+/// while the folder stays loaded; the next browse of the folder tries it at once.
 class MailCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -52,10 +56,18 @@ public:
     bool isReplaying(const QString& folder) const;
 
     static constexpr int RetryFirstMs = 2000;
+    /// How many plain rows of one folder are on their way at once: the transaction manager
+    /// sends up to that many requests in one package.
+    static constexpr int ReplayWindow = 15;
     static constexpr int RetryMaxMs = 300000;
 
 private:
+    /// Starts the folder's next rows, as many as may go now.
     void runNext(const QString& folder);
+    /// The folder's first row not started yet, or null.
+    QSharedPointer<OfflineChange> nextPending(const QString& folder) const;
+    /// Whether @p change may start while the folder's commands @p running are on their way.
+    bool mayStartBeside(const OfflineChange& change, const QList<QPointer<EmailCommand>>& running) const;
     /// The live command of the manager that carries the row, or null.
     EmailCommand* carrier(int changeId) const;
     /// Reads the folder's queue again once @p command, which carries one of its rows, is gone.
@@ -77,7 +89,12 @@ private:
     QSqlDatabase m_database;
     MailManager* m_manager;
     QHash<QString, QList<QSharedPointer<OfflineChange>>> m_pending;
-    QHash<QString, QPointer<EmailCommand>> m_running;
+    /// Per folder, the replayed commands on their way, in the order they started.
+    QHash<QString, QList<QPointer<EmailCommand>>> m_running;
+    /// The folders whose runNext() is starting commands now, and those asked for again meanwhile
+    /// (a command that ends at once, inside exec(), asks for the next rows).
+    QSet<QString> m_starting;
+    QSet<QString> m_startAgain;
     QHash<QString, int> m_retryDelayMs;
     QSet<QString> m_retryScheduled;
     /// The commands carrying rows of a replay, watched until they are gone.
