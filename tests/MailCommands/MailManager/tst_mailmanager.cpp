@@ -276,6 +276,52 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "3" });
     }
 
+    // A folder's report of a message whose row holds what it reports (a change of this client's
+    // own, stored before the server reported it back) leaves the row alone; a change made on
+    // another client is stored. The message is told as updated either way.
+    void aReportOfWhatTheRowHoldsWritesNoRow_data()
+    {
+        QTest::addColumn<bool>("rowHoldsIt");
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("the row holds the report") << true << QStringList();
+        QTest::newRow("changed on another client") << false << QStringList { "1|Flagged|5" };
+    }
+    void aReportOfWhatTheRowHoldsWritesNoRow()
+    {
+        QFETCH(bool, rowHoldsIt);
+        QFETCH(QStringList, writes);
+        deliver(QStringLiteral("INBOX"), QStringLiteral("One"));
+        auto client = run();
+        QVERIFY(client->signIn());
+        QTRY_COMPARE(rows(QStringLiteral("SELECT UID, Flags, ObjectState FROM Mails")), QStringList { "1||5" });
+        // Every write of a row's headers and flags (a body's write sets neither).
+        QSqlQuery query(m_mail);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE TestMailWrites (Row TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER TestMailWrite AFTER UPDATE OF Flags ON Mails BEGIN INSERT "
+                                          "INTO TestMailWrites VALUES (new.UID || '|' || new.Flags || '|' || "
+                                          "new.ObjectState); END")));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            auto& inbox = state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("INBOX")];
+            inbox.messages.first().flags = QStringList { QStringLiteral("Flagged") };
+        });
+        if (rowHoldsIt) {
+            QVERIFY(query.exec(QStringLiteral("UPDATE Mails SET Flags = 'Flagged' WHERE UID = 1")));
+            QVERIFY(query.exec(QStringLiteral("DELETE FROM TestMailWrites")));
+        }
+        QSignalSpy updated(client->manager, &MailManager::emailUpdated);
+        // A new message makes the server tell the open folder, whose sync reports both.
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Two"));
+        QTRY_VERIFY(stored(QStringLiteral("INBOX"), QStringLiteral("Two")));
+        QTRY_VERIFY(std::any_of(updated.cbegin(), updated.cend(), [](const QList<QVariant>& arguments) {
+            const auto email = arguments.value(0).value<QSharedPointer<EMail>>();
+            return email && email->uid() == 1 && email->isFlagged();
+        }));
+        QCOMPARE(rows(QStringLiteral("SELECT Row FROM TestMailWrites ORDER BY rowid")), writes);
+        QCOMPARE(rows(QStringLiteral("SELECT UID, Flags, ObjectState FROM Mails ORDER BY UID")),
+            (QStringList { "1|Flagged|5", "2||5" }));
+        QCOMPARE(client->manager->getMailbox(QStringLiteral("INBOX"))->getUnseen(), 2);
+    }
+
     // A reader's end is told from the thread that read the answer, queued to the GUI thread.
     // A folder removed meanwhile (its reader deleted later) takes the queued end with it: the
     // end ran on the freed reader (a crash now and then when another device's change removed a
