@@ -7,6 +7,7 @@
 #include "../../Support/CrashRun.h"
 #include "../../Support/FailingJournal.h"
 #include "../../Support/MailTestSupport.h"
+#include "../../Support/UnchangedRowWrites.h"
 
 #include "Database/OfflineChangesDbProvider.h"
 #include "Mail/EmailCommandMark.h"
@@ -282,31 +283,25 @@ private Q_SLOTS:
     void aReportOfWhatTheRowHoldsWritesNoRow_data()
     {
         QTest::addColumn<bool>("rowHoldsIt");
-        QTest::addColumn<QStringList>("writes");
-        QTest::newRow("the row holds the report") << true << QStringList();
-        QTest::newRow("changed on another client") << false << QStringList { "1|Flagged|5" };
+        QTest::newRow("the row holds the report") << true;
+        QTest::newRow("changed on another client") << false;
     }
     void aReportOfWhatTheRowHoldsWritesNoRow()
     {
         QFETCH(bool, rowHoldsIt);
-        QFETCH(QStringList, writes);
         deliver(QStringLiteral("INBOX"), QStringLiteral("One"));
         auto client = run();
         QVERIFY(client->signIn());
         QTRY_COMPARE(rows(QStringLiteral("SELECT UID, Flags, ObjectState FROM Mails")), QStringList { "1||5" });
-        // Every write of a row's headers and flags (a body's write sets neither).
+        const RowWrites::Run sql = [this](const QString& statement) { return rows(statement); };
+        QVERIFY(RowWrites::watchUnchanged(sql, QStringLiteral("Mails")));
         QSqlQuery query(m_mail);
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE TestMailWrites (Row TEXT)")));
-        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER TestMailWrite AFTER UPDATE OF Flags ON Mails BEGIN INSERT "
-                                          "INTO TestMailWrites VALUES (new.UID || '|' || new.Flags || '|' || "
-                                          "new.ObjectState); END")));
         m_server.server.withState([](XimssTest::ServerState& state) {
             auto& inbox = state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("INBOX")];
             inbox.messages.first().flags = QStringList { QStringLiteral("Flagged") };
         });
         if (rowHoldsIt) {
             QVERIFY(query.exec(QStringLiteral("UPDATE Mails SET Flags = 'Flagged' WHERE UID = 1")));
-            QVERIFY(query.exec(QStringLiteral("DELETE FROM TestMailWrites")));
         }
         QSignalSpy updated(client->manager, &MailManager::emailUpdated);
         // A new message makes the server tell the open folder, whose sync reports both.
@@ -316,7 +311,7 @@ private Q_SLOTS:
             const auto email = arguments.value(0).value<QSharedPointer<EMail>>();
             return email && email->uid() == 1 && email->isFlagged();
         }));
-        QCOMPARE(rows(QStringLiteral("SELECT Row FROM TestMailWrites ORDER BY rowid")), writes);
+        QCOMPARE(RowWrites::unchanged(sql), QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT UID, Flags, ObjectState FROM Mails ORDER BY UID")),
             (QStringList { "1|Flagged|5", "2||5" }));
         QCOMPARE(client->manager->getMailbox(QStringLiteral("INBOX"))->getUnseen(), 2);

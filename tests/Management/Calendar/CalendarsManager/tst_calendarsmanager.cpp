@@ -3,6 +3,7 @@
 // main calendar is made when the account has none.
 
 #include "../../../Support/FailingJournal.h"
+#include "../../../Support/UnchangedRowWrites.h"
 #include "../Support/CalendarClientRun.h"
 #include "../Support/DefaultLogCapture.h"
 
@@ -372,14 +373,12 @@ private Q_SLOTS:
     void anEventReadAgainIsWrittenOnlyWhenItChanged_data()
     {
         QTest::addColumn<QString>("summary");
-        QTest::addColumn<QStringList>("writes");
-        QTest::newRow("the same version") << QStringLiteral("Planning") << QStringList();
-        QTest::newRow("a new version") << QStringLiteral("Planning, moved") << QStringList { "Planning, moved|5" };
+        QTest::newRow("the same version") << QStringLiteral("Planning");
+        QTest::newRow("a new version") << QStringLiteral("Planning, moved");
     }
     void anEventReadAgainIsWrittenOnlyWhenItChanged()
     {
         QFETCH(QString, summary);
-        QFETCH(QStringList, writes);
         addCalendar(Main);
         const QString times = timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"));
         const int first = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"), times));
@@ -388,11 +387,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT Summary, ObjectState FROM Events")), QStringList { "Planning|5" }, 10000);
         const QString iid = rows(QStringLiteral("SELECT IID FROM Events")).value(0);
-        // Every write of an event's content, as its summary and state.
-        QCOMPARE(rows(QStringLiteral("CREATE TABLE TestEventWrites (Row TEXT)")), QStringList());
-        QCOMPARE(rows(QStringLiteral("CREATE TRIGGER TestEventWrite AFTER UPDATE OF Details ON Events BEGIN INSERT "
-                                     "INTO TestEventWrites VALUES (new.Summary || '|' || new.ObjectState); END")),
-            QStringList());
+        const RowWrites::Run sql = [this](const QString& statement) { return rows(statement); };
+        QVERIFY(RowWrites::watchUnchanged(sql, QStringLiteral("Events")));
 
         QSignalSpy renumbered(client->manager, &CalendarsManager::calendarEventUidUpdated);
         QSignalSpy updated(client->manager, &CalendarsManager::calendarEventUpdated);
@@ -406,7 +402,7 @@ private Q_SLOTS:
                                      }),
             10000);
         QCOMPARE(renumbered.count(), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT Row FROM TestEventWrites ORDER BY rowid")), writes);
+        QCOMPARE(RowWrites::unchanged(sql), QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT IID, UID, ORIGUID, Summary, ObjectState FROM Events")),
             QStringList { QStringLiteral("%1|%2|%3|%4|5").arg(iid).arg(second).arg(first).arg(summary) });
         const auto event = stored(*client, QStringLiteral("e1"));

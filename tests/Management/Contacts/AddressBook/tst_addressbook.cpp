@@ -6,6 +6,7 @@
 #include "../../../Support/FailingJournal.h"
 #include "../../../Support/KillPointProbe.h"
 #include "../../../Support/LockProbe.h"
+#include "../../../Support/UnchangedRowWrites.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -398,15 +399,12 @@ private Q_SLOTS:
     void aCardReadAgainIsStoredOnlyWhenItChanged_data()
     {
         QTest::addColumn<QString>("serverName");
-        QTest::addColumn<QStringList>("writes");
-        QTest::newRow("the card the row holds") << QStringLiteral("Carol Jensen") << QStringList();
-        QTest::newRow("changed on another device")
-            << QStringLiteral("Carol Jensen-Berg") << QStringList { "5|Carol Jensen-Berg" };
+        QTest::newRow("the card the row holds") << QStringLiteral("Carol Jensen");
+        QTest::newRow("changed on another device") << QStringLiteral("Carol Jensen-Berg");
     }
     void aCardReadAgainIsStoredOnlyWhenItChanged()
     {
         QFETCH(QString, serverName);
-        QFETCH(QStringList, writes);
         put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
         auto client = run();
         QVERIFY(client->signInAndRead());
@@ -414,11 +412,8 @@ private Q_SLOTS:
             QStringList { "Carol Jensen|5" }, 10000);
         AddressBookReader* reader = client->reader();
         QTRY_VERIFY_WITH_TIMEOUT(!reader->isReadingCards(), 10000);
-        // Every write of a contact row, as its state and name.
-        QCOMPARE(rows(QStringLiteral("CREATE TABLE TestRowWrites (Row TEXT)")), QStringList());
-        QCOMPARE(rows(QStringLiteral("CREATE TRIGGER TestRowWrite AFTER UPDATE ON AddressBook BEGIN INSERT INTO "
-                                     "TestRowWrites VALUES (new.ObjectState || '|' || new.DisplayName); END")),
-            QStringList());
+        const RowWrites::Run sql = [this](const QString& statement) { return rows(statement); };
+        QVERIFY(RowWrites::watchUnchanged(sql, QStringLiteral("AddressBook")));
 
         QSignalSpy updated(client->book, &AddressBook::updatedPeer);
         QSignalSpy added(client->book, &AddressBook::addedPeer);
@@ -437,7 +432,7 @@ private Q_SLOTS:
         });
         QTRY_VERIFY_WITH_TIMEOUT(added.count() == 1 && !updated.isEmpty() && !reader->isReadingCards(), 10000);
         QTest::qWait(100); // proves that nothing more is written
-        QCOMPARE(rows(QStringLiteral("SELECT Row FROM TestRowWrites ORDER BY rowid")), writes);
+        QCOMPARE(RowWrites::unchanged(sql), QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook ORDER BY Peer")),
             (QStringList { serverName + QStringLiteral("|5"), "Dave Lee|5" }));
         QStringList told;

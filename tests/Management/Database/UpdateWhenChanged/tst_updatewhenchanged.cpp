@@ -112,19 +112,15 @@ private Q_SLOTS:
             << Change([](Note& note) { note.setCache(QStringLiteral("other")); }) << false << asInserted;
         QTest::newRow("a plain column") << Change([](Note& note) { note.setFlags(Note::Seen); }) << true
                                         << QStringLiteral("Hello|2024-05-17T10:30:00.000Z|0|001B6F647900|1");
-        QTest::newRow("an indexed column") << Change([](Note& note) { note.setSubject(QStringLiteral("New")); })
-                                           << true
+        QTest::newRow("an indexed column") << Change([](Note& note) { note.setSubject(QStringLiteral("New")); }) << true
                                            << QStringLiteral("New|2024-05-17T10:30:00.000Z|0|001B6F647900|3");
-        QTest::newRow("NULL over a body")
-            << Change([](Note& note) { note.setBody(QByteArray()); }) << true
-            << QStringLiteral("Hello|2024-05-17T10:30:00.000Z|1||3");
+        QTest::newRow("NULL over a body") << Change([](Note& note) { note.setBody(QByteArray()); }) << true
+                                          << QStringLiteral("Hello|2024-05-17T10:30:00.000Z|1||3");
         QTest::newRow("an empty body over NULL") << Change([](Note& note) { note.setBody(QByteArray("")); }) << true
-                                                << QStringLiteral("Hello|2024-05-17T10:30:00.000Z|0||3");
-        QTest::newRow("the same moment at another offset")
-            << Change([](Note& note) {
-                   note.setDate(QDateTime(QDate(2024, 5, 17), QTime(12, 30), Qt::OffsetFromUTC, 2 * 3600));
-               })
-            << true << QStringLiteral("Hello|2024-05-17T12:30:00.000+02:00|0|001B6F647900|3");
+                                                 << QStringLiteral("Hello|2024-05-17T10:30:00.000Z|0||3");
+        QTest::newRow("the same moment at another offset") << Change([](Note& note) {
+            note.setDate(QDateTime(QDate(2024, 5, 17), QTime(12, 30), Qt::OffsetFromUTC, 2 * 3600));
+        }) << true << QStringLiteral("Hello|2024-05-17T12:30:00.000+02:00|0|001B6F647900|3");
         QTest::newRow("no date") << Change([](Note& note) { note.setDate(QDateTime()); }) << true
                                  << QStringLiteral("Hello||0|001B6F647900|3");
     }
@@ -165,7 +161,8 @@ private Q_SLOTS:
         note->setSubject(QStringLiteral("Changed"));
         note->setFlags(Note::NoFlag);
         QVERIFY(Notes(m_db).updateChanged(note));
-        QCOMPARE(column(m_db, QStringLiteral("SELECT UID || '|' || Subject FROM Writes")), QVariantList({ "a|Changed" }));
+        QCOMPARE(
+            column(m_db, QStringLiteral("SELECT UID || '|' || Subject FROM Writes")), QVariantList({ "a|Changed" }));
         QCOMPARE(row(m_db, QStringLiteral("a")), QStringLiteral("Changed|2024-05-17T10:30:00.000Z|0|001B6F647900|0"));
     }
 

@@ -2,6 +2,9 @@
 
 #include "Database/DbProvider.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -32,29 +35,61 @@ public:
     {
         this->_object = entity;
         const QSet<QString> indexed = this->indexedColumns();
+        const Statements sql = statements(indexed);
         const auto all = [](const DbProviderData&) { return true; };
         if (indexed.isEmpty() || this->hasTriggers()) {
-            const QString sql = this->_composer.prepareUpdateQuery(all, true);
-            if (sql.isEmpty()) {
+            if (sql.whole.isEmpty()) {
                 this->setLastErrorText(QStringLiteral("Generate query text failed!"));
                 return false;
             }
-            return this->execManipulationQuery(sql, this->_composer.prepareUpdateValues(all, true));
+            return this->execManipulationQuery(sql.whole, this->_composer.prepareUpdateValues(all, true));
         }
         const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
         const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };
-        const QString plainPart = this->_composer.prepareUpdateQuery(isPlain, true);
-        const QString indexedPart = this->_composer.prepareUpdateQuery(isIndexed, true);
         if (!this->beginWrite()) {
             return false;
         }
-        if ((!plainPart.isEmpty()
-                && !this->execManipulationQuery(plainPart, this->_composer.prepareUpdateValues(isPlain, true)))
-            || (!indexedPart.isEmpty()
-                && !this->execManipulationQuery(indexedPart, this->_composer.prepareUpdateValues(isIndexed, true)))) {
+        if ((!sql.plain.isEmpty()
+                && !this->execManipulationQuery(sql.plain, this->_composer.prepareUpdateValues(isPlain, true)))
+            || (!sql.indexed.isEmpty()
+                && !this->execManipulationQuery(sql.indexed, this->_composer.prepareUpdateValues(isIndexed, true)))) {
             this->rollbackWrite();
             return false;
         }
         return this->commitWrite();
+    }
+
+private:
+    /// The texts of a table's statements: the whole row's, and those of its plain and indexed
+    /// columns apart.
+    struct Statements
+    {
+        QString whole;
+        QString plain;
+        QString indexed;
+    };
+
+    /// The statements of this table, made once per table name (the texts are shared): a
+    /// table's declaration, its columns and indexes, is the same for every object made of its
+    /// class, and the texts are long (every column twice).
+    Statements statements(const QSet<QString>& indexed) const
+    {
+        static QMutex lock;
+        static QHash<QString, Statements> made;
+        QMutexLocker locker(&lock);
+        auto known = made.find(this->tableName());
+        if (known == made.end()) {
+            const auto all = [](const DbProviderData&) { return true; };
+            const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
+            const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };
+            Statements texts;
+            texts.whole = this->_composer.prepareUpdateQuery(all, true);
+            if (!indexed.isEmpty()) {
+                texts.plain = this->_composer.prepareUpdateQuery(isPlain, true);
+                texts.indexed = this->_composer.prepareUpdateQuery(isIndexed, true);
+            }
+            known = made.insert(this->tableName(), texts);
+        }
+        return *known;
     }
 };
