@@ -166,6 +166,34 @@ private Q_SLOTS:
         QCOMPARE(row(m_db, QStringLiteral("a")), QStringLiteral("Changed|2024-05-17T10:30:00.000Z|0|001B6F647900|0"));
     }
 
+    // The statement texts are kept per table and indexed columns: a table object that has
+    // forgotten its indexes (prepare() creates them and forgets them) writes the whole row in
+    // one statement, one that knows them writes the parts apart, whichever came first.
+    void tableObjectsWithAndWithoutTheirIndexesBothWriteEveryColumn()
+    {
+        // A table of its own, whose first write is made by a table object that forgot its indexes.
+        const QString table = QStringLiteral("Fresh");
+        NoteDbProvider made(m_db, table);
+        const auto note = makeNote("a");
+        QVERIFY(made.prepare() && made.insert(note));
+        const auto fresh = [this]() {
+            return column(m_db, QStringLiteral("SELECT Subject || '|' || Flags FROM Fresh")).value(0).toString();
+        };
+        Notes prepared(m_db, table);
+        QVERIFY(prepared.prepare());
+        note->setSubject(QStringLiteral("First"));
+        note->setFlags(Note::Draft);
+        QVERIFY(prepared.updateChanged(note));
+        QCOMPARE(fresh(), QStringLiteral("First|4"));
+        note->setSubject(QStringLiteral("Second"));
+        note->setFlags(Note::Seen);
+        QVERIFY(Notes(m_db, table).updateChanged(note));
+        QCOMPARE(fresh(), QStringLiteral("Second|1"));
+        note->setSubject(QStringLiteral("Third"));
+        QVERIFY(prepared.updateChanged(note));
+        QCOMPARE(fresh(), QStringLiteral("Third|1"));
+    }
+
     void aFailureUndoesTheWholeRowAndAMissingRowIsNoFailure()
     {
         const auto note = storeTwo();

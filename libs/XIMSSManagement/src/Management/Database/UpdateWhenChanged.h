@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 /// A table of @p Provider (a DbProvider<T> built on a connection) whose rows are written only
 /// where they change. A reader that stores again what the server reports back, which is most
@@ -19,8 +22,10 @@ class UpdateWhenChanged : public Provider
 public:
     using Pointer = typename Provider::Pointer;
 
-    explicit UpdateWhenChanged(const QSqlDatabase& database)
-        : Provider(database)
+    /// The table of @p Provider made with @p database and @p more (what else its constructor takes).
+    template <typename... More>
+    explicit UpdateWhenChanged(const QSqlDatabase& database, More&&... more)
+        : Provider(database, std::forward<More>(more)...)
     {
     }
 
@@ -69,15 +74,18 @@ private:
         QString indexed;
     };
 
-    /// The statements of this table, made once per table name (the texts are shared): a
-    /// table's declaration, its columns and indexes, is the same for every object made of its
-    /// class, and the texts are long (every column twice).
+    /// The statements of this table with @p indexed as its indexed columns, made once per
+    /// table name and indexed columns (the texts are shared): a table's columns are the same for
+    /// every object made of its class, and the texts are long (every column twice).
     Statements statements(const QSet<QString>& indexed) const
     {
         static QMutex lock;
         static QHash<QString, Statements> made;
+        QStringList names = indexed.values();
+        names.sort();
+        const QString key = this->tableName() + QLatin1Char('\n') + names.join(QLatin1Char(','));
         QMutexLocker locker(&lock);
-        auto known = made.find(this->tableName());
+        auto known = made.find(key);
         if (known == made.end()) {
             const auto all = [](const DbProviderData&) { return true; };
             const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
@@ -88,7 +96,7 @@ private:
                 texts.plain = this->_composer.prepareUpdateQuery(isPlain, true);
                 texts.indexed = this->_composer.prepareUpdateQuery(isIndexed, true);
             }
-            known = made.insert(this->tableName(), texts);
+            known = made.insert(key, texts);
         }
         return *known;
     }
