@@ -7,6 +7,7 @@
 #include "../../Support/CrashRun.h"
 #include "../../Support/FailingJournal.h"
 #include "../../Support/MailTestSupport.h"
+#include "../../Support/UnchangedRowWrites.h"
 
 #include "Database/OfflineChangesDbProvider.h"
 #include "Mail/EmailCommandMark.h"
@@ -274,6 +275,46 @@ private Q_SLOTS:
         QVERIFY(second->signIn());
         QTest::qWait(300); // proves that no row is added twice
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "3" });
+    }
+
+    // A folder's report of a message whose row holds what it reports (a change of this client's
+    // own, stored before the server reported it back) leaves the row alone; a change made on
+    // another client is stored. The message is told as updated either way.
+    void aReportOfWhatTheRowHoldsWritesNoRow_data()
+    {
+        QTest::addColumn<bool>("rowHoldsIt");
+        QTest::newRow("the row holds the report") << true;
+        QTest::newRow("changed on another client") << false;
+    }
+    void aReportOfWhatTheRowHoldsWritesNoRow()
+    {
+        QFETCH(bool, rowHoldsIt);
+        deliver(QStringLiteral("INBOX"), QStringLiteral("One"));
+        auto client = run();
+        QVERIFY(client->signIn());
+        QTRY_COMPARE(rows(QStringLiteral("SELECT UID, Flags, ObjectState FROM Mails")), QStringList { "1||5" });
+        const RowWrites::Run sql = [this](const QString& statement) { return rows(statement); };
+        QVERIFY(RowWrites::watchUnchanged(sql, QStringLiteral("Mails")));
+        QSqlQuery query(m_mail);
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            auto& inbox = state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("INBOX")];
+            inbox.messages.first().flags = QStringList { QStringLiteral("Flagged") };
+        });
+        if (rowHoldsIt) {
+            QVERIFY(query.exec(QStringLiteral("UPDATE Mails SET Flags = 'Flagged' WHERE UID = 1")));
+        }
+        QSignalSpy updated(client->manager, &MailManager::emailUpdated);
+        // A new message makes the server tell the open folder, whose sync reports both.
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Two"));
+        QTRY_VERIFY(stored(QStringLiteral("INBOX"), QStringLiteral("Two")));
+        QTRY_VERIFY(std::any_of(updated.cbegin(), updated.cend(), [](const QList<QVariant>& arguments) {
+            const auto email = arguments.value(0).value<QSharedPointer<EMail>>();
+            return email && email->uid() == 1 && email->isFlagged();
+        }));
+        QCOMPARE(RowWrites::unchanged(sql), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT UID, Flags, ObjectState FROM Mails ORDER BY UID")),
+            (QStringList { "1|Flagged|5", "2||5" }));
+        QCOMPARE(client->manager->getMailbox(QStringLiteral("INBOX"))->getUnseen(), 2);
     }
 
     // A reader's end is told from the thread that read the answer, queued to the GUI thread.

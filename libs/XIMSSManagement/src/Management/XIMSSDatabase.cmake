@@ -23,6 +23,7 @@ maerlune_core_library(XIMSSDatabase
         Database/OfflineChangeCommand.h
         Database/OfflineChangeReplay.h Database/OfflineChangeReplay.cpp
         Database/UpdateDbProvider.h Database/UpdateDbProvider.cpp
+        Database/UpdateWhenChanged.h
         Database/SqliteCipherDriver.h Database/SqliteCipherDriver.cpp
         Database/WalCheckpointer.h Database/WalCheckpointer.cpp
         Database/DatabaseUtils.h Database/DatabaseUtils.cpp

@@ -3,6 +3,7 @@
 // main calendar is made when the account has none.
 
 #include "../../../Support/FailingJournal.h"
+#include "../../../Support/UnchangedRowWrites.h"
 #include "../Support/CalendarClientRun.h"
 #include "../Support/DefaultLogCapture.h"
 
@@ -363,6 +364,51 @@ private Q_SLOTS:
             QStringList { QStringLiteral("%1|%2|%3").arg(iid).arg(second).arg(first) });
         QCOMPARE(removed.count(), 0);
         QVERIFY(updated.count() >= 1);
+    }
+
+    // The event read under its new UID is stored into its row only where it differs: the same
+    // version stored again (as this client's own change comes back) leaves the row as it is,
+    // a new version is written. Either way the event is told as renumbered and updated, with
+    // the server's version.
+    void anEventReadAgainIsWrittenOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("the same version") << QStringLiteral("Planning");
+        QTest::newRow("a new version") << QStringLiteral("Planning, moved");
+    }
+    void anEventReadAgainIsWrittenOnlyWhenItChanged()
+    {
+        QFETCH(QString, summary);
+        addCalendar(Main);
+        const QString times = timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"));
+        const int first = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"), times));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Summary, ObjectState FROM Events")), QStringList { "Planning|5" }, 10000);
+        const QString iid = rows(QStringLiteral("SELECT IID FROM Events")).value(0);
+        const RowWrites::Run sql = [this](const QString& statement) { return rows(statement); };
+        QVERIFY(RowWrites::watchUnchanged(sql, QStringLiteral("Events")));
+
+        QSignalSpy renumbered(client->manager, &CalendarsManager::calendarEventUidUpdated);
+        QSignalSpy updated(client->manager, &CalendarsManager::calendarEventUpdated);
+        const int second = put(vevent(QStringLiteral("e1"), summary, times), first);
+        QVERIFY(second > first);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(updated.cbegin(), updated.cend(),
+                                     [&](const QList<QVariant>& arguments) {
+                                         const auto event = arguments.value(0).value<QSharedPointer<CalendarEvent>>();
+                                         return event && event->uid() == second && event->summary() == summary
+                                             && event->getObjectState() == Kestrune::Environment::osSynced;
+                                     }),
+            10000);
+        QCOMPARE(renumbered.count(), 1);
+        QCOMPARE(RowWrites::unchanged(sql), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT IID, UID, ORIGUID, Summary, ObjectState FROM Events")),
+            QStringList { QStringLiteral("%1|%2|%3|%4|5").arg(iid).arg(second).arg(first).arg(summary) });
+        const auto event = stored(*client, QStringLiteral("e1"));
+        QVERIFY(event);
+        QCOMPARE(event->summary(), summary);
+        QCOMPARE(event->dateStart(), QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC));
     }
 
     // The same while the client was not running: the next session sees only the new UID (no

@@ -6,6 +6,7 @@
 #include "../../../Support/FailingJournal.h"
 #include "../../../Support/KillPointProbe.h"
 #include "../../../Support/LockProbe.h"
+#include "../../../Support/UnchangedRowWrites.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -389,6 +390,57 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Peer, DisplayName FROM AddressBook")),
             QStringList { "erin@example.test|Erin O'Neill" }, 10000);
         QCOMPARE(removed.count(), 1);
+    }
+
+    // A card the server reports again is stored only where it differs from its row: one that
+    // the row holds already (its message's flags changed, or this client's own save read back)
+    // leaves the row alone, one changed on another device is stored. The book tells of the
+    // card either way.
+    void aCardReadAgainIsStoredOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<QString>("serverName");
+        QTest::newRow("the card the row holds") << QStringLiteral("Carol Jensen");
+        QTest::newRow("changed on another device") << QStringLiteral("Carol Jensen-Berg");
+    }
+    void aCardReadAgainIsStoredOnlyWhenItChanged()
+    {
+        QFETCH(QString, serverName);
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook")),
+            QStringList { "Carol Jensen|5" }, 10000);
+        AddressBookReader* reader = client->reader();
+        QTRY_VERIFY_WITH_TIMEOUT(!reader->isReadingCards(), 10000);
+        const RowWrites::Run sql = [this](const QString& statement) { return rows(statement); };
+        QVERIFY(RowWrites::watchUnchanged(sql, QStringLiteral("AddressBook")));
+
+        QSignalSpy updated(client->book, &AddressBook::updatedPeer);
+        QSignalSpy added(client->book, &AddressBook::addedPeer);
+        // Carol's message changes in place (its flags, and on another device its card); a new
+        // card makes the server tell the open book, whose sync reports both.
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            QVERIFY(book && book->messages.size() == 1);
+            auto& message = book->messages.first();
+            message.flags << QStringLiteral("Flagged");
+            message.raw = XimssTest::contactMessageText(card(serverName, QStringLiteral("carol@example.test")));
+            message.details.reset();
+            message.reportFields.reset();
+            QVERIFY(XimssTest::putContact(state, QStringLiteral("alice"), Book,
+                card(QStringLiteral("Dave Lee"), QStringLiteral("dave@example.test"))));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(added.count() == 1 && !updated.isEmpty() && !reader->isReadingCards(), 10000);
+        QTest::qWait(100); // proves that nothing more is written
+        QCOMPARE(RowWrites::unchanged(sql), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook ORDER BY Peer")),
+            (QStringList { serverName + QStringLiteral("|5"), "Dave Lee|5" }));
+        QStringList told;
+        for (const auto& arguments : qAsConst(updated)) {
+            const auto record = arguments.value(0).value<QSharedPointer<Peer>>();
+            told << (record ? record->getDisplayName() : QStringLiteral("(rows)"));
+        }
+        QCOMPARE(told, QStringList { serverName });
     }
 
     // The book tells of a folder's rows moved or removed, and of a failed step, once it has let

@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Database/UpdateWhenChanged.h"
 #include "Folders/MailboxDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Mail/MailboxReader.h"
@@ -39,6 +40,13 @@ constexpr int StoreBatch = 500;
 /// once every four windows.
 constexpr int BrowseAhead = 3;
 using EventBrowse = tran_FolderBrowseByItem<CalendarEvent>;
+
+/// Whether an event in @p state has a change of its own queued here (or refused) that has not
+/// reached the server.
+bool isQueuedState(int state)
+{
+    return state == ObjectState::osNew || state == ObjectState::osChanged || state == ObjectState::osError;
+}
 
 /// An event's version in a notice: its summary and its times.
 QString describe(const CalendarEvent& event)
@@ -287,7 +295,7 @@ void CalendarReader::storeReadEvents()
             }
         }
     }
-    CalendarEventDbProvider events(m_database);
+    EventTable events(m_database);
     // One database transaction for all of them; the announcements follow its commit.
     const bool batch = m_database.transaction();
     for (const auto& copy : qAsConst(localCopies)) {
@@ -315,7 +323,7 @@ void CalendarReader::storeReadEvents()
     checkCompletion();
 }
 
-bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QSharedPointer<CalendarEvent>& row,
+bool CalendarReader::takeServerCopy(EventTable& events, const QSharedPointer<CalendarEvent>& row,
     const QSharedPointer<CalendarEvent>& copy, bool mayConflict, Announcements& announcements)
 {
     // A change still queued for the event, whose server copy is another version than the
@@ -323,8 +331,7 @@ bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QShar
     // back as the version it sent). The server's version is kept, the change is not sent over
     // it, and the user hears of both. A cancel queued here is not carried out over it either:
     // sent, it removed the other device's version without a word.
-    const int state = row->getObjectState();
-    const bool queued = state == ObjectState::osNew || state == ObjectState::osChanged || state == ObjectState::osError;
+    const bool queued = isQueuedState(row->getObjectState());
     const bool conflict = mayConflict && queued && row->versionText() != copy->versionText();
     const QString mine = conflict ? describe(*row) : QString();
     const qint64 iid = row->iid();
@@ -332,7 +339,8 @@ bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QShar
     row->setSize(copy->size());
     row->setIid(iid);
     row->setObjectState(ObjectState::osSynced);
-    const bool written = events.update(row);
+    // The copy of a version the row holds already (read again) writes nothing.
+    const bool written = events.updateChanged(row);
     row->dropDetailsText();
     if (!written) {
         emitDbError(events.lastError());
@@ -360,7 +368,7 @@ bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QShar
 void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
 {
     QMutexLocker locker(&mutex());
-    CalendarEventDbProvider events(m_database);
+    EventTable events(m_database);
     Announcements announcements;
     setFilesCount(filesCount() + storeServerEvents(events, { event }, announcements));
     for (const auto& announce : qAsConst(announcements)) {
@@ -368,8 +376,8 @@ void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
     }
 }
 
-int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
-    const QVector<QSharedPointer<CalendarEvent>>& serverEvents, Announcements& announcements)
+int CalendarReader::storeServerEvents(
+    EventTable& events, const QVector<QSharedPointer<CalendarEvent>>& serverEvents, Announcements& announcements)
 {
     if (serverEvents.isEmpty()) {
         return 0;
@@ -381,18 +389,49 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
     for (const auto& event : serverEvents) {
         uids.append(event->uid());
     }
-    QHash<int, QSharedPointer<CalendarEvent>> rows;
-    for (const auto& row : events.selectByUids(name, uids)) {
-        rows.insert(row->uid(), row);
+    // Their keys and states alone: the server's copy replaces every field of a stored event
+    // (takeServerCopy()), so a row is read whole, its details parsed, only when a change of it
+    // is queued here, whose version the copy is compared with.
+    QHash<int, CalendarEventDbProvider::KeysAndState> keys;
+    for (const auto& row : events.selectStatesByUids(name, uids)) {
+        keys.insert(row.keys.uid, row);
     }
     if (events.isError()) {
         emitDbError(events.lastError());
         return 0;
     }
+    QHash<int, QSharedPointer<CalendarEvent>> rows;
+    const auto rowOf = [&](int uid) -> QSharedPointer<CalendarEvent> {
+        if (const auto known = rows.constFind(uid); known != rows.cend()) {
+            return *known;
+        }
+        const auto key = keys.constFind(uid);
+        if (key == keys.cend()) {
+            return {};
+        }
+        QSharedPointer<CalendarEvent> row;
+        if (isQueuedState(key->state)) {
+            row = events.select(QList<QVariant> { key->keys.iid });
+            if (events.isError()) {
+                emitDbError(events.lastError());
+                return {};
+            }
+        }
+        if (!row) {
+            row = QSharedPointer<CalendarEvent>::create();
+            row->setIid(int(key->keys.iid));
+            row->setUid(key->keys.uid);
+            row->setOrigUid(key->keys.origUid);
+            row->setCalendarName(name);
+            row->setObjectState(ObjectState(key->state));
+        }
+        rows.insert(uid, row);
+        return row;
+    };
     QVector<QSharedPointer<CalendarEvent>> fresh;
     QHash<int, int> freshAt;
     for (const auto& event : serverEvents) {
-        auto stored = rows.value(event->uid());
+        auto stored = rowOf(event->uid());
         if (!stored && event->origUid() > 0 && event->origUid() != event->uid()) {
             // The server stored the item again under a new UID, and the removal of the old one
             // was never reported here (it happened while this client was not running, or in an

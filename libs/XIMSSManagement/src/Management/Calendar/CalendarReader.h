@@ -2,6 +2,7 @@
 
 #include "Calendar/CalendarEvent.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Database/UpdateWhenChanged.h"
 #include "Folders/FolderReader.h"
 #include "Transactions/TransactionErrorInfo.h"
 
@@ -116,16 +117,18 @@ private:
     /// transaction, and announces them after its commit.
     void storeReadEvents();
     using Announcements = QVector<std::function<void()>>;
+    /// The events table as the store writes it: a row only where it changes.
+    using EventTable = UpdateWhenChanged<CalendarEventDbProvider>;
     /// Inserts the new ones of @p serverEvents with one statement and updates the stored ones
     /// in their rows (inside the caller's transaction, if any); the signals go to
     /// @p announcements. Returns how many rows were added.
-    int storeServerEvents(CalendarEventDbProvider& events, const QVector<QSharedPointer<CalendarEvent>>& serverEvents,
-        Announcements& announcements);
+    int storeServerEvents(
+        EventTable& events, const QVector<QSharedPointer<CalendarEvent>>& serverEvents, Announcements& announcements);
     /// Stores the server's @p copy in the event's @p row (its IID stays), inside the caller's
     /// transaction; with @p mayConflict, a queued change of another version than the copy is
     /// dropped and told (another device changed the event). False on a database failure
     /// (reported).
-    bool takeServerCopy(CalendarEventDbProvider& events, const QSharedPointer<CalendarEvent>& row,
+    bool takeServerCopy(EventTable& events, const QSharedPointer<CalendarEvent>& row,
         const QSharedPointer<CalendarEvent>& copy, bool mayConflict, Announcements& announcements);
     void onEventFolderBrowse(Transaction* transaction);
     /// The end of confirmWaiting()'s listing, on the reader's thread.

@@ -1,6 +1,7 @@
 #include "Mail/MailboxReader.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/UpdateWhenChanged.h"
 #include "Folders/MailboxDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
@@ -523,7 +524,7 @@ bool MailboxReader::addOrUpdateEmail(const Package& package)
     // report it reads) is let go while the package's rows are looked up, written and
     // committed, and held while the members and the folder's counters change.
     QMutexLocker locker(&mutex());
-    MailDbProvider mails(m_database);
+    UpdateWhenChanged<MailDbProvider> mails(m_database);
     if (!m_database.transaction()) {
         emitDbError(m_database.lastError());
         return false;
@@ -691,7 +692,7 @@ bool MailboxReader::confirmCreation(const QSharedPointer<EMail>& local)
 }
 
 bool MailboxReader::updateOldEmail(
-    MailDbProvider& mails, QSharedPointer<EMail> stored, QSharedPointer<EMail> fresh, bool keepBody)
+    UpdateWhenChanged<MailDbProvider>& mails, QSharedPointer<EMail> stored, QSharedPointer<EMail> fresh, bool keepBody)
 {
     if (fresh->isSeen() && !stored->isSeen()) {
         folder()->decreaseUnseen();
@@ -725,7 +726,8 @@ bool MailboxReader::updateOldEmail(
         email->setObjectState(state);
         email->setDeliveryNotification(notification);
     }
-    if (!mails.update(stored)) {
+    // A report that repeats what the row holds (a message read again) writes nothing.
+    if (!mails.updateChanged(stored)) {
         emitDbError(mails.lastError());
         return false;
     }

@@ -21,6 +21,8 @@
 #include <functional>
 
 class MailDbProvider;
+template <typename Provider>
+class UpdateWhenChanged;
 
 /// The reader of one server mail folder: it turns the folder reports that the folder
 /// framework hands it into rows of the account's "Mails" table, keeps the folder's counters
@@ -126,8 +128,9 @@ private:
     /// queued send or save of it is done; its journal rows go, and with the last the message
     /// is in step.
     bool confirmCreation(const QSharedPointer<Kestrune::Mail::EMail>& local);
-    /// Writes @p fresh over the stored row through @p mails, the package's table.
-    bool updateOldEmail(MailDbProvider& mails, QSharedPointer<Kestrune::Mail::EMail> stored,
+    /// Writes @p fresh over the stored row through @p mails, the package's table (not when the
+    /// row holds its values already).
+    bool updateOldEmail(UpdateWhenChanged<MailDbProvider>& mails, QSharedPointer<Kestrune::Mail::EMail> stored,
         QSharedPointer<Kestrune::Mail::EMail> fresh, bool keepBody);
     void processMailFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onMailFolderBrowse(Transaction* transaction);

@@ -210,6 +210,33 @@ QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByIids
     return keys;
 }
 
+QVector<CalendarEventDbProvider::KeysAndState> CalendarEventDbProvider::selectStatesByUids(
+    const QString& calendar, const QVector<int>& uids) const
+{
+    // In slices, within SQLite's limit of bound values.
+    constexpr int Slice = 500;
+    clearLastError();
+    QVector<KeysAndState> rows;
+    const auto take = [&rows](const auto& row) {
+        rows.append(
+            { { row.value(0).toLongLong(), row.value(1).toInt(), row.value(2).toInt() }, row.value(3).toInt() });
+    };
+    for (int from = 0; from < uids.size(); from += Slice) {
+        const int count = std::min(Slice, int(uids.size()) - from);
+        QList<QVariant> values { calendar };
+        for (int i = from; i < from + count; ++i) {
+            values.append(uids.at(i));
+        }
+        const QString sql = QStringLiteral("SELECT \"IID\", \"UID\", \"ORIGUID\", \"ObjectState\" FROM %1 WHERE "
+                                           "\"Calendar\" = ? AND \"UID\" IN (?%2);")
+                                .arg(_composer.escapedTableName(), QStringLiteral(",?").repeated(count - 1));
+        if (!forEachRow(sql, values, take)) {
+            return {};
+        }
+    }
+    return rows;
+}
+
 bool CalendarEventDbProvider::updateObjectState(const QVector<qint64>& iids, ObjectState state) const
 {
     // Some hundreds of keys a statement, well below SQLite's limit of bound values.

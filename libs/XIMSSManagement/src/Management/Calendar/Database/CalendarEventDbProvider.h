@@ -50,6 +50,16 @@ public:
     /// without a row give nothing), read without their details; empty also on a failure
     /// (isError()).
     QVector<Keys> selectKeysByIids(const QVector<qint64>& iids) const;
+    /// The keys and the object state of a stored event.
+    struct KeysAndState
+    {
+        Keys keys;
+        int state = 0;
+    };
+    /// The keys and states of the rows of @p calendar stored under any of the server UIDs
+    /// @p uids, in no particular order, read without their details; empty also on a failure
+    /// (isError()).
+    QVector<KeysAndState> selectStatesByUids(const QString& calendar, const QVector<int>& uids) const;
     /// Gives the events of those local keys the state @p state.
     bool updateObjectState(const QVector<qint64>& iids, Kestrune::Environment::ObjectState state) const;
     /// The events of @p calendar made here whose server copy has not been stored yet (UID -1).

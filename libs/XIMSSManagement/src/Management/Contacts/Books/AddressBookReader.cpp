@@ -8,6 +8,7 @@
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Database/ErrorInfo.h"
 #include "Database/OfflineChangeReplay.h"
+#include "Database/UpdateWhenChanged.h"
 #include "Folders/FolderItemRequests.h"
 #include "Logging/LogFormat.h"
 #include "Transactions/OwnThread.h"
@@ -293,17 +294,19 @@ bool AddressBookReader::insertIntoDb(const QSharedPointer<UniquePeer>& record)
 
 bool AddressBookReader::updateInDb(const QSharedPointer<UniquePeer>& record)
 {
+    // Most cards the server reports are what the row holds already (a save of this client's
+    // own, read back): such a row is left alone rather than written again with the same values.
     if (const auto contact = record.dynamicCast<AddressPeer>()) {
-        AddressPeerDbProvider contacts(m_database);
-        if (!contacts.update(contact)) {
+        UpdateWhenChanged<AddressPeerDbProvider> contacts(m_database);
+        if (!contacts.updateChanged(contact)) {
             emitDbError(contacts.lastError());
             return false;
         }
         return true;
     }
     if (const auto group = record.dynamicCast<AddressGroupPeer>()) {
-        AddressGroupPeerDbProvider groups(m_database);
-        if (!groups.update(group)) {
+        UpdateWhenChanged<AddressGroupPeerDbProvider> groups(m_database);
+        if (!groups.updateChanged(group)) {
             emitDbError(groups.lastError());
             return false;
         }
