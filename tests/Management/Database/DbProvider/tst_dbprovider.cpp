@@ -438,6 +438,46 @@ private Q_SLOTS:
         QCOMPARE(count(m_db, "Notes"), 2);
     }
 
+    void anUpdateOfSomeColumnsWritesThemAloneAndOnlyWhenTheyChange()
+    {
+        // Given a stored row, and the entity changed in more columns than the write names.
+        QCOMPARE(column(m_db, "PRAGMA journal_mode = WAL"), QVariantList({ "wal" }));
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        const auto note = makeNote("a");
+        QVERIFY(notes.insert(note));
+        const auto row = [this]() {
+            return column(m_db, "SELECT Subject || '|' || Size || '|' || Flags FROM Notes WHERE UID = 'a'")
+                .value(0)
+                .toString();
+        };
+        QCOMPARE(row(), QStringLiteral("Hello|1234|3"));
+        note->setSize(77);
+        note->setFlags(Note::Seen);
+
+        // When only Size is written, the row takes it and keeps its other columns.
+        QVERIFY(framesSinceCheckpoint(m_db) >= 0);
+        QVERIFY(NoteDbProvider(m_db).updateColumns(note, { QStringLiteral("Size") }));
+        QCOMPARE(row(), QStringLiteral("Hello|77|3"));
+        QVERIFY(framesSinceCheckpoint(m_db) > 0);
+
+        // Then a write of values the row holds already changes nothing and logs no page.
+        QVERIFY(NoteDbProvider(m_db).updateColumns(note, { QStringLiteral("Size"), QStringLiteral("Subject") }));
+        QCOMPARE(framesSinceCheckpoint(m_db), 0);
+        QCOMPARE(row(), QStringLiteral("Hello|77|3"));
+
+        // A row that is not there is no failure; a list without a written column is refused.
+        auto missing = makeNote("zz");
+        missing->setId(99);
+        QVERIFY(NoteDbProvider(m_db).updateColumns(missing, { QStringLiteral("Size") }));
+        QCOMPARE(count(m_db, "Notes"), 1);
+        QCOMPARE(m_log->messages(), QStringList());
+        NoteDbProvider refusing(m_db);
+        QVERIFY(!refusing.updateColumns(note, { QStringLiteral("ID") }));
+        QVERIFY(refusing.isError());
+        QVERIFY(m_log->messages().join(QLatin1Char('\n')).contains(QLatin1String("Generate query text failed!")));
+    }
+
     void aKeyOfTwoColumnsMatchesBothParts()
     {
         PairKeyDbProvider pairs(m_db);

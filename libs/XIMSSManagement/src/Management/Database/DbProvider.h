@@ -567,6 +567,24 @@ public:
         return commitWrite();
     }
 
+    /// Writes @p columns (names of columns update() writes) of the entity's row alone, found
+    /// by its primary key, and only when one of them differs from the entity's value: for a
+    /// change that touches nothing else of a row that holds the rest already (a state booked,
+    /// a key the server gave), without the getters, bindings and index or trigger work of the
+    /// whole row. A row that does not exist, or holds these values already, is not an error.
+    bool updateColumns(const QSharedPointer<T>& entity, const QStringList& columns)
+    {
+        _object = entity;
+        const auto take = [&columns](const DbProviderData& column) { return columns.contains(column.name()); };
+        const QString sql = _composer.prepareUpdateQuery(take, true);
+        if (sql.isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        return execManipulationQuery(sql, _composer.prepareUpdateValues(take, true));
+    }
+
     /// Deletes the entity's row, found by its primary key. A table without a primary
     /// key refuses.
     bool remove(const QSharedPointer<T>& entity)

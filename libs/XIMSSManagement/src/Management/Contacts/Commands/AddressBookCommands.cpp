@@ -288,6 +288,27 @@ bool AddressBookCommand::tryUpdatePeer()
     return true;
 }
 
+bool AddressBookCommand::updatePeerColumns(const QStringList& columns)
+{
+    if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
+        AddressPeerDbProvider contacts(database());
+        if (!contacts.updateColumns(contact, columns)) {
+            emitDbError(contacts.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
+        AddressGroupPeerDbProvider groups(database());
+        if (!groups.updateColumns(group, columns)) {
+            emitDbError(groups.lastError());
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
 AddressBookSave* AddressBookSave::create(ContactsManager* manager, QSharedPointer<Peer> record)
 {
     return ContactCommands::createPeerCommand<AddressBookSave>(manager, std::move(record));
@@ -698,15 +719,26 @@ bool AddressBookSave::bookPlainSave(const QVector<QSharedPointer<OfflineChange>>
     }
     bool written = false;
     // With no row of the record left in its journal, no removal and no save waits behind
-    // this one: the state is written as the base writes it, with the UID, in one statement.
-    if (!recordSuccessWith([this, &written]() {
+    // this one: the row holds the record as this save wrote it when it was journalled (or as
+    // the replay read it), and takes the state with the UID, in one statement.
+    const QStringList uidAndState { QStringLiteral("UID"), QStringLiteral("ObjectState") };
+    if (!recordSuccessWith([this, &written, &uidAndState]() {
             written = true;
-            return AddressBookCommand::updateRecord(ObjectState::osSynced);
+            const auto unique = m_record.dynamicCast<UniquePeer>();
+            if (!unique) {
+                return false;
+            }
+            unique->setObjectState(ObjectState::osSynced);
+            if (!updatePeerColumns(uidAndState)) {
+                return false;
+            }
+            Q_EMIT peerUpdated(m_record);
+            return true;
         })) {
         return false;
     }
     // Other changes of the record are still queued: only the UID is written.
-    return written || tryUpdatePeer();
+    return written || updatePeerColumns({ QStringLiteral("UID") });
 }
 
 bool AddressBookSave::dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves)

@@ -114,6 +114,9 @@ public:
 protected:
     /// The keyed update of the contact's or group's row.
     bool tryUpdatePeer() override;
+    /// The keyed update of @p columns of that row alone, for a row that holds the rest of the
+    /// record already (DbProvider::updateColumns()); a failure is reported.
+    bool updatePeerColumns(const QStringList& columns);
 };
 
 /// Creates or changes a contact or group of a personal address book ("contactAppend"); the
