@@ -534,17 +534,19 @@ public:
     /// Writes the entity's row, found by its primary key; a row that does not exist
     /// is not an error. A table without a primary key refuses.
     ///
-    /// The columns of the table's declared indexes are written apart, only when one of
-    /// them changes: SQLite rewrites an index's entry for every column it sets, changed or
-    /// not, so a row written whole put a page of each index into the write-ahead log.
-    /// Both statements run in one savepoint. A table with triggers is written in one.
+    /// The columns that the table's indexes hold are written apart, only when one of them
+    /// changes: SQLite rewrites an index's entry for every column it sets, changed or not, so
+    /// a row written whole put a page of each index into the write-ahead log. Both statements
+    /// run in one savepoint. A table with triggers is written in one. (What the schema holds
+    /// is kept per connection: tableFacts().)
     bool update(const QSharedPointer<T>& entity)
     {
         _object = entity;
-        const QSet<QString> indexed = indexedColumns();
+        const SchemaFacts::Table facts = tableFacts();
+        const QSet<QString>& indexed = facts.indexedColumns;
         const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
         const QString indexedPart
-            = indexed.isEmpty() || hasTriggers() ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
+            = indexed.isEmpty() || facts.hasTriggers ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
         if (indexedPart.isEmpty()) {
             const QString sql = _composer.prepareUpdateQuery();
             if (sql.isEmpty()) {
