@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -613,13 +614,32 @@ protected:
     {
         static_assert(std::is_base_of_v<C, T>, "The accessors must belong to the entity type");
         using Value = std::decay_t<SetArgument>;
-        column.setGetter([this, getter]() { return DbProviderDetail::toVariant((_object.data()->*getter)()); });
-        column.setSetter([this, setter](const QVariant& value) {
-            (_object.data()->*setter)(DbProviderDetail::fromVariant<Value>(value));
-        });
-        column.setColumnReader([this, setter](const NativeSelect& select, int position) {
-            (_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
-        });
+        using Setter = void (C::*)(SetArgument);
+        using Getter = GetResult (C::*)() const;
+        // The getter, the setter and the column reader in one object: a table object is made
+        // for nearly every use, and three functions of their own cost an allocation each.
+        struct Member final : DbProviderData::Access
+        {
+            Member(const DbProvider* provider, Setter setter, Getter getter)
+                : provider(provider)
+                , setter(setter)
+                , getter(getter)
+            {
+            }
+            QVariant get() const override { return DbProviderDetail::toVariant((provider->_object.data()->*getter)()); }
+            void set(const QVariant& value) const override
+            {
+                (provider->_object.data()->*setter)(DbProviderDetail::fromVariant<Value>(value));
+            }
+            void read(const NativeSelect& select, int position) const override
+            {
+                (provider->_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
+            }
+            const DbProvider* provider;
+            Setter setter;
+            Getter getter;
+        };
+        column.setAccess(std::make_shared<const Member>(this, setter, getter));
         _composer.addValue(std::move(column));
     }
 
