@@ -128,8 +128,9 @@ private Q_SLOTS:
             QVERIFY(db.commit());
             if (round == 1) {
                 statements = statementsOn(db);
-                // BEGIN, the UPDATE and COMMIT
-                QCOMPARE(cache->size(), keptBefore + 3);
+                // BEGIN, the update's two statements (its plain columns, then its indexed ones,
+                // in the savepoint the insert kept already) and COMMIT
+                QCOMPARE(cache->size(), keptBefore + 4);
             }
             QCOMPARE(statementsOn(db), statements);
         }
@@ -246,6 +247,14 @@ private Q_SLOTS:
         QVERIFY(select.next());
         QCOMPARE(select.indexOf(QStringLiteral("Room")), 2);
         QCOMPARE(select.value(2).toString(), QStringLiteral("north"));
+        // Asked again, out of order, in another case, or for a column the row lacks.
+        const int name = select.indexOf(QStringLiteral("Name"));
+        QVERIFY(name >= 0 && name != 2);
+        QCOMPARE(select.indexOf(QStringLiteral("ROOM")), 2);
+        QCOMPARE(select.indexOf(QStringLiteral("name")), name);
+        QCOMPARE(select.indexOf(QStringLiteral("Floor")), -1);
+        QCOMPARE(select.indexOf(QStringLiteral("Room")), 2);
+        QCOMPARE(select.value(name).toString(), QStringLiteral("ann"));
     }
 
     void closingTheConnectionFinalizesWhatItKept()
