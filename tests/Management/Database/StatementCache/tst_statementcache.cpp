@@ -280,6 +280,34 @@ private Q_SLOTS:
             write.exec(QStringLiteral("INSERT INTO People VALUES ('bob', 1)")), qPrintable(write.lastError().text()));
     }
 
+    void aLentStatementIsLentOnceAndComesBackToItsPlace()
+    {
+        QSqlDatabase& db = people();
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
+        QCOMPARE(cache->size(), 1);
+        const QByteArray text = ByGroup.toUtf8();
+        sqlite3_stmt* lent = cache->take(text);
+        QVERIFY(lent != nullptr);
+        // While lent it is not among the kept ones, and nobody else gets it.
+        QCOMPARE(cache->size(), 0);
+        QVERIFY(cache->take(text) == nullptr);
+        QCOMPARE(statementsOn(db), 1);
+        // A second user of the text meanwhile compiles its own; one of the two stays kept.
+        QCOMPARE(nativeColumn(db, ByGroup, { 2 }), QVariantList({ "cy", "dee" }));
+        cache->give(text, lent);
+        QCOMPARE(cache->size(), 1);
+        QCOMPARE(statementsOn(db), 1);
+        // Taken again, it is the same statement, reset, and reads as before.
+        sqlite3_stmt* again = cache->take(text);
+        QVERIFY(again != nullptr);
+        QCOMPARE(sqlite3_bind_parameter_count(again), 1);
+        cache->give(text, again);
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        QCOMPARE(cache->size(), 1);
+        QCOMPARE(statementsOn(db), 1);
+    }
+
     void theCacheKeepsAtMostItsCapacity()
     {
         QSqlDatabase& db = people();
