@@ -365,9 +365,8 @@ private Q_SLOTS:
 
     void anUpdateWritesIndexedColumnsOnlyWhenTheyChange()
     {
-        // Given a table with declared indexes (and the unique UID's) and a provider made for one use, which still
-        // knows them (prepare() creates them and forgets them), in a write-ahead log as the
-        // program's databases are.
+        // Given a table with declared indexes (and the unique UID's), which every provider
+        // reads from the schema, in a write-ahead log as the program's databases are.
         QCOMPARE(column(m_db, "PRAGMA journal_mode = WAL"), QVariantList({ "wal" }));
         NoteDbProvider made(m_db);
         QVERIFY(made.prepare());
