@@ -161,6 +161,8 @@ public:
     }
     using DbProvider<Note>::mapField;
     using DbProvider<Note>::_indexes;
+    using DbProvider<Note>::hasTriggers;
+    using DbProvider<Note>::indexedColumns;
 };
 
 } // namespace DatabaseTest

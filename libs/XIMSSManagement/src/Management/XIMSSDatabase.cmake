@@ -14,6 +14,7 @@ maerlune_core_library(XIMSSDatabase
         Database/NativeSelect.h Database/NativeSelect.cpp
         Database/NativeWrite.h Database/NativeWrite.cpp
         Database/StatementCache.h Database/StatementCache.cpp
+        Database/SchemaFacts.h Database/SchemaFacts.cpp
         Database/ReadTogether.h Database/ReadTogether.cpp
         Database/ErrorInfo.h Database/ErrorInfo.cpp
         Database/NotificationError.h Database/NotificationError.cpp

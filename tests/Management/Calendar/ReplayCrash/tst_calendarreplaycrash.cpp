@@ -427,6 +427,11 @@ private:
         QCOMPARE(local, expected);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events WHERE UID = -1 OR ObjectState IN (1, 3, 8)")),
             QStringList { "0" });
+        // A success books the state alone: the stored XML form still follows the fields the
+        // change wrote.
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events WHERE ObjectState <> 5 OR instr(Details, "
+                                     "'<summary>' || Summary || '</summary>') = 0")),
+            QStringList { "0" });
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(DISTINCT EventUID) FROM Events")),
             QStringList { QString::number(expected.size()) });
         // One invitation per new event in bob's INBOX, none twice.

@@ -365,9 +365,8 @@ private Q_SLOTS:
 
     void anUpdateWritesIndexedColumnsOnlyWhenTheyChange()
     {
-        // Given a table with declared indexes and a provider made for one use, which still
-        // knows them (prepare() creates them and forgets them), in a write-ahead log as the
-        // program's databases are.
+        // Given a table with declared indexes (and the unique UID's), which every provider
+        // reads from the schema, in a write-ahead log as the program's databases are.
         QCOMPARE(column(m_db, "PRAGMA journal_mode = WAL"), QVariantList({ "wal" }));
         NoteDbProvider made(m_db);
         QVERIFY(made.prepare());
@@ -406,14 +405,19 @@ private Q_SLOTS:
         QCOMPARE(column(m_db, "PRAGMA integrity_check"), QVariantList({ "ok" }));
 
         // Unchanged indexed columns leave their indexes' pages out of the log: fewer frames
-        // than the same write through a provider that knows no index.
+        // than the same write of the whole row, which a table with a trigger gets (the
+        // prepared provider, which has forgotten the indexes it made, writes apart as well).
         QVERIFY(framesSinceCheckpoint(m_db) >= 0);
         rows[0]->setBody("again");
-        QVERIFY(write(rows[0]));
+        QVERIFY(made.update(rows[0]));
         const int apart = framesSinceCheckpoint(m_db);
+        QCOMPARE(row("a"), QStringLiteral("New|1234|0|again|1"));
+        QVERIFY(exec(m_db, "CREATE TRIGGER NotesWritten AFTER UPDATE ON Notes BEGIN SELECT 1; END"));
+        QVERIFY(framesSinceCheckpoint(m_db) >= 0);
         rows[0]->setBody("whole");
         QVERIFY(made.update(rows[0]));
         const int whole = framesSinceCheckpoint(m_db);
+        QVERIFY(exec(m_db, "DROP TRIGGER NotesWritten"));
         QVERIFY2(apart > 0 && apart < whole, qPrintable(QStringLiteral("%1 frames, %2 whole").arg(apart).arg(whole)));
         QCOMPARE(row("a"), QStringLiteral("New|1234|0|whole|1"));
 
@@ -436,6 +440,46 @@ private Q_SLOTS:
         missing->setId(99);
         QVERIFY(write(missing));
         QCOMPARE(count(m_db, "Notes"), 2);
+    }
+
+    void anUpdateOfSomeColumnsWritesThemAloneAndOnlyWhenTheyChange()
+    {
+        // Given a stored row, and the entity changed in more columns than the write names.
+        QCOMPARE(column(m_db, "PRAGMA journal_mode = WAL"), QVariantList({ "wal" }));
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        const auto note = makeNote("a");
+        QVERIFY(notes.insert(note));
+        const auto row = [this]() {
+            return column(m_db, "SELECT Subject || '|' || Size || '|' || Flags FROM Notes WHERE UID = 'a'")
+                .value(0)
+                .toString();
+        };
+        QCOMPARE(row(), QStringLiteral("Hello|1234|3"));
+        note->setSize(77);
+        note->setFlags(Note::Seen);
+
+        // When only Size is written, the row takes it and keeps its other columns.
+        QVERIFY(framesSinceCheckpoint(m_db) >= 0);
+        QVERIFY(NoteDbProvider(m_db).updateColumns(note, { QStringLiteral("Size") }));
+        QCOMPARE(row(), QStringLiteral("Hello|77|3"));
+        QVERIFY(framesSinceCheckpoint(m_db) > 0);
+
+        // Then a write of values the row holds already changes nothing and logs no page.
+        QVERIFY(NoteDbProvider(m_db).updateColumns(note, { QStringLiteral("Size"), QStringLiteral("Subject") }));
+        QCOMPARE(framesSinceCheckpoint(m_db), 0);
+        QCOMPARE(row(), QStringLiteral("Hello|77|3"));
+
+        // A row that is not there is no failure; a list without a written column is refused.
+        auto missing = makeNote("zz");
+        missing->setId(99);
+        QVERIFY(NoteDbProvider(m_db).updateColumns(missing, { QStringLiteral("Size") }));
+        QCOMPARE(count(m_db, "Notes"), 1);
+        QCOMPARE(m_log->messages(), QStringList());
+        NoteDbProvider refusing(m_db);
+        QVERIFY(!refusing.updateColumns(note, { QStringLiteral("ID") }));
+        QVERIFY(refusing.isError());
+        QVERIFY(m_log->messages().join(QLatin1Char('\n')).contains(QLatin1String("Generate query text failed!")));
     }
 
     void aKeyOfTwoColumnsMatchesBothParts()
@@ -980,6 +1024,59 @@ private Q_SLOTS:
         QCOMPARE(batch.at(2)->id(), -4);
         QCOMPARE(batch.at(3)->id(), 5);
         QCOMPARE(column(m_db, "SELECT ID FROM Negated ORDER BY UID, ID"), QVariantList({ -1, -2, -4, 3, 5 }));
+    }
+
+    // What a write asks of the schema (triggers, indexed columns) is kept per connection and
+    // read again once the schema changes, from this connection or another one.
+    void theSchemaKeptPerConnectionFollowsItsChanges()
+    {
+        QCOMPARE(column(m_db, "PRAGMA journal_mode = WAL"), QVariantList({ "wal" }));
+        NoteDbProvider notes(m_db, "Negated");
+        QVERIFY(notes.prepare());
+        const auto first = makeNote("a");
+        QVERIFY(notes.insert(first));
+        QCOMPARE(first->id(), 1);
+        QVERIFY(notes.hasTriggers() == false);
+        QCOMPARE(notes.indexedColumns(), (QSet<QString> { "UID", "Date", "Subject", "Size" }));
+
+        // A trigger made after the first insert, which stores keys negated: the next insert
+        // reads its key back the careful way.
+        QVERIFY(exec(m_db,
+            "CREATE TRIGGER negate AFTER INSERT ON Negated BEGIN UPDATE Negated SET ID = -NEW.ID WHERE ID = "
+            "NEW.ID; END"));
+        const auto second = makeNote("b");
+        QVERIFY(NoteDbProvider(m_db, "Negated").insert(second));
+        QCOMPARE(second->id(), -2);
+        QVERIFY(exec(m_db, "DROP TRIGGER negate"));
+        const auto third = makeNote("c");
+        QVERIFY(NoteDbProvider(m_db, "Negated").insert(third));
+        QCOMPARE(third->id(), 3);
+
+        // An index made by another connection after an update: an unchanged value of its
+        // column then leaves the row's index pages alone.
+        const auto frames = [this](const std::function<bool()>& write) {
+            if (framesSinceCheckpoint(m_db) < 0 || !write()) {
+                return -1;
+            }
+            return framesSinceCheckpoint(m_db);
+        };
+        first->setFlags(Note::Seen);
+        const int beforeIndex = frames([&]() { return NoteDbProvider(m_db, "Negated").update(first); });
+        {
+            QSqlDatabase other = otherConnection(m_db);
+            QVERIFY(other.isOpen());
+            QVERIFY(exec(other, "CREATE INDEX NegatedBody ON Negated(Body)"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(NoteDbProvider(m_db, "Negated").indexedColumns(),
+            (QSet<QString> { "UID", "Date", "Subject", "Size", "Body" }));
+        first->setFlags(Note::Flagged);
+        const int afterIndex = frames([&]() { return NoteDbProvider(m_db, "Negated").update(first); });
+        QVERIFY2(beforeIndex > 0 && afterIndex == beforeIndex,
+            qPrintable(QStringLiteral("%1 frames before the index, %2 after").arg(beforeIndex).arg(afterIndex)));
+        QCOMPARE(column(m_db, "SELECT Flags FROM Negated WHERE UID = 'a'"), QVariantList({ int(Note::Flagged) }));
+        QCOMPARE(m_log->messages(), QStringList());
     }
 
     void batchesNestInsideACallersTransaction()

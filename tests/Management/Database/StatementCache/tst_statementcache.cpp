@@ -128,8 +128,9 @@ private Q_SLOTS:
             QVERIFY(db.commit());
             if (round == 1) {
                 statements = statementsOn(db);
-                // BEGIN, the UPDATE and COMMIT
-                QCOMPARE(cache->size(), keptBefore + 3);
+                // BEGIN, the update's two statements (its plain columns, then its indexed ones,
+                // in the savepoint the insert kept already) and COMMIT
+                QCOMPARE(cache->size(), keptBefore + 4);
             }
             QCOMPARE(statementsOn(db), statements);
         }
@@ -246,6 +247,14 @@ private Q_SLOTS:
         QVERIFY(select.next());
         QCOMPARE(select.indexOf(QStringLiteral("Room")), 2);
         QCOMPARE(select.value(2).toString(), QStringLiteral("north"));
+        // Asked again, out of order, in another case, or for a column the row lacks.
+        const int name = select.indexOf(QStringLiteral("Name"));
+        QVERIFY(name >= 0 && name != 2);
+        QCOMPARE(select.indexOf(QStringLiteral("ROOM")), 2);
+        QCOMPARE(select.indexOf(QStringLiteral("name")), name);
+        QCOMPARE(select.indexOf(QStringLiteral("Floor")), -1);
+        QCOMPARE(select.indexOf(QStringLiteral("Room")), 2);
+        QCOMPARE(select.value(name).toString(), QStringLiteral("ann"));
     }
 
     void closingTheConnectionFinalizesWhatItKept()
@@ -269,6 +278,34 @@ private Q_SLOTS:
         QSqlQuery write(other);
         QVERIFY2(
             write.exec(QStringLiteral("INSERT INTO People VALUES ('bob', 1)")), qPrintable(write.lastError().text()));
+    }
+
+    void aLentStatementIsLentOnceAndComesBackToItsPlace()
+    {
+        QSqlDatabase& db = people();
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
+        QCOMPARE(cache->size(), 1);
+        const QByteArray text = ByGroup.toUtf8();
+        sqlite3_stmt* lent = cache->take(text);
+        QVERIFY(lent != nullptr);
+        // While lent it is not among the kept ones, and nobody else gets it.
+        QCOMPARE(cache->size(), 0);
+        QVERIFY(cache->take(text) == nullptr);
+        QCOMPARE(statementsOn(db), 1);
+        // A second user of the text meanwhile compiles its own; one of the two stays kept.
+        QCOMPARE(nativeColumn(db, ByGroup, { 2 }), QVariantList({ "cy", "dee" }));
+        cache->give(text, lent);
+        QCOMPARE(cache->size(), 1);
+        QCOMPARE(statementsOn(db), 1);
+        // Taken again, it is the same statement, reset, and reads as before.
+        sqlite3_stmt* again = cache->take(text);
+        QVERIFY(again != nullptr);
+        QCOMPARE(sqlite3_bind_parameter_count(again), 1);
+        cache->give(text, again);
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        QCOMPARE(cache->size(), 1);
+        QCOMPARE(statementsOn(db), 1);
     }
 
     void theCacheKeepsAtMostItsCapacity()

@@ -255,12 +255,14 @@ bool AbstractCommand::recordSuccess()
     return recordSuccessWith([this]() { return updateRecord(ObjectState::osSynced); });
 }
 
-bool AbstractCommand::recordSuccessWith(const std::function<bool()>& whenLast)
+bool AbstractCommand::recordSuccessWith(const std::function<bool()>& whenLast, std::optional<qint64> othersLeft)
 {
     if (m_change.isNull() || !m_provider) {
         return true;
     }
-    if (!OfflineJournal::bookSuccess(*m_provider, m_change, whenLast)) {
+    const bool booked = othersLeft ? OfflineJournal::bookSuccess(*m_provider, m_change, whenLast, *othersLeft)
+                                   : OfflineJournal::bookSuccess(*m_provider, m_change, whenLast);
+    if (!booked) {
         // A failure of updateRecord() is reported by it.
         if (m_provider->isError()) {
             emitDbError(m_provider->lastError());

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 class DbProviderBase;
@@ -131,8 +132,10 @@ protected:
     /// False on a database failure, which is reported already.
     virtual bool recordSuccess();
     /// What recordSuccess() does, with @p whenLast in place of setting osSynced through
-    /// updateRecord() once the journal row was the object's last.
-    bool recordSuccessWith(const std::function<bool()>& whenLast);
+    /// updateRecord() once the journal row was the object's last. A caller that read the
+    /// object's rows in this transaction gives the number of the others in @p othersLeft, and
+    /// the journal is not counted again.
+    bool recordSuccessWith(const std::function<bool()>& whenLast, std::optional<qint64> othersLeft = std::nullopt);
     /// Journals the command (see journalWith()); @p storeObject may be empty.
     bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;

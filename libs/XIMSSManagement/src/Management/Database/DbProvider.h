@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -534,17 +535,19 @@ public:
     /// Writes the entity's row, found by its primary key; a row that does not exist
     /// is not an error. A table without a primary key refuses.
     ///
-    /// The columns of the table's declared indexes are written apart, only when one of
-    /// them changes: SQLite rewrites an index's entry for every column it sets, changed or
-    /// not, so a row written whole put a page of each index into the write-ahead log.
-    /// Both statements run in one savepoint. A table with triggers is written in one.
+    /// The columns that the table's indexes hold are written apart, only when one of them
+    /// changes: SQLite rewrites an index's entry for every column it sets, changed or not, so
+    /// a row written whole put a page of each index into the write-ahead log. Both statements
+    /// run in one savepoint. A table with triggers is written in one. (What the schema holds
+    /// is kept per connection: tableFacts().)
     bool update(const QSharedPointer<T>& entity)
     {
         _object = entity;
-        const QSet<QString> indexed = indexedColumns();
+        const SchemaFacts::Table facts = tableFacts();
+        const QSet<QString>& indexed = facts.indexedColumns;
         const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
         const QString indexedPart
-            = indexed.isEmpty() || hasTriggers() ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
+            = indexed.isEmpty() || facts.hasTriggers ? QString() : _composer.prepareUpdateQuery(isIndexed, true);
         if (indexedPart.isEmpty()) {
             const QString sql = _composer.prepareUpdateQuery();
             if (sql.isEmpty()) {
@@ -565,6 +568,24 @@ public:
             return false;
         }
         return commitWrite();
+    }
+
+    /// Writes @p columns (names of columns update() writes) of the entity's row alone, found
+    /// by its primary key, and only when one of them differs from the entity's value: for a
+    /// change that touches nothing else of a row that holds the rest already (a state booked,
+    /// a key the server gave), without the getters, bindings and index or trigger work of the
+    /// whole row. A row that does not exist, or holds these values already, is not an error.
+    bool updateColumns(const QSharedPointer<T>& entity, const QStringList& columns)
+    {
+        _object = entity;
+        const auto take = [&columns](const DbProviderData& column) { return columns.contains(column.name()); };
+        const QString sql = _composer.prepareUpdateQuery(take, true);
+        if (sql.isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        return execManipulationQuery(sql, _composer.prepareUpdateValues(take, true));
     }
 
     /// Deletes the entity's row, found by its primary key. A table without a primary
@@ -593,13 +614,32 @@ protected:
     {
         static_assert(std::is_base_of_v<C, T>, "The accessors must belong to the entity type");
         using Value = std::decay_t<SetArgument>;
-        column.setGetter([this, getter]() { return DbProviderDetail::toVariant((_object.data()->*getter)()); });
-        column.setSetter([this, setter](const QVariant& value) {
-            (_object.data()->*setter)(DbProviderDetail::fromVariant<Value>(value));
-        });
-        column.setColumnReader([this, setter](const NativeSelect& select, int position) {
-            (_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
-        });
+        using Setter = void (C::*)(SetArgument);
+        using Getter = GetResult (C::*)() const;
+        // The getter, the setter and the column reader in one object: a table object is made
+        // for nearly every use, and three functions of their own cost an allocation each.
+        struct Member final : DbProviderData::Access
+        {
+            Member(const DbProvider* provider, Setter setter, Getter getter)
+                : provider(provider)
+                , setter(setter)
+                , getter(getter)
+            {
+            }
+            QVariant get() const override { return DbProviderDetail::toVariant((provider->_object.data()->*getter)()); }
+            void set(const QVariant& value) const override
+            {
+                (provider->_object.data()->*setter)(DbProviderDetail::fromVariant<Value>(value));
+            }
+            void read(const NativeSelect& select, int position) const override
+            {
+                (provider->_object.data()->*setter)(DbProviderDetail::fromColumn<Value>(select, position));
+            }
+            const DbProvider* provider;
+            Setter setter;
+            Getter getter;
+        };
+        column.setAccess(std::make_shared<const Member>(this, setter, getter));
         _composer.addValue(std::move(column));
     }
 

@@ -271,33 +271,69 @@ QSqlError DbProviderBase::lastError() const
     return _lastError;
 }
 
-bool DbProviderBase::hasTriggers() const
+SchemaFacts::Table DbProviderBase::readTableFacts(bool* complete) const
 {
-    const QString sql
+    *complete = true;
+    SchemaFacts::Table facts;
+    const QString triggers
         = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE LIMIT 1;");
-    // Asked before every batch of inserts: straight on the statement where the connection
-    // allows it.
-    NativeSelect direct(_database, sql, { tableName() });
+    const QString indexed = QStringLiteral("SELECT DISTINCT info.name FROM pragma_index_list(?) AS list, "
+                                           "pragma_index_info(list.name) AS info WHERE info.name IS NOT NULL;");
+    NativeSelect direct(_database, triggers, { tableName() });
     if (direct.isAvailable()) {
         // When the schema cannot be read, look keys up the careful way.
-        return !direct.exec() || direct.next() || direct.error().isValid();
+        facts.hasTriggers = !direct.exec() || direct.next() || direct.error().isValid();
+        *complete = !direct.error().isValid();
+        NativeSelect columns(_database, indexed, { tableName() });
+        if (columns.exec()) {
+            while (columns.next()) {
+                facts.indexedColumns.insert(columns.text(0));
+            }
+        }
+        if (columns.error().isValid()) {
+            *complete = false;
+        }
+        return facts;
     }
     QSqlQuery query(_database);
     query.setForwardOnly(true);
-    query.prepare(sql);
+    query.prepare(triggers);
     query.addBindValue(tableName());
-    return !query.exec() || query.next();
-}
-
-QSet<QString> DbProviderBase::indexedColumns() const
-{
-    QSet<QString> columns;
-    for (const QVector<DbIndexInfo>& index : _indexes) {
-        for (const DbIndexInfo& column : index) {
-            columns.insert(column.columnName());
+    facts.hasTriggers = !query.exec() || query.next();
+    *complete = !query.lastError().isValid();
+    query.finish();
+    QSqlQuery columns(_database);
+    columns.setForwardOnly(true);
+    columns.prepare(indexed);
+    columns.addBindValue(tableName());
+    if (columns.exec()) {
+        while (columns.next()) {
+            facts.indexedColumns.insert(columns.value(0).toString());
         }
     }
-    return columns;
+    if (columns.lastError().isValid()) {
+        *complete = false;
+    }
+    return facts;
+}
+
+SchemaFacts::Table DbProviderBase::tableFacts() const
+{
+    // Asked before every update and every batch of inserts: read once per schema version of
+    // the connection, not once per write.
+    const std::shared_ptr<SchemaFacts> kept = SchemaFacts::of(_database);
+    const std::optional<qint64> version = kept ? kept->schemaVersion() : std::nullopt;
+    if (version) {
+        if (std::optional<SchemaFacts::Table> facts = kept->find(*version, tableName())) {
+            return *facts;
+        }
+    }
+    bool complete = false;
+    const SchemaFacts::Table facts = readTableFacts(&complete);
+    if (version && complete) {
+        kept->keep(*version, tableName(), facts);
+    }
+    return facts;
 }
 
 void DbProviderBase::setLastErrorText(const QString& text) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbIndexInfo.h"
+#include "SchemaFacts.h"
 #include "SqlQueryComposer.h"
 
 #include "Logging/LogFormat.h"
@@ -75,10 +76,14 @@ protected:
     /// Binds @p params to an already prepared @p query and executes it;
     /// @p sql serves the log only.
     bool execPreparedQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const;
-    /// Whether the table has triggers (which may change a row after its insert).
-    bool hasTriggers() const;
-    /// The columns of the indexes the table declares (until prepare() has created them).
-    QSet<QString> indexedColumns() const;
+    /// Whether the table has triggers (which may change a row after its insert); true when
+    /// the schema cannot be read, so that callers take the careful way.
+    bool hasTriggers() const { return tableFacts().hasTriggers; }
+    /// The columns that the table's indexes hold, as the schema has them.
+    QSet<QString> indexedColumns() const { return tableFacts().indexedColumns; }
+    /// Both, as the connection keeps them for its current schema (SchemaFacts), read from the
+    /// schema when it has none for this table or the schema changed since.
+    SchemaFacts::Table tableFacts() const;
     /// Records a failure that has no statement error of its own (e.g. no statement text).
     void setLastErrorText(const QString& text) const;
     /// Records the failure of a statement run outside QSqlQuery.
@@ -112,6 +117,8 @@ protected:
 
 private:
     bool execControl(const QString& statement) const;
+    /// tableFacts() read from the schema; @p complete is false when a read failed.
+    SchemaFacts::Table readTableFacts(bool* complete) const;
     /// Whether the connection is inside a transaction; unknown for a driver that
     /// gives no SQLite handle.
     std::optional<bool> inTransaction() const;

@@ -27,6 +27,8 @@ DbProviderData::DbProviderData(const QString& name, Constraints constraints, con
 {
 }
 
+DbProviderData::Access::~Access() = default;
+
 QString DbProviderData::escapedName() const
 {
     return QLatin1Char('"') + _name + QLatin1Char('"');
@@ -34,13 +36,18 @@ QString DbProviderData::escapedName() const
 
 QVariant DbProviderData::value() const
 {
-    return _getValue ? _getValue() : QVariant();
+    if (_getValue) {
+        return _getValue();
+    }
+    return _access ? _access->get() : QVariant();
 }
 
 void DbProviderData::setValue(const QVariant& value) const
 {
     if (_setter) {
         _setter(value);
+    } else if (_access) {
+        _access->set(value);
     }
 }
 
@@ -48,6 +55,8 @@ void DbProviderData::setValueFrom(const NativeSelect& select, int column) const
 {
     if (_readColumn) {
         _readColumn(select, column);
+    } else if (!_setter && _access) {
+        _access->read(select, column);
     } else {
         setValue(select.value(column));
     }

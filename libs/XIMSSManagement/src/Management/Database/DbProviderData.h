@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class NativeSelect;
 
@@ -21,6 +22,20 @@ public:
     /// Hands column @p column of the select's current row to the bound property, as the
     /// setter would get it from NativeSelect::value(), with fewer copies.
     using ReadColumn = std::function<void(const NativeSelect& select, int column)>;
+
+    /// The three functions of a column bound to a property of the table's current entity
+    /// in one object, as a table's mapFieldM() makes them: one allocation per column where
+    /// three functions cost one each (a table object is made for nearly every use), shared by
+    /// the column's copies. A function set on the column itself (setSetter(), setGetter(),
+    /// setColumnReader()) goes before the object's.
+    class Access
+    {
+    public:
+        virtual ~Access();
+        virtual QVariant get() const = 0;
+        virtual void set(const QVariant& value) const = 0;
+        virtual void read(const NativeSelect& select, int column) const = 0;
+    };
 
     enum Constraint {
         NoConstraint = 0,
@@ -59,6 +74,8 @@ public:
     /// A faster way to the same setter for rows of a NativeSelect (see ReadColumn).
     void setColumnReader(ReadColumn reader) { _readColumn = std::move(reader); }
     void setGetter(GetValue getter) { _getValue = std::move(getter); }
+    /// Binds the column to a property through @p access (see Access).
+    void setAccess(std::shared_ptr<const Access> access) { _access = std::move(access); }
 
     Constraints constraints() const { return _constraints; }
     void setConstraints(Constraints constraints) { _constraints = constraints; }
@@ -88,6 +105,7 @@ private:
     SetValue _setter;
     ReadColumn _readColumn;
     GetValue _getValue;
+    std::shared_ptr<const Access> _access;
     Constraints _constraints = NoConstraint;
     QVariant _defaultValue;
 };

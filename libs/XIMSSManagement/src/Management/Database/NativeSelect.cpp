@@ -67,7 +67,10 @@ bool NativeSelect::exec()
     }
     release(true);
     m_columns.clear();
+    m_columnCount = 0;
+    m_nextGuess = 0;
     m_columnsRead = false;
+    m_namesRead = false;
     m_text = m_sql.toUtf8();
     m_statement = m_cache ? m_cache->take(m_text) : nullptr;
     if (m_statement == nullptr
@@ -96,14 +99,20 @@ bool NativeSelect::exec()
 void NativeSelect::readColumns()
 {
     // Read with the first row: a kept statement that SQLite compiled again for a changed
-    // schema has its new columns only from its first step on.
+    // schema has its new columns only from its first step on. The names are made only when
+    // asked for (indexOf()).
+    m_columnCount = sqlite3_column_count(m_statement);
+    m_columnsRead = true;
+}
+
+void NativeSelect::readColumnNames()
+{
     m_columns.clear();
-    const int count = sqlite3_column_count(m_statement);
-    m_columns.reserve(count);
-    for (int column = 0; column < count; ++column) {
+    m_columns.reserve(m_columnCount);
+    for (int column = 0; column < m_columnCount; ++column) {
         m_columns.append(columnName(m_statement, column));
     }
-    m_columnsRead = true;
+    m_namesRead = true;
 }
 
 bool NativeSelect::next()
@@ -127,7 +136,7 @@ bool NativeSelect::next()
 
 QVariant NativeSelect::value(int column) const
 {
-    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+    if (m_statement == nullptr || column < 0 || column >= m_columnCount) {
         return QVariant();
     }
     switch (sqlite3_column_type(m_statement, column)) {
@@ -148,7 +157,7 @@ QVariant NativeSelect::value(int column) const
 
 QByteArray NativeSelect::textBytes(int column) const
 {
-    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+    if (m_statement == nullptr || column < 0 || column >= m_columnCount) {
         return QByteArray();
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
@@ -157,7 +166,7 @@ QByteArray NativeSelect::textBytes(int column) const
 
 QString NativeSelect::text(int column) const
 {
-    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+    if (m_statement == nullptr || column < 0 || column >= m_columnCount) {
         return QString();
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
@@ -166,7 +175,7 @@ QString NativeSelect::text(int column) const
 
 qint64 NativeSelect::integer(int column) const
 {
-    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+    if (m_statement == nullptr || column < 0 || column >= m_columnCount) {
         return 0;
     }
     return sqlite3_column_int64(m_statement, column);
@@ -174,7 +183,7 @@ qint64 NativeSelect::integer(int column) const
 
 NativeSelect::Storage NativeSelect::storage(int column) const
 {
-    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+    if (m_statement == nullptr || column < 0 || column >= m_columnCount) {
         return Storage::Null;
     }
     switch (sqlite3_column_type(m_statement, column)) {
@@ -196,8 +205,15 @@ int NativeSelect::indexOf(const QString& name)
     if (!m_columnsRead && m_statement != nullptr) {
         readColumns();
     }
-    for (int column = 0; column < m_columns.size(); ++column) {
+    if (!m_namesRead && m_columnsRead && m_statement != nullptr) {
+        readColumnNames();
+    }
+    // Callers mostly ask for the columns in their order: the one after the last found first.
+    const int count = int(m_columns.size());
+    for (int i = 0; i < count; ++i) {
+        const int column = (m_nextGuess + i) % count;
         if (m_columns.at(column).compare(name, Qt::CaseInsensitive) == 0) {
+            m_nextGuess = column + 1;
             return column;
         }
     }

@@ -69,6 +69,7 @@ private:
     /// Hands the statement back to the cache (or finalizes it).
     void release(bool reusable);
     void readColumns();
+    void readColumnNames();
 
     struct sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_statement = nullptr;
@@ -76,9 +77,14 @@ private:
     QByteArray m_text;
     std::shared_ptr<StatementCache> m_cache;
     QList<QVariant> m_params;
+    /// The result's column names, made by the first indexOf().
     QStringList m_columns;
+    int m_columnCount = 0;
+    /// Where indexOf() looks first.
+    int m_nextGuess = 0;
     QSqlError m_error;
     bool m_available = false;
     bool m_prepared = false;
     bool m_columnsRead = false;
+    bool m_namesRead = false;
 };

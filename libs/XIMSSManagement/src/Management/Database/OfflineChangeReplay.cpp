@@ -94,6 +94,15 @@ bool bookSuccess(OfflineChangesDbProvider& journal, const QSharedPointer<Offline
     return left != 0 || markSynced();
 }
 
+bool bookSuccess(OfflineChangesDbProvider& journal, const QSharedPointer<OfflineChange>& change,
+    const std::function<bool()>& markSynced, qint64 othersLeft)
+{
+    if (!journal.removeById(change->id())) {
+        return false;
+    }
+    return othersLeft != 0 || markSynced();
+}
+
 bool bookRefusal(
     OfflineChangesDbProvider& journal, const QSharedPointer<OfflineChange>& change, const TransactionErrorInfo& info)
 {

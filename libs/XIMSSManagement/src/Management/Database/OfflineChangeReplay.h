@@ -45,6 +45,10 @@ bool commitTogether(QSqlDatabase database, const std::function<bool()>& steps, Q
 /// journal's own is in journal.lastError(); one of @p markSynced is reported by it.
 bool bookSuccess(OfflineChangesDbProvider& journal, const QSharedPointer<OfflineChange>& change,
     const std::function<bool()>& markSynced);
+/// The same for a caller that holds the number of the object's other rows (@p othersLeft,
+/// read in the same transaction): no count of the journal is read.
+bool bookSuccess(OfflineChangesDbProvider& journal, const QSharedPointer<OfflineChange>& change,
+    const std::function<bool()>& markSynced, qint64 othersLeft);
 
 /// The booking of a failure: the row keeps @p info (the last attempt's error), so that a lasting
 /// refusal is not sent again and the views can say why. The row itself stays. False when the

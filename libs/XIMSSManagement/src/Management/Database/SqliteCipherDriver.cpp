@@ -1,5 +1,6 @@
 #include "SqliteCipherDriver.h"
 
+#include "SchemaFacts.h"
 #include "StatementCache.h"
 #include "WalCheckpointer.h"
 
@@ -353,6 +354,7 @@ bool SqliteCipherDriver::open(const QString& db, const QString& user, const QStr
     }
     // The connection is used on the thread that opens it.
     _statements = std::make_shared<StatementCache>(handle, QThread::currentThread());
+    _schema = std::make_shared<SchemaFacts>(handle, QThread::currentThread());
     setOpen(true);
     setOpenError(false);
     return true;
@@ -368,6 +370,10 @@ void SqliteCipherDriver::close()
     if (_statements) {
         _statements->close();
         _statements.reset();
+    }
+    if (_schema) {
+        _schema->close();
+        _schema.reset();
     }
     if (_inner && _inner->isOpen()) {
         _inner->close();

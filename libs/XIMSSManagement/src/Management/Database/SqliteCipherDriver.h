@@ -10,6 +10,7 @@
 #include <mutex>
 
 class QSqlDatabase;
+class SchemaFacts;
 class StatementCache;
 struct sqlite3;
 
@@ -31,7 +32,8 @@ struct sqlite3;
 /// - A connection's commits leave the checkpoints of a log in WAL mode to the checkpointer's
 ///   thread (WalCheckpointer), so that no commit waits for the disk's syncs.
 /// - Each open connection keeps its prepared statements for reuse (statementCache(), used
-///   by the layer's direct reads and writes); they are finalized before it closes.
+///   by the layer's direct reads and writes); they are finalized before it closes. It also
+///   keeps what the layer asks of its tables' schema before writes (schemaFacts()).
 class SqliteCipherDriver : public QSqlDriver
 {
 public:
@@ -70,6 +72,8 @@ public:
 
     /// The kept statements of the open connection; null while it is closed.
     std::shared_ptr<StatementCache> statementCache() const { return _statements; }
+    /// What the open connection knows of its tables' schema; null while it is closed.
+    std::shared_ptr<SchemaFacts> schemaFacts() const { return _schema; }
 
     explicit SqliteCipherDriver(QObject* parent = nullptr);
     ~SqliteCipherDriver() override;
@@ -105,4 +109,5 @@ private:
     std::mutex _handleMutex;
     sqlite3* _handle = nullptr;
     std::shared_ptr<StatementCache> _statements;
+    std::shared_ptr<SchemaFacts> _schema;
 };

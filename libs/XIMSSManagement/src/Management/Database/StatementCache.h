@@ -21,7 +21,9 @@ struct sqlite3_stmt;
 /// again; two users of the same text at once get two statements. The cache holds at most
 /// capacity() statements, dropping the one used longest ago. It is used only on the thread
 /// that opened the connection: on any other thread take() lends nothing and give()
-/// finalizes, so such a use compiles its statement as before.
+/// finalizes, so such a use compiles its statement as before. A statement lent keeps its
+/// place (marked lent) and comes back to it, so that lending and taking back allocate nothing
+/// and look the text up once each.
 ///
 /// SQLite compiles a kept statement again by itself when the schema has changed since.
 class StatementCache
@@ -49,7 +51,8 @@ public:
     /// driver calls it before the connection closes.
     void close();
 
-    int size() const { return int(m_statements.size()); }
+    /// The statements kept and not lent.
+    int size() const { return int(m_statements.size()) - m_lent; }
     static constexpr int capacity() { return 64; }
 
 private:
@@ -57,12 +60,16 @@ private:
     {
         QByteArray sql;
         sqlite3_stmt* statement = nullptr;
+        bool lent = false;
     };
     bool onOwnThread() const;
+    /// Drops the statements beyond capacity() that are not lent, oldest first.
+    void trim();
 
     sqlite3* m_handle = nullptr;
     QThread* m_thread = nullptr;
-    /// Most recently given back first.
+    /// Most recently given back first; lent ones keep their place until they come back.
     std::list<Entry> m_statements;
+    int m_lent = 0;
     QHash<QByteArray, std::list<Entry>::iterator> m_bySql;
 };

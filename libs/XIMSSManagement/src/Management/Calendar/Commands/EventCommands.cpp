@@ -88,16 +88,32 @@ qint64 EventCommand::iid() const
 
 bool EventCommand::updateRecord(const ObjectState& state)
 {
+    return writeState(state, true);
+}
+
+bool EventCommand::recordSuccess()
+{
+    return recordSuccessWith([this]() { return writeState(ObjectState::osSynced, false); });
+}
+
+bool EventCommand::writeState(const ObjectState& state, bool wholeRow)
+{
     if (!m_event) {
         return false;
     }
     if (!(m_event->getObjectState() == ObjectState::osNew && state == ObjectState::osChanged)) {
         m_event->setObjectState(state);
         if (m_event->recurrenceId().isNull()) {
-            // The stored XML form is what a later read gives back: it follows the fields.
-            m_event->applyDetails();
             CalendarEventDbProvider events(database());
-            if (!events.update(m_event)) {
+            bool written = false;
+            if (wholeRow) {
+                // The stored XML form is what a later read gives back: it follows the fields.
+                m_event->applyDetails();
+                written = events.update(m_event);
+            } else {
+                written = events.updateColumns(m_event, { QStringLiteral("ObjectState") });
+            }
+            if (!written) {
                 emitDbError(events.lastError());
                 return false;
             }

@@ -44,6 +44,9 @@ protected:
     qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
+    /// A success changes the row's state alone: the row holds the event as this change wrote
+    /// it when it was journalled (or as the replay read it), and the answer adds nothing.
+    bool recordSuccess() override;
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
@@ -58,6 +61,11 @@ protected:
     QSharedPointer<CalendarEvent> m_event;
     QDateTime m_oldStart;
     QDateTime m_oldEnd;
+
+private:
+    /// updateRecord(), writing the whole row (its stored XML form following the fields) or,
+    /// without @p wholeRow, the state alone.
+    bool writeState(const Kestrune::Environment::ObjectState& state, bool wholeRow);
 };
 
 class CalendarEventPublishCommand : public EventCommand

@@ -288,6 +288,27 @@ bool AddressBookCommand::tryUpdatePeer()
     return true;
 }
 
+bool AddressBookCommand::updatePeerColumns(const QStringList& columns)
+{
+    if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
+        AddressPeerDbProvider contacts(database());
+        if (!contacts.updateColumns(contact, columns)) {
+            emitDbError(contacts.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
+        AddressGroupPeerDbProvider groups(database());
+        if (!groups.updateColumns(group, columns)) {
+            emitDbError(groups.lastError());
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
 AddressBookSave* AddressBookSave::create(ContactsManager* manager, QSharedPointer<Peer> record)
 {
     return ContactCommands::createPeerCommand<AddressBookSave>(manager, std::move(record));
@@ -532,6 +553,7 @@ std::optional<AddressBookSave::QueuedChanges> AddressBookSave::queuedChanges()
         if (!row) {
             continue;
         }
+        ++queued.rows;
         const bool mayGoOut = OfflineJournal::isReplayable(*row);
         if (row->command() == removal) {
             if (mayGoOut && !queued.removal) {
@@ -682,7 +704,7 @@ bool AddressBookSave::recordSuccess()
             return updateRecord(ObjectState::osSynced);
         }
         if (offlineProvider() && unique->iid() > 0 && offlineChange()->iid() == unique->iid()) {
-            return bookPlainSave(queued->saves);
+            return bookPlainSave(*queued);
         }
         if (!tryUpdatePeer() || !dropRefusedSavesBefore(queued->saves)) {
             return false;
@@ -691,22 +713,44 @@ bool AddressBookSave::recordSuccess()
     return AbstractCommand::recordSuccess();
 }
 
-bool AddressBookSave::bookPlainSave(const QVector<QSharedPointer<OfflineChange>>& saves)
+bool AddressBookSave::bookPlainSave(const QueuedChanges& queued)
 {
-    if (!dropRefusedSavesBefore(saves)) {
+    if (!dropRefusedSavesBefore(queued.saves)) {
         return false;
+    }
+    // What is left of the record's rows once its own goes, as read with the queue: the rows
+    // less its own and the refused saves before it, which are gone now.
+    const qint64 own = offlineChange()->id();
+    qint64 othersLeft = queued.rows;
+    for (const auto& row : queued.saves) {
+        if (row->id() == own || (own >= 0 && row->id() < own && !OfflineJournal::isReplayable(*row))) {
+            --othersLeft;
+        }
     }
     bool written = false;
     // With no row of the record left in its journal, no removal and no save waits behind
-    // this one: the state is written as the base writes it, with the UID, in one statement.
-    if (!recordSuccessWith([this, &written]() {
-            written = true;
-            return AddressBookCommand::updateRecord(ObjectState::osSynced);
-        })) {
+    // this one: the row holds the record as this save wrote it when it was journalled (or as
+    // the replay read it), and takes the state with the UID, in one statement.
+    const QStringList uidAndState { QStringLiteral("UID"), QStringLiteral("ObjectState") };
+    if (!recordSuccessWith(
+            [this, &written, &uidAndState]() {
+                written = true;
+                const auto unique = m_record.dynamicCast<UniquePeer>();
+                if (!unique) {
+                    return false;
+                }
+                unique->setObjectState(ObjectState::osSynced);
+                if (!updatePeerColumns(uidAndState)) {
+                    return false;
+                }
+                Q_EMIT peerUpdated(m_record);
+                return true;
+            },
+            othersLeft)) {
         return false;
     }
     // Other changes of the record are still queued: only the UID is written.
-    return written || tryUpdatePeer();
+    return written || updatePeerColumns({ QStringLiteral("UID") });
 }
 
 bool AddressBookSave::dropRefusedSavesBefore(const QVector<QSharedPointer<OfflineChange>>& saves)

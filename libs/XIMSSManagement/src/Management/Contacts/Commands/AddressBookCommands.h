@@ -114,6 +114,9 @@ public:
 protected:
     /// The keyed update of the contact's or group's row.
     bool tryUpdatePeer() override;
+    /// The keyed update of @p columns of that row alone, for a row that holds the rest of the
+    /// record already (DbProvider::updateColumns()); a failure is reported.
+    bool updatePeerColumns(const QStringList& columns);
 };
 
 /// Creates or changes a contact or group of a personal address book ("contactAppend"); the
@@ -176,6 +179,9 @@ private:
         QVector<QSharedPointer<OfflineChange>> otherSaves;
         /// Every save row of the record, refused ones and this save's own included.
         QVector<QSharedPointer<OfflineChange>> saves;
+        /// The number of the record's journal rows, whatever their command, this save's own
+        /// included.
+        int rows = 0;
     };
     /// The record's queued changes (see QueuedChanges); nothing on a database failure
     /// (reported).
@@ -193,7 +199,7 @@ private:
     /// Books the success of a save with nothing queued behind it: its row goes, and the
     /// record's row is written once, with the UID and, when no other change of the record is
     /// left, the synchronised state; in the booking's transaction.
-    bool bookPlainSave(const QVector<QSharedPointer<OfflineChange>>& saves);
+    bool bookPlainSave(const QueuedChanges& queued);
     void onContactAppend(Transaction* transaction);
     /// A replacing save refused while signed in: done unsent when another device stored the
     /// contact again (a later card of its address) or removed it (the server has no card to
