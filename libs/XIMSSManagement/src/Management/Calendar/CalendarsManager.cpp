@@ -461,20 +461,16 @@ void CalendarsManager::wireCommand(
     connect(command, &QObject::destroyed, this, [this, command]() { m_commands.remove(command); });
 }
 
-bool CalendarsManager::isChangeRunning(const OfflineChange& change) const
+CalendarsManager::RunningChanges CalendarsManager::runningChanges() const
 {
-    return std::any_of(m_commands.cbegin(), m_commands.cend(), [&change](Kestrune::Calendars::EventCommand* command) {
-        const QSharedPointer<OfflineChange> own = command->offlineChange();
-        return own && own->id() == change.id();
-    });
-}
-
-bool CalendarsManager::isEventChanging(qint64 iid) const
-{
-    return std::any_of(m_commands.cbegin(), m_commands.cend(), [iid](Kestrune::Calendars::EventCommand* command) {
-        const QSharedPointer<OfflineChange> own = command->offlineChange();
-        return own && own->iid() == iid;
-    });
+    RunningChanges running;
+    for (Kestrune::Calendars::EventCommand* command : m_commands) {
+        if (const QSharedPointer<OfflineChange> own = command->offlineChange()) {
+            running.changeIds.insert(own->id());
+            running.eventIids.insert(own->iid());
+        }
+    }
+    return running;
 }
 
 void CalendarsManager::emitDbError(const QSqlError& sqlError)

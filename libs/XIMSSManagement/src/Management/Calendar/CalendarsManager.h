@@ -103,12 +103,16 @@ public:
     TCommand* createEventCommand(QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool sendRequest,
         const QString& comment, const QDateTime& oldStart = QDateTime(), const QDateTime& oldEnd = QDateTime());
     EventTransactionExecutor* executor() const { return m_executor; }
-    /// Whether a command of this account has started the journal row @p change and not finished
-    /// yet (a user's change still under way, or an earlier replay): the replay leaves it alone,
-    /// so that a change is not sent a second time while its first request is running.
-    bool isChangeRunning(const OfflineChange& change) const;
-    /// Whether a command of the event of local key @p iid is under way.
-    bool isEventChanging(qint64 iid) const;
+    /// The journal rows and the events of the account's commands under way (a user's change, or
+    /// an earlier replay), taken in one walk over them: the replay leaves such a row alone, so
+    /// that a change is not sent a second time while its first request is running, and lets an
+    /// event's next row wait for its command.
+    struct RunningChanges
+    {
+        QSet<int> changeIds;
+        QSet<qint64> eventIids;
+    };
+    RunningChanges runningChanges() const;
 
     /// The account's calendar preferences, subscribed to its preference store once the module
     /// is initialised; shared with the views.

@@ -80,9 +80,12 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     // The events of the rows the replay will look at in one read, not one read per row: not
     // those of events with a command under way (a run after each success of a waiting row
     // would read them all again), nor of rows that are not sent again.
+    // The commands under way are looked at once: those the replay makes carry rows of events
+    // that it notes in its own set (queued) as it makes them.
+    const CalendarsManager::RunningChanges running = m_manager->runningChanges();
     QVector<QSharedPointer<OfflineChange>> toRead;
     for (const auto& change : changes) {
-        if (change && OfflineJournal::isReplayable(*change) && !m_manager->isEventChanging(change->iid())) {
+        if (change && OfflineJournal::isReplayable(*change) && !running.eventIids.contains(change->iid())) {
             toRead.append(change);
         }
     }
@@ -93,11 +96,11 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     // sent again; nor one whose event has an earlier row to go first or a command under way.
     const QString name = calendar->fullName();
     QSet<qint64> queued;
-    rules.busy = [this, &queued, &name](const OfflineChange& change) {
-        if (m_manager->isChangeRunning(change)) {
+    rules.busy = [this, &queued, &name, &running](const OfflineChange& change) {
+        if (running.changeIds.contains(change.id())) {
             return true;
         }
-        if (queued.contains(change.iid()) || m_manager->isEventChanging(change.iid())) {
+        if (queued.contains(change.iid()) || running.eventIids.contains(change.iid())) {
             m_waiting.insert(name);
             return true;
         }
