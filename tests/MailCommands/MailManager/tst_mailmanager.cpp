@@ -920,15 +920,16 @@ private Q_SLOTS:
             QVERIFY(Fixture::run(move));
             QCOMPARE(journal().size(), 4);
         }
-        // The answer to the first mark is held: one package is on its way at a time, so what
-        // starts meanwhile goes in the next package, together.
+        // The answer to the first package with a mark is held: one package is on its way at a
+        // time, so what starts meanwhile goes in the next package, together.
         m_server.server.injectFault(
             XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("messageMark")));
         auto online = run();
         online->agent->prepareState();
         // The replay starts its rows on this thread: once the first is on the server, the rows
-        // that may go beside it have been started.
-        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size(), 1, 15000);
+        // that may go beside it have been started (they may have left with it, when another
+        // package was on its way as the replay began).
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("messageMark")).isEmpty(), 15000);
         m_server.server.releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 15000);
 
@@ -945,9 +946,13 @@ private Q_SLOTS:
                 packages << commands.join(QLatin1Char(' '));
             }
         }
-        // The first mark alone, the two marks started while it was on its way together, and the
-        // move of the first message once its mark was answered.
-        QCOMPARE(packages, (QStringList { "messageMark", "messageMark messageMark", "messageMove" }));
+        // The three marks in at most two packages (one at a time, they took three), and the move
+        // of the first message in one of its own after them, once its mark was answered.
+        const QString sent = packages.join(QStringLiteral(" | "));
+        QVERIFY2(packages.size() == 2 || packages.size() == 3, qPrintable(sent));
+        QCOMPARE(packages.last(), QStringLiteral("messageMove"));
+        QCOMPARE(packages.mid(0, packages.size() - 1).join(QLatin1Char(' ')),
+            QStringLiteral("messageMark messageMark messageMark"));
 
         const auto inbox = serverMailbox(QStringLiteral("INBOX"));
         QVERIFY(serverMessage(inbox, QStringLiteral("Two"))->hasFlag(QStringLiteral("Seen")));
