@@ -558,18 +558,33 @@ public:
             return execManipulationQuery(sql, _composer.prepareUpdateValues());
         }
         const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };
-        const QString plainPart = _composer.prepareUpdateQuery(isPlain, false);
+        return writeApart(_composer.prepareUpdateQuery(isPlain, false), isPlain, false, indexedPart, isIndexed);
+    }
+
+protected:
+    /// The update of a row in two statements, its plain columns (@p plainSql, for the columns
+    /// @p isPlain takes; written only when they change when @p plainWhenChanged) and those of
+    /// its indexes (@p indexedSql, for the columns @p isIndexed takes, written only when one
+    /// of them changes), in one savepoint: SQLite rewrites an index entry for every column an
+    /// UPDATE sets, so the indexed part changes the row only when it must. An empty text is a
+    /// part with nothing to write. False on a failure, with both parts undone.
+    bool writeApart(const QString& plainSql, const std::function<bool(const DbProviderData&)>& isPlain,
+        bool plainWhenChanged, const QString& indexedSql, const std::function<bool(const DbProviderData&)>& isIndexed)
+    {
         if (!beginWrite()) {
             return false;
         }
-        if ((!plainPart.isEmpty() && !execManipulationQuery(plainPart, _composer.prepareUpdateValues(isPlain, false)))
-            || !execManipulationQuery(indexedPart, _composer.prepareUpdateValues(isIndexed, true))) {
+        if ((!plainSql.isEmpty()
+                && !execManipulationQuery(plainSql, _composer.prepareUpdateValues(isPlain, plainWhenChanged)))
+            || (!indexedSql.isEmpty()
+                && !execManipulationQuery(indexedSql, _composer.prepareUpdateValues(isIndexed, true)))) {
             rollbackWrite();
             return false;
         }
         return commitWrite();
     }
 
+public:
     /// Writes @p columns (names of columns update() writes) of the entity's row alone, found
     /// by its primary key, and only when one of them differs from the entity's value: for a
     /// change that touches nothing else of a row that holds the rest already (a state booked,

@@ -39,10 +39,11 @@ public:
     bool updateChanged(const Pointer& entity)
     {
         this->_object = entity;
-        const QSet<QString> indexed = this->indexedColumns();
+        const SchemaFacts::Table facts = this->tableFacts();
+        const QSet<QString>& indexed = facts.indexedColumns;
         const Statements sql = statements(indexed);
         const auto all = [](const DbProviderData&) { return true; };
-        if (indexed.isEmpty() || this->hasTriggers()) {
+        if (indexed.isEmpty() || facts.hasTriggers) {
             if (sql.whole.isEmpty()) {
                 this->setLastErrorText(QStringLiteral("Generate query text failed!"));
                 return false;
@@ -51,17 +52,7 @@ public:
         }
         const auto isIndexed = [&indexed](const DbProviderData& column) { return indexed.contains(column.name()); };
         const auto isPlain = [&indexed](const DbProviderData& column) { return !indexed.contains(column.name()); };
-        if (!this->beginWrite()) {
-            return false;
-        }
-        if ((!sql.plain.isEmpty()
-                && !this->execManipulationQuery(sql.plain, this->_composer.prepareUpdateValues(isPlain, true)))
-            || (!sql.indexed.isEmpty()
-                && !this->execManipulationQuery(sql.indexed, this->_composer.prepareUpdateValues(isIndexed, true)))) {
-            this->rollbackWrite();
-            return false;
-        }
-        return this->commitWrite();
+        return this->writeApart(sql.plain, isPlain, true, sql.indexed, isIndexed);
     }
 
 private:
