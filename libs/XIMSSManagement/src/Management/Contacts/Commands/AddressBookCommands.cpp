@@ -267,46 +267,34 @@ NotificationError PeerCommand::createDefaultNotificationError(
     return NotificationError(header, text, details);
 }
 
-bool AddressBookCommand::tryUpdatePeer()
+template <typename Write>
+bool AddressBookCommand::writePeer(Write write)
 {
+    const auto written = [this](auto& table, bool ok) {
+        if (!ok) {
+            emitDbError(table.lastError());
+        }
+        return ok;
+    };
     if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
         AddressPeerDbProvider contacts(database());
-        if (!contacts.update(contact)) {
-            emitDbError(contacts.lastError());
-            return false;
-        }
-        return true;
+        return written(contacts, write(contacts, contact));
     }
     if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
         AddressGroupPeerDbProvider groups(database());
-        if (!groups.update(group)) {
-            emitDbError(groups.lastError());
-            return false;
-        }
-        return true;
+        return written(groups, write(groups, group));
     }
     return true;
 }
 
+bool AddressBookCommand::tryUpdatePeer()
+{
+    return writePeer([](auto& table, const auto& record) { return table.update(record); });
+}
+
 bool AddressBookCommand::updatePeerColumns(const QStringList& columns)
 {
-    if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
-        AddressPeerDbProvider contacts(database());
-        if (!contacts.updateColumns(contact, columns)) {
-            emitDbError(contacts.lastError());
-            return false;
-        }
-        return true;
-    }
-    if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
-        AddressGroupPeerDbProvider groups(database());
-        if (!groups.updateColumns(group, columns)) {
-            emitDbError(groups.lastError());
-            return false;
-        }
-        return true;
-    }
-    return true;
+    return writePeer([&columns](auto& table, const auto& record) { return table.updateColumns(record, columns); });
 }
 
 AddressBookSave* AddressBookSave::create(ContactsManager* manager, QSharedPointer<Peer> record)

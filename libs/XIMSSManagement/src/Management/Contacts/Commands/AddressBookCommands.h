@@ -117,6 +117,10 @@ protected:
     /// The keyed update of @p columns of that row alone, for a row that holds the rest of the
     /// record already (DbProvider::updateColumns()); a failure is reported.
     bool updatePeerColumns(const QStringList& columns);
+    /// Runs @p write (table, record) on the table of the record's kind, a contact's or a
+    /// group's; a failure is reported (emitDbError) and gives false. True for other records.
+    template <typename Write>
+    bool writePeer(Write write);
 };
 
 /// Creates or changes a contact or group of a personal address book ("contactAppend"); the
