@@ -2,6 +2,7 @@
 // one widget and restored into a fresh one, the registry, the guards on stored
 // indexes and screens, and password fields that never reach the file.
 
+#include "../Support/WindowWaits.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Settings/ApplicationSettings.h"
 
@@ -405,7 +406,7 @@ private Q_SLOTS:
         store()->loadSettings(&first, "CoreForm");
         first.setGeometry(50, 60, 420, 330);
         first.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&first));
         store()->saveSettings(&first);
         QVERIFY(onDisk("CoreForm/CoreForm/window_state").isValid());
         QCOMPARE(onDisk("CoreForm/CoreForm/screenGeometry").toRect(), QGuiApplication::primaryScreen()->geometry());

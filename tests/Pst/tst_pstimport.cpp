@@ -3,6 +3,7 @@
 // during the walk; and the import dialog offscreen: choosing and dropping files, the
 // import's progress to its end, Cancel during the import, closing while it runs.
 
+#include "../Support/WindowWaits.h"
 #include "PstConverter.h"
 #include "PstConverterThreaded.h"
 #include "PstConverterWorker.h"
@@ -366,7 +367,7 @@ private Q_SLOTS:
         QVERIFY(PstSample::protectedCopy(m_sample, path, PstConverter::crc32Checksum(QStringLiteral("secret"))));
         PstImportWidget dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         const Ui_PstImportWidget& ui = dialog.form();
         dialog.setPstPath(path);
         QVERIFY(ui.lePstPassword->isVisible());
@@ -434,7 +435,7 @@ private Q_SLOTS:
             };
             PstImportWidget dialog;
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
             shoot(dialog, "initial");
             dialog.setPstPath(locked);
             dialog.form().lePstPassword->setText(QStringLiteral("wrong"));

@@ -4,9 +4,12 @@
 // times one factor, read once from MAERLUNE_TEST_TIME_FACTOR (a number of at least 1; 1 when
 // unset). scripts/test.sh raises it when the machine is busy, so a test that waits for an event
 // still sees it on a loaded machine, while one that passes waits no longer than before: the
-// macros return as soon as their condition holds. This header is part of every test's
-// precompiled header, ahead of any include of the test's own.
+// macros return as soon as their condition holds. So do the waits of QSignalSpy (every test's
+// QSignalSpy is the scaled one below) and, through tests/Support/WindowWaits.h, Qt's waits for
+// a window. This header is part of every test's precompiled header, ahead of any include of the
+// test's own.
 
+#include <QtTest/qsignalspy.h>
 #include <QtTest/qtestcase.h>
 
 #include <cmath>
@@ -36,7 +39,20 @@ inline int scaledTimeout(int milliseconds)
     return static_cast<int>(std::lround(milliseconds * timeFactor()));
 }
 
+/// A QSignalSpy whose wait() waits its time-out scaled by the run's factor (Qt's five seconds
+/// when none is given). A wait that proves that nothing comes grows with it, as it should on a
+/// machine where the signal may simply come later.
+class SignalSpy : public QSignalSpy
+{
+public:
+    using QSignalSpy::QSignalSpy;
+    bool wait(int timeout = 5000) { return QSignalSpy::wait(scaledTimeout(timeout)); }
+};
+
 } // namespace MaerluneTest
+
+// Every test's spy is the scaled one; QSignalSpy's own header is read above, before this.
+#define QSignalSpy ::MaerluneTest::SignalSpy
 
 // Qt's own definition with the time-out scaled (its step stays that of the time-out asked for).
 #undef QTRY_IMPL

@@ -3,6 +3,7 @@
 // with the archive attached; a failed set-up, failed uploads and a silent server never leave
 // the window stuck; only the tool's own old archives are removed.
 
+#include "../Support/WindowWaits.h"
 #include "TolvaneRunner/CheckBoxStyle.h"
 #include "TolvaneRunner/EnvironmentInfo/ScreenDeviceInfo.h"
 #include "TolvaneRunner/Jobs.h"
@@ -358,7 +359,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([]() { qApp->setStyleSheet(QString()); });
         ReportSenterDialog dialog(arguments(QStringLiteral("Feedback")), nullptr, nullptr);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         auto* send = dialog.findChild<QPushButton*>(QStringLiteral("buttonPrimary"));
         auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("buttonSecondary"));
         const auto background
@@ -387,12 +388,12 @@ private Q_SLOTS:
         });
         ReportSenterDialog dialog(arguments(QStringLiteral("Feedback")), nullptr, nullptr);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         const QColor dialogBackground = dialog.grab().toImage().pixelColor(2, 2);
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Maerlune report"),
             QStringLiteral("The report was not sent: no network"), QMessageBox::Ok);
         box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&box));
         QCOMPARE(box.grab().toImage().pixelColor(2, 2), dialogBackground);
         QAbstractButton* ok = box.button(QMessageBox::Ok);
         QVERIFY(box.grab().toImage().pixelColor(ok->mapTo(&box, QPoint(ok->width() / 2, 3))).lightness() < 100);

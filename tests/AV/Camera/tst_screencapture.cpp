@@ -3,6 +3,7 @@
 // what the screen shows), the Unknown preset, stop and start again, and the sizes of the
 // presets.
 
+#include "../../Support/WindowWaits.h"
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Codecs/FrameConverter.h"
 #include "AV/WebRtc/WebRtcScreen.h"
@@ -62,7 +63,7 @@ void tst_ScreenCapture::initTestCase()
     m_window.setGeometry(0, 0, ScreenSize.width() / 2, ScreenSize.height());
     m_window.setWindowFlag(Qt::FramelessWindowHint);
     m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&m_window));
     // Without a window manager nobody marks the window as an application's (WM_STATE
     // normal), which is how window lists find windows: the test does it.
     Display* display = XOpenDisplay(nullptr);

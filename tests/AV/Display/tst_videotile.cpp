@@ -2,6 +2,7 @@
 // initials placeholder while the video is muted, the caption band, the muted-microphone and
 // voice marks, the corner button and the clicks.
 
+#include "../../Support/WindowWaits.h"
 #include "AV/Camera/TestPattern.h"
 #include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
@@ -305,7 +306,7 @@ void tst_VideoTile::hiddenTilesConvertNothing()
     tile.displayFrame(solid(size, 82, 90, 240), size); // not shown yet
     QVERIFY(tile.frame().isNull());
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&page));
     tile.displayFrame(solid(size, 82, 90, 240), size);
     QVERIFY(isRed(tile.frame().pixelColor(160, 90)));
     // Hidden with the page it is on (another page of a stack came up): frames are dropped,
@@ -474,7 +475,7 @@ void tst_VideoTile::framesOfSeveralTilesWaitForOneTick()
         tiles.back()->setGeometry(i * 160, 0, 160, 120);
     }
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&window));
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     const QSize size(160, 120);
@@ -511,7 +512,7 @@ void tst_VideoTile::aTileDeletedWithARepaintPendingIsSkipped()
     auto* kept = new FrameDisplayerV2(&window);
     kept->setGeometry(160, 0, 160, 120);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&window));
     const QSize size(160, 120);
     const QByteArray frame = solid(size, Green.y, Green.u, Green.v);
     gone->displayFrame(frame, size);
@@ -570,7 +571,7 @@ void tst_VideoTile::paintedAsTheStraightWay()
     tile.setAspectRatioMode(expanded ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     tile.resize(320, 180);
     tile.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&tile));
     // Bands of colour and a ramp, so a frame shifted, stretched or cut shows.
     const QSize size(160, 120);
     tile.displayFrame(
@@ -672,7 +673,7 @@ void tst_VideoTile::anOpaqueTilePaintsWhatLiesBehindIt()
         tile.setAspectRatioMode(expanded ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         tile.resize(320, 180);
         tile.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&tile));
         tile.setVideoMute(videoMute);
         if (withFrame) {
             tile.displayFrame(picture, size);
@@ -731,7 +732,7 @@ void tst_VideoTile::aFarWiderFrameIsShownWholeBetweenBars()
     displayer.setLetterboxRatio(ratio);
     displayer.resize(tile);
     displayer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&displayer));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&displayer));
     // Green at the frame's left edge, blue at its right, red between: an edge cut off shows.
     const int edge = qMax(4, frame.width() / 20) & ~1;
     displayer.displayFrame(
@@ -819,7 +820,7 @@ void tst_VideoTile::buttonAndClicks()
     tile.resize(320, 180);
     tile.setButtonLabel(QStringLiteral("Expand"));
     tile.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&tile));
     QSignalSpy buttonClicks(&tile, &FrameDisplayerV2::buttonClicked);
     QSignalSpy clicks(&tile, &FrameDisplayerV2::clicked);
     QEnterEvent enter(QPointF(300, 10), QPointF(300, 10), QPointF(300, 10));

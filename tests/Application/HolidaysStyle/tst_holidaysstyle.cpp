@@ -2,6 +2,7 @@
 // current on a day, the light and dark looks, the language, the switch, broken files, and
 // the card button with its picture.
 
+#include "../../Support/WindowWaits.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/ShellUi/HolidaysStyle.h"
 
@@ -193,7 +194,7 @@ private Q_SLOTS:
         window.resize(400, 300);
         auto* button = new QToolButton(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         style.restyleCardButton(button);
         QVERIFY(button->isVisible());
         QVERIFY(!button->icon().isNull());

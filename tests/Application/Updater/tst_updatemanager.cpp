@@ -2,6 +2,7 @@
 // log behind the offer, the package download with its signature checked against a key made
 // here, the setup command and the restart, and the offer window's way back after a failure.
 
+#include "../../Support/LoggerCapture.h"
 #include "../LoopbackHttpServer.h"
 #include "Agent/Connection/LoopbackTrust.h"
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -27,12 +28,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -73,53 +72,6 @@ public:
 
 private:
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
-};
-
-/// "level: text" of every record the default logger writes while it lives.
-class LevelledLog
-{
-public:
-    LevelledLog()
-        : m_sink(std::make_shared<Sink>())
-    {
-        spdlog::default_logger()->sinks().push_back(m_sink);
-    }
-    ~LevelledLog()
-    {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
-    }
-    LevelledLog(const LevelledLog&) = delete;
-    LevelledLog& operator=(const LevelledLog&) = delete;
-
-    QStringList lines() const { return m_sink->lines(); }
-
-private:
-    class Sink : public spdlog::sinks::base_sink<std::mutex>
-    {
-    public:
-        QStringList lines() const
-        {
-            std::lock_guard<std::mutex> lock(m_listMutex);
-            return m_lines;
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& message) override
-        {
-            const auto level = spdlog::level::to_string_view(message.level);
-            std::lock_guard<std::mutex> lock(m_listMutex);
-            m_lines << QString::fromUtf8(level.data(), int(level.size())) + QStringLiteral(": ")
-                    + QString::fromUtf8(message.payload.data(), int(message.payload.size()));
-        }
-        void flush_() override { }
-
-    private:
-        mutable std::mutex m_listMutex;
-        QStringList m_lines;
-    };
-
-    std::shared_ptr<Sink> m_sink;
 };
 
 const QByteArray kPackage = QByteArray("MAERLUNE-PACKAGE\n") + QByteArray(200000, 'x');
@@ -332,12 +284,12 @@ private Q_SLOTS:
         writeSettings(QString());
         UpdateManager manager;
         QSignalSpy loaded(&manager, &UpdateManager::availableVersionLoaded);
-        LevelledLog log;
+        TestLog::LoggerCapture log;
         manager.checkUpdate(true);
         QVERIFY(!loaded.wait(300));
         QVERIFY(manager.versionUrl().isEmpty());
         // A build without an update server says so at the level its log readers look for.
-        QCOMPARE(log.lines().filter(QStringLiteral("Update url")),
+        QCOMPARE(log.levelledLines().filter(QStringLiteral("Update url")),
             QStringList { QStringLiteral("critical: Update url not set") });
     }
 

@@ -4,6 +4,7 @@
 // with the right text for each failure.
 
 #include "../../Support/ThemeTestSupport.h"
+#include "../../Support/WindowWaits.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
@@ -315,7 +316,7 @@ private Q_SLOTS:
     {
         // Nothing stored yet: the window says so instead of showing six empty tabs.
         window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(window()));
         QVERIFY(window()->emptyNote()->isVisible());
         QVERIFY(!window()->emptyNote()->text().isEmpty());
 
@@ -424,7 +425,7 @@ private Q_SLOTS:
             restart();
             window()->rows().first()->onUpdateProgress(300, 1000);
             window()->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window()));
+            QVERIFY(MaerluneTest::waitForWindowExposed(window()));
             QVERIFY(
                 window()->grab().save(folder + QLatin1Char('/') + theme.toLower() + QStringLiteral("-transfers.png")));
         }

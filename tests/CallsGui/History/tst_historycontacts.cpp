@@ -3,6 +3,7 @@
 // asking) gets the call's address or number.
 
 #include "../../Forms/UtilityClasses/ContactsTestSupport.h"
+#include "../../Support/WindowWaits.h"
 
 #include "CallsGui/History/HistoryWidget.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
@@ -49,7 +50,7 @@ private Q_SLOTS:
         HistoryWidget history;
         history.resize(900, 600);
         history.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&history));
         QStringList entries;
         QTimer::singleShot(0, [&entries] {
             QTRY_VERIFY(QApplication::activePopupWidget());

@@ -4,6 +4,7 @@
 // window's controls by state, its tabs and side panel, the dial pad's keys as DTMF of the
 // call, hanging up, the number confirmation, and the history page's search field.
 
+#include "../../Support/WindowWaits.h"
 #include "../Support/CallsGuiTestSupport.h"
 #include "PrivatePulseAudio.h"
 
@@ -300,7 +301,7 @@ private Q_SLOTS:
         m_window->ring()->prepareRing();
         IncomingCallDialog* dialog = ringFromBob();
         QVERIFY(dialog);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(dialog));
         QImage onScreen;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&]() {
@@ -416,7 +417,7 @@ private Q_SLOTS:
         IncomingCallDialog* dialog = ringFromBob(true);
         QVERIFY(dialog);
         QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(dialog));
         // The row is centred with its three buttons: Reject, Accept with video, Accept.
         QVERIFY(dialog->rejectButton()->x() < dialog->acceptVideoButton()->x());
         QVERIFY(dialog->acceptVideoButton()->x() < dialog->acceptAudioButton()->x());
@@ -455,7 +456,7 @@ private Q_SLOTS:
         IncomingCallDialog* dialog = ringFromBob(video);
         QCOMPARE(dialog, prepared);
         QCOMPARE(dialog->acceptVideoButton()->isVisibleTo(dialog), video);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(dialog));
         // Painted on screen once: from then on every paint draws.
         QTRY_VERIFY(!dialog->keepsPreparedStore());
         auto onScreen = [dialog]() { return dialog->screen()->grabWindow(dialog->winId()).toImage(); };
@@ -512,7 +513,7 @@ private Q_SLOTS:
         QWidget other;
         other.resize(200, 100);
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&other));
         dialog = ringFromBob();
         QCOMPARE(dialog, ahead.data());
         const QPoint shownAt = dialog->pos();
@@ -779,7 +780,7 @@ private Q_SLOTS:
     {
         m_window->resize(820, 600);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
         // echo answers; the two calls to "silent" keep ringing (Started): all three are shown.
         for (const char* who : { "echo", "silent", "silent" })
             store()->createAudioCall(peer(QLatin1String(who)));
@@ -859,7 +860,7 @@ private Q_SLOTS:
         QWidget main;
         main.setGeometry(0, 0, 1024, 768);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&main));
         // A calls window of its own, opening over that main window, with the test's ring.
         CallsWidget calls(nullptr, m_window->ring());
         calls.setHostWindow(&main);
@@ -892,7 +893,7 @@ private Q_SLOTS:
             QVERIFY2(seen >= 6, what);
         };
         calls.startCallWithVideo(peer(QStringLiteral("echo"), QStringLiteral("Echo Service With A Long Name")));
-        QVERIFY(QTest::qWaitForWindowExposed(&calls));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&calls));
         const QSharedPointer<CallSession> call = callForm->session();
         QVERIFY(call);
         QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
@@ -934,7 +935,7 @@ private Q_SLOTS:
     void closingTheWindowMinimisesIt()
     {
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
         QVERIFY(!m_window->close());
         QVERIFY(m_window->isMinimized() || m_window->windowState().testFlag(Qt::WindowMinimized));
         m_window->showNormal();
@@ -953,7 +954,7 @@ private Q_SLOTS:
         HistoryWidget history;
         history.resize(1024, 768);
         history.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&history));
         QLineEdit* edit = history.searchWidget()->getLineEdit();
         QCOMPARE(edit->placeholderText(), QStringLiteral("Search Call History"));
         QVERIFY(edit->text().isEmpty());
@@ -979,7 +980,7 @@ private Q_SLOTS:
         history.historyModel()->setSeenDelay(10);
         history.resize(1024, 700);
         history.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&history));
         QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
         history.hide();
         // When a missed call comes meanwhile
@@ -995,7 +996,7 @@ private Q_SLOTS:
         QCOMPARE(history.unreadCount(), 1);
         // Then showing the page again shows its row and it counts as seen: badge and dot go
         history.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&history));
         QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
     }
 
@@ -1014,7 +1015,7 @@ private Q_SLOTS:
         HistoryWidget history;
         history.resize(1024 - 83, 700);
         history.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&history));
         QTableView* table = history.table();
         QTRY_VERIFY_WITH_TIMEOUT(table->model()->rowCount() > 0, 10000);
         const QModelIndex time = table->model()->index(0, 3);
@@ -1050,7 +1051,7 @@ private Q_SLOTS:
         HistoryWidget history;
         history.resize(700, 500); // narrower than the table's columns
         history.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&history));
         QScrollBar* bar = history.findChild<QTableView*>(QStringLiteral("tableViewHistory"))->horizontalScrollBar();
         QTRY_VERIFY(bar->isVisible());
         const QImage picture = history.grab().toImage().copy(QRect(bar->mapTo(&history, QPoint(0, 0)), bar->size()));

@@ -7,6 +7,7 @@
 // with the gap, not found, a chat gone meanwhile, a forward's source) and read marks.
 
 #include "../../Forms/ChatV2/Feed/FeedPaneTestSupport.h"
+#include "../../Support/WindowWaits.h"
 
 #include "Conference/Panels/ConferenceChat.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
@@ -481,7 +482,7 @@ private Q_SLOTS:
         panel.resize(500, 700);
         panel.show();
         panel.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(MaerluneTest::waitForWindowActive(&panel));
 
         // Her own message never starts the read timer.
         Q_EMIT panel.connector()->markAsRead(mine);
@@ -534,7 +535,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!panel.avatarLabel()->pixmap(Qt::ReturnByValue).isNull(), 10000);
         panel.resize(380, 640);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
         QTest::qWait(800); // only lets the feed lay out and paint before the picture
         QVERIFY(panel.grab().save(QStringLiteral("%1/conference-chat-%2.png").arg(folder, theme)));
         const QList<qint64> loaded = ids(*shown->project().messageModel());

@@ -4,6 +4,7 @@
 // from the chat), the mail and the event for the members in list order.
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/WindowWaits.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -147,7 +148,7 @@ void tst_ConferenceMemberView::theHeaderSearchAndButtonsFollowTheChat()
     ConferenceMemberView panel;
     panel.resize(336, 700);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
     auto* stack = panel.findChild<QStackedWidget*>("stackedWidget");
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pgPlaceholder"));
     panel.setChat(project);

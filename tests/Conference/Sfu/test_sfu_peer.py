@@ -258,6 +258,20 @@ async def nothing_within(track, seconds):
     return False
 
 
+async def frames_within(track, seconds):
+    """The numbers of the frames that come within @seconds (after the ones already queued)."""
+    while not track._queue.empty():
+        track._queue.get_nowait()
+    numbers = []
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            frame = await asyncio.wait_for(track.recv(), max(0.0, deadline - time.monotonic()))
+        except asyncio.TimeoutError:
+            return numbers
+        numbers.append(frame_number(frame))
+
+
 class SfuPeerTest(unittest.TestCase):
     def setUp(self):
         self.sfu = Sfu()
@@ -415,8 +429,12 @@ class SfuPeerTest(unittest.TestCase):
         self.assertGreater(await loudness(audio_receiver.track), 2000)
 
         # The producer paused: no frames; resumed: frames with later numbers.
+        # Frames made before the pause took effect may still be on their way (on a busy machine
+        # they come late): none made after it comes.
         self.sfu.call("pauseProducer", room=ROOM, peer="alice", id=video_track["id"])
-        self.assertTrue(await nothing_within(receiver.track, 1.0))
+        at_pause = video.number
+        late = await frames_within(receiver.track, 1.0)
+        self.assertTrue(all(number <= at_pause for number in late), (at_pause, late))
         before = video.number
         self.sfu.call("resumeProducer", room=ROOM, peer="alice", id=video_track["id"])
         later = await frames(receiver.track, 5)
@@ -426,7 +444,9 @@ class SfuPeerTest(unittest.TestCase):
 
         # The consumer paused and resumed the same way.
         self.sfu.call("pauseConsumers", room=ROOM, peer="bob", ids=[consumer["id"]])
-        self.assertTrue(await nothing_within(receiver.track, 1.0))
+        at_pause = video.number
+        late = await frames_within(receiver.track, 1.0)
+        self.assertTrue(all(number <= at_pause for number in late), (at_pause, late))
         self.sfu.call("resumeConsumers", room=ROOM, peer="bob", ids=[consumer["id"]])
         self.assertGreater((await frames(receiver.track, 3))[0], later[-1])
 

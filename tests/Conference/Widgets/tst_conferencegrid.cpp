@@ -3,6 +3,7 @@
 // paging both ways with wrap, the shown and hidden reports, the tiles' buttons and clicks,
 // removal down to none.
 
+#include "../../Support/WindowWaits.h"
 #include "AV/Display/FrameDisplayerV2.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Conference/Widgets/ConferenceGrid.h"
@@ -143,7 +144,7 @@ void tst_ConferenceGrid::stripsScrollPastTheMainTileAndAClickMakesItMain()
     ConferenceGrid grid;
     grid.resize(800, 600);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&grid));
     for (const char* peer : { "A", "B", "C" }) {
         grid.addDisplayer(QString::fromLatin1(peer), {});
     }
@@ -200,7 +201,7 @@ void tst_ConferenceGrid::theTilesButtonsSwitchToOneTileAndBack()
     ConferenceGrid grid;
     grid.resize(800, 600);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&grid));
     for (const char* peer : { "A", "B", "C" }) {
         grid.addDisplayer(QString::fromLatin1(peer), {});
     }
@@ -265,7 +266,7 @@ void tst_ConferenceGrid::aTileRemovedAfterAPresetIsForgottenByTheNextStyleSheet(
         }
         grid.resize(640, 480);
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&grid));
         grid.setViewType(ConferenceGrid::MainHorizontal);
         grid.setViewType(ConferenceGrid::Grid);
         QPointer<FrameDisplayerV2> b = grid.displayer("B");
@@ -291,7 +292,7 @@ void tst_ConferenceGrid::aSharedScreenInAPortraitTileIsShownWhole()
     FrameDisplayerV2* camera = grid.addDisplayer(QStringLiteral("bob"), {});
     grid.resize(600, 560);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&grid));
     QTRY_VERIFY(screen->height() > screen->width());
     // A packed I420 frame of one grey.
     const auto grey = [](const QSize& size) -> QByteArray {

@@ -1,6 +1,7 @@
 // The leave prompt: with and without "Finish the conference", what Leave, Cancel and the cross
 // say, and its look under the application style sheet in both themes.
 
+#include "../../Support/WindowWaits.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"
@@ -44,7 +45,7 @@ void tst_LeaveConferenceWidget::leaveSaysWhetherToFinishTheConference()
     QFETCH(bool, withDestroy);
     LeaveConferenceWidget prompt(canDestroy);
     prompt.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&prompt));
     QCOMPARE(prompt.size(), QSize(364, 141));
     QCOMPARE(prompt.findChild<QLabel*>("lbQuestion")->text(), QStringLiteral("Leave the conference?"));
     auto* box = prompt.findChild<LibUi::Checkbox*>("cbDestroyConference");
@@ -70,7 +71,7 @@ void tst_LeaveConferenceWidget::cancelAndTheCrossOnlyCancel()
 {
     LeaveConferenceWidget prompt(true);
     prompt.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&prompt));
     QSignalSpy leave(&prompt, &LeaveConferenceWidget::leaveClicked);
     QSignalSpy cancel(&prompt, &LeaveConferenceWidget::cancelClicked);
     auto* cancelButton = prompt.findChild<MainButton*>("tbCancel");
@@ -100,7 +101,7 @@ void tst_LeaveConferenceWidget::itIsDrawnOnTheThemesMediumBackground()
     LeaveConferenceWidget prompt(true);
     prompt.setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
     prompt.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&prompt));
     const QImage image = prompt.grab().toImage();
     // Inside the rounded corner, away from every child.
     QCOMPARE(image.pixelColor(prompt.width() / 2, 6).rgb(), themes->color(ColorName::BgMedium).rgb());

@@ -3,6 +3,7 @@
 // the preview of the camera; what Continue and Cancel hand over; no microphone or no server;
 // a window closed while its devices load; the join form's clock, count and end.
 
+#include "../../Support/WindowWaits.h"
 #include "PrivatePulseAudio.h"
 
 #include "AV/Camera/TestPatternCamera.h"
@@ -76,13 +77,14 @@ void tst_MediaDeviceSelector::devicesAreListedOffTheWindowsThreadAndThePreviewSh
     QCOMPARE(selector->mode(), 0);
     selector->resize(640, 480);
     selector->show();
-    QVERIFY(QTest::qWaitForWindowExposed(selector.get()));
-    // At once: the loading page, no device buttons, no Continue.
+    // At once, before any event is handled (the devices come through the event loop, which the
+    // wait for the window runs): the loading page, no device buttons, no Continue.
     QVERIFY(!loaded(*selector));
     QVERIFY(selector->findChild<QLabel*>("lbLoading")->isVisible());
     QVERIFY(!button(*selector, "tbMicrophone")->isVisible());
     QVERIFY(!button(*selector, "tbContinue")->isVisible());
     QCOMPARE(button(*selector, "tbContinue")->text(), QStringLiteral("Create"));
+    QVERIFY(MaerluneTest::waitForWindowExposed(selector.get()));
     QTRY_VERIFY(loaded(*selector));
 
     const QStringList microphones = names(selector->microphoneDevices());

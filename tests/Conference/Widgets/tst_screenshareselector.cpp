@@ -4,6 +4,7 @@
 // switch; what the cross and the destruction report. Then the pre-join selector sharing the
 // display through it.
 
+#include "../../Support/WindowWaits.h"
 #include "AV/Display/FrameDisplayerV2.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -44,7 +45,7 @@ std::unique_ptr<QWidget> window(const QString& title, const QColor& colour, cons
     widget->setGeometry(QRect(at, QSize(320, 200)));
     widget->setWindowFlag(Qt::FramelessWindowHint);
     widget->show();
-    if (!QTest::qWaitForWindowExposed(widget.get())) {
+    if (!MaerluneTest::waitForWindowExposed(widget.get())) {
         return widget;
     }
     // Without a window manager nobody marks the window as an application's (WM_STATE
@@ -105,7 +106,7 @@ void tst_ScreenShareSelector::windowsAreThumbnailsAndBeginSaysWhatWasChosen()
     const auto notes = window(QStringLiteral("Notes"), Qt::red, { 0, 0 });
     const auto slides = window(QStringLiteral("Slides"), Qt::blue, { 400, 0 });
     const auto sheet = window(QStringLiteral("Sheet"), Qt::green, { 800, 0 });
-    QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+    QVERIFY(MaerluneTest::waitForWindowExposed(sheet.get()));
 
     ScreenShareSelector selector;
     selector.show();
@@ -167,7 +168,7 @@ void tst_ScreenShareSelector::windowsAreThumbnailsAndBeginSaysWhatWasChosen()
 void tst_ScreenShareSelector::aClosedWindowTakesItsThumbnailAndTheSelection()
 {
     auto notes = window(QStringLiteral("Draft"), Qt::red, { 0, 300 });
-    QVERIFY(QTest::qWaitForWindowExposed(notes.get()));
+    QVERIFY(MaerluneTest::waitForWindowExposed(notes.get()));
     ScreenShareSelector selector;
     QTRY_VERIFY(indexOf(selector, "Draft") >= 0);
     QTest::mouseClick(selector.thumbnails().at(indexOf(selector, "Draft")), Qt::LeftButton);
@@ -208,7 +209,7 @@ void tst_ScreenShareSelector::thePreJoinSelectorSharesTheChosenDisplay()
     std::unique_ptr<MediaDeviceSelector> prejoin(MediaDeviceSelector::forCreate(nullptr));
     prejoin->resize(800, 640);
     prejoin->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prejoin.get()));
+    QVERIFY(MaerluneTest::waitForWindowExposed(prejoin.get()));
     QTRY_VERIFY_WITH_TIMEOUT(button(*prejoin, "tbScreen")->isVisible(), 10000);
     button(*prejoin, "tbCamera")->click();
     QVERIFY(button(*prejoin, "tbCamera")->isChecked() || !button(*prejoin, "tbCamera")->isEnabled());
@@ -264,7 +265,7 @@ void tst_ScreenShareSelector::everyTextFitsAtTheDefaultSize()
     auto* selector = new ScreenShareSelector(&host);
     selector->move((host.width() - selector->width()) / 2, (host.height() - selector->height()) / 2);
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&host));
     QCoreApplication::sendPostedEvents();
     QVERIFY(host.rect().contains(selector->geometry()));
     QCOMPARE(selector->size(), QSize(448, 565));

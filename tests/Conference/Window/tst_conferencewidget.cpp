@@ -7,6 +7,7 @@
 // resumption, hidden tiles, paused tracks and consumers; ICE restarts; the buttons; the ways
 // out of a conference and the teardown's order.
 
+#include "../../Support/WindowWaits.h"
 #include "ScriptedMediaSession.h"
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
@@ -986,7 +987,7 @@ void tst_ConferenceWidget::theWindowIsDarkInEveryTheme()
     window.resize(1000, 640);
     consumerInfo(QJsonArray { description("bob", "c-bob-a", "audio"), description("bob", "c-bob-v", "video") });
     button(window, "tbMembers")->click();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&window));
     QTest::qWait(300);
     const QImage image = window.grab().toImage();
     const QRgb dark = QColor(0x22, 0x23, 0x25).rgb();
@@ -1064,7 +1065,7 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
     // (Sized after the start, which restores the size a window of an earlier row left.)
     window.resize(width, 640);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&window));
     button(window, panel.toLatin1().constData())->click();
     auto* bottom = window.findChild<QFrame*>(QStringLiteral("frBottomPanel"));
     auto* side = window.findChild<QFrame*>(QStringLiteral("frChat"));
@@ -1142,7 +1143,7 @@ void tst_ConferenceWidget::theSidePanelsShowTheirTimesComposerAndNamesWhole()
     QVERIFY(startWithBob(window));
     window.resize(width, 768);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&window));
     const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
 
     // The chat: every message's time inside the feed, the composer and its buttons inside
@@ -1258,7 +1259,7 @@ void tst_ConferenceWidget::theUndockedWindowKeepsItsGeometryTheDockedOneSavesNon
     {
         ConferenceWidget window;
         QVERIFY(startWithBob(window));
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         window.setGeometry(placed);
         QTRY_COMPARE(window.geometry().size(), placed.size());
         QCloseEvent close;

@@ -4,6 +4,7 @@
 // local store that refuses the message (and keeps it).
 
 #include "../../Forms/MailWidget/Writer/WriterTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "../Support/WindowWalkSupport.h"
 
 #include "Forms/Authorization/AuthFormLogin.h"
@@ -95,7 +96,7 @@ private:
         writer->setNew(QString());
         writer->show();
         writer->activateWindow();
-        if (!QTest::qWaitForWindowActive(writer)) {
+        if (!MaerluneTest::waitForWindowActive(writer)) {
             qWarning() << "the composer did not become active";
         }
         return writer;
@@ -164,7 +165,7 @@ private Q_SLOTS:
 
         CoreForm* window = CoreForm::instance();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(window));
         QTest::mouseClick(window->sidebar()->buttonBy(MainSidebar::WidgetType::Mails), Qt::LeftButton);
         m_page = window->getMailWidget();
         QVERIFY(m_page);

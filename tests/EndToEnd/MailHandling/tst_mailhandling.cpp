@@ -11,6 +11,7 @@
 
 #include "../../Forms/MailWidget/EmailMenu/EmailMenuActionsTestSupport.h"
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "../Support/MailPageWalk.h"
 #include "../Support/WindowWalkSupport.h"
 
@@ -219,7 +220,7 @@ private:
         // A closed dialog leaves no window active on this platform; a person's window
         // system gives the main window back the keyboard.
         CoreForm::instance()->activateWindow();
-        if (!QTest::qWaitForWindowActive(CoreForm::instance())) {
+        if (!MaerluneTest::waitForWindowActive(CoreForm::instance())) {
             return false;
         }
         if (!QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {

@@ -9,6 +9,7 @@
 
 #include "../../Crypto/Support/SmimeTestMessages.h"
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "../Support/MailPageWalk.h"
 #include "../Support/WindowWalkSupport.h"
 
@@ -296,7 +297,7 @@ private:
             Patience));
         if (writer) {
             writer->activateWindow();
-            static_cast<void>(QTest::qWaitForWindowActive(writer));
+            static_cast<void>(MaerluneTest::waitForWindowActive(writer));
         }
         return writer;
     }
@@ -305,7 +306,7 @@ private:
     QPointer<MailWriterWidget> newMessageToBob(const QString& subject)
     {
         CoreForm::instance()->activateWindow();
-        if (!QTest::qWaitForWindowActive(CoreForm::instance())) {
+        if (!MaerluneTest::waitForWindowActive(CoreForm::instance())) {
             return {};
         }
         QPointer<MailWriterWidget> writer
@@ -504,7 +505,7 @@ private Q_SLOTS:
         QVERIFY(crypto->hasOwnCertificate());
 
         CoreForm::instance()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(CoreForm::instance()));
+        QVERIFY(MaerluneTest::waitForWindowActive(CoreForm::instance()));
         QVERIFY(readMessage(QStringLiteral("Budget")));
         QPointer<MailWriterWidget> writer
             = composerOpenedBy([&]() { QTest::mouseClick(child<QWidget>(m_page, "btnReply"), Qt::LeftButton); });
@@ -689,7 +690,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_page);
         CoreForm::instance()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(CoreForm::instance()));
+        QVERIFY(MaerluneTest::waitForWindowActive(CoreForm::instance()));
         auto* tree = child<QTreeView>(m_page, "treeViewFolders");
         // Below the last folder: the empty area's menu.
         const QPoint empty(tree->viewport()->width() / 2, tree->viewport()->height() - 4);

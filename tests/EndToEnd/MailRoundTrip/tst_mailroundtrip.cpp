@@ -5,6 +5,7 @@
 // same with the server gone while she presses Send, and back afterwards.
 
 #include "../../Forms/MailWidget/Writer/WriterTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "../Support/WindowWalkSupport.h"
 
 #include "Forms/Authorization/AuthFormLogin.h"
@@ -423,7 +424,7 @@ private Q_SLOTS:
 
         CoreForm* window = CoreForm::instance();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(window));
         QAbstractButton* mails = window->sidebar()->buttonBy(MainSidebar::WidgetType::Mails);
         QVERIFY(mails && mails->isVisible());
         QTest::mouseClick(mails, Qt::LeftButton);

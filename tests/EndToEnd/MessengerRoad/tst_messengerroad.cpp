@@ -6,6 +6,7 @@
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
 #include "../../Management/Chat/Support/MessengerTestClient.h"
+#include "../../Support/WindowWaits.h"
 #include "../Support/MailPageWalk.h"
 
 #include "Application/Startup/StartupSteps.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(window);
         window->resize(1280, 800);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(window));
         QTRY_VERIFY_WITH_TIMEOUT(m_alice->state() == XIMSSAgent::Authorized, Patience);
         // A new account has the first-generation messenger switched off; alice switches it
         // on, as the settings' Modules tab does with "Chats (Old)".

@@ -4,6 +4,7 @@
 // person does, the list view the page shows, the row of a subject, the folder tree's row of a
 // folder, and, when a pane does not fit its window, the widgets that ask for the most width.
 
+#include "../../Support/WindowWaits.h"
 #include "WindowWalkSupport.h"
 
 #include "Forms/Authorization/AuthFormLogin.h"
@@ -36,7 +37,7 @@ inline bool signIn(quint16 port, const QString& login, const QString& password, 
 {
     AuthorizationForm form;
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    if (!MaerluneTest::waitForWindowExposed(&form)) {
         return false;
     }
     AuthFormLogin* page = form.loginPage();
@@ -63,7 +64,7 @@ inline MailWidget* openMailPage(const QSize& size, int patience)
     window->resize(size);
     window->show();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) {
+    if (!MaerluneTest::waitForWindowActive(window)) {
         return nullptr;
     }
     // The account's modules are read once after signing in, and a module switched on shows

@@ -3,6 +3,7 @@
 // calendars, and the event actions (delete, answer, move, mail) with their questions.
 
 #include "../../Management/Calendar/Support/DefaultLogCapture.h"
+#include "../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -259,7 +260,7 @@ private Q_SLOTS:
         m_page = std::make_unique<CalendarWidget>();
         m_page->resize(1200, 800);
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         // The events' month is the views' range.
         m_page->setCurrentDate(QDate(2024, 5, 15));
         m_page->setCurrentView(CalendarWidget::List);
@@ -548,7 +549,7 @@ private Q_SLOTS:
         pane.setCurrentModule(EmbeddedModule::Calendar);
         QVERIFY(pane.hasCurrentModule());
         pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&pane));
         auto* calendar = pane.findChild<EmbeddedModuleCalendarWidget*>();
         QVERIFY(calendar);
         QVERIFY(calendar->isVisible());
@@ -608,7 +609,7 @@ private Q_SLOTS:
     {
         m_page->setCurrentView(CalendarWidget::Month);
         QApplication::setActiveWindow(m_page.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
         QTest::keyClick(m_page.get(), Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(m_page->searchField()->getLineEdit()->hasFocus());
         QTest::keyClicks(m_page->searchField()->getLineEdit(), QStringLiteral("Part"));
@@ -633,7 +634,7 @@ private Q_SLOTS:
             return false;
         };
         QApplication::setActiveWindow(m_page.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
         // Tentative on bob's invitation asks first; Cancel sends nothing.
         QVERIFY(select(QStringLiteral("party@example.test")));
         {

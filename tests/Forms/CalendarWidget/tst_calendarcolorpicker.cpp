@@ -1,5 +1,6 @@
 // The grid of the fifteen calendar colours and its menu action.
 
+#include "../../Support/WindowWaits.h"
 #include "Calendar/CalendarsManager.h"
 #include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
 
@@ -49,7 +50,7 @@ private Q_SLOTS:
     {
         CalendarColorPickerWidget picker;
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         QSignalSpy changed(&picker, &CalendarColorPickerWidget::colorChanged);
         QTest::mouseClick(picker.findChild<QCheckBox*>(QStringLiteral("calendarColor12")), Qt::LeftButton);
         QCOMPARE(changed.size(), 1);
@@ -63,7 +64,7 @@ private Q_SLOTS:
         ColorPickerWidgetAction action(&menu);
         menu.addAction(&action);
         menu.popup(QPoint(10, 10));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
         auto* shown = menu.findChild<CalendarColorPickerWidget*>();
         QVERIFY(shown);
         QVERIFY(!shown->findChild<QWidget*>(QStringLiteral("label"))->isVisible());

@@ -5,6 +5,7 @@
 // times a drag or a resize hands back reach the page as the moments the pointer chose, in
 // the zone of the event's start (not the system's).
 
+#include "../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 
 #include "Calendar/CalendarEventItem.h"
@@ -92,7 +93,7 @@ class TestCalendarDaylightSaving : public QObject
     {
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         // The model holds the months around the chosen day.
         page.setCurrentDate(day);
         page.setCurrentView(view);

@@ -4,6 +4,7 @@
 // reply whose block records the answer, and alice's calendar page shows bob as accepted in
 // the event's window. (The meeting is published through the calendar's publish command.)
 
+#include "../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 #include "DefaultLogCapture.h"
 
@@ -137,7 +138,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(1200, 800);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         page.setCurrentDate(QDate(2024, 5, 23));
 
         // alice publishes the meeting with bob.
@@ -163,7 +164,7 @@ private Q_SLOTS:
         auto mail = std::make_unique<MailWidget>();
         mail->resize(1400, 800);
         mail->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mail.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(mail.get()));
         QModelIndex row;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

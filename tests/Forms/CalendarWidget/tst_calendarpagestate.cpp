@@ -2,6 +2,7 @@
 // loopback server: the calendars the user left expanded (and the current one) across a
 // restart, the holiday card button, and what the QML views find in their context.
 
+#include "../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -60,7 +61,7 @@ bool showPage(CalendarWidget& page)
 {
     page.resize(1200, 800);
     page.show();
-    return QTest::qWaitForWindowExposed(&page)
+    return MaerluneTest::waitForWindowExposed(&page)
         && QTest::qWaitFor([&page] { return calendarIndex(page, QStringLiteral("Team/Rota")).isValid(); }, 10000);
 }
 

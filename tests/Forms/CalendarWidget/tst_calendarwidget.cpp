@@ -3,6 +3,7 @@
 // one hour later. The application's zone (Moscow) differs from the system zone (New York).
 
 #include "../../Support/AssertionRecorder.h"
+#include "../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -210,7 +211,7 @@ class TestCalendarWidget : public QObject
     {
         page.resize(1400, 900);
         page.show();
-        if (!QTest::qWaitForWindowExposed(&page)
+        if (!MaerluneTest::waitForWindowExposed(&page)
             || !QTest::qWaitFor([&page] { return page.aggregateModel()->sourceModel()->count() >= 3; }, 10000)) {
             return false;
         }
@@ -238,7 +239,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QVERIFY(page.quickWidget()->rootObject());
         QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
         page.setCurrentDate(QDate(2024, 5, 15));
@@ -454,7 +455,7 @@ private Q_SLOTS:
             CalendarWidget page;
             page.resize(1500, 900);
             page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&page));
             page.setCurrentDate(QDate(2024, 1, 2));
             QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 40, true, 15000);
             // A chosen calendar in the tree, as after a click on its name.
@@ -500,7 +501,7 @@ private Q_SLOTS:
             QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
             EventViewDialog dialog(nullptr, party, m_agent);
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
             QVERIFY(dialog.grab().save(
                 QStringLiteral("%1/event-dialog-%2.png")
                     .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
@@ -511,7 +512,7 @@ private Q_SLOTS:
             pane.resize(320, 800);
             pane.setCurrentModule(EmbeddedModule::Calendar);
             pane.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&pane));
             auto* myCalendar = pane.findChild<EmbeddedModuleCalendarWidget*>();
             QVERIFY(myCalendar);
             myCalendar->setCurrentDate(QDate(2024, 5, 15));
@@ -593,7 +594,7 @@ private Q_SLOTS:
         CalendarEventItem item(m_agent, outside);
         EventViewDialog dialog(nullptr, &item, m_agent);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         auto* banner = dialog.findChild<WarningOutsideAddressDomainWidget*>(QStringLiteral("warningWidget"));
         QVERIFY(banner && banner->isVisible());
         Q_EMIT banner->closed();
@@ -636,7 +637,7 @@ private Q_SLOTS:
         {
             EventViewDialog dialog(nullptr, &item, m_agent);
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
             auto* priority = dialog.findChild<QAbstractButton*>(QStringLiteral("btnPriority"));
             QVERIFY(priority && priority->isVisible());
             QVERIFY(priority->isChecked());
@@ -657,7 +658,7 @@ private Q_SLOTS:
         }
         EventViewDialog plain(nullptr, party, m_agent);
         plain.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&plain));
         QCOMPARE(plain.size(), placed.size());
         QVERIFY(!plain.findChild<QAbstractButton*>(QStringLiteral("btnPriority"))->isChecked());
         QVERIFY(!plain.findChild<LibUi::Checkbox*>(QStringLiteral("cbPrivate"))->isChecked());
@@ -692,7 +693,7 @@ private Q_SLOTS:
         CalendarEventItem item(m_agent, linked);
         EventViewDialog dialog(nullptr, &item, m_agent);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         auto* description = dialog.findChild<QLabel*>(QStringLiteral("lblDescription"));
         QVERIFY(description);
         QVERIFY(!description->openExternalLinks());
@@ -733,7 +734,7 @@ private Q_SLOTS:
         CalendarEventItem item(m_agent, event);
         EventViewDialog dialog(nullptr, &item, m_agent);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
 
         auto* organizer = dialog.findChild<AddressButtonBase*>(QStringLiteral("organizer"));
         QVERIFY(organizer && organizer->isVisible());
@@ -780,7 +781,7 @@ private Q_SLOTS:
         // An event without files has no strip.
         EventViewDialog plain(nullptr, party, m_agent);
         plain.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&plain));
         QVERIFY(!plain.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"))->isVisible());
     }
 
@@ -789,7 +790,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 4, true, 10000);
         page.setCurrentDate(QDate(2024, 5, 20));
         page.setCurrentView(CalendarWidget::List);
@@ -891,7 +892,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         page.setCurrentDate(date);
         page.setCurrentView(CalendarWidget::List);
         QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->listView()->count() > 20, 10000);
@@ -953,7 +954,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         page.setCurrentDate(QDate(2024, 6, 12));
         QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, 10000);
         CalendarViewPrinterDialog dialog(CalendarWidget::Week, page.aggregateModel());
@@ -1027,7 +1028,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, true, 10000);
         page.setCurrentDate(QDate(2024, 6, 12));
         page.setCurrentView(CalendarWidget::Week);
@@ -1158,7 +1159,7 @@ private Q_SLOTS:
         CalendarWidget page;
         page.resize(pageWidth, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, true, 10000);
         page.setCurrentDate(QDate(2024, 6, 12));
         page.setCurrentView(CalendarWidget::Week);
@@ -1316,7 +1317,7 @@ private Q_SLOTS:
         CalendarWidget again;
         again.resize(1400, 900);
         again.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&again));
         QCOMPARE(again.currentView(), int(CalendarWidget::Month));
         QCOMPARE(again.quickWidget()->rootObject()->property("currentView").toInt(), int(CalendarWidget::Month));
         QVERIFY(again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonMonthView"))->isChecked());

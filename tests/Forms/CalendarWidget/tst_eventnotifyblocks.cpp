@@ -2,6 +2,7 @@
 // invitation mails the server delivers get the answer block whose buttons send the answers,
 // and a cancellation removes a stored event only when its organiser sent it.
 
+#include "../../Support/WindowWaits.h"
 #include "CalendarTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -732,7 +733,7 @@ private Q_SLOTS:
             layout->addStretch(1);
             page.resize(900, 460);
             page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&page));
             QTest::qWait(100); // only lets the fonts settle for the picture
             QVERIFY(page.grab().save(QDir(folder).filePath(QStringLiteral("calendar-blocks-%1.png").arg(theme))));
             cleanup();

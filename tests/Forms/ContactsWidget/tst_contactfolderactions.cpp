@@ -6,6 +6,7 @@
 // folder again. Also the page's hand-over of contacts to the mail composer, and the
 // directory-entry and friend commands of the contact menu.
 
+#include "../../Support/WindowWaits.h"
 #include "ComposeSdk.h"
 #include "ContactsPageTestSupport.h"
 #include "ContactsServerTestSupport.h"
@@ -270,7 +271,7 @@ private Q_SLOTS:
         m_agent = client();
         QVERIFY(signIn(*m_agent));
         m_page = openPage(*m_agent);
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         QTRY_VERIFY_WITH_TIMEOUT(select(*m_page, QStringLiteral("~bob/Work/Sub")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(select(*m_page, QStringLiteral("~carol/Stuff")), 10000);
     }

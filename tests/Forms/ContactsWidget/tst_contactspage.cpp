@@ -5,6 +5,7 @@
 #include "../../Support/LogCapture.h"
 #include "../../Support/PopupMenuTestSupport.h"
 #include "../../Support/ThemeTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "ComposeSdk.h"
@@ -222,7 +223,7 @@ private:
             page.bindAgent(book.agent.get());
             page.resize(1100, 600);
             page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         }
         void selectFolder(const QString& name)
         {
@@ -480,7 +481,7 @@ void ContactsPageTest::aClickOnACardsEmailOpensANewMessageToIt()
     view.setPeer(card, 2);
     view.resize(600, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&view));
     auto* address = view.findChild<QLabel*>(QStringLiteral("emailValue"));
     QVERIFY(address);
     QCOMPARE(address->text(), QStringLiteral("bo@work.test"));
@@ -563,7 +564,7 @@ void ContactsPageTest::theCardsButtonsFollowTheKindOfRecord()
     view.setContactsManager(book.contacts);
     view.resize(700, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&view));
     const auto shown = [&view] {
         QStringList texts;
         for (const char* name : { "btnFriendAdd", "btnFriendRemove", "btnContactAdd", "btnContactRemove" }) {
@@ -608,7 +609,7 @@ void ContactsPageTest::aCardWhoseChangeFailedShowsTheServersErrors()
     view.setContactsManager(book.contacts);
     view.resize(700, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&view));
     view.setPeer(failed, 2);
     auto* errors = view.findChild<ErrorMessageWidget*>(QStringLiteral("errorWidget"));
     QVERIFY(errors && errors->isVisible());
@@ -666,7 +667,7 @@ void ContactsPageTest::aGroupsDomainMemberGetsAChatButton()
     view.resize(700, 400);
     view.setGroup(book.team);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&view));
     const auto chats = view.findChildren<QAbstractButton*>(QStringLiteral("memberChat"));
     QCOMPARE(chats.size(), 1);
     QCOMPARE(view.findChildren<QAbstractButton*>(QStringLiteral("memberMail")).size(), 2);
@@ -701,7 +702,7 @@ void ContactsPageTest::aCardsPhonesComeFirstAndAClickAsksForACall()
     page.resize(900, 600);
     page.show();
     page.viewport()->setCurrentWidget(view);
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&page));
     const auto phones = view->findChildren<QLabel*>(QStringLiteral("phoneValue"));
     QCOMPARE(phones.size(), 2);
     QCOMPARE(phones.first()->cursor().shape(), Qt::PointingHandCursor);
@@ -996,7 +997,7 @@ void ContactsPageTest::aGroupMembersMailButtonOpensANewMessageToTheMember()
     view.setGroup(group);
     view.resize(700, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&view));
     const auto buttons = view.findChildren<QAbstractButton*>(QStringLiteral("memberMail"));
     QCOMPARE(buttons.size(), 1);
     QTest::mouseClick(buttons.first(), Qt::LeftButton);
@@ -1072,7 +1073,7 @@ void ContactsPageTest::theAttachPickerKeepsPicksAcrossFoldersAndSearches()
     QVERIFY(AddressPeerDbProvider(book.contacts->getDbEngine()).insert(longer));
     AttachCardWidget picker(book.agent.get());
     picker.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
     QVERIFY(!picker.attachButton()->isEnabled());
     QVERIFY(qobject_cast<ContactFolderItemDelegate*>(picker.folderTree()->itemDelegate()));
     picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Contacts")));
@@ -1423,7 +1424,7 @@ void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
     QVERIFY(inMenu.contains(QStringLiteral("btnTableView")));
     // (The view kept from an earlier row is put back to the columns first.)
     page.button(QStringLiteral("btnColumnView"))->click();
-    QVERIFY(page.contactList()->isVisible());
+    QTRY_VERIFY(page.contactList()->isVisible());
     openMenu(QStringLiteral("btnTableView"));
     QTRY_VERIFY(page.contactTable()->isVisible());
     QVERIFY(page.button(QStringLiteral("btnTableView"))->isChecked());
@@ -1459,7 +1460,7 @@ void ContactsPageTest::thePageKeepsItsPanesViewAndFolderAcrossARestart()
         page.bindAgent(book.agent.get());
         page.resize(1100, 600);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
         page.folderTree()->setCurrentIndex(folderIndex(page.folderTree(), QStringLiteral("Domain")));
         QTest::mouseClick(page.button(QStringLiteral("btnCollapseView")), Qt::LeftButton);
@@ -1470,7 +1471,7 @@ void ContactsPageTest::thePageKeepsItsPanesViewAndFolderAcrossARestart()
     page.bindAgent(book.agent.get());
     page.resize(1100, 600);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&page));
     // The view chosen, whether or not the folder's rows are in yet (without rows the page
     // shows "No results found" in the views' place).
     QVERIFY(!page.contactTable()->isHidden());
@@ -1696,7 +1697,7 @@ void ContactsPageTest::screenshots()
         CardEditorDialog dialog;
         dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         QVERIFY(dialog.grab().save(QStringLiteral("%1/contacts-editor-dialog-%2.png").arg(folder, suffix)));
     }
 

@@ -3,6 +3,7 @@
 // pane, layouts with the tool bar folding, sort, keyboard and drops onto folders.
 
 #include "../../Support/MailTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "../MainWindow/MainWindowTestSupport.h"
 
 #include "EmailMenu.h"
@@ -179,7 +180,7 @@ struct SidePanePage
     /// Once the page is shown and its list read, the folders at their least width.
     bool ready()
     {
-        if (!QTest::qWaitForWindowExposed(page.get()) || !settle(*page))
+        if (!MaerluneTest::waitForWindowExposed(page.get()) || !settle(*page))
             return false;
         splitter->setSizes({ 241, page->width() - 241, 0 });
         return QTest::qWaitFor([this] { return folders->width() == 241; });
@@ -1003,7 +1004,7 @@ private Q_SLOTS:
                 QStringLiteral("Bulk %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("."),
                 { QStringLiteral("Seen") }, QDateTime(QDate(2026, 5, 1), QTime(8, i), Qt::UTC) });
         auto page = openPage();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(page.get()));
         QVERIFY(settle(*page));
         auto* list = child<QListView>(*page, "listViewEmails");
         list->setFocus();
@@ -1023,7 +1024,7 @@ private Q_SLOTS:
                 ++readers;
         QCOMPARE(readers, 3);
         page->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(page.get()));
 
         QTest::keyClick(list, Qt::Key_Escape);
         QVERIFY(!page->emailSelectionModel()->currentIndex().isValid());
@@ -1033,7 +1034,7 @@ private Q_SLOTS:
     void ctrlFFocusesTheSearchAndBackspaceThereNeverDeletes()
     {
         auto page = openPage();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(page.get()));
         QVERIFY(settle(*page));
         selectRow(*page, 0);
         QAction* remove = page->emailMenu()->action(EmailAction::Delete);
@@ -1167,7 +1168,7 @@ private Q_SLOTS:
             MailWidget page;
             page.resize(1400, 860);
             page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&page));
             // The tree fills from the mail service's folders: the picture waits for its inbox,
             // the list of that inbox and the quota line.
             QTRY_COMPARE_WITH_TIMEOUT(currentFolder(page), QStringLiteral("INBOX"), 10000);
@@ -1405,7 +1406,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, layout);
         auto page = openPage();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(page.get()));
         QVERIFY(settle(*page));
         for (QAction* action : child<LibUi::ToolbarButton>(*page, "btnView")->menu()->actions())
             if (action->text() == layout)
@@ -1444,7 +1445,7 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         setTheme(theme);
         auto page = openPage();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(page.get()));
         QLineEdit* field = child<MailSearchWidget>(*page, "searchWidget")->getLineEdit();
         const QColor surface = ThemeManager::instance()->color(ColorName::BgLight);
         for (bool focused : { false, true }) {

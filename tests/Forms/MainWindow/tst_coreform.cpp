@@ -2,6 +2,7 @@
 // switched by the account's flags, undocking and docking, the title, the connection
 // indicator, badges and exit.
 
+#include "../../Support/WindowWaits.h"
 #include "MainWindowTestSupport.h"
 
 #include "ComposeSdk.h"
@@ -748,7 +749,7 @@ private Q_SLOTS:
         const QString pictures = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
         if (!pictures.isEmpty()) {
             notifications->show();
-            QVERIFY(QTest::qWaitForWindowExposed(notifications));
+            QVERIFY(MaerluneTest::waitForWindowExposed(notifications));
             QVERIFY(notifications->grab().save(
                 QDir(pictures).filePath(QStringLiteral("damaged-store-%1.png").arg(windowFirst ? 1 : 2))));
         }
@@ -820,7 +821,7 @@ private Q_SLOTS:
         ContactPreviewWidget card(alice, Kestrune::Mail::Address::create(QStringLiteral("bob@example.test")));
         card.setMailtoLink(QStringLiteral("mailto:bob@example.test?cc=carol@example.test&subject=Lunch%3F"));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         const auto writers = [] {
             QList<MailWriterWidget*> found;
             for (QWidget* top : QApplication::topLevelWidgets())
@@ -845,7 +846,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
         CoreForm window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QVERIFY(typeOf(current(window)) != Type::CallHistory);
         QVERIFY(ContactActions::instance().startCall);
         ContactActions::instance().startCall(

@@ -3,6 +3,7 @@
 // Russian translation of their own; a text that also stands as a translation of the new
 // language (a word both languages share, such as "Chat") is not counted.
 
+#include "../../Support/WindowWaits.h"
 #include "MainWindowTestSupport.h"
 
 #include "../../Support/ScaledTimeouts.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         CoreForm window;
         window.resize(1280, 800);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         // Given every page made and shown once in English,
         for (Type type : { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
                  Type::Files, Type::Tasks, Type::Settings, Type::Home }) {

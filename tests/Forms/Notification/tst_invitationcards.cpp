@@ -2,6 +2,7 @@
 // loopback XIMSS server: what the cards show, what their buttons send, and how the
 // notification window routes the requests of each account to them.
 
+#include "../../Support/WindowWaits.h"
 #include "Forms/Notification/NotificationBase.h"
 #include "Forms/Notification/NotificationHost.h"
 #include "Forms/Notification/NotificationManager.h"
@@ -453,7 +454,7 @@ private Q_SLOTS:
             session, QStringLiteral("<presence peer=\"ivy@example.test\" type=\"subscribe\"/>")));
         QTRY_COMPARE_WITH_TIMEOUT(manager.cardsOf(m_alice).size(), 1, 10000);
         NotificationBase* card = manager.cardsOf(m_alice).first();
-        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(card));
         QVERIFY(card->grab().save(dir + QStringLiteral("/friendship-card.png")));
     }
 

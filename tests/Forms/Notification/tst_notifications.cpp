@@ -1,3 +1,4 @@
+#include "../../Support/WindowWaits.h"
 #include "Forms/Notification/NotificationBase.h"
 #include "Forms/Notification/NotificationHost.h"
 #include "Forms/Notification/NotificationManager.h"
@@ -669,7 +670,7 @@ private Q_SLOTS:
         QCOMPARE(manager.cardsOf(m_ann).size(), 1);
         NotificationBase* card = manager.cardsOf(m_ann).first();
         manager.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&manager));
 
         const QImage picture = card->grab().toImage();
         // Right of the texts, above the bottom line: the card's own surface.

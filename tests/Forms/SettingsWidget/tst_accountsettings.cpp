@@ -3,6 +3,7 @@
 // password dialog (its input states, a change, its failures, offline) and the recovery-address
 // dialog.
 
+#include "../../Support/WindowWaits.h"
 #include "SettingsTestSupport.h"
 
 #include "Contacts/ContactsDatabase.h"
@@ -153,7 +154,7 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::Accounts);
         window.resize(1000, 640);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         AccountSettingsTab* tab = window.accountSettingsTab();
         QCOMPARE(window.currentTab(), static_cast<ISettingsTab*>(tab));
         QAbstractItemModelTester tester(tab->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -233,7 +234,7 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::Accounts);
         window.resize(1200, 700);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         AccountSettingsTab* tab = window.accountSettingsTab();
         QFrame* facts = tab->factsFrame();
         QLabelClickable* link = nullptr;
@@ -296,7 +297,7 @@ private Q_SLOTS:
         window.initialize();
         window.activateSettingsTab(SettingsTabType::Accounts);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         AccountSettingsTab* tab = window.accountSettingsTab();
         QCOMPARE(tab->selectedAccountAgent(), alice);
         QCOMPARE(tab->editButton()->text(), QStringLiteral("Edit"));

@@ -4,6 +4,7 @@
 // Save writes exactly what differs from the store, as the server receives it; Revert shows the
 // stored values again. The calendar page's "My Calendar" pane follows the saved week.
 
+#include "../../Support/WindowWaits.h"
 #include "ModuleTabsSupport.h"
 
 #include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
@@ -285,7 +286,7 @@ private Q_SLOTS:
     {
         Window w(SettingsTabType::Calendar);
         w.widget.resize(940, 700);
-        QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&w.widget));
         const auto boxes = w.tab->findChildren<LibUi::Checkbox*>(QRegularExpression(QStringLiteral("^checkBox")));
         QCOMPARE(boxes.size(), 7);
         const auto hidden = [&]() {

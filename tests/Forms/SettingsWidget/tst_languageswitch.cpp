@@ -2,6 +2,7 @@
 // tree of tabs take the new language at once, without a restart, and go back to English when
 // the user chooses it again; the choice is what the next start switches to.
 
+#include "../../Support/WindowWaits.h"
 #include "SettingsTestSupport.h"
 
 #include "Application/Startup/StartupSteps.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
         SettingsWidget window;
         window.initialize();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         const QString english = shownTexts(sidebar, window);
         QCOMPARE(english,
             QStringLiteral("Home | Mails | Contacts | Calendar | Files | Tasks | Settings | File History | Profile | "

@@ -2,6 +2,7 @@
 // Save and Revert across the tabs; opening a tab by its type; and the modules, home and
 // about tabs' loading and saving.
 
+#include "../../Support/WindowWaits.h"
 #include "SettingsTestSupport.h"
 
 #include "Forms/SettingsContract/SettingsTabItem.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
         window.initialize();
         window.resize(900, 600);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QVERIFY(window.actionButtons()->isVisible());
         window.activateSettingsTab(SettingsTabType::About);
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);

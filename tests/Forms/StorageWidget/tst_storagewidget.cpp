@@ -4,6 +4,7 @@
 // downloads of files and folders (names from the server that would leave the folder refused),
 // move with the folder selector, and create, rename and delete reaching the server.
 
+#include "../../Support/WindowWaits.h"
 #include "../UtilityClasses/Attachments/AttachmentsTestSupport.h"
 #include "StoragePageTestSupport.h"
 
@@ -449,7 +450,7 @@ private Q_SLOTS:
         page.resize(1200, 700);
         page.show();
         page.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(MaerluneTest::waitForWindowActive(&page));
         QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
         selectInTable(page, { QStringLiteral("top.txt") });
         QVERIFY(page.menuAction(StorageWidget::Delete)->isEnabled());

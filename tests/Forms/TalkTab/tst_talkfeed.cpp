@@ -6,6 +6,7 @@
 
 #include "../../Support/QuickItems.h"
 #include "../../Support/ThemeTestSupport.h"
+#include "../../Support/WindowWaits.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -301,7 +302,7 @@ private Q_SLOTS:
         m_pane = std::make_unique<ChatContainer>();
         m_pane->resize(800, 700);
         m_pane->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_pane.get()));
         QVERIFY(m_pane->historyModel() && view()->rootObject() && list());
 
         // The holiday looks are read from beside the program; the holiday of these tests is

@@ -4,6 +4,7 @@
 
 #include "../../Support/ThemeTestSupport.h"
 #include "../../Support/TrustedTlsServer.h"
+#include "../../Support/WindowWaits.h"
 #include "PrivatePulseAudio.h"
 
 #include "Application/Shell/ApplicationCustomStyle.h"
@@ -311,7 +312,7 @@ private Q_SLOTS:
         m_asked.clear();
         m_answer = true;
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
     }
 
     void cleanup() { m_page.reset(); }
@@ -913,7 +914,7 @@ private Q_SLOTS:
             auto* form = new MultichatServerListForm(m_page.get());
             QPointer<MultichatServerListForm> guard(form);
             form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY(MaerluneTest::waitForWindowExposed(form));
             QAbstractItemModel* model = form->tree()->model();
             QVERIFY(model);
             QModelIndex server;
@@ -1161,7 +1162,7 @@ private Q_SLOTS:
         QVERIFY(input->height() < oneLine);
         page.resize(1200, 800);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QTRY_VERIFY(page.listModel()->dialogItem(address("bob")));
         page.ActivateDialog(address("bob"));
         QTRY_VERIFY(container->height() > 300);
@@ -1550,7 +1551,7 @@ private Q_SLOTS:
         ParticipantsWidget* panel = m_page->chatContainer()->participantsPanel();
         QTRY_COMPARE_WITH_TIMEOUT(occupants(), (QStringList { address("alice"), address("bob") }), 10000);
         QVERIFY(m_page->chatContainer()->showParticipants());
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(MaerluneTest::waitForWindowExposed(panel));
         QListView* list = panel->listView();
         QTRY_VERIFY(list->visualRect(participantRow(*panel, address("bob"))).isValid());
         // Her own row shows none (she is a moderator, and never kicks herself); bob's does.
@@ -1604,7 +1605,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->getSelectedDialogPeer(), foreign);
         QTRY_COMPARE_WITH_TIMEOUT(occupants(), (QStringList { address("alice"), address("bob") }), 10000);
         QVERIFY(m_page->chatContainer()->showParticipants());
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(MaerluneTest::waitForWindowExposed(panel));
         QTRY_VERIFY(list->visualRect(participantRow(*panel, address("bob"))).isValid());
         QVERIFY(!panel->canKick());
         for (const QString& member : { address("alice"), address("bob") }) {
@@ -1647,7 +1648,7 @@ private Q_SLOTS:
             ParticipantsWidget panel;
             panel.setModel(&members);
             panel.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
             members.addParticipant(shortOne);
             members.addParticipant(longOne);
             QListView* list = panel.listView();
@@ -1774,7 +1775,7 @@ private Q_SLOTS:
         m_page = std::make_unique<TalkWidget>();
         m_page->resize(1200, 720);
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         m_page->ActivateDialog(address("bob"));
         QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
         pane().toolButtonEditSubject->show();
@@ -1802,7 +1803,7 @@ private Q_SLOTS:
                 QStringLiteral("Bob"), QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob"))));
             panel.setModel(&members);
             panel.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
             const QRect kick = kickRect(panel, address("bob"));
             QVERIFY(!kick.isNull());
             const QImage drawn = panel.listView()->viewport()->grab().toImage();
@@ -1842,7 +1843,7 @@ private Q_SLOTS:
             // nothing, as under the composer (the light row of the dark pictures).
             ThemeTest::paintAsMailView(*m_page);
             m_page->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+            QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
             ui().btnFilterActiveChats->setChecked(true);
             QTest::qWait(300);

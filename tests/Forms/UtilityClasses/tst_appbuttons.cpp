@@ -1,6 +1,7 @@
 // Application buttons with their pending indicator, the dot indicators, the
 // check-mark menu row and the round transfer indicator.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/AppButton.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         button->setIcon(Star);
         button->setGeometry(0, 0, 34, 28);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
 
         button->setPending(true);
         QPointer<DotProgressCircular> first = button->pendingIndicator();
@@ -123,7 +124,7 @@ private Q_SLOTS:
         button->setCheckable(true);
         button->setGeometry(0, 0, 34, 28);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         const QImage background = button->grab().toImage();
         button->setIcon(Star);
 
@@ -150,7 +151,7 @@ private Q_SLOTS:
         button->setText(QStringLiteral("Save"));
         button->setGeometry(10, 10, 120, 28);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         const ThemeManager* theme = ThemeManager::instance();
         QVERIFY(near(window.grab().toImage().pixelColor(110, 24), theme->color(ColorName::Accent), 4));
         button->setEnabled(false);
@@ -332,7 +333,7 @@ private Q_SLOTS:
         QWidget window;
         auto* bar = new CircularProgressBar(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QSignalSpy clicked(bar, &CircularProgressBar::clicked);
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(24, 24));
         QCOMPARE(clicked.size(), 1);

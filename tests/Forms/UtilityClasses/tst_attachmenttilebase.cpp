@@ -1,6 +1,7 @@
 // The attachment tile base (menu ownership, stopping) and the line that names the
 // attachments that failed.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 #include "Forms/UtilityClasses/BaseAttachmentWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
         Tile tile;
         tile.resize(200, 60);
         tile.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&tile));
         QSignalSpy clicked(&tile, &BaseAttachmentWidget::clicked);
         QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(clicked.count(), 1);
@@ -151,7 +152,7 @@ private Q_SLOTS:
         host.resize(400, 40);
         frame->resize(388, 26);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&host));
         const QColor ink = textInk(frame->grab(frame->form().lblErrorCount->geometry()).toImage());
         QVERIFY2(ControlsTest::near(ink, QColor(237, 38, 48), 40), qPrintable(ink.name()));
         // The dashed bottom line: about half of the last row differs from the row above it.

@@ -1,6 +1,7 @@
 // The full-screen avatar viewer: the enlarged centred square, saving with the proposed
 // name and the chosen format, and closing.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/AvatarViewerWindow.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
     {
         QPointer<Viewer> window = new Viewer(QStringLiteral("kim@example.test"));
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(window));
         QVERIFY(window->isWindow());
         QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
         const QImage shown = window->viewer()->image(window->pageId()).toImage();

@@ -1,5 +1,6 @@
 // The composer's address-book picker with real clicks and keys over a small contact book.
 
+#include "../../Support/WindowWaits.h"
 #include "ContactsTestSupport.h"
 #include "ControlsTestSupport.h"
 
@@ -60,7 +61,7 @@ private:
         {
             widget.setAgent(book.agent.get());
             widget.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&widget));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
             QApplication::setActiveWindow(&widget);
         }
         QTreeView* contacts() const { return widget.form().contactTree; }
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowsOf(p.contacts()), QStringList());
         p.widget.hide();
         p.widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&p.widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&p.widget));
         QApplication::setActiveWindow(&p.widget);
         QCOMPARE(p.widget.form().search->text(), QString());
         QTRY_COMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Ann Lee") });

@@ -1,6 +1,7 @@
 // The contact card of one address: what it shows for known and unknown contacts, which
 // buttons the account's modules leave, and its actions, with real clicks.
 
+#include "../../Support/WindowWaits.h"
 #include "ContactsTestSupport.h"
 #include "ControlsTestSupport.h"
 
@@ -169,7 +170,7 @@ private Q_SLOTS:
 
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("eve@far.test"), QString()));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         QCOMPARE(card.form().lblName->text(), QStringLiteral("<i>Eve</i>"));
         QCOMPARE(detailsOf(card),
             (QStringList { QStringLiteral("Cell: +1 555 0100"), QStringLiteral("Fax: +1 555 0199"),
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QPointer<ContactPreviewWidget> guard(card);
         card->setAttribute(Qt::WA_DeleteOnClose);
         card->show();
-        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(card));
         QTest::mouseClick(card->form().btnVideoCall, Qt::LeftButton);
         QTest::mouseClick(card->form().btnAudioCall, Qt::LeftButton);
         QCOMPARE(actions.calls,
@@ -257,7 +258,7 @@ private Q_SLOTS:
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("bo@home.test"), QString()));
         card.setMailtoLink(QStringLiteral("mailto:someone@else.test?cc=carl@x.test&subject=Hi&body=1 < 2"));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         QTest::mouseClick(card.form().btnEmail, Qt::LeftButton);
         QCOMPARE(actions.mails.size(), 1);
         const ContactActions::Mail mail = actions.mails.first();
@@ -282,7 +283,7 @@ private Q_SLOTS:
         ContactsTest::Book book;
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("bo@home.test"), QString()));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         QTest::mouseClick(card.form().btnCopyEmail, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bo@home.test"));
         QCOMPARE(card.form().btnCopyEmail->text(), QStringLiteral("E-mail Copied!"));
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QSignalSpy error(book.agent.get(), &Kestrune::Environment::XIMSSAgent::error);
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("zed@far.test"), QStringLiteral("Zed")));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         QTest::mouseClick(card.form().btnContactAdd, Qt::LeftButton);
         QCOMPARE(actions.edited.size(), 1);
         QCOMPARE(actions.edited.first(), card.contact());
@@ -348,7 +349,7 @@ private Q_SLOTS:
         ContactsTest::Book book;
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("zed@far.test"), QStringLiteral("Zed")));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         QTest::mouseClick(card.form().btnContactUpd, Qt::LeftButton);
         PeerTreeSelectorWidget* selector = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -396,7 +397,7 @@ private Q_SLOTS:
         ContactsTest::Book book;
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("zed@far.test"), QString()));
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&card));
         bool asked = false;
         QTimer::singleShot(0, [&asked] {
             QWidget* box = QApplication::activeModalWidget();

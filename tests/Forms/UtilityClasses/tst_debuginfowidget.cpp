@@ -1,5 +1,6 @@
 // The developer's inspection window: section layout, appending and closing.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/DebugInfoWidget.h"
@@ -199,7 +200,7 @@ private Q_SLOTS:
     {
         QPointer<DebugInfoWidget> widget = new DebugInfoWidget;
         widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(widget));
         QTest::keyClick(widget, Qt::Key_Escape);
         QTRY_VERIFY(widget.isNull());
     }

@@ -1,6 +1,7 @@
 // Elided labels: single and multi-line elision, adaptive height, selection and
 // copying, clicks, and the rich-text label's line/word/character cutting.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
         label->setGeometry(0, 0, 300, 30);
         label->setText(QStringLiteral("Subject of the mail"));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         label->grab();
         const int end = label->fontMetrics().horizontalAdvance(QStringLiteral("Subject"));
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, 15));
@@ -158,7 +159,7 @@ private Q_SLOTS:
         auto* label = new ElidedLabel(QStringLiteral("alice@example.org"), &window);
         label->setGeometry(0, 0, 200, 30);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QSignalSpy clicked(label, &ElidedLabel::clicked);
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(clicked.size(), 0);

@@ -1,6 +1,7 @@
 // The invitation reply menu: its choices, the comment pane and the values the
 // caller reads back.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
 
         host.show();
         menu.popup(host.mapToGlobal(QPoint(0, 0)));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
         QTRY_VERIFY(pane->sendButton()->isVisible());
         QTest::mouseClick(pane->sendButton(), Qt::LeftButton);
         QCOMPARE(sent.size(), 1);

@@ -1,6 +1,7 @@
 // The flow layout: wrapping, measuring, vertical centring, order and ownership; and
 // the scrollable flow that grows up to its maximum height.
 
+#include "../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/FlowLayout.h"
 
 #include <QtCore/QPointer>
@@ -180,7 +181,7 @@ private Q_SLOTS:
         flow.setMaximumHeight(100);
         flow.resize(120, 100);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&host));
         QCOMPARE(flow.sizeHint().height(), 0);
 
         // Ten rows of 22 with spacing 8 need 292 pixels.

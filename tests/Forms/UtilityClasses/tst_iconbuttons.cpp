@@ -1,6 +1,7 @@
 // Icon tool buttons: the state machine of the base, the glyph buttons and label,
 // the toolbar flavours and the SVG buttons with their recolouring.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -46,7 +47,7 @@ struct Fixture
         button->setIconSize(QSize(20, 20));
         button->setGeometry(10, 10, 40, 40);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
     }
     QWidget window;
     QFontIconButton* button = nullptr;
@@ -373,7 +374,7 @@ private Q_SLOTS:
         button->setAutoRaise(true);
         button->setIcon(svg);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         const QColor text = button->palette().color(QPalette::Active, QPalette::Text);
         // The document already holds the colour it is recoloured to: each attribute still gets one opacity.
         QCOMPARE(UtilityClasses::RecolorSvg(svg, Qt::black).count("fill-opacity"), 1);

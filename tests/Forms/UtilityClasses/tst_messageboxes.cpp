@@ -2,6 +2,7 @@
 // theme, the frame border style, and the inline messages: error strip, warning box, info
 // strip and bubbles.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ErrorMessageWidget.h"
@@ -276,7 +277,7 @@ private Q_SLOTS:
         box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
         box.stylingButtons();
         box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&box));
 
         const QImage picture = box.grab().toImage();
         if (!qEnvironmentVariableIsEmpty("MAERLUNE_TEST_PICTURES"))
@@ -349,7 +350,7 @@ private Q_SLOTS:
         }
         layout->addWidget(control);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         const QImage picture = dialog.grab().toImage();
         if (!qEnvironmentVariableIsEmpty("MAERLUNE_TEST_PICTURES"))
             picture.save(QDir(qEnvironmentVariable("MAERLUNE_TEST_PICTURES"))
@@ -507,7 +508,7 @@ private Q_SLOTS:
         window.resize(400, 300);
         window.move(100, 100);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         SpawnMessageBubble(&window, QStringLiteral("Copied"));
         TextBubbleWidget* bubble = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())

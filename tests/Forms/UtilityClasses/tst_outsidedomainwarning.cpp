@@ -1,6 +1,7 @@
 // The outside-domain banner: its text, the close button's signal and its painting in
 // the theme's colours, also after a theme change.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
@@ -57,7 +58,7 @@ private Q_SLOTS:
         layout->addStretch();
         pane.resize(300, 200);
         pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&pane));
         QVERIFY(banner->minimumSizeHint().width() <= 300);
         QCOMPARE(banner->width(), 300);
         QLabel* text = banner->textLabel();
@@ -71,7 +72,7 @@ private Q_SLOTS:
         WarningOutsideAddressDomainWidget banner;
         banner.resize(600, 40);
         banner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&banner));
         QSignalSpy closed(&banner, &WarningOutsideAddressDomainWidget::closed);
         QTest::mouseClick(banner.closeButton(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(closed.count(), 1);
@@ -90,7 +91,7 @@ private Q_SLOTS:
         WarningOutsideAddressDomainWidget banner;
         banner.resize(600, 40);
         banner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&banner));
         // Changed after the banner is built: the next paint takes the new colours.
         useTheme(theme);
         const QImage image = banner.grab().toImage();

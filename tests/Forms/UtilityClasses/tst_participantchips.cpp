@@ -1,6 +1,7 @@
 // Participant chips: address text and tool tip, the attendee picture, clicks by
 // button and place, and the look of the variants from the style sheet.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 #include "Forms/UtilityClasses/ParticipantButton.h"
 
@@ -172,7 +173,7 @@ private Q_SLOTS:
         ParticipantButtonDefault chip(Address("ann@example.com", "Ann"), nullptr);
         chip.resize(80, 20);
         chip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chip));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&chip));
         QSignalSpy left(&chip, &ParticipantButtonBase::leftClicked);
         QSignalSpy right(&chip, &ParticipantButtonBase::rightClicked);
         QSignalSpy clicked(&chip, &QToolButton::clicked);
@@ -227,7 +228,7 @@ private Q_SLOTS:
         chip->resize(140, 40);
         host.resize(160, 60);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&host));
         // Twenty pixels of content (the style sheet's minimum and maximum) inside the border.
         QCOMPARE(chip->height(), 22);
 

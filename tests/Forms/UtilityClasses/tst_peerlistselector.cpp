@@ -3,6 +3,7 @@
 
 #include "../../Support/CompletionOffers.h"
 #include "../../Support/ThemeTestSupport.h"
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ContactActions.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
     {
         Field f(m_agent.get());
         f.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        QVERIFY(MaerluneTest::waitForWindowActive(&f.widget));
         f.edit->setFocus();
         QCompleter* completer = f.edit->completer();
         QVERIFY(completer);
@@ -242,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QStringList, chips);
         Field f(m_agent.get());
         f.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        QVERIFY(MaerluneTest::waitForWindowActive(&f.widget));
         f.edit->setFocus();
         QCompleter* completer = f.edit->completer();
         QVERIFY(completer);
@@ -272,7 +273,7 @@ private Q_SLOTS:
         layout->addWidget(next);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(MaerluneTest::waitForWindowActive(&window));
         QLineEdit* edit = field->form().lineEdit;
         edit->setFocus();
         QCompleter* completer = edit->completer();
@@ -304,7 +305,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { ThemeTest::apply(QStringLiteral("Light")); });
         Field f(m_agent.get());
         f.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        QVERIFY(MaerluneTest::waitForWindowActive(&f.widget));
         f.edit->setFocus();
         QTest::keyClicks(f.edit, QStringLiteral("bo"));
         QAbstractItemView* popup = f.widget.completer()->popup();
@@ -378,7 +379,7 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         QFETCH(QString, focusOn);
         Field f(m_agent.get());
-        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        QVERIFY(MaerluneTest::waitForWindowActive(&f.widget));
         QTest::keyClicks(f.edit, QStringLiteral("a@example.test, not an address, c@example.test,"));
         QCOMPARE(f.widget.chips().size(), 3);
         if (focused >= 0) {

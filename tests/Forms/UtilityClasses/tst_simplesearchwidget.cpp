@@ -1,5 +1,6 @@
 // The simple search header: title and magnifier, search field and clear button.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -36,7 +37,7 @@ private Q_SLOTS:
     void theMagnifierOpensTheFieldAndTypingIsReported()
     {
         Fixture f;
-        QVERIFY(QTest::qWaitForWindowExposed(&f.widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&f.widget));
         QCOMPARE(f.ui.stackedWidget->currentWidget(), static_cast<QWidget*>(f.ui.framePlaceholder));
         QCOMPARE(f.ui.lblPlaceholder->text(), QStringLiteral("Participants"));
         QCOMPARE(f.ui.leSearch->placeholderText(), QStringLiteral("Name or Email"));

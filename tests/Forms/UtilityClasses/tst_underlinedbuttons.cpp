@@ -1,6 +1,7 @@
 // Underlined tab buttons with their counter badge, the on/off switch and the
 // profile row button.
 
+#include "../../Support/WindowWaits.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/UnderlinedButton.h"
@@ -113,7 +114,7 @@ private Q_SLOTS:
         auto* switcher = new Switcher(&window);
         switcher->resize(36, 18);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QSignalSpy toggled(switcher, &Switcher::toggled);
         QVERIFY(!switcher->isChecked());
         switcher->setChecked(true);
@@ -140,7 +141,7 @@ private Q_SLOTS:
         auto* switcher = new Switcher(&window);
         switcher->setGeometry(0, 0, 36, 18);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         const QColor accent = ThemeManager::instance()->color(ColorName::Accent);
         QVERIFY(!near(switcher->grab().toImage().pixelColor(4, 9), accent, 6));
         switcher->setChecked(true);

@@ -549,8 +549,16 @@ private Q_SLOTS:
         draft->setSubject(QStringLiteral("Draft 2"));
         listed->setPlainText(QString());
         client->manager->fetchDetailsFor(listed);
-        QTRY_VERIFY(std::any_of(details.cbegin(), details.cend(),
-            [&listed](const QList<QVariant>& args) { return args.at(0).value<QSharedPointer<EMail>>() == listed; }));
+        // The folder may read the body into another copy of the same message than the listed one:
+        // the details of that message came, into whichever copy, and never into the window's.
+        const int uid = listed->uid();
+        QTRY_VERIFY(std::any_of(details.cbegin(), details.cend(), [uid](const QList<QVariant>& args) {
+            const auto email = args.at(0).value<QSharedPointer<EMail>>();
+            return email && email->uid() == uid;
+        }));
+        for (const QList<QVariant>& args : qAsConst(details)) {
+            QVERIFY(args.at(0).value<QSharedPointer<EMail>>() != draft);
+        }
         QCOMPARE(draft->getSubject(), QStringLiteral("Draft 2"));
         QCOMPARE(draft->getMIME().size(), 1);
         QCOMPARE(draft->getMIME().first().value(), QByteArrayLiteral("Second words."));

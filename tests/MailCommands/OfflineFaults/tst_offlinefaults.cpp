@@ -487,6 +487,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(full->manager->reader(QStringLiteral("INBOX"))
                 && full->manager->reader(QStringLiteral("INBOX"))->isStoreFailing(),
             15000);
+        // A window asked for before the store failed may still be on its way to the server: the
+        // count starts once the server has answered everything it was sent.
+        const QString session = full->agent->getConnectionInfo()->getSessionId();
+        QTRY_VERIFY(m_server.server.isSettled(session));
         const int browsed = requestCount(QStringLiteral("folderBrowse"));
         QTest::qWait(MailboxReader::StoreRetryFirstMs / 2); // proves that no window is asked for meanwhile
         QCOMPARE(requestCount(QStringLiteral("folderBrowse")), browsed);

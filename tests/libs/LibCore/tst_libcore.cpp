@@ -1,3 +1,4 @@
+#include "../../Support/WindowWaits.h"
 #include "LibCore/DatabaseTransaction.h"
 #include "LibCore/DeviceIndependentSize.h"
 #include "LibCore/EventFilter.h"
@@ -159,7 +160,7 @@ private Q_SLOTS:
         });
         widget.resize(120, 80);
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
         widget.resize(200, 100);
         QTRY_COMPARE(seen, QSize(200, 100));
         QVERIFY(resizes >= 2);

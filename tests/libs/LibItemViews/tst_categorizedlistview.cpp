@@ -1,3 +1,4 @@
+#include "../../Support/WindowWaits.h"
 #include "LibItemViews/CategorizedListView.h"
 #include "LibItemViews/CategorizedProxyModel.h"
 #include "LibItemViews/CategoryPainter.h"
@@ -116,7 +117,7 @@ struct Fixture
     {
         view.setModel(&proxy);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
     }
 
     QRect rect(int row) const { return view.visualRect(proxy.index(row, 0)); }
@@ -595,7 +596,7 @@ private Q_SLOTS:
         view.resize(300, 400);
         view.setModel(&proxy);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
         view.viewport()->repaint();
 
         // With the rectangles cached, a repaint costs the visible rows (and a

@@ -2,6 +2,7 @@
 // its chart, and the free-slot menu.
 
 #include "../../../Support/QueuedSpy.h"
+#include "../../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 #include "ComposerTestSupport.h"
 
@@ -235,7 +236,7 @@ private Q_SLOTS:
         form.optionalAttendees->addAddress(Address(QStringLiteral("carol@example.test"), QStringLiteral("Carol")));
         composer->resize(900, 800);
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer));
         form.toolButtonSchedule->click();
         QCOMPARE(form.stackedWidget->currentWidget(), form.pageGantt);
         GanttModelList* model = form.pageGantt->model();
@@ -281,7 +282,7 @@ private Q_SLOTS:
         widget.setAgent(m_alice);
         widget.resize(900, 500);
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
         widget.setDateTime(moscow(4, 9), moscow(4, 10));
         widget.setAttendees(AttendeeCollection(
             Kestrune::Mail::AddressCollection({ Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")) })));
@@ -313,7 +314,7 @@ private Q_SLOTS:
         widget.setAgent(m_alice);
         widget.resize(900, 500);
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
         widget.setDateTime(moscow(4, 9), moscow(4, 10));
         const QString hostile = QStringLiteral("<b>B</b><img src=\"http://127.0.0.1:9/tracker.png\">@evil.test");
         widget.setAttendees(AttendeeCollection(Kestrune::Mail::AddressCollection({ Address(hostile, QString()) })));
@@ -359,7 +360,7 @@ private Q_SLOTS:
         const Ui_EventComposerDialog& form = composer->form();
         composer->resize(900, 800);
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer));
         form.toolButtonSchedule->click();
         QQuickWidget* chart = form.pageGantt->chart();
         QQuickItem* root = chart->rootObject();
@@ -390,7 +391,7 @@ private Q_SLOTS:
         const Ui_EventComposerDialog& form = composer->form();
         form.attendees->addAddress(Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer));
         form.btnFindTime->click();
         AvailableTimeSlotMenu* menu = nullptr;
         QTRY_VERIFY((menu = composer->findChild<AvailableTimeSlotMenu*>()) != nullptr);
@@ -447,7 +448,7 @@ private Q_SLOTS:
             form.optionalAttendees->addAddress(Address(QStringLiteral("carol@example.test"), QStringLiteral("Carol")));
             composer->resize(680, 800);
             composer->show();
-            QVERIFY(QTest::qWaitForWindowExposed(composer));
+            QVERIFY(MaerluneTest::waitForWindowExposed(composer));
             QTest::qWait(300); // only lets the window settle before the picture
             QVERIFY(composer->grab().save(QStringLiteral("%1/event-composer-%2.png").arg(folder, suffix)));
 

@@ -4,6 +4,7 @@
 
 #include "../../../Support/AssertionRecorder.h"
 #include "../../../Support/CompletionOffers.h"
+#include "../../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
 #include "ComposerTestSupport.h"
 
@@ -228,7 +229,7 @@ private Q_SLOTS:
         m_page = std::make_unique<CalendarWidget>();
         m_page->resize(1200, 800);
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         m_page->setCurrentDate(QDate(2030, 3, 4));
         m_page->setCurrentView(CalendarWidget::List);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("review@example.test")), 10000);
@@ -377,7 +378,7 @@ private Q_SLOTS:
         m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
         QPointer<EventComposerDialog> composer = openComposer();
         QVERIFY(composer);
-        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer));
         if (!fittedOnOpening) {
             composer->fitInto(area);
         }
@@ -712,7 +713,7 @@ private Q_SLOTS:
         QVERIFY(composer);
         const Ui_EventComposerDialog& form = composer->form();
         composer->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(composer));
+        QVERIFY(MaerluneTest::waitForWindowActive(composer));
         QCompleter* completer = form.attendees->completer();
         QVERIFY(completer);
         auto* edit = qobject_cast<QLineEdit*>(completer->widget());

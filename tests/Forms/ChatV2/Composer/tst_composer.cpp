@@ -5,6 +5,7 @@
 // temporary folder), selection in the feed, chat switches during an edit and the drafts, the
 // mentions as units, the banner and the voice recorder on a private PulseAudio microphone.
 
+#include "../../../Support/WindowWaits.h"
 #include "../Bridge/BridgeTestSupport.h"
 #include "PrivatePulseAudio.h"
 
@@ -517,7 +518,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ChatManagerTest::sentCommands(*m_server, QStringLiteral("getGroupMembers")).size(), 1);
         QTRY_VERIFY(!chat(Team).hasMembersDirty());
         m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_host.get()));
         m_input->textEdit()->setFocus();
         MentionHintWidget* hint = m_input->hintWidget();
         type(QStringLiteral("Hi @bo"));
@@ -537,7 +538,7 @@ private Q_SLOTS:
     {
         open(Team);
         m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_host.get()));
         m_input->textEdit()->setFocus();
         MentionHintWidget* hint = m_input->hintWidget();
         type(QStringLiteral("hi"));
@@ -711,7 +712,7 @@ private Q_SLOTS:
             ThemePalette::applyCurrentThemeToKit();
             m_host->setAutoFillBackground(true);
             m_host->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+            QVERIFY(MaerluneTest::waitForWindowExposed(m_host.get()));
             const auto shoot = [&](const QString& name) {
                 QCoreApplication::processEvents();
                 QTest::qWait(150); // lets the layout settle before the picture

@@ -3,6 +3,7 @@
 // reading, the written photo at most 640 x 640 in the private temporary folder), the contact
 // picker with its chips and rows over a real contact book, and the group invite panel.
 
+#include "../../../Support/WindowWaits.h"
 #include "CreationTestSupport.h"
 
 #include "../../../Support/HugePng.h"
@@ -49,7 +50,7 @@ struct CropPage
     {
         page.resize(size);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         view = page.findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
         QTRY_VERIFY(!page.scene()->mask()->maskRect().isEmpty());
     }
@@ -104,7 +105,7 @@ private Q_SLOTS:
         SectionButton button;
         button.resize(300, 40);
         button.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&button));
         auto* icon = button.findChild<QFontIconLabel*>(QStringLiteral("lblIcon"));
         auto* right = button.findChild<QFontIconLabel*>(QStringLiteral("lblRightIcon"));
         auto* title = button.findChild<QLabel*>(QStringLiteral("lblTitle"));
@@ -150,7 +151,7 @@ private Q_SLOTS:
         SectionButton section;
         section.resize(300, 40);
         section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&section));
         QSignalSpy clicked(&section, &SectionButton::clicked);
         QTest::mousePress(&section, button, Qt::NoModifier, QPoint(100, 20));
         QCOMPARE(clicked.count(), 1);
@@ -371,7 +372,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(900, 800);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         const QImage source = quarters(QSize(1200, 800));
         const QString file = writeImage(m_dir.filePath("chosen.png"), source);
         GroupPhotoPicker picker(&window);
@@ -425,7 +426,7 @@ private Q_SLOTS:
         picker.resize(420, 460);
         picker.setModel(book.completer(&picker));
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         auto* list = picker.findChild<QListView*>(QStringLiteral("listView"));
         auto* search = picker.findChild<SearchWidgetBase*>(QStringLiteral("searchWidget"));
         auto* delegate = qobject_cast<UserCheckableDelegate*>(list->itemDelegate());
@@ -554,7 +555,7 @@ private Q_SLOTS:
         picker.setModel(book.completer(&picker));
         picker.setUsers({ QStringLiteral("bo@home.test") });
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         auto* list = picker.findChild<QListView*>(QStringLiteral("listView"));
         QTRY_COMPARE(picker.users().size(), 1);
         QCOMPARE(list->sizeHintForIndex(list->model()->index(0, 0)), QSize(100, 52));
@@ -635,7 +636,7 @@ private Q_SLOTS:
         panel.resize(480, 600);
         panel.setModel(book.completer(&panel));
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
         auto* accept = panel.findChild<QToolButton*>(QStringLiteral("btnAccept"));
         auto* link = panel.findChild<SectionButton*>(QStringLiteral("btnInviteLink"));
         auto* edit = panel.findChild<SearchWidgetBase*>(QStringLiteral("searchWidget"))->getLineEdit();

@@ -4,6 +4,7 @@
 // file in the private temporary folder, removed when it is not handed on), the one-to-one
 // panel, and both forms without a connection.
 
+#include "../../../Support/WindowWaits.h"
 #include "../Bridge/BridgeTestSupport.h"
 #include "CreationTestSupport.h"
 
@@ -103,7 +104,7 @@ struct PageHost
         area->setGeometry(QRect(QPoint(0, 0), size));
         window.show();
     }
-    bool exposed() { return QTest::qWaitForWindowExposed(&window); }
+    bool exposed() { return MaerluneTest::waitForWindowExposed(&window); }
 
     QWidget window;
     QWidget* area;
@@ -241,7 +242,7 @@ private Q_SLOTS:
             Peer(QStringLiteral("x@other.test"), QString()) });
         QCOMPARE(form.users(), (QList<QString> { user("bob"), QStringLiteral("x@other.test") }));
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&form));
         QCOMPARE(QApplication::focusWidget(), nameField(&form));
         QTest::keyClick(nameField(&form), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), nameField(&form));
@@ -271,7 +272,7 @@ private Q_SLOTS:
         auto* form = new GroupChatCreateWidget(&context, &window);
         form->resize(900, 800);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QVERIFY(!form->hasAvatar());
         auto choose = [&](const QString& name, const QSize& size) {
             QTRY_VERIFY(!window.findChild<ImageCropWidget*>());
@@ -445,7 +446,7 @@ private Q_SLOTS:
             proxy->setSourceModel(completer);
             completer->select();
             panel.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
             auto* search = panel.findChild<SearchWidgetBase*>(QStringLiteral("search"));
             QCOMPARE(QApplication::focusWidget(), search->getLineEdit());
             QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("label"))->text(),

@@ -4,6 +4,7 @@
 // targets, the delete confirmation and what it sends, read marking only while the pane is seen,
 // the delivery information, and the search column.
 
+#include "../../../Support/WindowWaits.h"
 #include "FeedPaneTestSupport.h"
 
 #include "Forms/ChatV2/ChatGlobalContext.h"
@@ -449,7 +450,7 @@ private Q_SLOTS:
         pane.resize(800, 600);
         pane.show();
         pane.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        QVERIFY(MaerluneTest::waitForWindowActive(&pane));
         Q_EMIT pane.connector()->markAsRead(28);
         QVERIFY(pane.readTimeoutController()->isArmed());
         QCOMPARE(pane.readTimeoutController()->highestSeenId(), 28);
@@ -466,7 +467,7 @@ private Q_SLOTS:
         other.resize(100, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(MaerluneTest::waitForWindowActive(&other));
         Q_EMIT pane.connector()->markAsRead(30);
         QCOMPARE(pane.readTimeoutController()->highestSeenId(), 28);
     }
@@ -515,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         shown->pane.resize(900, 700);
         shown->pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shown->pane));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&shown->pane));
         SearchResultsWidget* search = child<SearchResultsWidget>(shown->pane, "widgetSearchResults");
         ChatHeaderWidget* header = child<ChatHeaderWidget>(shown->pane, "chatHeaderWidget");
         QFrame* feed = child<QFrame>(shown->pane, "frameFeed");
@@ -666,7 +667,7 @@ private Q_SLOTS:
         pane.setCurrentChat(&bob);
         pane.resize(900, 640);
         pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&pane));
         QTest::qWait(600); // only lets the feed lay out and paint before the picture
         QVERIFY(pane.grab().save(QStringLiteral("%1/chat-pane-%2.png").arg(folder, theme)));
 
@@ -693,7 +694,7 @@ private Q_SLOTS:
         MessageInfoWidget infoPanel({ read, delivered });
         infoPanel.resize(420, 420);
         infoPanel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&infoPanel));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&infoPanel));
         QTest::qWait(200);
         QVERIFY(infoPanel.grab().save(QStringLiteral("%1/message-info-%2.png").arg(folder, theme)));
 
@@ -701,7 +702,7 @@ private Q_SLOTS:
         pins.setChat(bob);
         pins.resize(700, 400);
         pins.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pins));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&pins));
         QTest::qWait(600);
         QVERIFY(pins.grab().save(QStringLiteral("%1/pinned-pane-%2.png").arg(folder, theme)));
     }

@@ -5,6 +5,7 @@
 // QQuickWidget rendered in software; plus lookups of QML items by object name.
 
 #include "../../../Support/QuickItems.h"
+#include "../../../Support/WindowWaits.h"
 #include "../ChatModelsTestSupport.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Forms/ChatV2/MessageItemModel.h"
@@ -93,7 +94,7 @@ struct Feed
         }
         controller->setModel(chat.messageModel());
         host->show();
-        return QTest::qWaitForWindowExposed(host.get());
+        return MaerluneTest::waitForWindowExposed(host.get());
     }
 
     QQuickItem* root() const { return view->rootObject(); }

@@ -2,6 +2,7 @@
 // scroll button's badge, read marking, the gallery, file rows, menus by rule.
 
 #include "../../../Support/ThemeTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "FeedQmlTestSupport.h"
 #include "Forms/ChatV2/DataClasses/File/FileEnums.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
@@ -546,7 +547,7 @@ private Q_SLOTS:
         ChatFeedQml::context(*feed.view)->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
         QVERIFY(ChatFeedQml::load(*feed.view, ChatFeedQml::searchResultsFeedUrl()));
         feed.host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(feed.host.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(feed.host.get()));
         QTRY_COMPARE(visibleItems(feed.root(), QStringLiteral("searchCard")).size(), 2);
         QStringList names;
         for (QQuickItem* name : items(feed.root(), QStringLiteral("authorName"))) {

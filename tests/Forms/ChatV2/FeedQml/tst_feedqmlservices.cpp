@@ -2,6 +2,7 @@
 // and avatar providers, the cursor tracker, the network policy with its redacted logs, and the
 // dates of the feed's script in the feed's zone.
 
+#include "../../../Support/WindowWaits.h"
 #include "../ChatModelsTestSupport.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
@@ -376,7 +377,7 @@ private Q_SLOTS:
         WidgetMouseTracker tracker(&widget);
         QSignalSpy moved(&tracker, &WidgetMouseTracker::positionChanged);
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&widget, &leave);
         QCOMPARE(moved.count(), 1);

@@ -5,6 +5,7 @@
 // permissions (what is sent and in which order), invite links, the shared files, pictures and
 // voice messages from the chat's database file, and the person's page with its card.
 
+#include "../../../Support/WindowWaits.h"
 #include "InfoPanelTestSupport.h"
 
 #include "Forms/ChatV2/ChatGlobalContext.h"
@@ -135,7 +136,7 @@ void showTeamMembers(GroupChatViewWidget& panel, ChatItem& team)
     panel.resize(900, 2400);
     panel.setChat(&team);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
     QTRY_COMPARE(team.memberModel()->rowCount(), 45);
     QTRY_VERIFY(panel.findChild<MemberView*>()->listView()->model()->rowCount() > 0);
 }
@@ -523,7 +524,7 @@ private Q_SLOTS:
         page.onMembersChanged();
         QTRY_COMPARE(page.listView()->model()->rowCount(), 3);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         {
             MenuAnswer none { QString() };
             for (int row = 0; row < 3; ++row) {
@@ -540,7 +541,7 @@ private Q_SLOTS:
         admin.onMembersChanged();
         QTRY_COMPARE(admin.listView()->model()->rowCount(), 3);
         admin.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&admin));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&admin));
         QListView* list = admin.listView();
         QStringList offered;
         for (int row = 0; row < 3; ++row) {
@@ -586,7 +587,7 @@ private Q_SLOTS:
         panel.resize(900, 700);
         panel.setChat(&team);
         panel.show();
-        if (!QTest::qWaitForWindowExposed(&panel)) {
+        if (!MaerluneTest::waitForWindowExposed(&panel)) {
             return false;
         }
         auto* description = child<QFrame>(&panel, "frameDescription");
@@ -642,7 +643,7 @@ private Q_SLOTS:
         panel.resize(900, 2400);
         panel.setChat(&chat("team"));
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&panel));
         auto* frame = child<QFrame>(&panel, "framePendingInvitations");
         auto* list = child<QListViewExt>(&panel, "listPendingInvitations");
         QTRY_COMPARE(list->model()->rowCount(), 2);
@@ -1037,7 +1038,7 @@ private Q_SLOTS:
         links.setChat(chat("bobs"));
         QVERIFY(loaded.wait(10000));
         links.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&links));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&links));
         QVERIFY(!links.showsPlaceholder());
         const QList<LinkWidget*> entries = links.linkWidgets();
         QStringList shown;
@@ -1502,7 +1503,7 @@ private Q_SLOTS:
                 return window.grab().save(prefix + name + QStringLiteral(".png"));
             };
             PageHost host(QSize(1000, 860));
-            QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&host.window));
             auto controller = std::make_unique<ChatViewController>(&chat("team"), host.area, &host.window);
             auto* group = pages(host.window).last()->findChild<GroupChatViewWidget*>();
             QTRY_COMPARE_WITH_TIMEOUT(chat("team").memberModel()->rowCount(), 45, 10000);

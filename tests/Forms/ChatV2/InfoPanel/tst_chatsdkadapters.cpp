@@ -4,6 +4,7 @@
 // account went) and group chats as conference rooms (which chats, their order, a new room,
 // a room's link made once).
 
+#include "../../../Support/WindowWaits.h"
 #include "InfoPanelTestSupport.h"
 
 #include "Forms/ChatV2/MaerluneSdk/ChatV2ConferenceProviderFactory.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         window.setPalette(magenta);
         window.resize(900, 900);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QPointer<InviteLinkViewWidget> card
             = open(handler, QStringLiteral("http://%1/sys/imserver.wtlx?join=outsidecode").arg(server()), window);
         QVERIFY(card);

@@ -5,6 +5,7 @@
 // player from the first, the end of a message, and the page's end stopping playback.
 
 #include "../../../AV/Support/PrivatePulseAudio.h"
+#include "../../../Support/WindowWaits.h"
 #include "../Bridge/BridgeTestSupport.h"
 
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!VoicePlayer::exists()); // made on the first play only
         voices->resize(400, 400);
         voices->show();
-        QVERIFY(QTest::qWaitForWindowExposed(voices.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(voices.get()));
         // Newest first: the short one, then the long one. The sender's name is text.
         VoiceMessageWidget2* shortRow = rows.at(0);
         VoiceMessageWidget2* longRow = rows.at(1);

@@ -4,6 +4,7 @@
 // one-page-at-a-time rules of the panels.
 
 #include "../../../Support/ThemeTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "../ChatModelsTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -399,7 +400,7 @@ private Q_SLOTS:
         QVERIFY(open(QStringLiteral("team")));
 
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         composer()->setText(QStringLiteral("hidden page"));
         m_page->hide();
         QTRY_COMPARE_WITH_TIMEOUT(sentDrafts().size(), 2, 10000);
@@ -538,7 +539,7 @@ private Q_SLOTS:
         // chat notifies while another application is active.
         m_page->show();
         m_page->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
         QVERIFY(open(QStringLiteral("team")));
         QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
         m_server.postChatMessage(QStringLiteral("bob"), user(QStringLiteral("team")), QStringLiteral("seen"));
@@ -749,7 +750,7 @@ private Q_SLOTS:
     {
         QVERIFY(openAlicesPage());
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         QVERIFY(open(QStringLiteral("bob")));
         // The conversation pane's editor (the conference window holds a composer of its own).
         ChatV2TextEdit* editor = m_page->ui()->pageFeed->findChild<ChatV2TextEdit*>();
@@ -787,7 +788,7 @@ private Q_SLOTS:
                 20000);
             m_page->resize(1200, 720);
             m_page->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+            QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
             list()->setTabActive(ChatListWidget::Tab::All);
             QVERIFY(open(QStringLiteral("bob")));
@@ -804,7 +805,7 @@ private Q_SLOTS:
     {
         QVERIFY(openAlicesPage());
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         QSplitter* splitter = m_page->ui()->splitter;
         Q_EMIT m_page->ui()->pageFeed->buttonCollapseToggled(true);
         QCOMPARE(splitter->sizes().first(), 0);

@@ -3,6 +3,7 @@
 // scroll-bar and wheel filters, the skeleton rows and their controller, the media descriptions
 // of messages and the preview line of a chat's last message.
 
+#include "../../../Support/WindowWaits.h"
 #include "ChatWidgetsTestSupport.h"
 
 #include "../../../Support/AssertionRecorder.h"
@@ -409,7 +410,7 @@ private Q_SLOTS:
         QPointer<ViewPlaceholderController> controller
             = new ViewPlaceholderController(view, delegate, view->viewport());
         view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(view));
         delete view;
         QVERIFY(controller.isNull());
         QVERIFY(delegate.isNull());

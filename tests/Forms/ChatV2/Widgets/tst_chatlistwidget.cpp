@@ -5,6 +5,7 @@
 // picker: the chat with oneself first, hidden chats in, invitations out, chats only without
 // a contacts plug-in.
 
+#include "../../../Support/WindowWaits.h"
 #include "../Bridge/BridgeTestSupport.h"
 #include "ChatWidgetsTestSupport.h"
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         // in height, and picking a skeleton row opens nothing.
         list.resize(380, 560);
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&list));
         QListView* view = list.ui().listViewChats;
         const QImage skeleton = view->viewport()->grab().toImage();
         const QColor background = skeleton.pixelColor(skeleton.width() - 2, 2);
@@ -440,7 +441,7 @@ private Q_SLOTS:
         Chats chats;
         chats.list.realMenus = true;
         chats.list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chats.list));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&chats.list));
         QVERIFY(chats.list.setCurrentChat(Bob));
         QSignalSpy mute(&chats.list, &ChatListWidget::toggleMute);
         QListView* view = chats.list.ui().listViewChats;
@@ -639,7 +640,7 @@ private Q_SLOTS:
         auto* picker = new ChatSelectorWidget(chats.account.context());
         QPointer<ChatSelectorWidget> guard(picker);
         picker->show();
-        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(picker));
         picker->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), picker->ui().searchWidget->getLineEdit());
         QTest::keyClicks(picker->ui().searchWidget->getLineEdit(), QStringLiteral("TEA"));
@@ -739,7 +740,7 @@ private Q_SLOTS:
             list.setTabCounter(Tab::Groups, 14);
             list.resize(380, 560);
             list.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&list));
             QVERIFY(list.setCurrentChat(carol.chatName()));
             QCoreApplication::processEvents();
             QVERIFY(list.grab().save(prefix + QStringLiteral("chat-list.png")));
@@ -754,21 +755,21 @@ private Q_SLOTS:
             loading.setBridge(waiting.bridge.get());
             loading.resize(380, 560);
             loading.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&loading));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&loading));
             QVERIFY(loading.hasPlaceholder());
             QVERIFY(loading.grab().save(prefix + QStringLiteral("chat-list-skeleton.png")));
             list.setTabActive(Tab::All);
 
             LibUi::PopupMenu* menu = list.createContextMenu(&bob);
             menu->popup(list.mapToGlobal(QPoint(120, 100)));
-            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(MaerluneTest::waitForWindowExposed(menu));
             QVERIFY(menu->grab().save(prefix + QStringLiteral("chat-list-menu.png")));
             menu->hide();
 
             ChatSelectorWidget picker(account.context());
             picker.resize(620, 460);
             picker.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
             QCoreApplication::processEvents();
             QVERIFY(picker.grab().save(prefix + QStringLiteral("forward-picker.png")));
 
@@ -787,7 +788,7 @@ private Q_SLOTS:
             base.setColor(QPalette::Base, ThemeManager::instance()->color(ColorName::BgLight));
             memberView.setPalette(base);
             memberView.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&memberView));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&memberView));
             QVERIFY(memberView.grab().save(prefix + QStringLiteral("member-rows.png")));
         }
     }

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/MailWidget/MailRedirectSelectorDialog.h"
 #include "RichTextEdit/InsertLinkWidget.h"
 
@@ -19,7 +20,7 @@ private Q_SLOTS:
     {
         InsertLinkWidget form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(MaerluneTest::waitForWindowActive(&form));
         QVERIFY(!form.form().toolButtonInsert->isEnabled());
         QCOMPARE(QApplication::focusWidget(), form.form().lineEditLink);
         QCOMPARE(form.form().lineEditLink->objectName(), QStringLiteral("boxedInput"));
@@ -73,7 +74,7 @@ private Q_SLOTS:
     {
         InsertLinkWidget form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(MaerluneTest::waitForWindowActive(&form));
         QSignalSpy accepted(&form, &InsertLinkWidget::accepted);
         form.form().lineEditDisplayText->setFocus();
         QTest::keyClicks(form.form().lineEditDisplayText, QStringLiteral("text"));
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QFETCH(int, way);
         MailRedirectSelectorDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         switch (way) {
         case 0:
             QTest::mouseClick(dialog.form().toolButtonOk, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LoopbackHostBody.h"
 
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QFETCH(QString, href);
         View view;
         view.view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view.view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view.view));
         QVERIFY(view.show(QStringLiteral("<title>kept</title><a id=a href=\"%1\" style='display:block;width:200px;"
                                          "height:50px'>link</a>")
                               .arg(href)));

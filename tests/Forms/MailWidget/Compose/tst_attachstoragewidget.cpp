@@ -1,6 +1,7 @@
 // The storage picker: what it lists of the account's storage, the selection line, Attach
 // and Cancel, and the search that switches to a flat list of matches.
 
+#include "../../../Support/WindowWaits.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Forms/UtilityClasses/AppButton.h"
@@ -288,7 +289,7 @@ private Q_SLOTS:
         }
         AttachStorageWidget dialog(m_agent, nullptr);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
         tree(dialog)->expandAll();
         selectInTree(dialog, { QStringLiteral("plan.odt"), QStringLiteral("shared-report.doc") });
         QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("storage-picker.png"))));

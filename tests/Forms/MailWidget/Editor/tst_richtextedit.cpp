@@ -2,6 +2,7 @@
 // back, the signature and cited blocks, switching to plain text and back, and the
 // safety of every body it is given.
 
+#include "../../../Support/WindowWaits.h"
 #include "EditorTestSupport.h"
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
@@ -47,7 +48,7 @@ private Q_SLOTS:
         m_editor = std::make_unique<RichTextEdit>();
         m_editor->resize(1000, 400);
         m_editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_editor.get()));
     }
 
     void cleanup() { m_editor.reset(); }

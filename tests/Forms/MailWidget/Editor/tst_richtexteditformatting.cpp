@@ -2,6 +2,7 @@
 // the page, sizes, colours, links (with their refusals and escaping), mentions,
 // tables, and the page scripts behind them.
 
+#include "../../../Support/WindowWaits.h"
 #include "EditorTestSupport.h"
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
         m_editor = std::make_unique<RichTextEdit>();
         m_editor->resize(1100, 420);
         m_editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_editor.get()));
     }
 
     void cleanup() { m_editor.reset(); }
@@ -278,7 +279,7 @@ private Q_SLOTS:
         m_editor = std::make_unique<RichTextEdit>();
         m_editor->resize(1100, 420);
         m_editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_editor.get()));
         QVERIFY(ui().mctbFontCombobox->fontModel()->savedFontsCount() >= recent.size());
 
         // The shown family is the body's, or the face it resolves to when it is missing.

@@ -1,6 +1,7 @@
 // The folder rows, the folder picker and the folder create/rename dialog on the offscreen
 // platform, over alice's folder tree (her signed-in account on the loopback server).
 
+#include "../../../Support/WindowWaits.h"
 #include "MailFoldersTestSupport.h"
 
 #include "FolderDialog/MailboxCreateRenameDialog.h"
@@ -154,7 +155,7 @@ private Q_SLOTS:
         header.resize(60, 32);
         header.setText(QStringLiteral("A header far too long for sixty pixels of width"));
         header.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&header));
         QTRY_VERIFY(header.isLabelElided());
     }
 
@@ -164,7 +165,7 @@ private Q_SLOTS:
     {
         EmailMoveWidget picker(f.agent.get());
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         QVERIFY(picker.isRemoteMailbox());
         QVERIFY(!picker.isOkEnabled());
         QCOMPARE(picker.createFolderRow()->text(), QStringLiteral("Create Mailbox"));
@@ -204,7 +205,7 @@ private Q_SLOTS:
             picker.setLocalMailboxPage();
         }
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         enterName(picker, typed);
         QCOMPARE(picker.isOkEnabled(), !expected.isEmpty());
         if (expected.isEmpty()) {
@@ -253,7 +254,7 @@ private Q_SLOTS:
         picker.setDisabledMailbox(QStringLiteral("Projects/2026"));
         picker.disableSelectServerRoot(true);
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         clickRow(picker.treeView(), name);
         QCOMPARE(picker.isOkEnabled(), choosable);
         QCOMPARE(picker.selectedMailboxName().isEmpty(), !choosable);
@@ -265,7 +266,7 @@ private Q_SLOTS:
         picker.setServerInclusionFilter(BaseMailboxItemProxyModel::InclusionFilter(
             BaseMailboxItemProxyModel::ServerFolders | BaseMailboxItemProxyModel::SharedFolders));
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         QVERIFY(rowOf(picker.treeView()->model(), QStringLiteral("~bob/Shared")).isValid());
         picker.searchField()->setText(QStringLiteral("arch"));
         const QAbstractItemModel* model = picker.treeView()->model();

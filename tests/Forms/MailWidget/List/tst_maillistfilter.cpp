@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "MailListTestSupport.h"
 
 #include "Forms/MailWidget/MailListFilter.h"
@@ -359,7 +360,7 @@ private Q_SLOTS:
         page.widget.layout()->addWidget(other);
         page.widget.show();
         page.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&page.widget));
+        QVERIFY(MaerluneTest::waitForWindowActive(&page.widget));
         other->setFocus();
         QTRY_VERIFY(other->hasFocus());
         QTest::keyClick(other, Qt::Key_F, Qt::ControlModifier);
@@ -374,7 +375,7 @@ private Q_SLOTS:
         page.hint->setDontHaveDetailsCount(3);
         page.widget.show();
         page.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&page.widget));
+        QVERIFY(MaerluneTest::waitForWindowActive(&page.widget));
         page.field(EmailFindMessageText)->click();
         QVERIFY(page.search->detailsEnabled());
         page.search->getLineEdit()->setFocus();

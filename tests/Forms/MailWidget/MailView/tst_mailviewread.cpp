@@ -3,6 +3,7 @@
 
 #include "../../../Crypto/Support/SmimeTestMessages.h"
 #include "../../../Support/MailTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "MailViewTestSupport.h"
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
@@ -145,6 +146,9 @@ private Q_SLOTS:
     // A message without its body waits on the placeholder until the service reports it.
     void placeholderUntilDetailsArrive()
     {
+        // A read an earlier case left on its way (a message of the same UID) is answered first,
+        // or the view's read of the body would find it waiting and send none of its own.
+        QTRY_VERIFY(f.server.server.isSettled(f.agent->getConnectionInfo()->getSessionId()));
         auto full = delivered(exampleMail(QStringLiteral("plain.eml")));
         QVERIFY(full);
         auto bare = QSharedPointer<EMail>::create();
@@ -403,7 +407,7 @@ private Q_SLOTS:
         view.setAgent(f.agent.get());
         view.resize(900, 700);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
         view.presentEmail(email);
         QVERIFY(!view.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden());
         QVERIFY(view.findChildren<ContactPreviewWidget*>().isEmpty());
@@ -449,7 +453,7 @@ private Q_SLOTS:
         view.setAgent(f.agent.get());
         view.resize(900, 560);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
         auto* info = view.findChild<QLabel*>(QStringLiteral("lblSignInfo"));
         for (const auto& shot : shots) {
             auto email = delivered(shot.second);

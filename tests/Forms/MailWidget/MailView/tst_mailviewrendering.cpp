@@ -1,6 +1,7 @@
 // The message view's body document, its safety against hostile mail, its form
 // and its participant frames, without a server.
 
+#include "../../../Support/WindowWaits.h"
 #include "MailViewTestSupport.h"
 
 #include "../../../fuzz/HtmlSafety.h"
@@ -984,7 +985,7 @@ private Q_SLOTS:
         // One line fits the "To:" heading and the first eight addresses only when wide enough.
         frame.resize(2000, 100);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&frame));
         QVERIFY(frame.spoilerLabel());
 
         // Narrow: the last addresses and the "CC:" heading go.
@@ -1047,7 +1048,7 @@ private Q_SLOTS:
         QSignalSpy reported(layout, &LimitedFlowLayout::hiddenCountChanged);
         host.resize(width, 100);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&host));
         layout->setGeometry(QRect(0, 0, width, 100));
 
         QCOMPARE(layout->hiddenCount(), hidden);

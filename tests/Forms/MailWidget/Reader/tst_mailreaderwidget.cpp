@@ -3,6 +3,7 @@
 // the window, printing, and messages opened from .eml files.
 
 #include "../../../Support/MailTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
 #include "Forms/MailWidget/EmailMenu.h"
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QPointer<MailReaderWidget> window = reader(f.stored());
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(MaerluneTest::waitForWindowActive(window));
         EmailMenu* menu = window->emailMenu();
 
         QSignalSpy reply(menu->action(EmailMenu::Reply), &QAction::triggered);
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(event.size(), 1);
 
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(MaerluneTest::waitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(window.isNull());
     }

@@ -2,6 +2,7 @@
 // the account's mail service, the send checks, offline sending with replay, refusals, and
 // drafts saved, replaced and removed.
 
+#include "../../../Support/WindowWaits.h"
 #include "WriterTestSupport.h"
 
 #include "../../MainWindow/MainWindowTestSupport.h"
@@ -719,7 +720,7 @@ private Q_SLOTS:
         f.manager->setMaxPostponeDelay(7 * 86400);
         QPointer<MailWriterWidget> writer = window();
         writer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(writer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(writer));
         QStringList buttons;
         QLayout* row = writer->form().toolbar->layout();
         for (int i = 0; i < row->count(); ++i)
@@ -769,7 +770,7 @@ private Q_SLOTS:
     {
         QPointer<MailWriterWidget> writer = window();
         writer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(writer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(writer));
         writer->form().toolButtonAdditionalTo->click();
         const QList<QFontIconButton*> pickers = writer->contactPickerButtons();
         QCOMPARE(pickers.size(), 3);
@@ -1271,7 +1272,7 @@ private Q_SLOTS:
         writer->setSubject(QStringLiteral("Keys"));
         writer->show();
         writer->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(writer));
+        QVERIFY(MaerluneTest::waitForWindowActive(writer));
         QWidget* body = writer->form().richTextEdit->form().webView;
         QTRY_VERIFY2(QApplication::focusWidget() == body,
             QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
@@ -1293,7 +1294,7 @@ private Q_SLOTS:
         writer->setNew(QString());
         writer->show();
         writer->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(writer));
+        QVERIFY(MaerluneTest::waitForWindowActive(writer));
         QWidget* to = writer->form().addressTo->focusProxy();
         to->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), to);
@@ -1321,7 +1322,7 @@ private Q_SLOTS:
         writer->form().errorWidget->show();
         writer->resize(2000, 2000);
         writer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(writer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(writer));
         const QRect available = writer->screen()->availableGeometry();
         QVERIFY2(
             writer->minimumSizeHint().height() < 500, qPrintable(QString::number(writer->minimumSizeHint().height())));
@@ -1487,7 +1488,7 @@ private Q_SLOTS:
             writer->move(40, 40);
             writer->resize(900, 640);
             writer->show();
-            QVERIFY(QTest::qWaitForWindowExposed(writer));
+            QVERIFY(MaerluneTest::waitForWindowExposed(writer));
 
             LibUi::ToolbarButton* notification = writer->form().toolButtonNotification;
             LibUi::PopupMenu* menu = notification->menu();

@@ -4,6 +4,7 @@
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
 #include "../../../Support/ThemeTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -438,7 +439,7 @@ private Q_SLOTS:
         QTest::keyClicks(pane->commentEdit(), QStringLiteral("Done by Friday"));
         block->show();
         menu->popup(block->mapToGlobal(QPoint(0, 0)));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(menu));
         QTRY_VERIFY(pane->sendButton()->isVisible());
         QTest::mouseClick(pane->sendButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
@@ -790,7 +791,7 @@ private Q_SLOTS:
             layout->addStretch(1);
             page.resize(900, 580);
             page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&page));
             // The reply and the cancellation offer their action once the stored task is read.
             QTRY_VERIFY_WITH_TIMEOUT(page.findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))
                     && page.findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemoveTask")),

@@ -6,6 +6,7 @@
 // once the page is there.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         TaskComposeSdk::Compose(fromMessage(uid));
         QPointer<CreateTaskWidget> composer = openComposer();
         QVERIFY(composer);
-        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer.data()));
         QCOMPARE(composer->findChild<QPlainTextEdit*>(QStringLiteral("subjectTextEdit"))->toPlainText(),
             QStringLiteral("Quarterly report"));
         QCOMPARE(composer->findChild<QPlainTextEdit*>(QStringLiteral("descriptionTextEdit"))->toPlainText(),

@@ -3,6 +3,7 @@
 // the composer derives from a task.
 
 #include "../../../Support/AssertionRecorder.h"
+#include "../../../Support/WindowWaits.h"
 
 #include "Forms/Tasks/Composer/BadgeWidget.h"
 #include "Forms/Tasks/Composer/DropZoneWidget.h"
@@ -159,7 +160,7 @@ private Q_SLOTS:
         auto* input = new PlainTextEditWithoutLineBreaks(QStringLiteral("Title"), &window);
         auto* description = new QPlainTextEdit(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QTest::keyClick(input, Qt::Key_Return);
         QTest::keyClick(input, Qt::Key_Enter);
         QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(badge.values().size(), 2);
         badge.resize(badge.sizeHint());
         badge.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&badge));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&badge));
         const QRect control = badge.controlRect();
         QVERIFY(control.isValid());
         QCOMPARE(control.top(), 7);
@@ -353,7 +354,7 @@ private Q_SLOTS:
         picker.addFakeItem(QStringLiteral("B"), QStringLiteral("b"));
         picker.addSeparator();
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         // Return with no current row activates nothing.
         QTest::keyClick(&picker, Qt::Key_Return);
         QVERIFY(picker.activated.isEmpty());
@@ -384,7 +385,7 @@ private Q_SLOTS:
     {
         TestPicker picker({ "1", "2", "3", "4", "5", "6", "7" });
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
         QTRY_VERIFY(picker.listView()->height() > 0);
         QCOMPARE(picker.listView()->height(), 6 * 20 + 10);
         QCOMPARE(picker.listView()->verticalScrollMode(), QAbstractItemView::ScrollPerPixel);
@@ -461,7 +462,7 @@ private Q_SLOTS:
         view.resize(200, 300);
         new ItemViewSelectionController(&view);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
         const QRect first = view.visualRect(model.index(0, 0));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(view.selectionModel()->selectedIndexes().size(), 1);

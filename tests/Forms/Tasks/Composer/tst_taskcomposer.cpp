@@ -5,6 +5,7 @@
 // changes; quitting the program stores what is kept before it returns.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "ComposerTestSupport.h"
 
 #include "../Support/SidePaneTestSupport.h"
@@ -188,7 +189,7 @@ class TestTaskComposer : public QObject
             return nullptr;
         }
         CreateTaskWidget* composer = CreateTaskWidget::openComposers().last();
-        return QTest::qWaitForWindowExposed(composer) ? composer : nullptr;
+        return MaerluneTest::waitForWindowExposed(composer) ? composer : nullptr;
     }
 
     void waitUntilSettled()
@@ -491,7 +492,7 @@ private Q_SLOTS:
         Tasks::Task task = *shownTask(QStringLiteral("Quarterly plan, revised"));
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForEdit(m_bridge, task, nullptr);
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer.data()));
         // Only the organiser's own task can move: take the assignee off first.
         QTest::mouseClick(badge(composer, "assigneeBadge"), Qt::LeftButton, {},
             badge(composer, "assigneeBadge")->controlRect().center());
@@ -536,7 +537,7 @@ private Q_SLOTS:
         // A description without a title: only Discard or Cancel.
         QPointer<CreateTaskWidget> untitled = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
         untitled->show();
-        QVERIFY(QTest::qWaitForWindowExposed(untitled.data()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(untitled.data()));
         QTest::keyClicks(part<QPlainTextEdit>(untitled, "descriptionTextEdit"), QStringLiteral("only this"));
         QString text;
         QMessageBox::StandardButtons offered;
@@ -579,7 +580,7 @@ private Q_SLOTS:
         writeFile(QStringLiteral("two.txt"), QByteArrayLiteral("two"));
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer.data()));
         const auto bubbles = [] {
             QStringList texts;
             for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -888,7 +889,7 @@ private Q_SLOTS:
         const QString theme = darkPictures() ? QStringLiteral("dark") : QStringLiteral("light");
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer.data()));
         QTest::qWait(200); // only lets the composer settle before the picture
         QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-empty-%2.png").arg(folder, theme)));
         QTest::keyClicks(title(composer), QStringLiteral("Prepare the quarterly review"));

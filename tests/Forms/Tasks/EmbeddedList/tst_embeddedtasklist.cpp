@@ -5,6 +5,7 @@
 // bridge.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "../Support/SidePaneTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(CreateTaskWidget::openComposers().size(), 1);
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::openComposers().first();
         composer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(composer.data()));
         auto* title = composer->findChild<QPlainTextEdit*>(QStringLiteral("subjectTextEdit"));
         QTest::keyClicks(title, QStringLiteral("Call Bob"));
         QTest::keyClick(title, Qt::Key_Return, Qt::ControlModifier);
@@ -297,7 +298,7 @@ private Q_SLOTS:
         widget.resize(300, 400);
         widget.setBridge(m_bridge.get());
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
         auto* list = SidePaneTest::listOf(widget);
         m_server.server.clearRequests();
 
@@ -346,7 +347,7 @@ private Q_SLOTS:
         widget.resize(320, 480);
         widget.setBridge(m_bridge.get());
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&widget));
         auto* list = SidePaneTest::listOf(widget);
         const QRect row = list->visualRect(SidePaneTest::rowOf(widget, QStringLiteral("Read me")));
         QVERIFY(row.isValid());
@@ -392,7 +393,7 @@ private Q_SLOTS:
         provider.setBridge(m_bridge.get());
         pane.setCurrentModule(provider.widget());
         pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&pane));
         QVERIFY(pane.grab().save(dir + QStringLiteral("/embedded-task-list.png")));
         provider.setBridge(nullptr);
         QVERIFY(pane.grab().save(dir + QStringLiteral("/embedded-task-list-empty.png")));

@@ -3,6 +3,7 @@
 // shows the task's fields with everything from the task escaped.
 
 #include "../../../Management/Storage/Support/StorageLogCapture.h"
+#include "../../../Support/WindowWaits.h"
 #include "EmailTextFactories.h"
 #include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
 #include "Forms/Tasks/Embeds/TaskTextFactory.h"
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
         view.resize(640, 360);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
         QVERIFY(view.grab().save(QDir(folder).filePath(QStringLiteral("task-mail-text.png"))));
     }
 };

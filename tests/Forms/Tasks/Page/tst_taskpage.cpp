@@ -6,6 +6,7 @@
 // the task menu go to MAERLUNE_SCREENSHOT_DIR when it is set.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 
 #include "../Support/SidePaneTestSupport.h"
 #include "Agent/AgentManager.h"
@@ -467,7 +468,7 @@ private Q_SLOTS:
             if (!menu) {
                 return;
             }
-            if (QTest::qWaitForWindowExposed(menu)) {
+            if (MaerluneTest::waitForWindowExposed(menu)) {
                 picture(*menu, QStringLiteral("task-menu"));
             }
             for (auto* page : menu->findChildren<LibUi::PopupMenu*>()) {
@@ -655,7 +656,7 @@ private Q_SLOTS:
         TaskWidget& page = *m_page;
         page.resize(1100, 700);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
         QVERIFY(bound(page));
         QVERIFY(publish(page, Work, QStringLiteral("Tick me")));
         const QModelIndex source = rowOf(page.taskProxy(), QStringLiteral("Tick me"));
@@ -950,7 +951,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((row = SidePaneTest::rowOf(pane, QStringLiteral("Side pane"))).isValid(), 10000);
         pane.resize(300, 500);
         pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&pane));
         list->scrollTo(row);
         QPoint point = list->visualRect(row).center();
         const auto openAndSend = [&](std::function<void(TaskContextMenu*)> send) {

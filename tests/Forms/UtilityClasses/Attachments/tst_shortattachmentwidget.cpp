@@ -1,6 +1,7 @@
 // The one-line transfer row: its button and menu through a transfer, an error and a repeat,
 // and its progress bar, driven as the owner drives it and clicked with real events.
 
+#include "../../../Support/WindowWaits.h"
 #include "../ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
         row.move(10, 150);
         row.onFinished();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         int paints = 0;
         EventCounter counter(&row, QEvent::Paint, &paints);
         QTest::mouseClick(&row, Qt::RightButton, {}, QPoint(90, 10));
@@ -186,7 +187,7 @@ private Q_SLOTS:
         auto row = std::make_unique<ShortAttachmentWidget>(
             QStringLiteral("a.zip"), 0, BaseAttachmentWidget::Direction::Upload, ShortAttachmentWidget::SaveOnly);
         row->show();
-        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(row.get()));
         row->onException(QStringLiteral("Disk full"));
         QTest::mouseClick(row->form().btnTransferAction, Qt::LeftButton);
         row.reset();

@@ -1,6 +1,7 @@
 // The tall attachment tile: what it shows for each kind, its status machine driven by
 // progress reports, and its mouse handling with real events.
 
+#include "../../../Support/WindowWaits.h"
 #include "../ControlsTestSupport.h"
 #include "AttachmentsTestSupport.h"
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
     {
         auto tile = std::make_unique<TallAttachmentWidget>(QStringLiteral("a.txt"), 100);
         tile->show();
-        QVERIFY(QTest::qWaitForWindowExposed(tile.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(tile.get()));
         tile->updateProgress(10, 100);
         tile->setStatus(TallAttachmentWidget::Error);
         tile.reset();
@@ -145,7 +146,7 @@ private Q_SLOTS:
     {
         TallAttachmentWidget tile(QStringLiteral("a.txt"), 100);
         tile.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&tile));
         QSignalSpy dragged(&tile, &TallAttachmentWidget::dragged);
         const QPoint start(20, 20);
         const int distance = QApplication::startDragDistance();

@@ -1,6 +1,7 @@
 // The shared fold of buttons that do not fit a row: which buttons leave, and the menu that
 // offers them for Qt's and the kit's buttons alike.
 #include "../../../Support/PopupMenuTestSupport.h"
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/ButtonOverflow.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -107,7 +108,7 @@ void ButtonOverflowTest::theMenuOffersEachButtonAsItIsAndReturnsTheChosenOne()
     connect(off, &LibUi::AbstractButton::clicked, this, [&offClicks] { ++offClicks; });
     row.resize(300, 60);
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&row));
 
     // Opens the menu for the three buttons, notes its entries and chooses @p choice (none: closes it).
     const auto open = [&](const QString& choice, QStringList& entries) {

@@ -1,4 +1,5 @@
 #include "../../../Management/Calendar/Support/DefaultLogCapture.h"
+#include "../../../Support/WindowWaits.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Forms/UtilityClasses/QCalendarWidgetExt.h"
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QCalendarWidgetExt calendar;
         calendar.resize(300, 260);
         calendar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&calendar));
         auto* bar = calendar.findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
         QVERIFY(bar);
         const QImage picture = bar->grab().toImage();

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Forms/UtilityClasses/QListViewExt.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
         tree.setModel(&model);
         tree.resize(200, 300);
         tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&tree));
         tree.setCurrentIndex(model.index(0, 0));
         QSignalSpy clicked(&tree, &QAbstractItemView::clicked);
         QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, QPoint(50, 250));
@@ -106,7 +107,7 @@ private Q_SLOTS:
         table.resize(300, 400);
         table.viewport()->installEventFilter(new QToolTipper(&table));
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&table));
         table.selectRow(0);
         QTest::mousePress(table.viewport(), Qt::LeftButton, {}, QPoint(20, 300));
         QVERIFY(table.selectionModel()->selectedRows().isEmpty());

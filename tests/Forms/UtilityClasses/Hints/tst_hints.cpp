@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Forms/UtilityClasses/HintWidget.h"
 #include "Utils/LanguageManager.h"
@@ -146,7 +147,7 @@ private Q_SLOTS:
         auto restore = qScopeGuard([&] { languages.setCurrentLanguage(before); });
         HintSettingsWidget settings;
         settings.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&settings));
         const QList<QLabel*> legend = settings.findChildren<QLabel*>(QStringLiteral("hintMinorText"));
         QCOMPARE(legend.size(), 2);
         QCOMPARE(legend.first()->text(), QStringLiteral("Это значение совпадает со значением сервера по умолчанию."));

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/FlowLayout.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeyWidget.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         layout->addWidget(panel);
         host.resize(1400, 500);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&host));
         QTRY_VERIFY(panel->flowLayout()->itemAt(0)->widget()->minimumWidth() > 500);
         host.resize(500, 500);
         QTRY_COMPARE(host.width(), 500);

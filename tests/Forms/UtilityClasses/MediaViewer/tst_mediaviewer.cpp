@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/ImagePage.h"
 #include "Forms/UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
 #include "Forms/UtilityClasses/ImageViewer/ThumbnailWidget.h"
@@ -96,7 +97,7 @@ private Q_SLOTS:
         viewer.show();
         viewer.createImagePage(picture(100, 100));
         viewer.setCurrentPage(0);
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&viewer));
         auto* page = qobject_cast<ImagePage*>(viewer.findChild<QStackedWidget*>()->currentWidget());
         page->showImage();
         QSignalSpy close(&viewer, &MediaViewerWidget::closeRequested);

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/OverlayWidget.h"
 #include "Forms/UtilityClasses/WidgetAnimations.h"
 #include "Forms/UtilityClasses/WidgetCenterAlign.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QPointer<OverlayWidget> overlay = new OverlayWidget(new QWidget, &window);
         window.show();
         overlay->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
 
         QTest::keyClick(eater, Qt::Key_Escape);
         QVERIFY(!overlay.isNull());
@@ -248,7 +249,7 @@ private Q_SLOTS:
         WidgetFocusHandler focus(first);
         QSignalSpy focusChanges(&focus, &WidgetFocusHandler::focusChanged);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(MaerluneTest::waitForWindowActive(&window));
         first->setFocus();
         second->setFocus();
         QCOMPARE(focusChanges.count(), 2);

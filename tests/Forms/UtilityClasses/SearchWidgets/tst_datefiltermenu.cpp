@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
 
 #include <QtTest/QSignalSpy>
@@ -142,7 +143,7 @@ private Q_SLOTS:
         {
             ContextMenuFilteringEmailByDates menu { fullDays(QDate(2026, 9, 28), QDate(2026, 12, 28)) };
             menu.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
             for (const char* name : { "dateEditBegin", "dateEditEnd" }) {
                 auto* edit = menu.findChild<QDateEdit*>(QLatin1String(name));
                 auto* field = edit->findChild<QLineEdit*>();

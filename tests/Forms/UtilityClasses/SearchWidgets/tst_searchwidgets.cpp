@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgets.h"
@@ -34,7 +35,7 @@ struct Fixture
         layout->addWidget(other);
         window.resize(width, window.sizeHint().height());
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(MaerluneTest::waitForWindowActive(&window));
         other->setFocus();
     }
 

@@ -2,6 +2,7 @@
 // rows a table, a list and a tree report as shown (through sorting and concatenating proxies),
 // when they report them, and how the prefetcher asks for each row once while it is awaited.
 
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/VisibleRowsWatcher.h"
 
 #include "Models/VisibleRowsPrefetcher.h"
@@ -50,7 +51,7 @@ void show(QAbstractItemView& view, int height)
 {
     view.resize(200, height);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(MaerluneTest::waitForWindowExposed(&view));
 }
 
 QVector<int> range(int first, int last)

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "Forms/UtilityClasses/QToolTipper.h"
 #include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QToolTipper tipper;
         view.viewport()->installEventFilter(&tipper);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&view));
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
         QVERIFY(QCoreApplication::sendEvent(view.viewport(), &help));
         QVERIFY(!QToolTip::isVisible());

@@ -1,4 +1,5 @@
 #include "../../../Support/FakeAgent.h"
+#include "../../../Support/LoggerCapture.h"
 
 #include "Agent/AgentSettings.h"
 #include "Agent/TrustedAddresses.h"
@@ -13,11 +14,9 @@
 #include <QSignalSpy>
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <QtTest>
 #include <algorithm>
-#include <sstream>
 
 using FakeTier::FakeAgent;
 using Kestrune::Environment::XIMSSAgent;
@@ -135,16 +134,10 @@ private Q_SLOTS:
         // No stored presence yet (an empty preference) is no XML to read: nothing changes and
         // nothing is logged.
         {
-            std::ostringstream text;
-            auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
-            auto backend = Kestrune::LoggerRegistry::instance()->defaultLogger().backend();
-            backend->sinks().push_back(sink);
+            TestLog::LoggerCapture log;
             prefs->setValue(QStringLiteral("presence"), QString(), false);
             QTest::qWait(50); // proves that nothing is logged later
-            backend->flush();
-            auto& sinks = backend->sinks();
-            sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-            QVERIFY2(text.str().find("Failed to parse XML") == std::string::npos, text.str().c_str());
+            QVERIFY2(!log.contains(QStringLiteral("Failed to parse XML")), qPrintable(log.text()));
             QCOMPARE(status.count(), 0);
         }
 

@@ -1,3 +1,4 @@
+#include "../../../Support/LoggerCapture.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Logging/LoggerRegistry.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -8,10 +9,7 @@
 
 #include <QtTest>
 
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
-
-#include <sstream>
 
 namespace {
 
@@ -158,16 +156,12 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(QString, warning);
 
-        std::ostringstream out;
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-        auto backend = Kestrune::LoggerRegistry::instance()->defaultLogger().backend();
-        backend->sinks().push_back(sink);
+        TestLog::LoggerCapture log;
         QCOMPARE(XimssUtils::shortSessionId(id), expected);
-        backend->sinks().pop_back();
         if (warning.isEmpty()) {
-            QVERIFY(out.str().empty());
+            QVERIFY(log.text().isEmpty());
         } else {
-            QVERIFY(QString::fromStdString(out.str()).contains(warning));
+            QVERIFY(log.contains(warning));
         }
     }
 

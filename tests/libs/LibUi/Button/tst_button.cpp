@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/Button.h"
 #include "LibUi/ButtonAcceptance.h"
 #include "LibUi/ButtonDestroy.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
         m_window = std::make_unique<QWidget>();
         m_window->setGeometry(50, 50, 400, 300);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 
@@ -146,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(log.entries.isEmpty());
 
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         button.setFocus(Qt::TabFocusReason);
         QVERIFY(button.hasFocus());
         QTest::keyPress(&button, Qt::Key_Return);
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(button.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_2));
 
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_1, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_2, Qt::ControlModifier);

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/Button.h"
 #include "LibUi/ButtonGroup.h"
 
@@ -49,7 +50,7 @@ private Q_SLOTS:
         m_window = std::make_unique<QWidget>();
         m_window->resize(300, 200);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 

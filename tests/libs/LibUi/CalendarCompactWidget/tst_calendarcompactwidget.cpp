@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/CalendarCompactWidget.h"
 
 #include <QtTest>
@@ -31,7 +32,7 @@ private Q_SLOTS:
         m_strip = new CalendarCompactWidget(m_window.get());
         m_strip->resize(300, 56);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 

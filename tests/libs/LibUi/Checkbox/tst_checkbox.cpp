@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/Checkbox.h"
 #include "LibUi/ColorPalette.h"
 #include "LibUi/Font.h"
@@ -36,7 +37,7 @@ private Q_SLOTS:
         m_box = new Checkbox(m_window.get());
         m_box->move(10, 10);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 
@@ -97,7 +98,7 @@ private Q_SLOTS:
     void keysToggleAndEscapeLeaves()
     {
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         m_box->setFocus(Qt::TabFocusReason);
         QVERIFY(m_box->hasFocus());
         QTest::keyClick(m_box, Qt::Key_Space);

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/Frame.h"
 
 #include <QtTest>
@@ -48,7 +49,7 @@ private Q_SLOTS:
         window.setStyleSheet(QStringLiteral("LibUi--Frame { qproperty-borderRadius: 8; qproperty-borderWidth: 2; "
                                             "qproperty-backgroundColor: #102030; qproperty-borderColor: red; }"));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         frame->ensurePolished();
         QCOMPARE(frame->borderRadius(), 8);
         QCOMPARE(frame->borderWidth(), 2);

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/ColorPalette.h"
 #include "LibUi/Loader.h"
 
@@ -65,7 +66,7 @@ private Q_SLOTS:
         auto* loader = new Loader(Loader::SizePreset::Size32, &window);
         QVERIFY(loader->isSpinning()); // from construction
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&window));
         QVERIFY(loader->isSpinning());
 
         // The angle runs down from 360 towards 0, over and over.

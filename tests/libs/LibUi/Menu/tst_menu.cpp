@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "../Support/DesktopTransparency.h"
 #include "LibUi/ActionItem.h"
 #include "LibUi/ColorPalette.h"
@@ -270,7 +271,7 @@ private Q_SLOTS:
         menu.setHoverCallback([&](CallbackData data) { hovers.append(data); });
         menu.setTriggerCallback([&](CallbackData data) { triggered.append(data); });
         menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
 
         const QRect rect = menu.actionRect(target);
         QCOMPARE(rect.left(), 1);
@@ -299,7 +300,7 @@ private Q_SLOTS:
         int triggered = 0;
         menu.setTriggerCallback([&](CallbackData) { ++triggered; });
         menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
         const QPoint point = menu.mapToGlobal(menu.actionRect(action).center());
         menu.handleMouseMove(point);
         menu.handleMouseRelease({ point, Qt::RightButton });
@@ -381,7 +382,7 @@ private Q_SLOTS:
         Menu menu;
         QAction* action = menu.addAction(u"Entry");
         menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
         QCOMPARE(menu.size(), QSize(188, 48));
         action->setText(QString(60, QLatin1Char('W')));
         QCOMPARE(menu.size(), QSize(326, 48));
@@ -401,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(widget->parentWidget(), &menu);
         QVERIFY(widget->hasMouseTracking());
         menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
         menu.repaint();
         QCOMPARE(widget->geometry(), QRect(1, 8, 186, 40));
         // An embedded widget takes its own mouse input: no entry there.

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/PopupMenu.h"
 #include "LibUi/PopupPlacement.h"
 
@@ -87,7 +88,7 @@ private Q_SLOTS:
         m_window->setGeometry(50, 50, 300, 200);
         m_edit = new QLineEdit(m_window.get());
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
     }
 
     void cleanup() { m_window.reset(); }
@@ -343,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(menu.menuWidget().actionRect(shown).isNull(), false);
 
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         m_edit->setFocus();
         QTRY_VERIFY(m_edit->hasFocus());
 

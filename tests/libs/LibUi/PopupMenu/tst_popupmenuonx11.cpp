@@ -2,6 +2,7 @@
 // translucent window shows its see-through pixels black: the menu must then be an
 // opaque, square window; once a compositing manager runs, its shadow comes back.
 
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/ColorPalette.h"
 #include "LibUi/PlatformIntegration.h"
 #include "LibUi/PopupMenu.h"
@@ -80,13 +81,13 @@ private Q_SLOTS:
         below.setPalette(palette);
         below.setGeometry(0, 0, 600, 400);
         below.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&below));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&below));
 
         PopupMenu menu(&below);
         menu.createAction(QStringLiteral("Delete"));
         menu.createAction(QStringLiteral("Open the profile"));
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&menu));
 
         const QRgb background = GetPalette().bgMedium.rgb();
         const QColor lineColor = GetPalette().fgLine;

@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "../Support/DesktopTransparency.h"
 #include "LibUi/BoxShadow.h"
 #include "LibUi/BoxShadowForT.h"
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(popup.getWidget()->graphicsEffect() == nullptr);
 
         popup.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&popup));
         QCOMPARE(popup.geometry(), QRect(100, 100, 80, 40)); // the window's corner at the point
         QCOMPARE(popup.rectWithoutShadow(), popup.rect());
         QCOMPARE(popup.getWidget()->geometry(), QRect(0, 0, 80, 40));
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QWidget anchor;
         anchor.setGeometry(100, 50, 50, 20);
         anchor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&anchor));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&anchor));
         PopupWidget centred(new Content, &anchor);
         PopupInTheCenter(centred, anchor);
         QCOMPARE(centred.pos(), QPoint((100 + 149) / 2 - 79 / 2, 77));
@@ -119,7 +120,7 @@ private Q_SLOTS:
         PopupWidget popup(new Content, nullptr);
         QSignalSpy hidden(&popup, &PopupWidget::aboutToHide);
         popup.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&popup));
 
         QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(50, 50)); // on the content
         QVERIFY(popup.isVisible());
@@ -135,7 +136,7 @@ private Q_SLOTS:
         PopupWidget popup(new Content, nullptr);
         QSignalSpy hidden(&popup, &PopupWidget::aboutToHide);
         popup.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&popup));
 
         popup.getWidget()->close();
         QVERIFY(popup.getWidget()->isVisible()); // the close is refused for now
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QWidget anchor;
         anchor.setGeometry(100, 50, 50, 20);
         anchor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&anchor));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&anchor));
         QCOMPARE(anchor.mapToGlobal(QPoint(0, 0)), QPoint(100, 50));
 
         PopupWidget popup(new Content, &anchor);

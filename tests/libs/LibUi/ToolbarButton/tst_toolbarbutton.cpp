@@ -1,3 +1,4 @@
+#include "../../../Support/WindowWaits.h"
 #include "LibUi/ColorPalette.h"
 #include "LibUi/PopupMenu.h"
 #include "LibUi/ToolbarButton.h"
@@ -53,7 +54,7 @@ private Q_SLOTS:
         m_button->setFontAwesomeIcon(LibFontAwesome::Glyph::Envelope);
         fit();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
         layout->addWidget(button);
         bar.resize(400, 60);
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(MaerluneTest::waitForWindowExposed(&bar));
         const int plain = button->width();
         button->menu()->createAction(u"Calendar");
         QVERIFY(button->sizeHint().width() > plain);
@@ -145,7 +146,7 @@ private Q_SLOTS:
     void mouseClicksDoNotKeepFocus()
     {
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         QSignalSpy clicked(m_button, &AbstractButton::clicked);
         QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center());
         QCOMPARE(clicked.count(), 1);
@@ -163,7 +164,7 @@ private Q_SLOTS:
         m_button->menu()->createAction(u"Entry");
         fit();
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         m_before->setFocus();
 
         QTest::keyClick(m_before, Qt::Key_Tab);
@@ -189,7 +190,7 @@ private Q_SLOTS:
         fit();
         QSignalSpy clicked(m_button, &AbstractButton::clicked);
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         m_before->setFocus();
 
         QTest::keyClick(m_before, Qt::Key_Tab);
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 0);
 
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(MaerluneTest::waitForWindowActive(m_window.get()));
         m_button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_button, Qt::Key_Space);
         QCOMPARE(clicked.count(), 1);
