@@ -20,6 +20,8 @@
 
 #include <QElapsedTimer>
 
+#include <limits>
+
 using namespace BridgeTest;
 using ChatManagerTest::sentCommands;
 
@@ -203,6 +205,58 @@ private Q_SLOTS:
         queue.enqueue(a);
         QVERIFY(!queue.isFetching());
         QCOMPARE(queue.queuedCount(), 0);
+        PreviewAddressPolicy::setAllowedTestPort(0);
+    }
+
+    // The sender chooses a link object's range: one that the text does not show (no link on
+    // the screen) gets no preview, so that no reader's client fetches the sender's page.
+    void onlyALinkTheTextShowsIsPreviewed_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("previewed");
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("over the whole text") << "see it" << qint64(0) << qint64(6) << true;
+        QTest::newRow("over a character of two bytes") << "\u00e9t\u00e9" << qint64(0) << qint64(2) << true;
+        QTest::newRow("the longest length there is") << "see it" << qint64(0) << most << false;
+        QTest::newRow("from the end, the longest length") << "see it" << qint64(6) << most << false;
+        QTest::newRow("past the end") << "see it" << qint64(7) << qint64(1) << false;
+        QTest::newRow("empty") << "see it" << qint64(2) << qint64(0) << false;
+        QTest::newRow("before the start") << "see it" << qint64(-1) << qint64(3) << false;
+        QTest::newRow("the lowest offset there is")
+            << "see it" << std::numeric_limits<qint64>::min() << qint64(2) << false;
+        QTest::newRow("inside a character") << "\u00e9t\u00e9" << qint64(1) << qint64(2) << false;
+    }
+    void onlyALinkTheTextShowsIsPreviewed()
+    {
+        QFETCH(QString, body);
+        QFETCH(qint64, offset);
+        QFETCH(qint64, length);
+        QFETCH(bool, previewed);
+        Account alice(*m_server);
+        startWithHistory(alice, 3);
+        PageServer pages;
+        PageServer::Answer answer;
+        answer.body = "<html><head><title>the sender's page</title></head><body>x</body></html>";
+        pages.set("/p", answer);
+        PreviewAddressPolicy::setAllowedTestPort(pages.port());
+        ChatV2::Message m = message(m_bob, 500);
+        m.body = body;
+        ChatV2::TextObject link;
+        link.type = ChatV2::TextObject::link;
+        link.src = pages.base() + QStringLiteral("/p");
+        link.offset = offset;
+        link.length = length;
+        m.objects << link;
+        const MessageItem item = alice.chat(m_bob).messageModel()->createItem(m);
+        QCOMPARE(item.links(), previewed ? QList<QString> { link.src } : QList<QString>());
+
+        WebSnippetController queue;
+        queue.enqueue(item);
+        QCOMPARE(queue.isFetching(), previewed);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.isFetching(), 10000);
+        QCOMPARE(pages.paths(), previewed ? QStringList { QStringLiteral("/p") } : QStringList());
         PreviewAddressPolicy::setAllowedTestPort(0);
     }
 
