@@ -146,7 +146,7 @@ void MissedSync::fetch()
     }
     const int index = m_cursor++;
     const SyncRange range = m_slots.at(index).range;
-    if (range.synced || !m_manager) {
+    if (range.synced || !m_manager || m_unanswered) {
         m_missing = m_missing || !range.synced;
         queueFetch();
         return;
@@ -166,10 +166,13 @@ void MissedSync::fetch()
             }
         })
         .fail([self, range](const HistoryPage::TimeoutException&) {
-            // Unanswered: the range stays unsynced, as a refused one, for the next run.
+            // Unanswered: the range stays unsynced, as a refused one, for the next run, and so
+            // do the others of this run, unasked: a server that answers nothing would otherwise
+            // cost the whole wait once per range.
             if (self) {
                 qDebug().nospace() << "MissedSync [" << self->m_chatName << "]: no answer for the messages up to "
                                    << range.end;
+                self->m_unanswered = true;
                 self->m_missing = true;
                 self->queueFetch();
             }

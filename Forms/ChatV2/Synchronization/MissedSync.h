@@ -109,6 +109,8 @@ private:
     int m_cursor = 0;
     /// A range of this run stayed unfetched: no further gap is built.
     bool m_missing = false;
+    /// A request of this run was not answered in time: the rest of the run asks for nothing.
+    bool m_unanswered = false;
     /// historyNotStored() was sent.
     bool m_toldNotStored = false;
     int m_retryInterval = 30000;
