@@ -129,7 +129,7 @@ ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
     m_pageIncomplete = page(m_stack, "pageHistoryIncomplete", "horizontalLayout_8", 4, &layout);
     m_incomplete = label(m_pageIncomplete, "lblHistoryIncomplete", QString());
     (new LibUi::TranslatedTexts(this, "ChatHeaderWidget"))
-        ->set(m_incomplete, "text", QT_TR_NOOP("Some messages could not be loaded"));
+        ->set(m_incomplete, "text", QT_TR_NOOP("Not all messages loaded"));
     layout->addWidget(m_incomplete, 0, Qt::AlignVCenter);
     layout->addStretch();
 

@@ -147,7 +147,17 @@ void PagingController::fetch()
 
 void PagingController::fillGap(qint64 above)
 {
-    if (!m_chat || !canAskServer()) {
+    if (!m_chat) {
+        return;
+    }
+    if (!canAskServer()) {
+        // Offline the page cannot be had: the line says so rather than load for good (the
+        // history sync closes the hole once it has stored its rows; a click asks again).
+        MessageItemModel* model = m_chat->messageModel();
+        const int row = model ? model->messageItemIndex(above) : -1;
+        if (row != -1 && model->hasGapBefore(row)) {
+            setGapFailed(above, true);
+        }
         return;
     }
     if (m_loading) {

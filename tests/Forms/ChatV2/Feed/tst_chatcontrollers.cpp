@@ -453,6 +453,27 @@ private Q_SLOTS:
         HistoryPage::setTimeoutMs(0);
     }
 
+    // Offline no page can be had: a hole's line says so at once instead of loading for good.
+    void offlineAHoleIsListedAsFailedAtOnce()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 100);
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        model.removeAllMessages();
+        for (qint64 id : { 20, 53, 54, 55 }) {
+            model.createItem(message(m_bob, id));
+        }
+        model.markComplete(52, 55);
+        PagingController paging;
+        paging.setChat(alice.chat(m_bob));
+        paging.fillGap(54); // no hole above it
+        QVERIFY(paging.failedGaps().isEmpty());
+        paging.fillGap(53);
+        QCOMPARE(paging.failedGaps(), QVariantList { qint64(53) });
+        QVERIFY(!paging.isLoading());
+        QVERIFY(model.hasGapBefore(1));
+    }
+
     // The history sync's page that is never answered: the run ends without it after the wait,
     // and the chat says its history is incomplete instead of loading for good.
     void aHistorySyncWhosePageIsNeverAnsweredEndsIncomplete()

@@ -127,7 +127,7 @@ private Q_SLOTS:
                                                           << "Chat history is loading";
         QTest::newRow("history incomplete: a notice, after typing") << "incomplete"
                                                                     << "pageHistoryIncomplete"
-                                                                    << "Some messages could not be loaded";
+                                                                    << "Not all messages loaded";
         QTest::newRow("typing wins over the incomplete notice") << "incompleteTyping"
                                                                 << "pageTyping"
                                                                 << "typing";
