@@ -2246,8 +2246,8 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <translation>Online</translation>
     </message>
     <message>
-        <source>Some messages could not be loaded</source>
-        <translation>Einige Nachrichten konnten nicht geladen werden</translation>
+        <source>Not all messages loaded</source>
+        <translation>Nicht alle Nachrichten geladen</translation>
     </message>
 </context>
 <context>

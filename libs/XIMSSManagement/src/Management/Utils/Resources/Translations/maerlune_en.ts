@@ -2241,7 +2241,7 @@ You may start the chat with the user of other domain if the multi-domain communi
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Some messages could not be loaded</source>
+        <source>Not all messages loaded</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2251,8 +2251,8 @@ You may start the chat with the user of other domain if the multi-domain communi
         <translation>В сети</translation>
     </message>
     <message>
-        <source>Some messages could not be loaded</source>
-        <translation>Не удалось загрузить некоторые сообщения</translation>
+        <source>Not all messages loaded</source>
+        <translation>Загружены не все сообщения</translation>
     </message>
 </context>
 <context>
