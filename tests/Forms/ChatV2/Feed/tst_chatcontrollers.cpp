@@ -152,6 +152,17 @@ class TestChatControllers : public QObject
         return QTest::qWaitFor([&]() { return ids(model).size() == 62; }, MaerluneTest::scaledTimeout(5000));
     }
 
+    /// The feed of bob's dialog as it is opened while the sync has stored only 53 to 62, and 20
+    /// ahead of it: a hole above 53.
+    void showHoleUnderTheNewestPart(MessageItemModel& model)
+    {
+        model.removeAllMessages();
+        for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
+            model.createItem(message(m_bob, id));
+        }
+        model.markComplete(52, 62);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -365,12 +376,7 @@ private Q_SLOTS:
         Account alice(*m_server);
         QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
         MessageItemModel& model = *alice.chat(m_bob).messageModel();
-        // The feed as it is opened while the sync has stored only 53 to 62, and 20 ahead of it.
-        model.removeAllMessages();
-        for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
-            model.createItem(message(m_bob, id));
-        }
-        model.markComplete(52, 62);
+        showHoleUnderTheNewestPart(model);
         QVERIFY(model.hasGapBefore(1));
 
         PagingController paging;
@@ -409,11 +415,7 @@ private Q_SLOTS:
         Account alice(*m_server);
         QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
         MessageItemModel& model = *alice.chat(m_bob).messageModel();
-        model.removeAllMessages();
-        for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
-            model.createItem(message(m_bob, id));
-        }
-        model.markComplete(52, 62);
+        showHoleUnderTheNewestPart(model);
         const QList<qint64> before = ids(model);
         HistoryPage::setTimeoutMs(MaerluneTest::scaledTimeout(1000));
         const QString command = QStringLiteral("getHistory");
