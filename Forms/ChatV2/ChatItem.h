@@ -31,7 +31,9 @@ class ChatItem : public QObject
     Q_OBJECT
 
 public:
-    enum SyncState { Idle = 0, Syncing = 1 };
+    /// Incomplete: the last history sync ended without some of the history (the server refused
+    /// or never answered a page); the next connection's sync asks for it again.
+    enum SyncState { Idle = 0, Syncing = 1, Incomplete = 2 };
     Q_ENUM(SyncState)
 
     /// The session must be in @p context already: the chat with oneself is told by it.

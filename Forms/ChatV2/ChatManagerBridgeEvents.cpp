@@ -119,6 +119,11 @@ void ChatManagerBridge::fetchChatInfo(const QList<QString>& names)
                                  self->m_chatModel->chatItem(name).setSyncState(ChatItem::Idle);
                              }
                          });
+                         QObject::connect(synchronizer, &MessageSynchronizer::historyIncomplete, self, [self, name]() {
+                             if (self && self->m_chatModel->hasChatItem(name)) {
+                                 self->m_chatModel->chatItem(name).setSyncState(ChatItem::Incomplete);
+                             }
+                         });
                          QObject::connect(
                              synchronizer, &MessageSynchronizer::finished, synchronizer, &QObject::deleteLater);
                      });

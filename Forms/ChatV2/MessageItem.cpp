@@ -3,6 +3,7 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
+#include "Forms/ChatV2/MessageItemHelper.h"
 #include "Forms/ChatV2/MessageVariants.h"
 
 MessageItem::MessageItem()
@@ -20,9 +21,17 @@ MessageItem::MessageItem(ChatItem& chat, const ChatV2::Message& message)
     m_message = std::make_shared<RemoteMessage>(message);
     const QString own = chat.context()->session().userName();
     m_fromMe = own == message.sender.userName();
+    QByteArray body;
     for (const ChatV2::TextObject& object : message.objects) {
         if (object.type == ChatV2::TextObject::link) {
-            m_links << object.src;
+            // Only the links the reader sees: a link object outside the text (which the sender
+            // chose) shows nothing, and its page must not be fetched for a preview either.
+            if (body.isNull()) {
+                body = message.body.toUtf8();
+            }
+            if (MessageItemHelper::showsSpan(object, body)) {
+                m_links << object.src;
+            }
         } else if (object.type == ChatV2::TextObject::mention && !own.isEmpty() && object.src == own) {
             m_myMention = true;
         }

@@ -61,6 +61,8 @@ public:
     /// A mention object of the text names the own user.
     bool hasMyMention() const { return m_myMention; }
     bool isNull() const;
+    /// The addresses of the link objects that the text shows (MessageItemHelper::showsSpan), in
+    /// order; a link object outside the text is none of them.
     QList<QString> links() const { return m_links; }
     ChatAttachmentItemModel* fileModel() const { return m_files.get(); }
     QList<AttachmentItem> files() const;

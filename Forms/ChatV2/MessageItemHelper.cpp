@@ -189,6 +189,12 @@ int MessageItemHelper::shownLength(const QString& text)
     return limit;
 }
 
+bool MessageItemHelper::showsSpan(const ChatV2::TextObject& object, const QByteArray& body)
+{
+    return object.length > 0 && coversText(object, body.size()) && isBoundary(body, object.offset)
+        && isBoundary(body, object.offset + object.length);
+}
+
 QString MessageItemHelper::wholeTextAddress(qint64 id)
 {
     return WholeTextPrefix + QString::number(id);

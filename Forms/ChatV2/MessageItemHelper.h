@@ -44,6 +44,11 @@ public:
     /// "mrln://text/<id>": the link that asks for the whole text of message @p id.
     static QString wholeTextAddress(qint64 id);
 
+    /// Whether the rich form shows @p object over the UTF-8 text @p body: it covers at least one
+    /// byte inside it, starting and ending between characters (offsets from the sender are
+    /// checked without overflow). A link that it does not show is never followed or previewed.
+    static bool showsSpan(const ChatV2::TextObject& object, const QByteArray& body);
+
     /// "&", ">", "<" as entities and line breaks as "<br>".
     static QString escapeHtml(const QString& text);
     /// The user as a mention link ("mrln://mention?userName=…&displayName=…").

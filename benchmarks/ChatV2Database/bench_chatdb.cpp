@@ -1,18 +1,21 @@
 // The chat database's message front (AsyncMessageDbProvider) over one chat of 100,000 messages,
 // a fifth with a file and a third with a text object: the writes in pages of 100, then the
-// newest 50 (selectLast), 20 pages of 50 going back (selectBefore) and a text search. The GUI
-// thread only queues work and chains on the futures; a 1 ms timer on it measures its longest
-// stall meanwhile.
+// newest 50 (selectLast), 20 pages of 50 going back (selectBefore) and a text search. The reads
+// run twice: with the chat alone in the file, and again once a second chat of 400,000 messages
+// (with higher ids) is stored beside it, since a chat's page and search must cost the same
+// whatever the other chats hold. The GUI thread only queues work and chains on the futures; a
+// 1 ms timer on it measures its longest stall meanwhile.
 //
 // Beside each, the floor: the SQLite C API running the same statements on a file of its own
 // with the same connection settings and the indexes that the reads need (a message's parts are
-// looked up by chat and message id, so that a page costs the same however long the chat is):
+// looked up by chat and message id, and a chat's messages by chat and id, so that a page costs
+// the same however long the chat is and whatever the other chats hold):
 // one transaction per page, the rows, then the parts of the page's messages deleted and written
 // again; for a read, the messages, then each message's text objects and files. Rounds interleave the floor and the
 // front. Prints the median and the best of each side, the ratio front/floor of the medians, and the goals (writes
 // within 3 times the floor, reads within 2 times, the GUI thread's longest stall under 16 ms).
 //
-//     QT_QPA_PLATFORM=offscreen bench_chatdb [messages] [rounds]
+//     QT_QPA_PLATFORM=offscreen bench_chatdb [messages] [rounds] [other chat's messages]
 
 #include "../BenchStats.h"
 
@@ -37,18 +40,22 @@
 namespace {
 
 const QString Chat = QStringLiteral("team@example.test");
+const QString Other = QStringLiteral("archive@example.test");
 constexpr int Page = 100;
+// The other chat is only there to be beside the measured one: stored in larger pages.
+constexpr int OtherPage = 1000;
 constexpr int ReadPage = 50;
 constexpr int ReadPages = 20;
 const QString Search = QStringLiteral("budget 50%");
 
-QList<ChatV2::Message> makeMessages(int count)
+/// The messages of @p chat with the ids from @p firstId on.
+QList<ChatV2::Message> makeMessages(const QString& chat, qint64 firstId, int count)
 {
     QList<ChatV2::Message> messages;
     const QDateTime start(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
-    for (int i = 1; i <= count; ++i) {
+    for (qint64 i = firstId; i < firstId + count; ++i) {
         ChatV2::Message m;
-        m.chatName = Chat;
+        m.chatName = chat;
         m.id = i;
         m.sender = ChatV2::User(i % 2 ? QStringLiteral("bob@example.test") : QStringLiteral("alice@example.test"),
             i % 2 ? QStringLiteral("Bob") : QStringLiteral("Alice"));
@@ -88,7 +95,8 @@ public:
             R"(CREATE TABLE IF NOT EXISTS "Message" ("Id" INTEGER NOT NULL, "ChatName" TEXT NOT NULL, "UserName" TEXT NOT NULL, "RealName" TEXT, "Date" DATETIME NOT NULL, "EditDate" DATETIME, "ReplyId" TEXT, "ForwardUserName" TEXT, "ForwardRealName" TEXT, "Body" TEXT, "ServiceOperation" TEXT, "IsDeleted" INTEGER, "IsPinned" INTEGER, "ForwardChatName" TEXT, "ForwardMessageID" INTEGER, UNIQUE (Id,ChatName,UserName));
 CREATE TABLE IF NOT EXISTS "File" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Size" INTEGER NOT NULL, "Id" TEXT NOT NULL, "MimeType" TEXT NOT NULL, "AudioMessage" INTEGER, "Width" INTEGER, "Height" INTEGER, "ThumbnailSource" TEXT, "ThumbnailType" TEXT, UNIQUE (ChatName,MessageId,Id));
 CREATE TABLE IF NOT EXISTS "TextObject" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Type" INTEGER NOT NULL, "Value" TEXT, "Offset" INTEGER NOT NULL, "Length" INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS "TextObject_ChatName_MessageId" ON "TextObject" ("ChatName","MessageId");)");
+CREATE INDEX IF NOT EXISTS "TextObject_ChatName_MessageId" ON "TextObject" ("ChatName","MessageId");
+CREATE INDEX IF NOT EXISTS "Message_ChatName_Id" ON "Message" ("ChatName","Id");)");
         m_insertMessage = prepare("INSERT OR REPLACE INTO \"Message\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
         m_insertFile = prepare("INSERT OR REPLACE INTO \"File\" VALUES (?,?,?,?,?,?,?,?,?,?,?);");
         m_insertObject = prepare("INSERT OR REPLACE INTO \"TextObject\" VALUES (?,?,?,?,?,?);");
@@ -109,7 +117,7 @@ CREATE INDEX IF NOT EXISTS "TextObject_ChatName_MessageId" ON "TextObject" ("Cha
     void writePage(const QList<ChatV2::Message>& page)
     {
         exec("BEGIN;");
-        const QByteArray chat = Chat.toUtf8();
+        const QByteArray chat = page.first().chatName.toUtf8();
         QByteArray idList;
         for (const auto& m : page) {
             const QByteArray user = m.sender.userName().toUtf8();
@@ -230,16 +238,45 @@ private:
     sqlite3_stmt* m_selectObjects = nullptr;
 };
 
+/// The reads of the measured chat, in ms.
+struct Reads
+{
+    double last = 0;
+    double back = 0;
+    double search = 0;
+};
+
 struct Figures
 {
     double write = 0;
-    double readLast = 0;
-    double readBack = 0;
-    double search = 0;
+    Reads alone; // the chat alone in the file
+    Reads beside; // the same reads with the other chat stored too
     double stall = 0;
 };
 
-Figures runFloor(const QString& path, const QList<ChatV2::Message>& messages)
+Reads readFloor(Floor& floor, int count)
+{
+    Reads reads;
+    QElapsedTimer timer;
+    timer.start();
+    floor.read("SELECT * FROM \"Message\" WHERE \"ChatName\" = ? ORDER BY \"Id\" DESC LIMIT ?;", { ReadPage });
+    reads.last = msSince(timer);
+    timer.restart();
+    qint64 below = count + 1 - ReadPage;
+    for (int page = 0; page < ReadPages; ++page, below -= ReadPage) {
+        floor.read("SELECT * FROM \"Message\" WHERE \"ChatName\" = ? AND \"Id\" < ? ORDER BY \"Id\" DESC LIMIT ?;",
+            { below, ReadPage });
+    }
+    reads.back = msSince(timer);
+    timer.restart();
+    floor.read(
+        "SELECT * FROM \"Message\" WHERE like(?, \"Body\", '/') AND \"ServiceOperation\" IS NULL AND \"ChatName\" = ?;",
+        {}, "%budget 50/% cut%");
+    reads.search = msSince(timer);
+    return reads;
+}
+
+Figures runFloor(const QString& path, const QList<ChatV2::Message>& messages, const QList<ChatV2::Message>& others)
 {
     Figures figures;
     Floor floor(path);
@@ -249,21 +286,11 @@ Figures runFloor(const QString& path, const QList<ChatV2::Message>& messages)
         floor.writePage(messages.mid(at, Page));
     }
     figures.write = msSince(timer);
-    timer.restart();
-    floor.read("SELECT * FROM \"Message\" WHERE \"ChatName\" = ? ORDER BY \"Id\" DESC LIMIT ?;", { ReadPage });
-    figures.readLast = msSince(timer);
-    timer.restart();
-    qint64 below = messages.size() + 1 - ReadPage;
-    for (int page = 0; page < ReadPages; ++page, below -= ReadPage) {
-        floor.read("SELECT * FROM \"Message\" WHERE \"ChatName\" = ? AND \"Id\" < ? ORDER BY \"Id\" DESC LIMIT ?;",
-            { below, ReadPage });
+    figures.alone = readFloor(floor, messages.size());
+    for (int at = 0; at < others.size(); at += OtherPage) {
+        floor.writePage(others.mid(at, OtherPage));
     }
-    figures.readBack = msSince(timer);
-    timer.restart();
-    floor.read(
-        "SELECT * FROM \"Message\" WHERE like(?, \"Body\", '/') AND \"ServiceOperation\" IS NULL AND \"ChatName\" = ?;",
-        {}, "%budget 50/% cut%");
-    figures.search = msSince(timer);
+    figures.beside = readFloor(floor, messages.size());
     return figures;
 }
 
@@ -281,7 +308,64 @@ double timed(const std::function<void(std::function<void()>)>& step)
     return msSince(timer);
 }
 
-Figures runFront(const QString& path, const QList<ChatV2::Message>& messages, int round)
+/// Stores @p messages through @p front in pages of @p pageSize, two pages in flight: the GUI
+/// thread queues the next page while the worker writes one. Returns the time in ms.
+double writeThrough(AsyncMessageDbProvider& front, const QList<ChatV2::Message>& messages, int pageSize)
+{
+    return timed([&](std::function<void()> done) {
+        const int pages = (messages.size() + pageSize - 1) / pageSize;
+        if (pages == 0) {
+            done();
+            return;
+        }
+        auto queued = std::make_shared<int>(0);
+        auto answered = std::make_shared<int>(0);
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [&front, &messages, pageSize, pages, queued, answered, next, done]() {
+            if (*queued >= pages) {
+                return;
+            }
+            const QList<ChatV2::Message> page = messages.mid(*queued * pageSize, pageSize);
+            ++*queued;
+            QtPromise::resolve(front.upsert(page)).then([pages, answered, next, done](bool) {
+                if (++*answered == pages) {
+                    // Breaks the cycle through the captured pointer to itself.
+                    *next = nullptr;
+                    done();
+                } else {
+                    (*next)();
+                }
+            });
+        };
+        auto first = *next;
+        first();
+        first();
+    });
+}
+
+Reads readFront(AsyncMessageDbProvider& front, int count)
+{
+    Reads reads;
+    reads.last = timed([&front](std::function<void()> done) {
+        QtPromise::resolve(front.selectLast(ReadPage)).then([done](const QList<ChatV2::Message>&) { done(); });
+    });
+    reads.back = timed([&front, count](std::function<void()> done) {
+        QVector<QtPromise::QPromise<QList<ChatV2::Message>>> pages;
+        qint64 below = count + 1 - ReadPage;
+        for (int page = 0; page < ReadPages; ++page, below -= ReadPage) {
+            pages << QtPromise::resolve(front.selectBefore(below, ReadPage));
+        }
+        QtPromise::all(pages).then([done](const QVector<QList<ChatV2::Message>>&) { done(); });
+    });
+    reads.search = timed([&front](std::function<void()> done) {
+        QtPromise::resolve(front.selectByFilter(QStringLiteral("budget 50% cut")))
+            .then([done](const QList<ChatV2::Message>&) { done(); });
+    });
+    return reads;
+}
+
+Figures runFront(
+    const QString& path, const QList<ChatV2::Message>& messages, const QList<ChatV2::Message>& others, int round)
 {
     Figures figures;
     const QString name = QStringLiteral("bench%1_messenger_v2").arg(round);
@@ -310,44 +394,13 @@ Figures runFront(const QString& path, const QList<ChatV2::Message>& messages, in
         });
         lastTick = ticks.nsecsElapsed();
         stall.start();
-        figures.write = timed([&](std::function<void()> done) {
-            // Two pages in flight: the GUI thread queues the next page while the worker writes one.
-            const int pages = (messages.size() + Page - 1) / Page;
-            auto queued = std::make_shared<int>(0);
-            auto answered = std::make_shared<int>(0);
-            auto next = std::make_shared<std::function<void()>>();
-            *next = [&front, &messages, pages, queued, answered, next, done]() {
-                if (*queued >= pages) {
-                    return;
-                }
-                const QList<ChatV2::Message> page = messages.mid(*queued * Page, Page);
-                ++*queued;
-                QtPromise::resolve(front.upsert(page)).then([pages, answered, next, done](bool) {
-                    if (++*answered == pages) {
-                        done();
-                    } else {
-                        (*next)();
-                    }
-                });
-            };
-            (*next)();
-            (*next)();
-        });
-        figures.readLast = timed([&front](std::function<void()> done) {
-            QtPromise::resolve(front.selectLast(ReadPage)).then([done](const QList<ChatV2::Message>&) { done(); });
-        });
-        figures.readBack = timed([&front, &messages](std::function<void()> done) {
-            QVector<QtPromise::QPromise<QList<ChatV2::Message>>> pages;
-            qint64 below = messages.size() + 1 - ReadPage;
-            for (int page = 0; page < ReadPages; ++page, below -= ReadPage) {
-                pages << QtPromise::resolve(front.selectBefore(below, ReadPage));
-            }
-            QtPromise::all(pages).then([done](const QVector<QList<ChatV2::Message>>&) { done(); });
-        });
-        figures.search = timed([&front](std::function<void()> done) {
-            QtPromise::resolve(front.selectByFilter(QStringLiteral("budget 50% cut")))
-                .then([done](const QList<ChatV2::Message>&) { done(); });
-        });
+        figures.write = writeThrough(front, messages, Page);
+        figures.alone = readFront(front, messages.size());
+        {
+            AsyncMessageDbProvider other(database, Other, &pool);
+            writeThrough(other, others, OtherPage);
+        }
+        figures.beside = readFront(front, messages.size());
         stall.stop();
         figures.stall = longest / 1e6;
     }
@@ -361,53 +414,72 @@ void report(const char* what, std::vector<double> front, std::vector<double> flo
 {
     const double m = median(front);
     const double f = median(floor);
-    std::printf("%-22s front %9.1f ms (best %9.1f)  floor %9.1f ms (best %9.1f)  ratio %5.2f  goal <= %.0fx: %s\n",
+    std::printf("%-30s front %9.2f ms (best %9.2f)  floor %9.2f ms (best %9.2f)  ratio %5.2f  goal <= %.0fx: %s\n",
         what, m, *std::min_element(front.begin(), front.end()), f, *std::min_element(floor.begin(), floor.end()), m / f,
         goal, m <= goal * f ? "met" : "MISSED");
 }
 
 } // namespace
 
+/// The rounds' figures of one side.
+struct Series
+{
+    std::vector<double> write, last, back, search, lastBeside, backBeside, searchBeside;
+
+    void add(const Figures& f)
+    {
+        write.push_back(f.write);
+        last.push_back(f.alone.last);
+        back.push_back(f.alone.back);
+        search.push_back(f.alone.search);
+        lastBeside.push_back(f.beside.last);
+        backBeside.push_back(f.beside.back);
+        searchBeside.push_back(f.beside.search);
+    }
+};
+
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    const QList<ChatV2::Message> messages = makeMessages(count);
+    const int otherCount = argc > 3 ? std::atoi(argv[3]) : 400000;
+    const QList<ChatV2::Message> messages = makeMessages(Chat, 1, count);
+    // The other chat's ids lie above every id of the measured one.
+    const QList<ChatV2::Message> others = makeMessages(Other, count + 1, otherCount);
     QTemporaryDir dir;
 
-    std::vector<double> frontWrite, floorWrite, frontLast, floorLast, frontBack, floorBack, frontSearch, floorSearch,
-        stalls;
+    Series front;
+    Series floor;
+    std::vector<double> stalls;
     for (int round = 0; round < rounds; ++round) {
         // Interleaved, and the side that goes first alternates.
         for (int side = 0; side < 2; ++side) {
-            const bool front = (side + round) % 2 == 0;
-            const QString path = dir.filePath(QStringLiteral("%1-%2.db").arg(front ? "front" : "floor").arg(round));
-            if (front) {
-                const Figures f = runFront(path, messages, round);
-                frontWrite.push_back(f.write);
-                frontLast.push_back(f.readLast);
-                frontBack.push_back(f.readBack);
-                frontSearch.push_back(f.search);
+            const bool isFront = (side + round) % 2 == 0;
+            const QString path = dir.filePath(QStringLiteral("%1-%2.db").arg(isFront ? "front" : "floor").arg(round));
+            if (isFront) {
+                const Figures f = runFront(path, messages, others, round);
+                front.add(f);
                 stalls.push_back(f.stall);
             } else {
-                const Figures f = runFloor(path, messages);
-                floorWrite.push_back(f.write);
-                floorLast.push_back(f.readLast);
-                floorBack.push_back(f.readBack);
-                floorSearch.push_back(f.search);
+                floor.add(runFloor(path, messages, others));
             }
+            QFile::remove(path);
         }
     }
-    std::printf("chat database, %d messages of one chat in pages of %d, %d rounds, load %s\n", count, Page, rounds,
-        loadAverage().c_str());
-    report("write", frontWrite, floorWrite, 3);
-    report("selectLast(50)", frontLast, floorLast, 2);
-    report("20 x selectBefore(50)", frontBack, floorBack, 2);
-    report("search", frontSearch, floorSearch, 2);
-    // One page going back: compare it across chat lengths (it should not grow with the chat).
-    std::printf("one page of %d going back: front %.2f ms, floor %.2f ms\n", ReadPage, median(frontBack) / ReadPages,
-        median(floorBack) / ReadPages);
+    std::printf("chat database, %d messages of one chat in pages of %d, then a second chat of %d; %d rounds, load %s\n",
+        count, Page, otherCount, rounds, loadAverage().c_str());
+    report("write", front.write, floor.write, 3);
+    report("selectLast(50), alone", front.last, floor.last, 2);
+    report("selectLast(50), beside", front.lastBeside, floor.lastBeside, 2);
+    report("20 x selectBefore(50), alone", front.back, floor.back, 2);
+    report("20 x selectBefore(50), beside", front.backBeside, floor.backBeside, 2);
+    report("search, alone", front.search, floor.search, 2);
+    report("search, beside", front.searchBeside, floor.searchBeside, 2);
+    // Compare across chat lengths and beside the other chat: a page should grow with neither.
+    std::printf("one page of %d going back: front %.2f ms alone, %.2f ms beside; floor %.2f ms alone, %.2f ms beside\n",
+        ReadPage, median(front.back) / ReadPages, median(front.backBeside) / ReadPages, median(floor.back) / ReadPages,
+        median(floor.backBeside) / ReadPages);
     const double stall = *std::max_element(stalls.begin(), stalls.end());
     std::printf("GUI thread's longest stall %.1f ms (goal < 16 ms: %s)\n", stall, stall < 16 ? "met" : "MISSED");
     return 0;

@@ -86,8 +86,12 @@ int main(int argc, char** argv)
     const QCommandLineOption quickAckOption(QStringLiteral("quick-ack"),
         QStringLiteral("Acknowledge every read at once instead of the kernel's delayed acknowledgements "
                        "(hides clients that write a request in pieces)."));
-    parser.addOptions(
-        { portOption, tlsOption, certOption, keyOption, dataOption, stateOption, verboseOption, quickAckOption });
+    const QCommandLineOption silentOption(QStringLiteral("silent-chat-command"),
+        QStringLiteral("Take every chat service command of this name and never answer it (a hostile or "
+                       "lost-answer server); may be given more than once."),
+        QStringLiteral("name"));
+    parser.addOptions({ portOption, tlsOption, certOption, keyOption, dataOption, stateOption, verboseOption,
+        quickAckOption, silentOption });
     parser.process(app);
 
     bool portOk = false;
@@ -107,6 +111,9 @@ int main(int argc, char** argv)
         return fail(error);
     }
     server.setQuickAcknowledgements(parser.isSet(quickAckOption));
+    for (const QString& name : parser.values(silentOption)) {
+        server.silenceChatCommand(name, -1);
+    }
     if (parser.isSet(verboseOption)) {
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{message}"));
         QLoggingCategory::setFilterRules(QStringLiteral("ximss.testserver.info=true"));

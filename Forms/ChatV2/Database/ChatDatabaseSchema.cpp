@@ -74,6 +74,21 @@ bool wipe(const QSqlDatabase& connection)
     return true;
 }
 
+/// Indexes a store's messages by chat (MessageDbProvider's index), when its Message table is
+/// there: a pass from before 4.3.2 has dropped the table, which its front makes again with the
+/// index, and a script's CREATE INDEX would fail that whole pass.
+bool indexMessagesByChat(const QSqlDatabase& connection)
+{
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("SELECT count() FROM sqlite_master WHERE type = 'table' AND name = 'Message';"))
+        || !query.next()) {
+        return false;
+    }
+    const bool present = query.value(0).toInt() > 0;
+    query.finish();
+    return !present || MessageDbProvider(QString(), connection).prepare();
+}
+
 /// The names of the database's tables but Version and SQLite's own.
 QStringList userTables(const QSqlDatabase& connection)
 {
@@ -165,6 +180,7 @@ bool update(const QSqlDatabase& connection)
     std::call_once(registered, [] {
         UpdateDbProvider::registerUpdateStep(databaseName(), QVersionNumber(4, 0, 8), wipe);
         UpdateDbProvider::registerUpdateStep(databaseName(), QVersionNumber(4, 1, 4), wipe);
+        UpdateDbProvider::registerUpdateStep(databaseName(), QVersionNumber(4, 7, 14), indexMessagesByChat);
     });
     // An update will run on a database that holds chat tables: the tables the scripts alter
     // must be there, or the first ALTER would fail the update at every start.

@@ -131,6 +131,10 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
             return hasForward() ? QVariant(static_cast<qlonglong>(_object->origMsgId)) : QVariant(QVariant::LongLong);
         });
     _composer.setUniqueFields({ QStringLiteral("Id"), QStringLiteral("ChatName"), QStringLiteral("UserName") });
+    // Every read is of one chat: a page (by id, newest first) and a search find that chat's rows
+    // through this index, at the same cost whatever the other chats hold. The unique index
+    // starts with the id, so a page through it walks every chat's higher ids first.
+    _indexes.append({ DbIndexInfo(QStringLiteral("ChatName")), DbIndexInfo(QStringLiteral("Id")) });
 }
 
 MessageDbProvider::~MessageDbProvider() = default;

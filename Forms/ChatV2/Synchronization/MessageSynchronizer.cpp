@@ -15,6 +15,7 @@ MessageSynchronizer::MessageSynchronizer(ChatV2::ChatManager& manager, ChatItem&
 {
     auto* missed = new MissedSync(manager, chat, messageDb, journal, data.lastMessage.id, this);
     connect(missed, &MissedSync::historyNotStored, this, &MessageSynchronizer::historyNotStored);
+    connect(missed, &MissedSync::historyIncomplete, this, &MessageSynchronizer::historyIncomplete);
     m_syncs.append(missed);
     if (!localInfo.isNull()) {
         m_syncs.append(new HistoryClearSync(chat, messageDb, data.chat.pointers().clearId, this));

@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/SyncJournalDbProviderAsync.h"
 #include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Transactions/QtPromise/QPromise.h"
 
 #include <QDebug>
@@ -145,13 +146,13 @@ void MissedSync::fetch()
     }
     const int index = m_cursor++;
     const SyncRange range = m_slots.at(index).range;
-    if (range.synced || !m_manager) {
+    if (range.synced || !m_manager || m_unanswered) {
         m_missing = m_missing || !range.synced;
         queueFetch();
         return;
     }
     const QPointer<MissedSync> self(this);
-    QtPromise::resolve(m_manager->getHistory(m_chatName, range.end, 0, range.end - range.start))
+    HistoryPage::request(*m_manager, m_chatName, range.end, range.end - range.start)
         .then([self, index](const QList<ChatV2::Message>& messages) {
             if (self) {
                 self->saveMessages(index, messages);
@@ -160,6 +161,18 @@ void MissedSync::fetch()
         .fail([self](const ChatV2::ResponseException& error) {
             qDebug() << error.text();
             if (self) {
+                self->m_missing = true;
+                self->queueFetch();
+            }
+        })
+        .fail([self, range](const HistoryPage::TimeoutException&) {
+            // Unanswered: the range stays unsynced, as a refused one, for the next run, and so
+            // do the others of this run, unasked: a server that answers nothing would otherwise
+            // cost the whole wait once per range.
+            if (self) {
+                qDebug().nospace() << "MissedSync [" << self->m_chatName << "]: no answer for the messages up to "
+                                   << range.end;
+                self->m_unanswered = true;
                 self->m_missing = true;
                 self->queueFetch();
             }
@@ -242,6 +255,8 @@ void MissedSync::compressRanges()
     for (const SyncRange& range : all) {
         if (!range.synced) {
             qDebug().nospace() << "MissedSync [" << m_chatName << "]: Compression failed";
+            // The run is over all the same: whoever shows the chat stops waiting for it.
+            Q_EMIT historyIncomplete(m_chatName);
             return;
         }
     }

@@ -73,6 +73,9 @@ public:
 Q_SIGNALS:
     /// The messages of a range could not be stored (the disk refused them); sent once per job.
     void historyNotStored(const QString& chatName);
+    /// The run is over with ranges it could not fetch (refused or never answered): the job
+    /// does not finish, and the next run asks for them again.
+    void historyIncomplete(const QString& chatName);
 
 private:
     /// One place in the job's list: a range, or a span of ids (above start, up to end) whose
@@ -106,6 +109,8 @@ private:
     int m_cursor = 0;
     /// A range of this run stayed unfetched: no further gap is built.
     bool m_missing = false;
+    /// A request of this run was not answered in time: the rest of the run asks for nothing.
+    bool m_unanswered = false;
     /// historyNotStored() was sent.
     bool m_toldNotStored = false;
     int m_retryInterval = 30000;

@@ -2,6 +2,7 @@
 target_sources(ChatViewModels PRIVATE
     Synchronization/IMessageSync.h Synchronization/IMessageSync.cpp
     Synchronization/MessageSynchronizer.h Synchronization/MessageSynchronizer.cpp
+    Synchronization/HistoryPage.h Synchronization/HistoryPage.cpp
     Synchronization/MissedSync.h Synchronization/MissedSync.cpp
     Synchronization/PinnedSync.h Synchronization/PinnedSync.cpp
     Synchronization/EditedSync.h Synchronization/EditedSync.cpp

@@ -126,6 +126,27 @@ bool isAllowed(const QUrl& url, const QList<QHostAddress>& addresses)
     return true;
 }
 
+std::optional<QList<QHostAddress>> answeredLocally(const QString& host)
+{
+    const QHostAddress literal(host);
+    if (!literal.isNull()) {
+        return QList<QHostAddress> { literal };
+    }
+    QString name = host.toLower();
+    while (name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+    }
+    const auto isUnder
+        = [&name](QLatin1String domain) { return name == domain || name.endsWith(QLatin1Char('.') + domain); };
+    if (isUnder(QLatin1String("localhost"))) {
+        return QList<QHostAddress> { QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6) };
+    }
+    if (isUnder(QLatin1String("invalid"))) {
+        return QList<QHostAddress> {};
+    }
+    return std::nullopt;
+}
+
 void setAllowedTestPort(quint16 port)
 {
     g_testPort = port;

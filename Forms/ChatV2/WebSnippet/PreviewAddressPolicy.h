@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace PreviewAddressPolicy {
 
@@ -22,6 +23,12 @@ bool isAllowedScheme(const QUrl& url);
 bool isPublicAddress(const QHostAddress& address);
 /// @p url may be fetched when its host resolves to @p addresses (none resolved: refused).
 bool isAllowed(const QUrl& url, const QList<QHostAddress>& addresses);
+
+/// The addresses of @p host when no resolver is to be asked: an address itself, and the names
+/// that RFC 6761 answers locally ("localhost" and every name under it: loopback; under
+/// "invalid": none), which the system's resolver may well send on to an outside name server.
+/// nullopt for a name to look up.
+std::optional<QList<QHostAddress>> answeredLocally(const QString& host);
 
 /// Test control: the loopback page server of the tests, at this port of a host that is
 /// named or resolves to loopback addresses only, is allowed (0, the default: nothing on this

@@ -82,9 +82,8 @@ void WebSnippetHandler::start()
         return;
     }
     const QString host = m_url.host();
-    const QHostAddress literal(host);
-    if (!literal.isNull()) {
-        request({ literal });
+    if (const auto local = PreviewAddressPolicy::answeredLocally(host)) {
+        request(*local);
         return;
     }
     if (const auto& resolver = PreviewAddressPolicy::testResolver()) {

@@ -81,6 +81,8 @@ private:
     PageServer m_other;
     /// What the guard's resolver answers; names not here resolve to nothing.
     QHash<QString, QList<QHostAddress>> m_names;
+    /// The names the guard's resolver was asked for.
+    QStringList m_asked;
 
 private Q_SLOTS:
     void initTestCase()
@@ -133,7 +135,10 @@ private Q_SLOTS:
         m_server.set("/silent", silent);
         PreviewAddressPolicy::setAllowedTestPort(m_server.port());
         m_names.insert(QStringLiteral("intranet.test"), { QHostAddress(QStringLiteral("10.1.2.3")) });
-        PreviewAddressPolicy::setResolverForTests([this](const QString& host) { return m_names.value(host); });
+        PreviewAddressPolicy::setResolverForTests([this](const QString& host) {
+            m_asked << host;
+            return m_names.value(host);
+        });
     }
 
     void parserTable_data()
@@ -504,7 +509,7 @@ private Q_SLOTS:
         QTest::newRow("file:") << QStringLiteral("file:///etc/passwd");
         QTest::newRow("ftp:") << QStringLiteral("ftp://example.org/");
         QTest::newRow("loopback without the switch") << QStringLiteral("OTHER/og");
-        QTest::newRow("localhost by name") << QStringLiteral("http://localhost:%1/og");
+        QTest::newRow("localhost by name") << QStringLiteral("http://localhost:OTHER_PORT/og");
         QTest::newRow("link-local") << QStringLiteral("http://169.254.1.1/");
         QTest::newRow("unique-local") << QStringLiteral("http://[fd00::1]/");
         QTest::newRow("private") << QStringLiteral("http://192.168.1.1/");
@@ -514,6 +519,7 @@ private Q_SLOTS:
     void refusedStartAddresses()
     {
         QFETCH(QString, address);
+        address.replace(QLatin1String("OTHER_PORT"), QString::number(m_other.port()));
         address.replace(QLatin1String("OTHER"), m_other.base());
         address = address.arg(m_server.port());
         const int connections = m_server.connections() + m_other.connections();
@@ -521,6 +527,37 @@ private Q_SLOTS:
         QVERIFY(fetch.ended);
         QVERIFY(fetch.handler.requested().isEmpty());
         QCOMPARE(m_server.connections() + m_other.connections(), connections);
+    }
+
+    // RFC 6761: "localhost" and the names under it are this machine, the names under "invalid"
+    // are none; the guard answers them itself, so that no name server outside learns of them.
+    void namesAnsweredLocallyAreNeverLookedUp_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("fetched"); // at the tests' page server, which the switch allows
+        QTest::newRow("a name under localhost") << QStringLiteral("ssrf.localhost") << true;
+        QTest::newRow("in capitals, with the root's dot") << QStringLiteral("SSRF.LocalHost.") << true;
+        QTest::newRow("localhost itself") << QStringLiteral("localhost") << true;
+        QTest::newRow("a name under invalid") << QStringLiteral("page.invalid") << false;
+        QTest::newRow("not a name under localhost") << QStringLiteral("notlocalhost") << false;
+    }
+    void namesAnsweredLocallyAreNeverLookedUp()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, fetched);
+        m_asked.clear();
+        const int connections = m_other.connections();
+        Fetch atOther(QStringLiteral("http://%1:%2/og").arg(host).arg(m_other.port()));
+        Fetch atTestServer(QStringLiteral("http://%1:%2/og").arg(host).arg(m_server.port()));
+        QVERIFY(atOther.ended);
+        QVERIFY(atTestServer.ended);
+        // Refused on this machine beyond the switch, and at the tests' page server only as loopback.
+        QVERIFY(atOther.handler.requested().isEmpty());
+        QCOMPARE(m_other.connections(), connections);
+        QCOMPARE(atTestServer.result().title, fetched ? QStringLiteral("News") : QString());
+        // Only an ordinary name goes to the resolver.
+        const bool ordinary = host == QLatin1String("notlocalhost");
+        QCOMPARE(m_asked, (ordinary ? QStringList { host, host } : QStringList()));
     }
 
     void withoutTheSwitchTheTestServerIsRefusedToo()

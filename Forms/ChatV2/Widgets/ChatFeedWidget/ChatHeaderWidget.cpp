@@ -125,6 +125,14 @@ ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
     m_recording = label(m_pageRecording, "lblRecording", QStringLiteral("< users recording >"));
     layout->addWidget(m_recording);
 
+    // No indicator: the sync is over, the notice stays until the next one.
+    m_pageIncomplete = page(m_stack, "pageHistoryIncomplete", "horizontalLayout_8", 4, &layout);
+    m_incomplete = label(m_pageIncomplete, "lblHistoryIncomplete", QString());
+    (new LibUi::TranslatedTexts(this, "ChatHeaderWidget"))
+        ->set(m_incomplete, "text", QT_TR_NOOP("Not all messages loaded"));
+    layout->addWidget(m_incomplete, 0, Qt::AlignVCenter);
+    layout->addStretch();
+
     column->addWidget(m_stack);
     row->addLayout(column);
 
@@ -221,6 +229,9 @@ QString ChatHeaderWidget::statusText() const
     if (current == m_pageLoading) {
         return m_loading->text();
     }
+    if (current == m_pageIncomplete) {
+        return m_incomplete->text();
+    }
     return m_recording->text();
 }
 
@@ -274,6 +285,10 @@ void ChatHeaderWidget::updateInfoBar()
     const QStringList typing = m_context->typing();
     if (!typing.isEmpty()) {
         displayTypingUsers(typing);
+        return;
+    }
+    if (m_chat->syncState() == ChatItem::Incomplete) {
+        m_stack->setCurrentWidget(m_pageIncomplete);
         return;
     }
     if (m_chat->type() != ChatV2::ChatType::Dialog) {

@@ -85,11 +85,13 @@ private:
     QWidget* m_pageTyping = nullptr;
     QWidget* m_pageLoading = nullptr;
     QWidget* m_pageRecording = nullptr;
+    QWidget* m_pageIncomplete = nullptr;
     QLabel* m_online = nullptr;
     QLabel* m_members = nullptr;
     QLabel* m_typing = nullptr;
     QLabel* m_loading = nullptr;
     QLabel* m_recording = nullptr;
+    QLabel* m_incomplete = nullptr;
     DotProgressLinear* m_typingAnimation = nullptr;
     DotProgressCircular* m_loadingAnimation = nullptr;
     DotProgressLine* m_recordingAnimation = nullptr;

@@ -8,8 +8,12 @@
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/Database/SyncJournalDbProviderAsync.h"
 #include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Transactions/QtPromise/QPromise.h"
 
+#include <QDebug>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -56,6 +60,10 @@ bool PagingController::isLoading() const
 void PagingController::cancelPending()
 {
     m_gapWanted.reset();
+    if (!m_failedGaps.isEmpty()) {
+        m_failedGaps.clear();
+        Q_EMIT failedGapsChanged();
+    }
     ++m_generation;
     m_loading = false;
     m_pending.cancel();
@@ -139,7 +147,17 @@ void PagingController::fetch()
 
 void PagingController::fillGap(qint64 above)
 {
-    if (!m_chat || !canAskServer()) {
+    if (!m_chat) {
+        return;
+    }
+    if (!canAskServer()) {
+        // Offline the page cannot be had: the line says so rather than load for good (the
+        // history sync closes the hole once it has stored its rows; a click asks again).
+        MessageItemModel* model = m_chat->messageModel();
+        const int row = model ? model->messageItemIndex(above) : -1;
+        if (row != -1 && model->hasGapBefore(row)) {
+            setGapFailed(above, true);
+        }
         return;
     }
     if (m_loading) {
@@ -149,10 +167,38 @@ void PagingController::fillGap(qint64 above)
     MessageItemModel* model = m_chat->messageModel();
     const int row = model ? model->messageItemIndex(above) : -1;
     if (row == -1 || !model->hasGapBefore(row)) {
+        setGapFailed(above, false);
         return;
     }
+    // Asked again: the line loads again until this page comes or fails.
+    setGapFailed(above, false);
     m_loading = true;
     readFromServer(above);
+}
+
+QVariantList PagingController::failedGaps() const
+{
+    QList<qint64> ids = m_failedGaps.values();
+    std::sort(ids.begin(), ids.end());
+    QVariantList list;
+    for (const qint64 id : qAsConst(ids)) {
+        list.append(id);
+    }
+    return list;
+}
+
+void PagingController::setGapFailed(qint64 below, bool failed)
+{
+    const bool changed = failed ? !m_failedGaps.contains(below) : m_failedGaps.contains(below);
+    if (!changed) {
+        return;
+    }
+    if (failed) {
+        m_failedGaps.insert(below);
+    } else {
+        m_failedGaps.remove(below);
+    }
+    Q_EMIT failedGapsChanged();
 }
 
 bool PagingController::canAskServer() const
@@ -223,34 +269,87 @@ void PagingController::readFromServer(qint64 below)
     const QPointer<PagingController> self(this);
     const quint64 generation = m_generation;
     const QString chatName = m_chat->chatName();
-    QtPromise::resolve(manager->getHistory(chatName, below - 1, 0, PageSize))
-        .then([self, generation, below](const QList<ChatV2::Message>& messages) {
+    HistoryPage::request(*manager, chatName, below - 1, PageSize)
+        .then([self, generation, below](const QList<ChatV2::Message>& answer) {
+            if (self && self->m_generation == generation && self->m_chat) {
+                self->storeAnswer(below, answer);
+            }
+        })
+        .fail([self, generation, below, chatName](const HistoryPage::TimeoutException&) {
+            qDebug().nospace() << "PagingController [" << chatName << "]: no answer for the messages under " << below;
+            if (self && self->m_generation == generation) {
+                self->failPage(below);
+            }
+        })
+        .fail([self, generation, below]() {
+            if (self && self->m_generation == generation) {
+                self->failPage(below);
+            }
+        });
+}
+
+void PagingController::storeAnswer(qint64 below, const QList<ChatV2::Message>& answer)
+{
+    // An answer with a row that was not asked for (at or above `below`, or no message id at
+    // all) is not the page under `below`: nothing in it tells what the hole holds.
+    const QList<ChatV2::Message>& rows = answer;
+    qint64 lowest = below;
+    for (const ChatV2::Message& message : rows) {
+        if (message.id < 1 || message.id >= below) {
+            qDebug().nospace() << "PagingController [" << m_chat->chatName() << "]: the answer for the messages under "
+                               << below << " held the message " << message.id;
+            failPage(below);
+            return;
+        }
+        lowest = qMin(lowest, message.id);
+    }
+    // The server answered the ids under `below` whole: down to its oldest message, or to the
+    // start of the chat when it had fewer than asked.
+    const qint64 bottom = rows.size() < PageSize ? 0 : lowest - 1;
+    const qint64 top = below - 1;
+    auto* context = const_cast<ChatGlobalContext*>(m_chat->context());
+    ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+    AsyncMessageDbProvider* provider
+        = bridge && !rows.isEmpty() ? bridge->database().messageProvider(m_chat->chatName()) : nullptr;
+    const auto close = [this, bottom, top, rows]() {
+        if (MessageItemModel* model = m_chat->messageModel()) {
+            model->markComplete(bottom, top);
+        }
+        show(rows);
+    };
+    if (!provider) {
+        close();
+        return;
+    }
+    // The hole closes once its rows are stored: a hole closed over rows that are not there
+    // would stay missing for good.
+    const QPointer<PagingController> self(this);
+    const quint64 generation = m_generation;
+    QtPromise::resolve(provider->upsert(rows))
+        .then([self, generation, below, close](bool stored) {
             if (!self || self->m_generation != generation || !self->m_chat) {
                 return;
             }
-            if (MessageItemModel* model = self->m_chat->messageModel()) {
-                // The server answered the ids under `below` whole: down to its oldest message,
-                // or to the start of the chat when it had fewer than asked.
-                qint64 lowest = below;
-                for (const ChatV2::Message& message : messages) {
-                    lowest = qMin(lowest, message.id);
-                }
-                model->markComplete(messages.size() < PageSize ? 0 : lowest - 1, below - 1);
+            if (stored) {
+                close();
+            } else {
+                self->failPage(below);
             }
-            auto* context = const_cast<ChatGlobalContext*>(self->m_chat->context());
-            ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
-            if (bridge && !messages.isEmpty()) {
-                if (AsyncMessageDbProvider* provider = bridge->database().messageProvider(self->m_chat->chatName())) {
-                    provider->upsert(messages);
-                }
-            }
-            self->show(messages);
         })
-        .fail([self, generation]() {
+        .fail([self, generation, below]() {
             if (self && self->m_generation == generation) {
-                self->m_loading = false;
+                self->failPage(below);
             }
         });
+}
+
+void PagingController::failPage(qint64 below)
+{
+    m_loading = false;
+    setGapFailed(below, true);
+    if (const std::optional<qint64> wanted = std::exchange(m_gapWanted, std::nullopt)) {
+        fillGap(*wanted);
+    }
 }
 
 void PagingController::markStored(const QList<SyncRange>& ranges)

@@ -8,6 +8,11 @@
 // messages fetched ahead of it, as pins) the page comes from the server while the chat session
 // is up, and is stored, so that the feed never shows islands with gaps between them. Offline
 // the stored page is all there is. A feed that must not page gets NullPagingController.
+//
+// A page from the server is waited for a bounded time (HistoryPage). A hole closes only once the
+// rows that fill it are stored; a hole whose page did not come (no answer, a refusal, rows that
+// were not asked for, a write that failed) is listed in failedGaps until it is asked for again,
+// so that the feed says so instead of loading for good.
 
 #include "ChatV2/Message.h"
 #include "Forms/ChatV2/Database/SyncRange.h"
@@ -16,6 +21,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QVariantList>
 
 #include <optional>
 
@@ -24,6 +31,9 @@ class ChatItem;
 class IPagingController : public QObject
 {
     Q_OBJECT
+    /// The ids of the messages under holes whose page could not be had; the feed's line there
+    /// says so and asks again when clicked.
+    Q_PROPERTY(QVariantList failedGaps READ failedGaps NOTIFY failedGapsChanged)
 
 public:
     using QObject::QObject;
@@ -31,6 +41,10 @@ public:
     Q_INVOKABLE virtual void fetch() = 0;
     /// The feed shows the loading line of a hole below the message @p above: fill it.
     Q_INVOKABLE virtual void fillGap(qint64 above) { Q_UNUSED(above) }
+    virtual QVariantList failedGaps() const { return {}; }
+
+Q_SIGNALS:
+    void failedGapsChanged();
 };
 
 class NullPagingController : public IPagingController
@@ -63,6 +77,7 @@ public:
     /// has a hole there and the session is up; asked again once the page being read has come.
     /// The history sync fills holes too, but only while it runs.
     void fillGap(qint64 above) override;
+    QVariantList failedGaps() const override;
 
     /// Whether a page is being read (for the tests and the feed's indicator).
     bool isLoading() const;
@@ -76,6 +91,11 @@ private:
     bool canAskServer() const;
     void readStored(qint64 below, std::optional<qint64> floor);
     void readFromServer(qint64 below);
+    /// Stores what the server answered for the ids under @p below and closes the span it covers.
+    void storeAnswer(qint64 below, const QList<ChatV2::Message>& answer);
+    /// The page under @p below did not come: the hole stays, and is listed as failed.
+    void failPage(qint64 below);
+    void setGapFailed(qint64 below, bool failed);
     void show(const QList<ChatV2::Message>& messages);
     /// Tells the chat's feed which spans the journal marks stored whole.
     void markStored(const QList<SyncRange>& ranges);
@@ -87,4 +107,5 @@ private:
     quint64 m_generation = 0;
     // A hole asked for while a page was being read.
     std::optional<qint64> m_gapWanted;
+    QSet<qint64> m_failedGaps;
 };

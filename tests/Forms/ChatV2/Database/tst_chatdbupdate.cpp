@@ -93,9 +93,15 @@ class TestChatDbUpdate : public QObject
         ChatDatabase::Schema::createCurrentTables(m_f.db);
         static const QRegularExpression addColumn(
             QStringLiteral("ALTER TABLE (\\w+) ADD (?:COLUMN )?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression addIndex(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS \"(\\w+)\""), QRegularExpression::CaseInsensitiveOption);
         for (const QVersionNumber& version : scriptVersions()) {
             if (version <= stored) {
                 continue;
+            }
+            auto indexes = addIndex.globalMatch(scriptText(version));
+            while (indexes.hasNext()) {
+                QSqlQuery(m_f.db).exec(QStringLiteral("DROP INDEX \"%1\";").arg(indexes.next().captured(1)));
             }
             auto matches = addColumn.globalMatch(scriptText(version));
             while (matches.hasNext()) {
@@ -105,6 +111,10 @@ class TestChatDbUpdate : public QObject
             }
         }
         QSqlQuery query(m_f.db);
+        if (stored < QVersionNumber(4, 7, 14)) {
+            // The messages' index by chat came with 4.7.14's step.
+            QVERIFY(query.exec(QStringLiteral("DROP INDEX \"Message_ChatName_Id\";")));
+        }
         if (stored >= QVersionNumber(4, 1, 16) && stored < QVersionNumber(4, 3, 2)) {
             QVERIFY(query.exec(QStringLiteral("ALTER TABLE Message ADD OriginalMessageID INTEGER;")));
         }
@@ -216,6 +226,11 @@ private Q_SLOTS:
             messagesKept ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(sql("SELECT count() FROM sqlite_master WHERE name = 'SyncJournal';"),
             version >= QVersionNumber(4, 3, 2) ? QStringLiteral("1") : QStringLiteral("0"));
+        // A chat's reads go through the indexes by chat, on every table still there.
+        QCOMPARE(sql("SELECT group_concat(tbl_name || ':' || name, ' ') FROM (SELECT * FROM sqlite_master WHERE type = "
+                     "'index' AND name NOT LIKE 'sqlite_%' AND tbl_name IN ('Message', 'TextObject') ORDER BY name);"),
+            messagesKept ? QStringLiteral("Message:Message_ChatName_Id TextObject:TextObject_ChatName_MessageId")
+                         : QStringLiteral("TextObject:TextObject_ChatName_MessageId"));
 
         // The fronts write every current column (a chat write names Role) and read back.
         m_f.db.close();
@@ -249,13 +264,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ran");
         QTest::newRow("4.0.9") << "4.0.9"
                                << QStringList { "4.1.1", "4.1.2", "4.1.4", "4.1.4 step", "4.1.10", "4.1.12", "4.1.16",
-                                      "4.2.2", "4.2.4", "4.3.2", "4.3.5", "4.3.9", "4.4.3", "4.4.4", "4.4.5",
-                                      "4.7.14" };
-        QTest::newRow("4.4.4") << "4.4.4" << QStringList { "4.4.5", "4.7.14" };
+                                      "4.2.2", "4.2.4", "4.3.2", "4.3.5", "4.3.9", "4.4.3", "4.4.4", "4.4.5", "4.7.14",
+                                      "4.7.14 step" };
+        QTest::newRow("4.4.4") << "4.4.4" << QStringList { "4.4.5", "4.7.14", "4.7.14 step" };
         QTest::newRow("3.0.0") << "3.0.0"
                                << QStringList { "4.0.8", "4.0.8 step", "4.1.1", "4.1.2", "4.1.4", "4.1.4 step",
                                       "4.1.10", "4.1.12", "4.1.16", "4.2.2", "4.2.4", "4.3.2", "4.3.5", "4.3.9",
-                                      "4.4.3", "4.4.4", "4.4.5", "4.7.14" };
+                                      "4.4.3", "4.4.4", "4.4.5", "4.7.14", "4.7.14 step" };
     }
 
     void scriptsRunInVersionOrderFromAfterTheStoredVersion()
@@ -278,6 +293,26 @@ private Q_SLOTS:
         QCOMPARE(sql(".schema"), before);
         QCOMPARE(sql("SELECT group_concat(Version) FROM Version;"), Application);
         QVERIFY(ranUpdates().isEmpty());
+    }
+
+    void aStoreAtTheApplicationsVersionGetsTheChatIndexWithItsFirstMessageFront()
+    {
+        // Given a store that this version made before the message table had its index by chat
+        makeOldDatabase(QVersionNumber::fromString(Application));
+        QVERIFY(QSqlQuery(m_f.db).exec(QStringLiteral("DROP INDEX \"Message_ChatName_Id\";")));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
+        QCOMPARE(sql("SELECT count() FROM sqlite_master WHERE name = 'Message_ChatName_Id';"), QStringLiteral("0"));
+
+        // when a chat's messages are first read, the index is there, and the rows are kept
+        m_f.db.close();
+        auto pool = newPool();
+        {
+            AsyncMessageDbProvider messages(m_f.db, QStringLiteral("team"), pool.get());
+            QCOMPARE(resultOf(messages.selectLast()).id, qint64(1));
+        }
+        pool->waitForDone();
+        QVERIFY(m_f.db.open());
+        QCOMPARE(sql("SELECT count() FROM sqlite_master WHERE name = 'Message_ChatName_Id';"), QStringLiteral("1"));
     }
 
     void aSecondStartFindsTheVersionCurrentAndRunsNothing()

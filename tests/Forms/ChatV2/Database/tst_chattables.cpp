@@ -310,6 +310,34 @@ private Q_SLOTS:
         }
     }
 
+    void aChatsReadsFindItsRowsByChatWhateverTheOtherChatsHold_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("the newest page") << QStringLiteral(
+            "SELECT * FROM \"Message\" WHERE \"ChatName\" = 'c' ORDER BY \"Id\" DESC LIMIT 50;");
+        QTest::newRow("a page going back") << QStringLiteral(
+            "SELECT * FROM \"Message\" WHERE \"ChatName\" = 'c' AND \"Id\" < 500 ORDER BY \"Id\" DESC LIMIT 25;");
+        QTest::newRow("a span") << QStringLiteral(
+            "SELECT * FROM \"Message\" WHERE \"ChatName\" = 'c' AND \"Id\" >= 10 AND \"Id\" <= 90;");
+        QTest::newRow("a search") << QStringLiteral("SELECT * FROM \"Message\" WHERE like('%a%', \"Body\", '/') AND "
+                                                    "\"ServiceOperation\" IS NULL AND \"ChatName\" = 'c';");
+        QTest::newRow("removing the older ones")
+            << QStringLiteral("DELETE FROM \"Message\" WHERE \"ChatName\" = 'c' AND \"Id\" < 5;");
+    }
+    void aChatsReadsFindItsRowsByChatWhateverTheOtherChatsHold()
+    {
+        // Given the table as a message front makes it
+        QFETCH(QString, statement);
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        QVERIFY(resultOf(messages.upsert(message(1))));
+
+        // then the statement looks the chat up first: through the unique index (id first) a page
+        // walks the higher ids of every other chat, and a search reads them all
+        const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        QVERIFY2(plan.contains(QLatin1String("USING INDEX Message_ChatName_Id (ChatName=?")), qPrintable(plan));
+        QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+    }
+
     void redactionKeepsAPlaceholderWithoutParts()
     {
         AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());

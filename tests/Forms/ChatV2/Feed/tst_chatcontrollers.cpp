@@ -7,6 +7,7 @@
 
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
@@ -16,9 +17,12 @@
 
 #include "Transactions/QtPromise/QPromise.h"
 
+#include <QJsonArray>
 #include <QStandardItemModel>
 
 #include <QElapsedTimer>
+
+#include <limits>
 
 using namespace BridgeTest;
 using ChatManagerTest::sentCommands;
@@ -58,6 +62,19 @@ bool pagesDelivered(Account& alice, const QString& chat)
     bool back = false;
     QtPromise::resolve(provider->selectBefore(1, 1)).each([](const ChatV2::Message&) {}).then([&back] { back = true; });
     return QTest::qWaitFor([&back] { return back; });
+}
+
+/// A "messages" answer of the chat service holding messages of @p chat with the ids @p ids.
+QJsonObject historyAnswer(const QString& chat, const QList<qint64>& ids)
+{
+    QJsonArray messages;
+    for (const qint64 id : ids) {
+        messages.append(QJsonObject { { QStringLiteral("chatName"), chat },
+            { QStringLiteral("fromName"), QStringLiteral("bob@example.test") }, { QStringLiteral("msgID"), id },
+            { QStringLiteral("date"), QStringLiteral("Thu, 01 Jan 2026 08:00:00 GMT") },
+            { QStringLiteral("body"), QStringLiteral("message %1").arg(id) } });
+    }
+    return QJsonObject { { QStringLiteral("messages"), messages } };
 }
 
 QList<qint64> range(qint64 first, qint64 last)
@@ -135,6 +152,17 @@ class TestChatControllers : public QObject
         return QTest::qWaitFor([&]() { return ids(model).size() == 62; }, MaerluneTest::scaledTimeout(5000));
     }
 
+    /// The feed of bob's dialog as it is opened while the sync has stored only 53 to 62, and 20
+    /// ahead of it: a hole above 53.
+    void showHoleUnderTheNewestPart(MessageItemModel& model)
+    {
+        model.removeAllMessages();
+        for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
+            model.createItem(message(m_bob, id));
+        }
+        model.markComplete(52, 62);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -203,6 +231,58 @@ private Q_SLOTS:
         queue.enqueue(a);
         QVERIFY(!queue.isFetching());
         QCOMPARE(queue.queuedCount(), 0);
+        PreviewAddressPolicy::setAllowedTestPort(0);
+    }
+
+    // The sender chooses a link object's range: one that the text does not show (no link on
+    // the screen) gets no preview, so that no reader's client fetches the sender's page.
+    void onlyALinkTheTextShowsIsPreviewed_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("previewed");
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("over the whole text") << "see it" << qint64(0) << qint64(6) << true;
+        QTest::newRow("over a character of two bytes") << "\u00e9t\u00e9" << qint64(0) << qint64(2) << true;
+        QTest::newRow("the longest length there is") << "see it" << qint64(0) << most << false;
+        QTest::newRow("from the end, the longest length") << "see it" << qint64(6) << most << false;
+        QTest::newRow("past the end") << "see it" << qint64(7) << qint64(1) << false;
+        QTest::newRow("empty") << "see it" << qint64(2) << qint64(0) << false;
+        QTest::newRow("before the start") << "see it" << qint64(-1) << qint64(3) << false;
+        QTest::newRow("the lowest offset there is")
+            << "see it" << std::numeric_limits<qint64>::min() << qint64(2) << false;
+        QTest::newRow("inside a character") << "\u00e9t\u00e9" << qint64(1) << qint64(2) << false;
+    }
+    void onlyALinkTheTextShowsIsPreviewed()
+    {
+        QFETCH(QString, body);
+        QFETCH(qint64, offset);
+        QFETCH(qint64, length);
+        QFETCH(bool, previewed);
+        Account alice(*m_server);
+        startWithHistory(alice, 3);
+        PageServer pages;
+        PageServer::Answer answer;
+        answer.body = "<html><head><title>the sender's page</title></head><body>x</body></html>";
+        pages.set("/p", answer);
+        PreviewAddressPolicy::setAllowedTestPort(pages.port());
+        ChatV2::Message m = message(m_bob, 500);
+        m.body = body;
+        ChatV2::TextObject link;
+        link.type = ChatV2::TextObject::link;
+        link.src = pages.base() + QStringLiteral("/p");
+        link.offset = offset;
+        link.length = length;
+        m.objects << link;
+        const MessageItem item = alice.chat(m_bob).messageModel()->createItem(m);
+        QCOMPARE(item.links(), previewed ? QList<QString> { link.src } : QList<QString>());
+
+        WebSnippetController queue;
+        queue.enqueue(item);
+        QCOMPARE(queue.isFetching(), previewed);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.isFetching(), 10000);
+        QCOMPARE(pages.paths(), previewed ? QStringList { QStringLiteral("/p") } : QStringList());
         PreviewAddressPolicy::setAllowedTestPort(0);
     }
 
@@ -296,12 +376,7 @@ private Q_SLOTS:
         Account alice(*m_server);
         QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
         MessageItemModel& model = *alice.chat(m_bob).messageModel();
-        // The feed as it is opened while the sync has stored only 53 to 62, and 20 ahead of it.
-        model.removeAllMessages();
-        for (qint64 id : { 20, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62 }) {
-            model.createItem(message(m_bob, id));
-        }
-        model.markComplete(52, 62);
+        showHoleUnderTheNewestPart(model);
         QVERIFY(model.hasGapBefore(1));
 
         PagingController paging;
@@ -321,6 +396,105 @@ private Q_SLOTS:
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Message WHERE ChatName = '%1' AND Id BETWEEN 3 AND 52;")
                                .arg(m_bob)),
             QStringLiteral("50"));
+    }
+
+    // A hole's page that does not come as asked leaves the hole open and says so, instead of a
+    // loading line for good (a page never answered) or a line that goes while the rows stay
+    // missing (an answer of rows the client has); asked again, the hole fills.
+    void aHoleWhosePageDoesNotComeStaysAndIsListedAsFailed_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("never answered") << QStringLiteral("silent");
+        QTest::newRow("refused") << QStringLiteral("refuse");
+        QTest::newRow("rows the client has, above the hole") << QStringLiteral("above");
+        QTest::newRow("a row with the lowest id there is") << QStringLiteral("lowest");
+    }
+    void aHoleWhosePageDoesNotComeStaysAndIsListedAsFailed()
+    {
+        QFETCH(QString, server);
+        Account alice(*m_server);
+        QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        showHoleUnderTheNewestPart(model);
+        const QList<qint64> before = ids(model);
+        HistoryPage::setTimeoutMs(MaerluneTest::scaledTimeout(1000));
+        const QString command = QStringLiteral("getHistory");
+        if (server == QLatin1String("silent")) {
+            m_server->silenceChatCommand(command);
+        } else if (server == QLatin1String("refuse")) {
+            m_server->refuseChatCommand(command, QStringLiteral("history unavailable"));
+        } else if (server == QLatin1String("above")) {
+            m_server->scriptChatAnswer(command, QStringLiteral("messages"), historyAnswer(m_bob, range(53, 62)));
+        } else {
+            m_server->scriptChatAnswer(
+                command, QStringLiteral("messages"), historyAnswer(m_bob, { 52, std::numeric_limits<qint64>::min() }));
+        }
+
+        PagingController paging;
+        QSignalSpy failed(&paging, &PagingController::failedGapsChanged);
+        paging.setChat(alice.chat(m_bob));
+        paging.fillGap(53);
+        QVERIFY(paging.isLoading());
+        QVERIFY(paging.failedGaps().isEmpty());
+
+        // then the wait ends, the hole stays and its line is listed as failed
+        QTRY_COMPARE_WITH_TIMEOUT(paging.failedGaps(), QVariantList { qint64(53) }, 10000);
+        QVERIFY(!paging.isLoading());
+        QCOMPARE(ids(model), before);
+        QVERIFY(model.hasGapBefore(1));
+        QCOMPARE(failed.size(), 1);
+
+        // and asked again (the server answering now), the line loads and the hole fills
+        paging.fillGap(53);
+        QVERIFY(paging.failedGaps().isEmpty());
+        QVERIFY(paging.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!paging.isLoading(), 10000);
+        QCOMPARE(ids(model).mid(1, 26), range(28, 53));
+        QVERIFY(!model.hasGapBefore(2));
+        QVERIFY(paging.failedGaps().isEmpty());
+        HistoryPage::setTimeoutMs(0);
+    }
+
+    // Offline no page can be had: a hole's line says so at once instead of loading for good.
+    void offlineAHoleIsListedAsFailedAtOnce()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 100);
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        model.removeAllMessages();
+        for (qint64 id : { 20, 53, 54, 55 }) {
+            model.createItem(message(m_bob, id));
+        }
+        model.markComplete(52, 55);
+        PagingController paging;
+        paging.setChat(alice.chat(m_bob));
+        paging.fillGap(54); // no hole above it
+        QVERIFY(paging.failedGaps().isEmpty());
+        paging.fillGap(53);
+        QCOMPARE(paging.failedGaps(), QVariantList { qint64(53) });
+        QVERIFY(!paging.isLoading());
+        QVERIFY(model.hasGapBefore(1));
+    }
+
+    // The history sync's page that is never answered: the run ends without it after the wait,
+    // and the chat says its history is incomplete instead of loading for good.
+    void aHistorySyncWhosePageIsNeverAnsweredEndsIncomplete()
+    {
+        HistoryPage::setTimeoutMs(MaerluneTest::scaledTimeout(1000));
+        m_server->silenceChatCommand(QStringLiteral("getHistory"), -1);
+        QVERIFY(bobPostsSixtyMore());
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        ChatItem& bob = alice.chat(m_bob);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.syncState(), ChatItem::Incomplete, 10000);
+
+        // The next connection's sync, answered, loads it whole.
+        m_server->silenceChatCommand(QStringLiteral("getHistory"), 0);
+        QVERIFY(alice.endChatSession());
+        QTRY_COMPARE_WITH_TIMEOUT(bob.syncState(), ChatItem::Idle, 20000);
+        QTRY_COMPARE(ids(*bob.messageModel()).size(), 62);
+        HistoryPage::setTimeoutMs(0);
     }
 
     void pagingStopsAtTheChatsOldestIdAndOnAnEmptyModel()

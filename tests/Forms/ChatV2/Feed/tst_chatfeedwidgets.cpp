@@ -125,6 +125,12 @@ private Q_SLOTS:
         QTest::newRow("history loading wins over typing") << "syncing"
                                                           << "pageLoading"
                                                           << "Chat history is loading";
+        QTest::newRow("history incomplete: a notice, after typing") << "incomplete"
+                                                                    << "pageHistoryIncomplete"
+                                                                    << "Not all messages loaded";
+        QTest::newRow("typing wins over the incomplete notice") << "incompleteTyping"
+                                                                << "pageTyping"
+                                                                << "typing";
         QTest::newRow("recording wins over typing") << "recording"
                                                     << "pageRecording"
                                                     << "recording voice message";
@@ -157,10 +163,14 @@ private Q_SLOTS:
         if (kind == QLatin1String("syncing")) {
             chat.setSyncState(ChatItem::Syncing);
         }
+        if (kind.startsWith(QLatin1String("incomplete"))) {
+            chat.setSyncState(ChatItem::Incomplete);
+        }
         const auto state = [&](const QString& user, ChatV2::State what) {
             account.context().setState(name, ChatV2::ChatState(ChatV2::User(user), 30, what));
         };
-        if (kind == QLatin1String("syncing") || kind == QLatin1String("typing") || kind == QLatin1String("recording")) {
+        if (kind == QLatin1String("syncing") || kind == QLatin1String("typing") || kind == QLatin1String("recording")
+            || kind == QLatin1String("incompleteTyping")) {
             state(QStringLiteral("bob@example.test"), ChatV2::State::Typing);
         }
         if (kind == QLatin1String("recording")) {

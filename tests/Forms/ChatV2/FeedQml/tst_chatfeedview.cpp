@@ -156,6 +156,32 @@ void describeShape(QQuickItem* root, QQuickItem* origin, int depth, QStringList&
 
 } // namespace
 
+/// What the feed sees of a paging controller: records the holes asked for and lists the
+/// failed ones it is told.
+class RecordingPaging : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList failedGaps READ failedGaps NOTIFY failedGapsChanged)
+
+public:
+    QList<qint64> asked;
+
+    Q_INVOKABLE void fetch() { }
+    Q_INVOKABLE void fillGap(qint64 above) { asked << above; }
+    QVariantList failedGaps() const { return m_failed; }
+    void setFailed(const QVariantList& failed)
+    {
+        m_failed = failed;
+        Q_EMIT failedGapsChanged();
+    }
+
+Q_SIGNALS:
+    void failedGapsChanged();
+
+private:
+    QVariantList m_failed;
+};
+
 class ChatFeedViewTest : public QObject
 {
     Q_OBJECT
@@ -247,6 +273,41 @@ private Q_SLOTS:
         // A removed message leaves no hole.
         feed.chat.messageModel()->removeMessage(98);
         QCOMPARE(gapsAbove(99), 0);
+    }
+
+    // A hole whose page could not be had: its line says so without turning, and a click asks
+    // for it again.
+    void aHoleWhosePageFailedSaysSoAndAsksAgainWhenClicked()
+    {
+        Feed feed;
+        for (qint64 id : { 1, 2, 3, 96, 97 }) {
+            feed.add(today(id, Bob));
+        }
+        feed.chat.messageModel()->markComplete(0, 3);
+        RecordingPaging paging;
+        ChatFeedQml::context(*feed.view)->setContextProperty(QStringLiteral("$PagingController"), &paging);
+        QVERIFY(feed.show());
+        QTRY_COMPARE(visibleItems(feed.loadedRow(96), QStringLiteral("gapDivider")).size(), 1);
+        QQuickItem* divider = visibleItems(feed.loadedRow(96), QStringLiteral("gapDivider")).first();
+        QQuickItem* text = items(divider, QStringLiteral("gapText")).first();
+        QQuickItem* busy = items(divider, QStringLiteral("gapBusyIndicator")).first();
+        QCOMPARE(paging.asked, QList<qint64> { 96 }); // shown: asked for at once
+        QVERIFY(busy->isVisible());
+
+        paging.setFailed({ qint64(96) });
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Messages could not be loaded. Click to try again"));
+        QVERIFY(!busy->isVisible());
+        const QPoint centre = divider->mapToScene(QPointF(divider->width() / 2, divider->height() / 2)).toPoint();
+        QTest::mouseClick(feed.view, Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(paging.asked, (QList<qint64> { 96, 96 }));
+
+        paging.setFailed({});
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Loading messages…"));
+        QVERIFY(busy->isVisible());
+        // Loading, a click asks for nothing more.
+        QTest::mouseClick(feed.view, Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+        QCOMPARE(paging.asked.size(), 2);
     }
 
     // Same author, same day, no reply, forward or pin: one group. A pinned message and the

@@ -4,6 +4,9 @@
 #include "FeedQmlTestSupport.h"
 #include "PrivatePulseAudio.h"
 
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
+
+#include <QDir>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QTemporaryDir>
@@ -31,10 +34,14 @@ class VideoSoundTest : public QObject
     std::unique_ptr<Feed> m_feed;
     QTemporaryDir m_dir;
 
-    /// Two seconds of a test picture at 10 frames a second with a 440 Hz tone, as H.264 and AAC.
-    QString clipWithSound()
+    /// Two seconds of a test picture at 10 frames a second with a 440 Hz tone, as H.264 and AAC,
+    /// in the folder @p folder of the test's own (made when missing).
+    QString clipWithSound(const QString& folder = QString())
     {
-        const QString file = m_dir.filePath(QStringLiteral("clip.mp4"));
+        if (!folder.isEmpty() && !QDir(m_dir.path()).mkpath(folder)) {
+            return QString();
+        }
+        const QString file = QDir(m_dir.filePath(folder)).filePath(QStringLiteral("clip.mp4"));
         const int rc = QProcess::execute(QStringLiteral("ffmpeg"),
             { QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
                 QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=10"),
@@ -53,6 +60,40 @@ private Q_SLOTS:
         m_feed = std::make_unique<Feed>();
     }
     void cleanupTestCase() { m_feed.reset(); }
+
+    // A muted video plays its pictures alone, through a pipeline of its own that names the
+    // file: whatever the folder's name holds, the pictures play.
+    void aMutedVideoPlaysFromAFolderOfAnyName_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("plain");
+        QTest::newRow("an escape's text in it") << QStringLiteral("a%22b%25c");
+        QTest::newRow("quotes and a backslash") << QStringLiteral("say \"hi\" \\ 'there'");
+        QTest::newRow("outside Latin-1") << QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 \u4F60\u597D");
+        QTest::newRow("the pipeline's own signs") << QStringLiteral("a ! b, c=d; e#f?g");
+    }
+    void aMutedVideoPlaysFromAFolderOfAnyName()
+    {
+        QFETCH(QString, folder);
+        const QString file = clipWithSound(folder);
+        QVERIFY(!file.isEmpty());
+        QQmlComponent component(
+            m_feed->view->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/components/VideoPlayer.qml")));
+        std::unique_ptr<QObject> video(component.createWithInitialProperties(
+            { { QStringLiteral("messageId"), 8 }, { QStringLiteral("url"), QUrl::fromLocalFile(file) } },
+            ChatFeedQml::context(*m_feed->view)));
+        QVERIFY2(video, qPrintable(component.errorString()));
+        QObject* player = playerOf(video.get());
+        QVERIFY(player);
+        QCOMPARE(player->property("source").toUrl(), QUrl(MediaFile::pictureOnlyUrl(file)));
+        QTRY_COMPARE_WITH_TIMEOUT(player->property("playbackState").toInt(), Playing, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(positionOf(player) > 700,
+            qPrintable(QStringLiteral("stands at %1, error %2")
+                           .arg(positionOf(player))
+                           .arg(player->property("errorString").toString())),
+            10000);
+        QCOMPARE(player->property("error").toInt(), 0);
+    }
 
     // Sound on, the video plays on after every pause and past every end of its file: each
     // pause comes late in the file and lasts a while (as while the window is not active), and

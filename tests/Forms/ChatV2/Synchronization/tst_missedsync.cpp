@@ -6,6 +6,7 @@
 #include "SyncTestSupport.h"
 
 #include "Database/DatabaseUtils.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Forms/ChatV2/Synchronization/MissedSync.h"
 #include "LibCore/RunOnPool.h"
 
@@ -258,6 +259,34 @@ private Q_SLOTS:
             QStringList { BobChat + QStringLiteral(" 250/100") });
         QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
         QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+    }
+
+    void anUnansweredRangeEndsTheRunWithoutAskingForTheRest()
+    {
+        // Given a server that takes the first history request and never answers it
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        m_server.clearRequests();
+        m_server.silenceChatCommand(QStringLiteral("getHistory"));
+        HistoryPage::setTimeoutMs(MaerluneTest::scaledTimeout(1000));
+        QTest::ignoreMessage(QtDebugMsg, "MissedSync [\"bob@example.test\"]: no answer for the messages up to 250");
+        QTest::ignoreMessage(QtDebugMsg, "MissedSync [\"bob@example.test\"]: Compression failed");
+        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
+        QSignalSpy incomplete(&synchronizer, &MessageSynchronizer::historyIncomplete);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // then, after the wait, the run ends incomplete without asking for the other ranges,
+        // which stay in the journal unsynced with it
+        QVERIFY(incomplete.wait(MaerluneTest::scaledTimeout(10000)));
+        QCOMPARE(incomplete.first().first().toString(), BobChat);
+        QCOMPARE(historyRequests(m_server), prefixed(BobChat, { QStringLiteral("250/100") }));
+        QTRY_COMPARE(m_local->journalRows(BobChat), QStringLiteral("150-250,50-150,0-50"));
+        QCOMPARE(finished.count(), 0);
+        HistoryPage::setTimeoutMs(0);
+
+        // and the next connection's run fetches them all and merges the journal
+        QCOMPARE(runToEnd(details(m_alice->manager(), BobChat)).size(), 3);
+        QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+        QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
     }
 
     void aServerRefusingEveryRangeCostsOneBatchAndTheNextRunFetchesAll()

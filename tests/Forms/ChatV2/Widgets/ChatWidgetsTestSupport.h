@@ -76,11 +76,13 @@ inline ChatV2::Attachment file(const QString& name, const QString& type, qint64 
     return attachment;
 }
 
+/// A link over the first character of its message's text (a link the text does not show is none).
 inline ChatV2::TextObject link(const QString& address)
 {
     ChatV2::TextObject object;
     object.type = ChatV2::TextObject::link;
     object.src = address;
+    object.length = 1;
     return object;
 }
 

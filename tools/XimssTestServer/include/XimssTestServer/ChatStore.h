@@ -164,6 +164,19 @@ struct ChatStore
         int count = 1;
     };
     QMap<QString, Refusal> refusals;
+    /// Commands a test has the service leave unanswered, by event name: how many more (negative:
+    /// until cleared). Such a command is taken and never answered, as by a service that lost it.
+    QMap<QString, int> silences;
+    /// Answers a test has the service give instead of carrying a command out, by event name: the
+    /// reply's name and data (the command's "id" is added) and how many more (negative: until
+    /// cleared), as by a service that answers with something else than what was asked.
+    struct ScriptedAnswer
+    {
+        QString reply;
+        QJsonObject data;
+        int count = 1;
+    };
+    QMap<QString, ScriptedAnswer> scriptedAnswers;
     /// The answers to commands, by XIMSS session id, then by command id: a hash of the command
     /// and the replies (event name, JSON text) it got, so that a command sent again is answered
     /// as before without being carried out twice.

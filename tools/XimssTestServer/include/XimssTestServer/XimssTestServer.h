@@ -151,6 +151,13 @@ public:
     /// cleared) are refused with @p error, as the service refuses a command (its "response"
     /// carries the error), instead of being carried out. An empty @p error clears the refusal.
     void refuseChatCommand(const QString& eventName, const QString& error, int count = 1);
+    /// The next @p count chat commands named @p eventName (of any user; negative: every one until
+    /// cleared with a count of 0) are taken and never answered.
+    void silenceChatCommand(const QString& eventName, int count = 1);
+    /// The next @p count chat commands named @p eventName (negative: every one until cleared with
+    /// a count of 0) are answered with the reply @p reply carrying @p data (and the command's
+    /// "id") instead of being carried out.
+    void scriptChatAnswer(const QString& eventName, const QString& reply, const QJsonObject& data, int count = 1);
     /// A copy of the chat that @p user knows as @p chatName.
     std::optional<Chat> chat(const QString& user, const QString& chatName) const;
 

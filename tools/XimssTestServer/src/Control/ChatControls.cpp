@@ -116,6 +116,29 @@ void XimssTestServer::refuseChatCommand(const QString& eventName, const QString&
     });
 }
 
+void XimssTestServer::silenceChatCommand(const QString& eventName, int count)
+{
+    withState([&](ServerState& state) {
+        if (count == 0) {
+            state.chat.silences.remove(eventName);
+        } else {
+            state.chat.silences.insert(eventName, count);
+        }
+    });
+}
+
+void XimssTestServer::scriptChatAnswer(
+    const QString& eventName, const QString& reply, const QJsonObject& data, int count)
+{
+    withState([&](ServerState& state) {
+        if (count == 0) {
+            state.chat.scriptedAnswers.remove(eventName);
+        } else {
+            state.chat.scriptedAnswers.insert(eventName, ChatStore::ScriptedAnswer { reply, data, count });
+        }
+    });
+}
+
 std::optional<Chat> XimssTestServer::chat(const QString& user, const QString& chatName) const
 {
     QMutexLocker locker(&m_mutex);

@@ -445,6 +445,8 @@ void XimssTestServer::clearScriptsAndFaults()
     m_state.scripts.clear();
     m_state.faults.clear();
     m_state.chat.refusals.clear();
+    m_state.chat.silences.clear();
+    m_state.chat.scriptedAnswers.clear();
 }
 
 void XimssTestServer::releaseHeldReplies()

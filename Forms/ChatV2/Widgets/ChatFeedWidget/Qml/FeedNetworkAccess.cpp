@@ -85,6 +85,10 @@ public:
         setOperation(QNetworkAccessManager::GetOperation);
         open(QIODevice::ReadOnly);
         const QString host = request.url().host();
+        if (const auto local = PreviewAddressPolicy::answeredLocally(host)) {
+            QTimer::singleShot(0, this, [this, addresses = *local] { proceed(addresses); });
+            return;
+        }
         if (const auto& resolver = PreviewAddressPolicy::testResolver()) {
             QTimer::singleShot(0, this, [this, addresses = resolver(host)] { proceed(addresses); });
             return;

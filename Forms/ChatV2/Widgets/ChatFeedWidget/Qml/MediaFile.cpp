@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QTemporaryFile>
@@ -30,9 +31,25 @@ QString MediaFile::pictureOnlyUrl(const QString& path)
     if (path.isEmpty()) {
         return QString();
     }
-    QString quoted = path;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QStringLiteral("gst-pipeline: filesrc location=\"%1\" ! decodebin ! videoconvert ! qtvideosink").arg(quoted);
+    // The player reads the pipeline back out of the address percent-decoded once and then as
+    // Latin-1: a path in it would lose its other characters (to "?") and could end its quotes
+    // with a "%22". The file goes in as a file URI of ASCII letters, digits, "-._~/" and
+    // percent escapes of every other byte of its name, each "%" escaped once more for that
+    // decoding; such a URI holds nothing that the pipeline's own syntax reads either.
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray uri = "file://";
+    for (const char byte : QFile::encodeName(QFileInfo(path).absoluteFilePath())) {
+        const uchar c = uchar(byte);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~' || c == '/') {
+            uri += char(c);
+        } else {
+            uri += "%25";
+            uri += hex[c >> 4];
+            uri += hex[c & 0xF];
+        }
+    }
+    return QStringLiteral("gst-pipeline: uridecodebin uri=%1 ! videoconvert ! qtvideosink").arg(QLatin1String(uri));
 }
 
 void MediaFile::setSource(const QUrl& url)

@@ -44,7 +44,7 @@ public:
     /// plays without a sound stream, whose clock (PulseAudio's) at times stands still after
     /// a pause or a loop, and the picture with it. Empty while there is no local file.
     QString pictureOnlyUrl() const;
-    /// The same for any local @p path (its quotes and backslashes escaped).
+    /// The same for any local @p path, whatever characters its folders' names hold.
     static QString pictureOnlyUrl(const QString& path);
     Status status() const { return m_status; }
 

@@ -268,11 +268,24 @@ void taskSendEvent(RequestContext& context)
             return;
         }
     }
+    const auto silence = state.chat.silences.find(name);
+    if (silence != state.chat.silences.end()) {
+        if (*silence > 0 && --*silence == 0) {
+            state.chat.silences.erase(silence);
+        }
+        return; // taken, never answered
+    }
     const ChatCommandTable& commands = chatCommands();
     const auto command = commands.constFind(name);
     ChatCall call(state, *session, commandId, document.object());
     const auto refusal = state.chat.refusals.find(name);
-    if (refusal != state.chat.refusals.end()) {
+    const auto scripted = state.chat.scriptedAnswers.find(name);
+    if (scripted != state.chat.scriptedAnswers.end()) {
+        call.reply(scripted->reply, scripted->data);
+        if (scripted->count > 0 && --scripted->count == 0) {
+            state.chat.scriptedAnswers.erase(scripted);
+        }
+    } else if (refusal != state.chat.refusals.end()) {
         call.fail(refusal->error);
         if (refusal->count > 0 && --refusal->count == 0) {
             state.chat.refusals.erase(refusal);

@@ -2245,6 +2245,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Online</source>
         <translation>Online</translation>
     </message>
+    <message>
+        <source>Not all messages loaded</source>
+        <translation>Nicht alle Nachrichten geladen</translation>
+    </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
@@ -3802,6 +3806,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Loading messages…</source>
         <translation>Nachrichten werden geladen…</translation>
+    </message>
+    <message>
+        <source>Messages could not be loaded. Click to try again</source>
+        <translation>Nachrichten konnten nicht geladen werden. Klicken, um es erneut zu versuchen</translation>
     </message>
 </context>
 <context>

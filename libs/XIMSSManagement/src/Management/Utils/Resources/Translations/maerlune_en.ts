@@ -2240,6 +2240,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Online</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not all messages loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
@@ -3794,6 +3798,10 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DividerGap</name>
     <message>
         <source>Loading messages…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messages could not be loaded. Click to try again</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2250,6 +2250,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Online</source>
         <translation>В сети</translation>
     </message>
+    <message>
+        <source>Not all messages loaded</source>
+        <translation>Загружены не все сообщения</translation>
+    </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
@@ -3811,6 +3815,10 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Loading messages…</source>
         <translation>Загрузка сообщений…</translation>
+    </message>
+    <message>
+        <source>Messages could not be loaded. Click to try again</source>
+        <translation>Не удалось загрузить сообщения. Нажмите, чтобы повторить</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,40 @@
+#pragma once
+
+// One page of a chat's history from the server, waited for a bounded time. The chat service has
+// no time-out of its own: a "getHistory" that it never answers would leave whoever waits for it
+// (the history sync, the paging of a hole) loading for good. Both ask through here.
+
+#include "ChatV2/Message.h"
+#include "Transactions/QtPromise/QPromise.h"
+
+#include <QException>
+#include <QList>
+#include <QString>
+
+namespace ChatV2 {
+class ChatManager;
+}
+
+namespace HistoryPage {
+
+/// The rejection of a page the server did not answer within timeoutMs().
+class TimeoutException : public QException
+{
+public:
+    void raise() const override { throw *this; }
+    TimeoutException* clone() const override { return new TimeoutException(*this); }
+};
+
+/// How long a page is waited for, in milliseconds: 30 seconds unless set.
+int timeoutMs();
+/// Sets the wait for the pages asked from now on (the tests shorten it); 0 or less restores it.
+void setTimeoutMs(int milliseconds);
+
+/// The chat service's "getHistory" of @p chatName up to @p tillId, at most @p limit messages:
+/// fulfilled with the answer, rejected as the command is (a refusal, a cancelled session), or
+/// with TimeoutException once the wait is over. An answer after that is dropped. Call it on a
+/// thread with an event loop (the wait is a timer of the calling thread).
+QtPromise::QPromise<QList<ChatV2::Message>> request(
+    ChatV2::ChatManager& manager, const QString& chatName, qint64 tillId, qint64 limit);
+
+} // namespace HistoryPage
