@@ -26,7 +26,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -490,11 +489,9 @@ void CallProcessForm::updateGUIByStopCall()
     m_lblOnHold->hide();
     m_lblCallerHolding->hide();
     // A finished call holds nothing: its hold button offers no "Continue" (and unchecking it
-    // here resumes nothing).
-    {
-        const QSignalBlocker blocker(m_btnHold);
-        m_btnHold->setChecked(false);
-    }
+    // here resumes nothing: the button's command waits for the next updateGUI()).
+    disconnect(m_holdConnection);
+    m_btnHold->setChecked(false);
     m_btnHold->setEnabled(false);
     applyHoldStyle();
     SDP::SIPCode endCode = SDP::SIPCode::OK;
