@@ -42,6 +42,7 @@ AudioMediaObject::AudioMediaObject(QObject* parent)
     qRegisterMetaType<QAudioDeviceInfo>("QAudioDeviceInfo");
     qRegisterMetaType<Codec::Type>("Codec::Type");
     qRegisterMetaType<CodecValues>("CodecValues");
+    m_clock.start();
 }
 
 AudioMediaObject::~AudioMediaObject()
@@ -109,6 +110,10 @@ void AudioMediaObject::initSocket(const QHostAddress& remoteAddress, quint16 rem
     }
     m_remoteAddress = remoteAddress;
     m_remotePort = remotePort;
+    m_signalledPort = remotePort;
+    m_lastFromSignalledMs = -1;
+    // The port the stream was at gets its time to speak again before one elsewhere is taken.
+    m_lastFromCurrentMs = m_clock.elapsed();
     m_sendable = HostInfo::isMediaDestination(remoteAddress);
     if (m_sendable) {
         m_consent->arm(remoteAddress);
@@ -187,8 +192,11 @@ void AudioMediaObject::sendAudioData()
         m_captureBuffer.clear();
         return;
     }
+    // Until the peer answers at the address (and once it has gone quiet there) the
+    // microphone stays here: the probes that go out carry silence.
+    const bool answered = m_consent->isFresh(m_remoteAddress);
     while (m_captureBuffer.size() >= m_frameBytes) {
-        if (m_muted || !m_hasOutgoingAudio) {
+        if (m_muted || !m_hasOutgoingAudio || !answered) {
             m_captureBuffer.remove(0, m_frameBytes);
             m_streamer->sendSilence(m_codec, FrameMs);
         } else {
@@ -237,16 +245,35 @@ bool AudioMediaObject::fromRemoteAddress(const QHostAddress& sender) const
 
 bool AudioMediaObject::acceptsSource(quint16 port, quint32 ssrc)
 {
+    const qint64 now = m_clock.elapsed();
+    if (m_signalledPort != 0 && port == m_signalledPort) {
+        // The port the description names: whatever the stream, it is the peer's.
+        if (m_remotePort != port) {
+            qInfo() << "The peer's audio stream comes from its negotiated port" << port;
+        }
+        m_peerSsrc = ssrc;
+        m_lastFromSignalledMs = now;
+        m_lastFromCurrentMs = now;
+        return true;
+    }
+    if (m_lastFromSignalledMs >= 0 && now - m_lastFromSignalledMs < SourceQuietMs) {
+        return false; // the negotiated port speaks: no other is heard
+    }
     if (!m_peerSsrc || port == m_remotePort || (port == m_previousPort && port != 0)) {
         // The first stream of the peer, or the port it is known at (a new stream there is the
         // peer's own after a renegotiation).
         m_peerSsrc = ssrc;
+        m_lastFromCurrentMs = now;
         return true;
     }
     if (ssrc != *m_peerSsrc) {
         return false; // another sender on the peer's host: neither heard nor followed
     }
+    if (m_lastFromCurrentMs >= 0 && now - m_lastFromCurrentMs < SourceQuietMs) {
+        return false; // the stream still comes from where it is: a copy elsewhere is not followed
+    }
     qInfo() << "The peer's audio stream moved to port" << port;
+    m_lastFromCurrentMs = now;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAudioDeviceInfo>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -34,16 +35,22 @@ class MediaConsent;
 /// times, also from within a device's own teardown.
 ///
 /// What arrives on the socket is data. A datagram counts only when it comes from the
-/// negotiated address and is whole RTP of a negotiated audio payload type. The first such
-/// datagram teaches the peer's port and its stream's SSRC; from then on the port follows only
-/// a datagram that carries that SSRC (or comes from the port already known, which may bring
-/// a new stream): another sender on the peer's host, or one that forges its address, can
-/// neither take the outgoing audio nor reach the decoder. A port that cannot be bound is
-/// reported through error() (the call then has no audio, and says so).
+/// negotiated address and is whole RTP of a negotiated audio payload type. The port the
+/// description names comes first: whenever a stream comes from there, it is the peer's, and
+/// nothing from another port is heard or followed meanwhile. Only while nothing comes from it
+/// (a peer behind a translating router, or a description without a port) does the first
+/// valid stream from another port teach the peer's port and its SSRC; from then on the port
+/// follows only that SSRC, and only once the port it was at has gone quiet for
+/// SourceQuietMs (the peer's address translated anew), so that a sender that copies the SSRC
+/// from another port is not followed back and forth. Another sender on the peer's host, or
+/// one that forges its address, can neither take the outgoing audio from the peer nor reach
+/// the decoder. A port that cannot be bound is reported through error() (the call then has
+/// no audio, and says so).
 ///
-/// Audio goes only to an address HostInfo::isMediaDestination() admits, and only while the
-/// peer answers there (MediaConsent): a few seconds without a packet from it and only a probe
-/// a second goes out.
+/// Audio goes only to an address HostInfo::isMediaDestination() admits, and the microphone
+/// only while the peer answers there (MediaConsent): until the peer has been heard, and a few
+/// seconds after it was last heard, only a silence packet a second goes out, which opens the
+/// peer's way back and tells it the call's port.
 class AudioMediaObject : public QObject
 {
     Q_OBJECT
@@ -53,6 +60,8 @@ public:
     static constexpr int SilenceIntervalMs = 250;
     /// The capture block.
     static constexpr int FrameMs = 20;
+    /// How long the port a stream comes from stays silent before a stream elsewhere is taken.
+    static constexpr qint64 SourceQuietMs = 1000;
 
     explicit AudioMediaObject(QObject* parent = nullptr);
     ~AudioMediaObject() override;
@@ -119,6 +128,13 @@ private:
     /// The port the peer's stream came from before the last start() (0: none); a stream the
     /// peer renews from there is still the peer's.
     quint16 m_previousPort = 0;
+    /// The port the description names (0: none).
+    quint16 m_signalledPort = 0;
+    /// When the last accepted datagram came from the signalled port, and from m_remotePort,
+    /// on m_clock; -1: never.
+    qint64 m_lastFromSignalledMs = -1;
+    qint64 m_lastFromCurrentMs = -1;
+    QElapsedTimer m_clock;
     /// Whether m_remoteAddress may take media at all.
     bool m_sendable = false;
     std::shared_ptr<MediaConsent> m_consent;

@@ -23,15 +23,9 @@ void MediaConsent::arm(const QHostAddress& address)
     if (address.isNull()) {
         return;
     }
-    const QString key = keyOf(address);
     QMutexLocker locker(&m_lock);
-    if (m_lastHeard.contains(key)) {
-        return;
-    }
-    const qint64 now = m_clock.elapsed();
-    m_lastHeard.insert(key, now);
     if (m_lastAny < 0) {
-        m_lastAny = now;
+        m_lastAny = m_clock.elapsed();
     }
 }
 

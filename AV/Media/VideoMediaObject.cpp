@@ -117,7 +117,9 @@ void VideoMediaObject::queueFrame(const QByteArray& frame, const QSize& resoluti
         this,
         [this, frame, resolution, rgb]() {
             m_queuedFrames.fetchAndSubOrdered(1);
-            if (!m_streamer) {
+            // Until the peer answers at its address (and once it has gone quiet there) the
+            // camera's picture stays here; the handshakes and empty packets still go.
+            if (!m_streamer || !m_consent->isFresh(m_remoteAddress)) {
                 return;
             }
             if (rgb) {

@@ -32,8 +32,8 @@ class VideoStreamer;
 /// invocations of initDevice() and start(); everything it creates lives on that thread.
 /// Datagrams from any address but the peer's are dropped. Video goes only to an address
 /// HostInfo::isMediaDestination() admits, and only while the peer answers there (MediaConsent,
-/// shared with the call's audio): then no more than a probe a second leaves each socket. A
-/// capture stops with stop() and with the object.
+/// shared with the call's audio): otherwise no more than a probe a second leaves each socket,
+/// and no picture of the camera. A capture stops with stop() and with the object.
 class VideoMediaObject : public QObject
 {
     Q_OBJECT

@@ -11,10 +11,12 @@
 #include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/DialerWidget.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "LibAssertion/Assert.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -245,8 +247,15 @@ void CallProcessForm::buildForm()
     m_labelAvatar->setFixedSize(120, 120);
     m_labelAvatar->setAlignment(Qt::AlignCenter);
     audio->addWidget(m_labelAvatar, 0, Qt::AlignHCenter);
-    m_labelPeer = label("labelPeer", m_callAudio);
+    // The big caption: one centred line that ends in "..." when the name is wider than the
+    // window (a plain label cut it at both edges).
+    m_labelPeer = new ElidedLabel(m_callAudio);
+    m_labelPeer->setObjectName(QStringLiteral("labelPeer"));
+    m_labelPeer->setTextFormat(Qt::PlainText);
+    m_labelPeer->setLineLimiter(1);
     m_labelPeer->setMinimumHeight(20);
+    m_labelPeer->setMinimumWidth(1);
+    m_labelPeer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_labelPeer->setAlignment(Qt::AlignCenter);
     audio->addWidget(m_labelPeer);
     m_labelTime = label("labelTime", m_callAudio);
@@ -339,6 +348,11 @@ void CallProcessForm::logMissingSession() const
                 << "' equal nullptr!";
 }
 
+QLabel* CallProcessForm::peerLabel() const
+{
+    return m_labelPeer;
+}
+
 void CallProcessForm::clearDisplayers()
 {
     m_mainVideo->clear();
@@ -378,8 +392,14 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
     updateTime();
     updateTabs();
     updateGUI(session->currentState());
-    if (QWidget* top = window(); top && peer)
-        top->setWindowTitle(name);
+    // The title names the address too ("Name <address>"): the caption alone would hide whom
+    // the call is with once a name is known.
+    if (QWidget* top = window(); top && peer) {
+        Peer titled(peer->getPeer());
+        const bool named = WithoutBidiControls(name).compare(peer->getPeer(), Qt::CaseInsensitive) != 0;
+        titled.setDisplayName(named ? name : QString());
+        top->setWindowTitle(titled.toQString());
+    }
 }
 
 void CallProcessForm::updateGUI(Calls::CallSessionState state)
@@ -468,6 +488,12 @@ void CallProcessForm::updateGUIByStopCall()
     m_stack->setCurrentWidget(m_callAudio);
     m_lblOnHold->hide();
     m_lblCallerHolding->hide();
+    // A finished call holds nothing: its hold button offers no "Continue" (and unchecking it
+    // here resumes nothing: the button's command waits for the next updateGUI()).
+    disconnect(m_holdConnection);
+    m_btnHold->setChecked(false);
+    m_btnHold->setEnabled(false);
+    applyHoldStyle();
     SDP::SIPCode endCode = SDP::SIPCode::OK;
     if (m_session) {
         m_stoppedElapsedMs = m_session->elapsedMs();

@@ -12,6 +12,7 @@ class CallItemDelegate;
 class CallItemFilterProxy;
 class CallItemSortProxy;
 class DialerWidget;
+class ElidedLabel;
 namespace AV {
 class FrameDisplayer;
 }
@@ -58,7 +59,7 @@ public:
     QFontIconButton* dialButton() const { return m_btnDial; }
     QFontIconButton* chatButton() const { return m_btnChat; }
     QLabel* timeLabel() const { return m_labelTime; }
-    QLabel* peerLabel() const { return m_labelPeer; }
+    QLabel* peerLabel() const;
     QLabel* onHoldLabel() const { return m_lblOnHold; }
     QLabel* callerHoldingLabel() const { return m_lblCallerHolding; }
     /// The shown call's notice (CallSession::notice()); hidden while it is empty.
@@ -142,7 +143,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QFrame* m_callAudio = nullptr;
     QLabel* m_labelAvatar = nullptr;
-    QLabel* m_labelPeer = nullptr;
+    ElidedLabel* m_labelPeer = nullptr;
     QLabel* m_labelTime = nullptr;
     QLabel* m_lblOnHold = nullptr;
     QLabel* m_lblCallerHolding = nullptr;

@@ -1,8 +1,10 @@
 #include "CallsGui/Window/CallerCaption.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Types/Contacts/Peer.h"
+#include "Utils/StringUtils.h"
 
 namespace Calls {
 
@@ -15,10 +17,16 @@ QString callerCaption(const QSharedPointer<Peer>& peer)
     const ContactsManager* contacts = AgentManager::instance()->getContactsManager();
     const QSharedPointer<Peer> record
         = contacts && !address.isEmpty() ? contacts->findPeer(address) : QSharedPointer<Peer>();
-    // A peer made from a contact record carries the record's name: it is no name of the peer's own.
-    const QString own
-        = record && record->getDisplayName() == peer->getDisplayName() ? QString() : peer->getDisplayName();
-    return Peer::caption(own, record ? record->getDisplayName() : QString(), address);
+    // Without a name of the call's own (a number dialled, a call from an address typed), the
+    // name the call log gives the address, as the history lists the person.
+    QString own
+        = peer->getDisplayName().compare(address, Qt::CaseInsensitive) == 0 ? QString() : peer->getDisplayName();
+    if (own.trimmed().isEmpty() && !address.isEmpty()) {
+        if (const CallManager* calls = AgentManager::instance()->getCallManager()) {
+            own = calls->nameInHistory(address);
+        }
+    }
+    return IsolatedName(Peer::caption(own, record ? record->getDisplayName() : QString(), address));
 }
 
 } // namespace Calls

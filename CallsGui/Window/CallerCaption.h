@@ -10,8 +10,11 @@ class Peer;
 
 namespace Calls {
 
-/// The peer's own name as the call brought it, else the name of the current account's contact
-/// record for the address, else the address; empty for a null peer.
+/// The name of the current account's contact record for the address (the user's own name for
+/// the person), else the peer's name as the call brought it, else the name the call history
+/// gives the address, else the address (Peer::caption); empty for a null peer. The caption is
+/// isolated (IsolatedName()): a name from outside neither turns nor is turned by its
+/// neighbours.
 QString callerCaption(const QSharedPointer<Peer>& peer);
 
 } // namespace Calls

@@ -422,6 +422,19 @@ void CallDriver::onAccepted(const QString& leg)
 
 void CallDriver::onDisconnected(const QString& leg, const QString&, int code)
 {
+    if (leg.isEmpty()) {
+        // The account's server session is gone and every call with it: their legs are no
+        // more, so nothing is killed; their media stop here.
+        QStringList legs;
+        for (const auto& entry : m_sessions) {
+            legs.append(entry.first);
+        }
+        for (const QString& ended : qAsConst(legs)) {
+            endCall(ended);
+            say(QStringLiteral("DISCONNECTED %1 %2").arg(ended).arg(code));
+        }
+        return;
+    }
     const auto found = m_sessions.find(leg);
     if (found == m_sessions.end()) {
         return; // the kill's own report of a call already ended

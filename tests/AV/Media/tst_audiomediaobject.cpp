@@ -81,6 +81,9 @@ private Q_SLOTS:
     void thePeersPortIsLearnedOnlyFromItsValidRtp();
     void aPortInUseIsReportedAndNothingIsSent();
     void aSprayFromAnotherPortTakesNothingButThePeerMovingIsFollowed();
+    void theNegotiatedPortTakesTheCallFromASenderThatCameFirst();
+    void aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndForth();
+    void theMicrophoneGoesNowhereUntilThePeerIsHeard();
     void sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard();
     void nothingGoesToAnAddressNoMediaMayGoTo();
     void queuedInvocationsDriveItOnItsOwnThread();
@@ -202,26 +205,92 @@ void tst_AudioMediaObject::aSprayFromAnotherPortTakesNothingButThePeerMovingIsFo
     QCOMPARE(media.remotePort(), peer.port());
     QVERIFY(!sprayer.socket.hasPendingDatagrams());
 
-    // When the peer's own stream comes from a new port (its address translated anew)
+    // When the peer's stream goes quiet at the negotiated port and comes from a new one (its
+    // address translated anew)
     Peer moved;
-    moved.send(rtp(0, 3), local);
-    // Then the audio follows it there
-    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), moved.port(), 5000);
-    QVERIFY(moved.next().isValid());
-    // And a new stream from the port it is known at is the peer's (a renegotiated one)
-    moved.send(rtp(0, 1, 160, 0x7777), local);
-    QVERIFY(moved.next().isValid());
-    peer.send(rtp(0, 4), local);
-    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), moved.port(), 5000);
+    quint16 sequence = 3;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (moved.send(rtp(0, sequence++), local), media.remotePort()), moved.port(), MaerluneTest::scaledTimeout(5000));
+    // Then the audio follows it there, and no sprayer takes it from there
     sprayer.send(rtp(0, 201, 160, 0xBADBAD), local);
+    moved.send(rtp(0, sequence++), local);
     QVERIFY(moved.next().isValid());
     QVERIFY(moved.next().isValid());
     QCOMPARE(media.remotePort(), moved.port());
     QVERIFY(!sprayer.socket.hasPendingDatagrams());
-    while (peer.socket.hasPendingDatagrams()) {
-        peer.socket.receiveDatagram(); // (the silence sent before the move)
+
+    // And the negotiated port takes the stream back as soon as it sends again
+    peer.send(rtp(0, sequence++), local);
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), peer.port(), 5000);
+}
+
+void tst_AudioMediaObject::theNegotiatedPortTakesTheCallFromASenderThatCameFirst()
+{
+    // Given a sender on the peer's host that sprays the call's port before the call: with
+    // nothing from the negotiated port yet, its stream is taken (a peer behind a translating
+    // router would come from another port too)
+    Peer peer;
+    Peer sprayer;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    media.start({}, {}, Loopback, peer.port(), local, true, Codec::muLaw, Map);
+    sprayer.send(rtp(0, 1, 160, 0xBADBAD), local);
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), sprayer.port(), 5000);
+
+    // When the peer sends from the port its description names, the sprayer going on
+    for (quint16 sequence = 1; sequence <= 20; ++sequence) {
+        sprayer.send(rtp(0, quint16(sequence + 1), 160, 0xBADBAD), local);
+        peer.send(rtp(0, sequence), local);
     }
-    QVERIFY(!peer.next(600).isValid());
+
+    // Then the call is the peer's: its audio goes there and none to the sprayer
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), peer.port(), 5000);
+    while (sprayer.socket.hasPendingDatagrams()) {
+        sprayer.socket.receiveDatagram(); // (what went out before the peer was heard)
+    }
+    for (quint16 sequence = 21; sequence <= 23; ++sequence) {
+        sprayer.send(rtp(0, sequence, 160, 0xBADBAD), local);
+        peer.send(rtp(0, sequence), local);
+        QVERIFY(peer.next().isValid());
+    }
+    QCOMPARE(media.remotePort(), peer.port());
+    QVERIFY(!sprayer.socket.hasPendingDatagrams());
+}
+
+void tst_AudioMediaObject::aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndForth()
+{
+    TestLog::LogCapture log;
+    Peer peer;
+    Peer copier;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    // Given a call whose peer's port is learned from its stream (no port in its description)
+    media.start({}, {}, Loopback, 0, local, true, Codec::muLaw, Map);
+    peer.send(rtp(0, 1), local);
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), peer.port(), 5000);
+
+    // When a sender with the peer's SSRC on another port sends packet for packet with it
+    for (quint16 sequence = 2; sequence <= 200; ++sequence) {
+        copier.send(rtp(0, sequence), local);
+        peer.send(rtp(0, sequence), local);
+    }
+    // (a fixed wait: what is shown is that nothing moves meanwhile)
+    QTest::qWait(MaerluneTest::scaledTimeout(300));
+
+    // Then the stream stays where it is, and no move is written
+    QCOMPARE(media.remotePort(), peer.port());
+    QCOMPARE(log.matching(QStringLiteral("moved to port")), QStringList());
+
+    // When the peer's port goes quiet and the stream goes on from the other one, it moves
+    // there, once, with one line
+    quint16 sequence = 201;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (copier.send(rtp(0, sequence++), local), media.remotePort()), copier.port(), MaerluneTest::scaledTimeout(5000));
+    for (int i = 0; i < 20; ++i) {
+        copier.send(rtp(0, sequence++), local);
+    }
+    QVERIFY(copier.next().isValid());
+    QCOMPARE(log.matching(QStringLiteral("moved to port")).size(), 1);
 }
 
 void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard()
@@ -231,14 +300,13 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
     const auto consent = std::make_shared<MediaConsent>(600);
     media.setConsent(consent);
     const quint16 local = freePort();
-    // Given a call whose peer never answers: the first packets go out
+    // Given a call whose peer never answers: a probe goes out, and the address is not taken
+    // for the peer's
     media.start({}, {}, Loopback, peer.port(), local, true, Codec::muLaw, Map);
     QVERIFY(peer.next().isValid());
-    QVERIFY(consent->isFresh(Loopback));
-    QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
+    QVERIFY(!consent->isFresh(Loopback));
 
-    // Then, once nothing came back, no more than a probe a second goes out (the silence
-    // would be four a second)
+    // Then no more than a probe a second goes out (the silence would be four a second)
     while (peer.socket.hasPendingDatagrams()) {
         peer.socket.receiveDatagram();
     }
@@ -375,6 +443,49 @@ void tst_AudioMediaObject::speechReachesThePeersSpeaker()
     QVERIFY2(heard->rmsAmplitude > 0.01, qPrintable(QString::number(heard->rmsAmplitude)));
     QVERIFY2(std::abs(heard->voicedSeconds - spoken->voicedSeconds) <= 0.1 * spoken->voicedSeconds,
         qPrintable(QStringLiteral("%1 s heard of %2 s").arg(heard->voicedSeconds).arg(spoken->voicedSeconds)));
+}
+
+void tst_AudioMediaObject::theMicrophoneGoesNowhereUntilThePeerIsHeard()
+{
+    using Pulse = TestSupport::PrivatePulseAudio;
+    const QAudioDeviceInfo aliceMic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    QVERIFY(!aliceMic.isNull());
+    const QString tone = m_pulse.tone(QStringLiteral("consent-tone.wav"), 8);
+    QVERIFY(!tone.isEmpty());
+    // Given a call to an address that has sent nothing, and a tone in the microphone
+    Peer named;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    media.start({}, aliceMic, Loopback, named.port(), local, true, Codec::muLaw, Map);
+    auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
+    const QByteArray silence(160, '\xFF');
+
+    // Then only a probe a second goes there, and it carries silence
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    while (clock.elapsed() < 2500) {
+        const QNetworkDatagram datagram = named.next(int(qMax<qint64>(1, 2500 - clock.elapsed())));
+        if (datagram.isValid()) {
+            ++sent;
+            QCOMPARE(datagram.data().mid(12), silence);
+        }
+    }
+    QVERIFY2(sent >= 1 && sent <= 4, qPrintable(QString::number(sent)));
+
+    // When the address answers, the microphone's stream goes there
+    quint16 sequence = 1;
+    bool voiced = false;
+    QElapsedTimer answered;
+    answered.start();
+    while (!voiced && answered.elapsed() < MaerluneTest::scaledTimeout(4000)) {
+        named.send(rtp(0, sequence++), local);
+        const QNetworkDatagram datagram = named.next(200);
+        voiced = datagram.isValid() && datagram.data().mid(12) != silence;
+    }
+    QVERIFY(voiced);
+    player->kill();
+    player->waitForFinished(5000);
 }
 
 namespace {

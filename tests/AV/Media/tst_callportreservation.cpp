@@ -16,6 +16,8 @@ namespace {
 std::vector<quint16> freeBlock()
 {
     CallSessionPorts::setPortProbe(nullptr);
+    // From the counter, as the checks below take a set from a given place.
+    CallSessionPorts::setStartChooser([](uint16_t counter) { return counter; });
     CallSessionPorts::StartPort = 62000;
     const CallSessionPorts ports = CallSessionPorts::generatePorts();
     return { ports.audioPort(), ports.audioRtcpPort(), ports.videoPort(), ports.videoRtcpPort() };

@@ -137,10 +137,14 @@ void tst_VideoMediaObject::outgoingOnlyHandshakesAndStartsTheCamera()
     QVERIFY(object.captureDevice()->isStarted());
     QTRY_VERIFY(peer.rtcp.hasPendingDatagrams());
     QCOMPARE(Peer::drain(peer.rtcp).first(), VideoMediaObject::Handshake);
-    // Camera frames leave as VP8 RTP, not empty packets.
+    // The camera's picture waits for the peer to answer at its address (a fixed wait: nothing
+    // is to come meanwhile).
+    QTest::qWait(300);
+    QVERIFY(!peer.rtp.hasPendingDatagrams());
+    // Once it answers, camera frames leave as VP8 RTP, not empty packets.
+    peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
     QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
     QVERIFY(peer.rtp.receiveDatagram().data().size() > 13);
-    peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
     QTRY_VERIFY(!object.isChecking());
     // The capture ends with the call's video.
     object.stop();
@@ -156,14 +160,17 @@ void tst_VideoMediaObject::videoStopsWithoutAnswersAndComesBackWithThePeer()
     object.setConsent(consent);
     object.initDevice(IVideoCaptureDevice::actualCameraInfoList().value(0));
     object.start(Loopback, peer.port(), localPort, false, true, Codec::vp8, Map);
-    // The first frames go out; nothing comes back
+    // The peer answers once: the first frames go out; then nothing comes back
+    QTRY_VERIFY(peer.rtcp.hasPendingDatagrams());
+    peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
     QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
     QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
     Peer::drain(peer.rtp);
     Peer::drain(peer.rtcp);
-    // Then no more than a probe a second leaves each socket (the camera makes many frames)
+    // Then no picture leaves, and no more than a probe a second of RTCP (the camera makes
+    // many frames)
     QTest::qWait(2200);
-    QVERIFY2(Peer::drain(peer.rtp).size() <= 3, "video went on to a peer that never answered");
+    QVERIFY2(Peer::drain(peer.rtp).isEmpty(), "video went on to a peer that never answered");
     QVERIFY(Peer::drain(peer.rtcp).size() <= 3);
     // When the peer answers (and goes on answering), the video comes back in full: more than
     // the probes of five seconds could be

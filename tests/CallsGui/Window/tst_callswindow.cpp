@@ -24,6 +24,7 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(dialog->acceptAudioButton()->focusPolicy(), Qt::NoFocus);
         // The caller's name is plain text, markup and all.
-        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Bob <b>Example</b>"));
+        QCOMPARE(dialog->titleLabel()->text(), IsolatedName(QStringLiteral("Bob <b>Example</b>")));
         // No video offered: only Reject and Accept.
         QVERIFY(!dialog->acceptVideoButton()->isVisibleTo(dialog));
         QVERIFY(dialog->acceptAudioButton()->isVisibleTo(dialog));
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(dialog, ahead.data());
         QVERIFY(!m_window->ring()->preparedDialog());
         QCOMPARE(dialog->styleSheet(), CallsLook::incomingDialogStyleSheet());
-        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Bob <b>Example</b>"));
+        QCOMPARE(dialog->titleLabel()->text(), IsolatedName(QStringLiteral("Bob <b>Example</b>")));
         QCOMPARE(dialog->peer(), QStringLiteral("bob@example.test"));
         QCOMPARE(dialog->agent(), m_alice);
         QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
@@ -694,9 +695,12 @@ private Q_SLOTS:
         QCOMPARE(form()->timeLabel()->text(), QStringLiteral("Call..."));
         QVERIFY(!form()->controls()->isEnabled());
         QCOMPARE(form()->peerLabel()->textFormat(), Qt::PlainText);
-        QCOMPARE(form()->peerLabel()->text(), QStringLiteral("Echo <i>service</i>"));
-        // The window's title names the peer as the call window and the conference tiles do.
-        QCOMPARE(form()->window()->windowTitle(), QStringLiteral("Echo <i>service</i>"));
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("Echo <i>service</i>")));
+        // The window's title names the peer as the call window and the conference tiles do,
+        // with the address.
+        QCOMPARE(form()->window()->windowTitle(),
+            QStringLiteral("%1 <%2>").arg(
+                IsolatedName(QStringLiteral("Echo <i>service</i>")), call->peer()->getPeer()));
         // A second call to the same peer is refused without a word.
         m_window->startCallWithAudio(peer(QStringLiteral("echo")));
         QCOMPARE(store()->sessionCount(), 1);
@@ -732,6 +736,84 @@ private Q_SLOTS:
         QCOMPARE(store()->sessionCount(), 0);
         QVERIFY(finished.wait(CallProcessForm::FinishDisplayMs + 2000));
         QVERIFY(!form()->session());
+    }
+
+    void aHeldCallThatEndsOffersNoContinue()
+    {
+        m_window->startCallWithAudio(peer(QStringLiteral("echo")));
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(call->hasHold() && call->currentState() == State::Processed, 10000);
+        QCOMPARE(form()->holdButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        const int updates = m_env.requests(QStringLiteral("callUpdate")).size();
+
+        // When the held call is hung up
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+
+        // Then its finish shows no "Continue" for the time it stays, and resumes nothing
+        QVERIFY(!form()->holdButton()->isChecked());
+        QVERIFY(!form()->holdButton()->isEnabled());
+        QCOMPARE(form()->holdButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(form()->hangUpButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(store()->sessionCount(), 0);
+        QTest::qWait(200);
+        QCOMPARE(m_env.requests(QStringLiteral("callUpdate")).size(), updates);
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
+    }
+
+    void aCallersNameEndsItsDirectionWithItAndALongOneEndsInAnEllipsis()
+    {
+        m_window->resize(600, 500);
+        m_window->show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
+        // "Carol <RLO>fdp.exe" read "Carol exe.pdf", and turned the address after it in the title.
+        m_window->startCallWithAudio(peer(QStringLiteral("echo"), QStringLiteral("Carol \u202Efdp.exe")));
+        QVERIFY(form()->session());
+        QCOMPARE(form()->peerLabel()->text(), QStringLiteral("\u2068Carol fdp.exe\u2069"));
+        QVERIFY(form()->window()->windowTitle().startsWith(QStringLiteral("\u2068Carol fdp.exe\u2069 <")));
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
+
+        // A name wider than the window ends in "..." inside it (it was cut at both edges).
+        m_window->startCallWithAudio(peer(QStringLiteral("echo"), QString(200, QLatin1Char('W'))));
+        QVERIFY(form()->session());
+        auto* caption = qobject_cast<ElidedLabel*>(form()->peerLabel());
+        QVERIFY(caption);
+        QTRY_VERIFY(caption->isVisible());
+        caption->repaint();
+        QVERIFY(caption->isElided());
+        QVERIFY2(
+            caption->geometry().right() < form()->audioPage()->width(), qPrintable(QString::number(caption->width())));
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
+    }
+
+    void aCalleeDialledByAddressIsNamedAsItsHistoryRowNamesIt()
+    {
+        // Given: a call of alice's to carol's address (carol is signed out), in her history
+        // with the name the server gives carol
+        CallManager* calls = m_alice->getPlugin<CallManager>();
+        const int stored = calls->storedHistory().size();
+        m_window->startCallWithAudio(peer(QStringLiteral("carol@example.test")));
+        QVERIFY(form()->session());
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("carol@example.test")));
+        QTRY_VERIFY_WITH_TIMEOUT(calls->storedHistory().size() > stored, 10000);
+        QCOMPARE(calls->storedHistory().last()->realName(), QStringLiteral("Carol Example"));
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(store()->sessionCount(), 0, 10000);
+
+        // When she calls carol by her address alone again
+        m_window->startCallWithAudio(peer(QStringLiteral("carol@example.test")));
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+
+        // Then the window names her as the history does, and the title gives the address too
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("Carol Example")));
+        QCOMPARE(form()->window()->windowTitle(),
+            QStringLiteral("%1 <carol@example.test>").arg(IsolatedName(QStringLiteral("Carol Example"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 10000);
     }
 
     void theCallWindowSaysWhyThePeersMediaStoppedOrTheCallEnded()
@@ -981,7 +1063,10 @@ private Q_SLOTS:
         history.resize(1024, 700);
         history.show();
         QVERIFY(MaerluneTest::waitForWindowExposed(&history));
-        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
+        // The rows it shows are seen (a fixed wait: their marks come 10 ms after they show); a
+        // missed call of an earlier case below the last row shown stays unseen.
+        QTest::qWait(MaerluneTest::scaledTimeout(300));
+        const int before = history.unreadCount();
         history.hide();
         // When a missed call comes meanwhile
         auto missed = QSharedPointer<CallHistoryEntry>::create();
@@ -991,13 +1076,14 @@ private Q_SLOTS:
         missed->setCallType(CallHistoryEntry::Missed);
         missed->setUnseen(true);
         history.historyModel()->addCallHistoryEntry(missed);
-        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), before + 1, 10000);
         QTest::qWait(100); // a hidden page marks nothing
-        QCOMPARE(history.unreadCount(), 1);
+        QCOMPARE(history.unreadCount(), before + 1);
         // Then showing the page again shows its row and it counts as seen: badge and dot go
         history.show();
         QVERIFY(MaerluneTest::waitForWindowExposed(&history));
-        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history.unreadCount(), before, 10000);
+        QVERIFY(!missed->unseen());
     }
 
     void theHistoryShowsItsTimesWholeAt1024x768()

@@ -13,6 +13,7 @@
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 #include "Utils/TextUtils.h"
 
 #include <QApplication>
@@ -380,7 +381,8 @@ void ChatItemForm::setAvatar(const QPixmap& avatar)
 
 void ChatItemForm::setName(const QString& name)
 {
-    m_ui->lblChatName->setText(name);
+    // A chat's name comes from others: its direction ends with it.
+    m_ui->lblChatName->setText(IsolatedName(name));
 }
 
 void ChatItemForm::setStatus(bool online)
@@ -630,11 +632,11 @@ void ChatInvitationForm::setChat(const ChatItem& chat)
 {
     const ChatV2::Invitation invitation = chat.info().invitation();
     m_ui->lblAvatar->setPixmap(chat.avatar(m_ui->lblAvatar->size()));
-    m_ui->lblChatName->setText(chat.displayName());
+    m_ui->lblChatName->setText(IsolatedName(chat.displayName()));
     m_ui->lblInviterAvatar->setPixmap(AvatarStorage::instance()->userAvatar(
         invitation.inviter.userName(), invitation.inviter.displayName(), m_ui->lblInviterAvatar->size()));
     // The inviter's name comes from another user: it is handed over as text.
-    m_ui->lblContents->setRuns(withName(tr("%1 invites you to chat"), invitation.inviter.displayName()));
+    m_ui->lblContents->setRuns(withName(tr("%1 invites you to chat"), IsolatedName(invitation.inviter.displayName())));
     m_ui->lblTime->setText(invitation.invited.isValid()
             ? Utils::DateToString(AppUtils::Date::ConvertToLocalTimeZone(invitation.invited), true, true)
             : QString());

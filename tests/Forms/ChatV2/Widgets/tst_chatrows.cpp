@@ -18,6 +18,7 @@
 #include "Forms/ChatV2/Widgets/Utils/UserWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Utils/StringUtils.h"
 
 #include <LibUi/PopupMenu.h>
 
@@ -678,13 +679,28 @@ private Q_SLOTS:
         const QModelIndex index = account.chats().index(0, 0);
         delegate.setDataIntoWidget(state({}), index);
         auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
-        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("<b>Team</b>"));
+        QCOMPARE(form->ui().lblChatName->text(), IsolatedName(QStringLiteral("<b>Team</b>")));
         QCOMPARE(form->ui().lblTime->text(), QStringLiteral("09:05"));
         QVERIFY(form->ui().lblMute->isVisibleTo(form));
         QVERIFY(form->ui().lblPinned->isVisibleTo(form));
         QCOMPARE(form->property("muted").toBool(), true);
         QVERIFY(form->ui().lblContents->text().contains(QLatin1String("You: ")));
         QCOMPARE(form->ui().frame->property("lastItem").toBool(), true);
+    }
+
+    void aNameWithADirectionOverrideEndsItsDirectionWithIt()
+    {
+        // "Carol <RLO>fdp.exe" read "Carol exe.pdf", and turned what followed it.
+        Account account;
+        account.add(chat(QStringLiteral("carol"), ChatV2::ChatType::Group, QStringLiteral("Carol \u202Efdp.exe")));
+        ChatItemDelegate delegate;
+        QListView view;
+        view.setModel(&account.chats());
+        const QModelIndex index = account.chats().index(0, 0);
+        delegate.setDataIntoWidget(state({}), index);
+        auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
+        QVERIFY(form);
+        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("\u2068Carol fdp.exe\u2069"));
     }
 
     void rowsShareOneFormOfEachKindAndNothingOfARowStaysForTheNext()
@@ -742,7 +758,7 @@ private Q_SLOTS:
         const QImage badged = form->ui().lblAvatar->pixmap(Qt::ReturnByValue).toImage();
         option.state = {};
         delegate.paint(&painter, option, bobRow);
-        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("Bob"));
+        QCOMPARE(form->ui().lblChatName->text(), IsolatedName(QStringLiteral("Bob")));
         QVERIFY(!form->ui().lblMute->isVisibleTo(form));
         QVERIFY(!form->ui().lblPinned->isVisibleTo(form));
         QCOMPARE(form->property("muted").toBool(), false);
@@ -754,8 +770,8 @@ private Q_SLOTS:
         // The invitation between two ordinary rows draws with its own form and leaves the other alone.
         delegate.paint(&painter, option, clubRow);
         QCOMPARE(qobject_cast<ChatInvitationForm*>(delegate.form(clubRow))->ui().lblChatName->text(),
-            QStringLiteral("Club"));
-        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("Bob"));
+            IsolatedName(QStringLiteral("Club")));
+        QCOMPARE(form->ui().lblChatName->text(), IsolatedName(QStringLiteral("Bob")));
     }
 
     // The preview is drawn on the label's own layout instead of a document: each row looks as

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void screenSharingSendsTheScreen();
     void callsThatDoNotConnectEndWithTheServersCode_data();
     void callsThatDoNotConnectEndWithTheServersCode();
+    void aLostServerSessionEndsTheCall();
 
 private:
     /// A whole call: alice calls, bob answers, both speak at once while both speakers are
@@ -381,6 +382,30 @@ void tst_CallDriver::callsThatDoNotConnectEndWithTheServersCode()
     QVERIFY(!ended.isNull());
     QCOMPARE(ended.section(QLatin1Char(' '), 2).toInt(), code);
     QVERIFY(alice->staysWithout(QStringLiteral("CONNECTED "), 500));
+}
+
+void tst_CallDriver::aLostServerSessionEndsTheCall()
+{
+    // Given a call between alice and bob
+    auto alice = signedIn(QStringLiteral("alice"));
+    auto bob = signedIn(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    alice->send(QStringLiteral("call bob@example.test"));
+    QVERIFY(!bob->waitFor(QStringLiteral("INCOMING ")).isNull());
+    bob->send(QStringLiteral("answer"));
+    const QString connected = alice->waitFor(QStringLiteral("CONNECTED "));
+    QVERIFY(!connected.isNull());
+    const QString leg = connected.section(QLatin1Char(' '), 1, 1);
+
+    // When the server forgets alice's session
+    const QStringList sessions = m_server.sessionIds(QStringLiteral("alice"));
+    QCOMPARE(sessions.size(), 1);
+    QVERIFY(m_server.endSession(sessions.first()));
+
+    // Then her call ends with it, as the connection's loss
+    const QString ended = alice->waitFor(QStringLiteral("DISCONNECTED "));
+    QVERIFY2(!ended.isNull(), qPrintable(alice->lines().join(QLatin1Char('\n'))));
+    QCOMPARE(ended, QStringLiteral("DISCONNECTED %1 503").arg(leg));
 }
 
 QTEST_GUILESS_MAIN(tst_CallDriver)

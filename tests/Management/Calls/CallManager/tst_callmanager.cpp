@@ -139,7 +139,8 @@ private Q_SLOTS:
     void callsThatDoNotConnectTellTheServersCode_data();
     void callsThatDoNotConnectTellTheServersCode();
     void aCallHungUpWithRejectAndKillIsReadIntoTheLog();
-    void callHistoryIsReadOnceAndThenFromTheNewestStoredCall();
+    void callHistoryIsReadOnceAndThenOnlyTheCallsNotStored();
+    void callThatBeganEarlierButEndedLaterReachesTheHistory();
     void missedCallIsMarkedSeenInItsRow();
     void callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit();
     void lostConnectionEndsTheCalls();
@@ -280,7 +281,7 @@ void tst_CallManager::callsThatDoNotConnectTellTheServersCode()
     QVERIFY(!ended.first().value(1).toString().isEmpty());
 }
 
-void tst_CallManager::callHistoryIsReadOnceAndThenFromTheNewestStoredCall()
+void tst_CallManager::callHistoryIsReadOnceAndThenOnlyTheCallsNotStored()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_server.withState([&](XimssTest::ServerState& state) {
@@ -303,7 +304,8 @@ void tst_CallManager::callHistoryIsReadOnceAndThenFromTheNewestStoredCall()
         QCOMPARE(pragma(alice.calls->getDbEngine(), "journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(pragma(alice.calls->getDbEngine(), "synchronous").toInt(), 1);
     }
-    // Two newer calls come; the next connection asks from the newest stored start.
+    // Two newer calls come; the next connection asks for the latest calls again and keeps
+    // those it has not stored.
     m_server.withState([&](XimssTest::ServerState& state) {
         state.calls.generateLog(QStringLiteral("alice"), 2, now.addSecs(-60), 8);
     });
@@ -314,8 +316,65 @@ void tst_CallManager::callHistoryIsReadOnceAndThenFromTheNewestStoredCall()
     QTRY_COMPARE_WITH_TIMEOUT(history.count(), 1, 10000);
     QCOMPARE(history.first().value(0).value<QList<QSharedPointer<CallHistoryEntry>>>().size(), 2);
     QCOMPARE(alice.calls->storedHistory().size(), 7);
-    // "op", "timeFrom", "timeTill" and "limit".
-    QCOMPARE(balanceKeys(), QList<int> { 4 });
+    // "op", "timeTill" and "limit": the log's window goes by start times, and a call that
+    // began before the newest stored one may have ended after it.
+    QCOMPARE(balanceKeys(), QList<int> { 3 });
+}
+
+void tst_CallManager::callThatBeganEarlierButEndedLaterReachesTheHistory()
+{
+    auto alice = bound(QStringLiteral("alice"));
+    auto bob = bound(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    QueuedSpy incoming(bob->calls, &CallManager::callIncoming);
+    QueuedSpy aliceConnected(alice->calls, &CallManager::callConnected);
+    QueuedSpy bobEnded(bob->calls, &CallManager::callDisconnected);
+
+    // Given: two calls ring at bob's; he answers the later one while the first waits.
+    alice->calls->callStart(QStringLiteral("a1"), peer(QStringLiteral("bob@example.test")),
+        SDPObject::supportedSDP(alice->calls->address(), 60100));
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 1, 10000);
+    alice->calls->callStart(QStringLiteral("a2"), peer(QStringLiteral("bob@example.test")),
+        SDPObject::supportedSDP(alice->calls->address(), 60104));
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 2, 10000);
+    const QString waiting = incoming.at(0).value(0).toString();
+    const QString answered = incoming.at(1).value(0).toString();
+    bob->calls->callAccept(answered, SDPObject::supportedSDP(bob->calls->address(), 60200));
+    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 1, 10000);
+
+    // When: bob hangs up the later call, its record is read; then the waiting one ends.
+    bob->calls->callKill(answered);
+    QTRY_COMPARE_WITH_TIMEOUT(bob->calls->storedHistory().size(), 1, 10000);
+    alice->calls->callKill(QStringLiteral("a1"));
+    QTRY_VERIFY_WITH_TIMEOUT(firsts(bobEnded).contains(waiting), 10000);
+
+    // Then: the call that began first but ended last is in bob's history too.
+    QTRY_COMPARE_WITH_TIMEOUT(bob->calls->storedHistory().size(), 2, 10000);
+    // (both may have begun within one second: the order of the two is not told)
+    QStringList types;
+    for (const auto& entry : bob->calls->storedHistory()) {
+        types.append(
+            entry->callType() == CallHistoryEntry::Missed ? QStringLiteral("missed") : QStringLiteral("answered"));
+    }
+    types.sort();
+    QCOMPARE(types, (QStringList { "answered", "missed" }));
+    QTRY_COMPARE_WITH_TIMEOUT(alice->calls->storedHistory().size(), 2, 10000);
+
+    // After a restart the calls are read again and none is stored twice: only a call that
+    // came meanwhile is new.
+    bob.reset();
+    m_server.withState([&](XimssTest::ServerState& state) {
+        state.calls.generateLog(QStringLiteral("bob"), 1, QDateTime::currentDateTimeUtc().addSecs(-30), 9);
+    });
+    Client restarted(m_server, *m_accounts, QStringLiteral("bob"));
+    QueuedSpy history(restarted.calls, &CallManager::callHistoryReceived);
+    QVERIFY(restarted.signIn());
+    QTRY_COMPARE_WITH_TIMEOUT(history.count(), 1, 10000);
+    const auto received = history.first().value(0).value<QList<QSharedPointer<CallHistoryEntry>>>();
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first()->callId(), QStringLiteral("gen-9-0"));
+    QCOMPARE(restarted.calls->storedHistory().size(), 3);
+    QCOMPARE(alice->errors->count() + restarted.errors->count(), 0);
 }
 
 void tst_CallManager::missedCallIsMarkedSeenInItsRow()

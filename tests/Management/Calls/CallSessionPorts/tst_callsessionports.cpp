@@ -31,8 +31,14 @@ private Q_SLOTS:
     void init()
     {
         CallSessionPorts::setPortProbe([](uint16_t) { return true; });
+        // The counter's own order (a call's set starts at a random block otherwise).
+        CallSessionPorts::setStartChooser([](uint16_t counter) { return counter; });
     }
-    void cleanup() { CallSessionPorts::setPortProbe(nullptr); }
+    void cleanup()
+    {
+        CallSessionPorts::setPortProbe(nullptr);
+        CallSessionPorts::setStartChooser(nullptr);
+    }
 
     void setsAreConsecutiveFromTheDefault();
     void counterWrapsAndResets_data();
@@ -42,6 +48,8 @@ private Q_SLOTS:
     void portsBoundByAnotherSocketAreSkipped_data();
     void portsBoundByAnotherSocketAreSkipped();
     void concurrentCallersNeverShareAPort();
+    void setsStartAtRandomBlocksAndAreNotHandedOutTwice();
+    void blockHandedOutLatelyIsSkipped();
 };
 
 void tst_CallSessionPorts::setsAreConsecutiveFromTheDefault()
@@ -151,6 +159,44 @@ void tst_CallSessionPorts::concurrentCallersNeverShareAPort()
         }
     }
     QCOMPARE(seen.size(), Threads * SetsEach * 4);
+}
+
+void tst_CallSessionPorts::setsStartAtRandomBlocksAndAreNotHandedOutTwice()
+{
+    // Given: the default start, so that the next call's ports cannot be told from the last
+    // call's (a sender that sprays them before the call would be heard first).
+    CallSessionPorts::setStartChooser(nullptr);
+    constexpr int Sets = CallSessionPorts::RecentBlocks;
+    QSet<int> seen;
+    int following = 0;
+    int previous = 0;
+    for (int n = 0; n < Sets; ++n) {
+        const CallSessionPorts set = CallSessionPorts::generatePorts();
+        // Then: each set is a whole block of four in the range, and none comes twice.
+        QVERIFY2(set.audioPort() >= 60000 && set.videoRtcpPort() <= 65534, qPrintable(ports(set)));
+        QCOMPARE((set.audioPort() - 60000) % 4, 0);
+        QCOMPARE(ports(set),
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(set.audioPort())
+                .arg(set.audioPort() + 1)
+                .arg(set.audioPort() + 2)
+                .arg(set.audioPort() + 3));
+        QVERIFY2(!seen.contains(set.audioPort()), qPrintable(ports(set)));
+        seen.insert(set.audioPort());
+        following += set.audioPort() == previous + 4 ? 1 : 0;
+        previous = set.audioPort();
+    }
+    // and they do not follow each other (by chance a few may).
+    QVERIFY2(following < Sets / 4, qPrintable(QString::number(following)));
+}
+
+void tst_CallSessionPorts::blockHandedOutLatelyIsSkipped()
+{
+    // Given: every search starts at the same block, as two random draws may.
+    CallSessionPorts::setStartChooser([](uint16_t) { return uint16_t(62000); });
+    // Then: a block handed out lately is not handed out again before its sockets are bound.
+    QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("62000 62001 62002 62003"));
+    QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("62004 62005 62006 62007"));
 }
 
 QTEST_GUILESS_MAIN(tst_CallSessionPorts)

@@ -82,6 +82,7 @@ const QString OwnAudio = QStringLiteral("audio sendrecv 60000 PCMU/8000/1:0 PCMA
 struct Call
 {
     CallSessionPorts ports = [] {
+        CallSessionPorts::setStartChooser([](uint16_t counter) { return counter; });
         CallSessionPorts::StartPort = 60000;
         return CallSessionPorts::generatePorts();
     }();

@@ -5,6 +5,7 @@
 #include "Types/Calls/SDPObject.h"
 
 #include <QFile>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -84,6 +85,9 @@ private Q_SLOTS:
 
     void mediaGoOnlyToAUnicastHost_data();
     void mediaGoOnlyToAUnicastHost();
+    void directedBroadcastOfALocalSubnetIsRefused_data();
+    void directedBroadcastOfALocalSubnetIsRefused();
+    void broadcastOfThisHostsOwnSubnetsIsRefused();
 
     void capabilitiesAreTheGoldenDocument();
     void capabilitiesOnOneLineHaveTheSameContent();
@@ -415,6 +419,64 @@ void tst_SdpObject::mediaGoOnlyToAUnicastHost()
     const HostInfo host4000 = read.audioHostInfo();
     QCOMPARE(host4000.port(), uint16_t(4000));
     QCOMPARE(host4000.ip(), admitted ? host : QHostAddress());
+}
+
+void tst_SdpObject::directedBroadcastOfALocalSubnetIsRefused_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("subnet"); // this host's address and prefix length
+    QTest::addColumn<bool>("admitted");
+    QTest::newRow("broadcast of a /24") << "10.9.9.255"
+                                        << "10.9.9.4/24" << false;
+    QTest::newRow("IPv4-mapped broadcast of a /24") << "::ffff:10.9.9.255"
+                                                    << "10.9.9.4/24" << false;
+    QTest::newRow("broadcast of a /16") << "172.16.255.255"
+                                        << "172.16.3.1/16" << false;
+    QTest::newRow("broadcast of a /30") << "192.168.1.7"
+                                        << "192.168.1.5/30" << false;
+    QTest::newRow("a host of the /24") << "10.9.9.254"
+                                       << "10.9.9.4/24" << true;
+    QTest::newRow("another /24's last address") << "10.9.8.255"
+                                                << "10.9.9.4/24" << true;
+    QTest::newRow("a /31 has no broadcast") << "192.168.1.7"
+                                            << "192.168.1.6/31" << true;
+    QTest::newRow("a /32 has no broadcast") << "192.168.1.7"
+                                            << "192.168.1.7/32" << true;
+    QTest::newRow("an IPv6 subnet") << "10.9.9.255"
+                                    << "2001:db8::1/64" << true;
+}
+
+void tst_SdpObject::directedBroadcastOfALocalSubnetIsRefused()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, subnet);
+    QFETCH(bool, admitted);
+    const QPair<QHostAddress, int> parsed = QHostAddress::parseSubnet(subnet);
+    QNetworkAddressEntry entry;
+    entry.setIp(QHostAddress(subnet.section(QLatin1Char('/'), 0, 0)));
+    entry.setPrefixLength(parsed.second);
+    QCOMPARE(HostInfo::isMediaDestination(QHostAddress(address), { entry }), admitted);
+}
+
+void tst_SdpObject::broadcastOfThisHostsOwnSubnetsIsRefused()
+{
+    // The check as the media make it, against this host's interfaces: no packet is sent.
+    int checked = 0;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+            bool isV4 = false;
+            const quint32 own = entry.ip().toIPv4Address(&isV4);
+            if (!isV4 || entry.prefixLength() < 1 || entry.prefixLength() > 30) {
+                continue;
+            }
+            const QHostAddress broadcast(own | (0xFFFFFFFFu >> entry.prefixLength()));
+            QVERIFY2(!HostInfo::isMediaDestination(broadcast), qPrintable(broadcast.toString()));
+            ++checked;
+        }
+    }
+    if (checked == 0) {
+        QSKIP("this host has no IPv4 subnet with a broadcast address");
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SdpObject)

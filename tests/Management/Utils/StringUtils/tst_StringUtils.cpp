@@ -32,6 +32,8 @@ private Q_SLOTS:
     void compare();
     void withoutBidiControls_data();
     void withoutBidiControls();
+    void isolatedNameEndsItsDirectionWithIt_data();
+    void isolatedNameEndsItsDirectionWithIt();
     void domainNameExpression_data();
     void domainNameExpression();
     void oneLine_data();
@@ -369,6 +371,29 @@ void tst_StringUtils::withoutBidiControls()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(WithoutBidiControls(text), shown);
+}
+
+void tst_StringUtils::isolatedNameEndsItsDirectionWithIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    QTest::newRow("plain") << "Carol Example" << fsi + "Carol Example" + pdi;
+    QTest::newRow("right-to-left override") << QString("Carol \u202Efdp.exe") << fsi + "Carol fdp.exe" + pdi;
+    QTest::newRow("an end of isolate of its own")
+        << QString("Carol\u2069\u202E fdp.exe") << fsi + "Carol fdp.exe" + pdi;
+    QTest::newRow("a right-to-left name") << QString("\u05D3\u05E0\u05D4") << fsi + QString("\u05D3\u05E0\u05D4") + pdi;
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("controls only") << QString("\u202E\u2066") << "";
+}
+
+void tst_StringUtils::isolatedNameEndsItsDirectionWithIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(IsolatedName(name), shown);
 }
 
 void tst_StringUtils::domainNameExpression_data()

@@ -276,6 +276,12 @@ QString WithoutBidiControls(const QString& text)
     return shown;
 }
 
+QString IsolatedName(const QString& text)
+{
+    const QString bare = WithoutBidiControls(text);
+    return bare.isEmpty() ? bare : QChar(0x2068) + bare + QChar(0x2069);
+}
+
 namespace AppUtils::RegularExpressions {
 
 QRegularExpression DomainNameExpression()

@@ -98,6 +98,13 @@ bool CompareRespectingCase(QStringView a, QStringView b);
 /// reads "Rechnungfdp.sh", not "Rechnunghs.pdf"). For display only: stored names keep them. A
 /// text without any comes back unchanged.
 QString WithoutBidiControls(const QString& text);
+/// @p text, a name from others, as it is shown beside other text (a list row, a title, a
+/// caption): without its bidirectional formatting characters (WithoutBidiControls()) and
+/// between a first-strong isolate U+2068 and its end U+2069, so that its own direction, taken
+/// from its first letter, ends with it and neither reorders nor is reordered by what stands
+/// around it ("Carol" U+202E "fdp.exe" reads "Carol fdp.exe", not "Carol exe.pdf"). An empty
+/// text stays empty.
+QString IsolatedName(const QString& text);
 
 namespace AppUtils::RegularExpressions {
 

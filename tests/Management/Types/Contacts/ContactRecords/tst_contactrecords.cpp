@@ -33,8 +33,8 @@ private Q_SLOTS:
     void peerNamesAndTexts_data();
     void peerNamesAndTexts();
     void emptyDisplayNameSetLaterStaysEmpty();
-    void aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress_data();
-    void aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress();
+    void aPersonsCaptionTakesTheContactsNameThenTheOwnThenTheAddress_data();
+    void aPersonsCaptionTakesTheContactsNameThenTheOwnThenTheAddress();
     void createFromSplitsTypedAddresses_data();
     void createFromSplitsTypedAddresses();
     void storedRecordsDifferingOnlyInStateAreNotEqual();
@@ -118,15 +118,21 @@ void TestContactRecords::emptyDisplayNameSetLaterStaysEmpty()
     QCOMPARE(Peer::displayNameIfEmpty(QString(), QStringLiteral("x")), QStringLiteral("x"));
 }
 
-void TestContactRecords::aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress_data()
+void TestContactRecords::aPersonsCaptionTakesTheContactsNameThenTheOwnThenTheAddress_data()
 {
     QTest::addColumn<QString>("ownName");
     QTest::addColumn<QString>("contactName");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("own name before the contact's") << "Alice Example"
-                                                   << "Alice"
-                                                   << "Alice Example";
+    QTest::newRow("the contact's name before the own") << "Alice Example"
+                                                       << "Alice"
+                                                       << "Alice";
+    QTest::newRow("own name without a contact's") << "Alice Example"
+                                                  << ""
+                                                  << "Alice Example";
+    QTest::newRow("own name, the contact's is the address") << "Alice Example"
+                                                            << "alice@example.test"
+                                                            << "Alice Example";
     QTest::newRow("contact's name without an own one") << ""
                                                        << "Alice"
                                                        << "Alice";
@@ -147,7 +153,7 @@ void TestContactRecords::aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAdd
                                                 << "Alice Example";
 }
 
-void TestContactRecords::aPersonsCaptionTakesTheOwnNameThenTheContactsThenTheAddress()
+void TestContactRecords::aPersonsCaptionTakesTheContactsNameThenTheOwnThenTheAddress()
 {
     QFETCH(QString, ownName);
     QFETCH(QString, contactName);

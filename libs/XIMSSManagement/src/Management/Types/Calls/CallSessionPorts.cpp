@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QVector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,6 +43,38 @@ CallSessionPorts::PortProbe& probe()
 
 /// The blocks of four in 60000..65534.
 constexpr int BlockCount = (65535 - CallSessionPorts::DefaultPort + 3) / 4;
+/// The whole blocks of four, 60000..65531, among which a search starts.
+constexpr int WholeBlocks = (65535 - CallSessionPorts::DefaultPort) / 4;
+
+uint16_t randomBlock(uint16_t)
+{
+    return uint16_t(CallSessionPorts::DefaultPort + 4 * QRandomGenerator::system()->bounded(WholeBlocks));
+}
+
+CallSessionPorts::StartChooser& chooser()
+{
+    static CallSessionPorts::StartChooser current = randomBlock;
+    return current;
+}
+
+/// The audio ports of the sets handed out last, oldest first (under the counter's lock).
+QVector<uint16_t>& recent()
+{
+    static QVector<uint16_t> list;
+    return list;
+}
+
+bool overlapsRecent(const CallSessionPorts& ports)
+{
+    for (uint16_t audio : qAsConst(recent())) {
+        for (uint16_t port : { ports.audioPort(), ports.audioRtcpPort(), ports.videoPort(), ports.videoRtcpPort() }) {
+            if (port >= audio && port < audio + 4) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -82,6 +116,13 @@ void CallSessionPorts::setPortProbe(PortProbe value)
     probe() = value ? std::move(value) : PortProbe(portIsFree);
 }
 
+void CallSessionPorts::setStartChooser(StartChooser value)
+{
+    QMutexLocker locker(&counterLock());
+    chooser() = value ? std::move(value) : StartChooser(randomBlock);
+    recent().clear();
+}
+
 void CallSessionPorts::checkStartPort()
 {
     if (StartPort == 0 || StartPort == 65535) {
@@ -102,18 +143,27 @@ CallSessionPorts CallSessionPorts::generatePorts()
 {
     QMutexLocker locker(&counterLock());
     const PortProbe& isFree = probe();
+    StartPort = chooser()(StartPort);
     CallSessionPorts first;
-    for (int attempt = 0; attempt < BlockCount; ++attempt) {
+    CallSessionPorts chosen;
+    for (int attempt = 0; attempt < BlockCount && chosen.isNull(); ++attempt) {
         CallSessionPorts ports;
         ports.generatePortsHelper();
         if (attempt == 0) {
             first = ports;
         }
-        if (isFree(ports.m_audioPort) && isFree(ports.m_audioRtcpPort) && isFree(ports.m_videoPort)
-            && isFree(ports.m_videoRtcpPort)) {
-            return ports;
+        if (!overlapsRecent(ports) && isFree(ports.m_audioPort) && isFree(ports.m_audioRtcpPort)
+            && isFree(ports.m_videoPort) && isFree(ports.m_videoRtcpPort)) {
+            chosen = ports;
         }
     }
-    qWarning() << "No free block of call ports from" << DefaultPort << "upwards; the media will not bind!";
-    return first;
+    if (chosen.isNull()) {
+        qWarning() << "No free block of call ports from" << DefaultPort << "upwards; the media will not bind!";
+        chosen = first;
+    }
+    recent().append(chosen.m_audioPort);
+    if (recent().size() > RecentBlocks) {
+        recent().removeFirst();
+    }
+    return chosen;
 }

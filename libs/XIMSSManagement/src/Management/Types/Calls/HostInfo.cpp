@@ -2,6 +2,8 @@
 
 #include <LibAssertion/ArgumentWarning.h>
 
+#include <QNetworkInterface>
+
 HostInfo::HostInfo(const QHostAddress& ip, uint16_t port)
     : m_ip(ip)
     , m_port(port)
@@ -28,12 +30,34 @@ void HostInfo::setPort(uint16_t value)
 
 bool HostInfo::isMediaDestination(const QHostAddress& address)
 {
+    QList<QNetworkAddressEntry> subnets;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        subnets.append(interface.addressEntries());
+    }
+    return isMediaDestination(address, subnets);
+}
+
+bool HostInfo::isMediaDestination(const QHostAddress& address, const QList<QNetworkAddressEntry>& localSubnets)
+{
     if (address.isNull()) {
         return false;
     }
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     if (isV4) {
+        for (const QNetworkAddressEntry& entry : localSubnets) {
+            bool entryIsV4 = false;
+            const quint32 own = entry.ip().toIPv4Address(&entryIsV4);
+            const int length = entry.prefixLength();
+            // A /31 or /32 has no broadcast address (RFC 3021).
+            if (!entryIsV4 || length < 0 || length > 30) {
+                continue;
+            }
+            const quint32 hostBits = length == 0 ? 0xFFFFFFFFu : (0xFFFFFFFFu >> length);
+            if (v4 == (own | hostBits)) {
+                return false; // the directed broadcast of one of this host's subnets
+            }
+        }
         const quint32 first = v4 >> 24;
         if (first == 0) {
             return false; // "this network", the unspecified address among them

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
+#include <QNetworkAddressEntry>
 
 #include <cstdint>
 
@@ -23,9 +25,13 @@ public:
 
     /// Whether a call's media may be sent to @p address at all: a unicast address of one host.
     /// Unspecified, broadcast, multicast and link-local addresses (IPv4, IPv6 and IPv4-mapped
-    /// IPv6 alike) are refused: a peer's description must not turn the user's microphone into
-    /// a stream to a whole network or to the host's own link neighbours.
+    /// IPv6 alike) are refused, and so is the directed broadcast address of every subnet of
+    /// this host's interfaces (QNetworkInterface): a peer's description must not turn the
+    /// user's microphone into a stream to a whole network or to the host's own link
+    /// neighbours.
     static bool isMediaDestination(const QHostAddress& address);
+    /// The same with @p localSubnets standing for this host's interface addresses.
+    static bool isMediaDestination(const QHostAddress& address, const QList<QNetworkAddressEntry>& localSubnets);
 
     bool equal(const HostInfo& other) const { return m_ip == other.m_ip && m_port == other.m_port; }
     bool operator==(const HostInfo& other) const { return equal(other); }

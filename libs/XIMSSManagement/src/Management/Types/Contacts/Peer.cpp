@@ -37,12 +37,12 @@ QString Peer::caption(const QString& ownName, const QString& contactName, const 
     const auto known = [&address](const QString& name) {
         return !name.isEmpty() && name != QLatin1String("none") && name.compare(address, Qt::CaseInsensitive) != 0;
     };
-    const QString own = ownName.simplified();
-    if (known(own)) {
-        return own;
-    }
     const QString contact = contactName.simplified();
-    return known(contact) ? contact : address;
+    if (known(contact)) {
+        return contact;
+    }
+    const QString own = ownName.simplified();
+    return known(own) ? own : address;
 }
 
 QString Peer::toQString() const

@@ -37,9 +37,10 @@ public:
     QString getDisplayOrPeerName() const { return displayNameIfEmpty(_displayName, _peer); }
     static QString displayNameIfEmpty(const QString& name, const QString& fallback);
     /// How a person is captioned in calls and conferences (tiles, member rows, window titles):
-    /// @p ownName, the name the person gave themselves, when known; else @p contactName, the
-    /// name of the user's contact record for them; else @p address. A name that is blank, "none"
-    /// or the address itself counts as unknown.
+    /// @p contactName, the name of the user's contact record for them, when known (the user's
+    /// own name for the person comes before what anyone else calls them); else @p ownName, the
+    /// name the person gave themselves or the server gives them; else @p address. A name that
+    /// is blank, "none" or the address itself counts as unknown.
     static QString caption(const QString& ownName, const QString& contactName, const QString& address);
 
     /// "Name <address>", or the address alone when the name is empty.

@@ -39,6 +39,34 @@ QDateTime CallHistoryDbProvider::lastCallDate() const
     return query.next() ? query.value(0).toDateTime() : QDateTime();
 }
 
+std::optional<QSet<QString>> CallHistoryDbProvider::storedCallIds(const QStringList& callIds) const
+{
+    // In slices, well below SQLite's limit of bound values in one statement.
+    constexpr int Slice = 200;
+    QSet<QString> found;
+    for (int first = 0; first < callIds.size(); first += Slice) {
+        const QStringList slice = callIds.mid(first, Slice);
+        QStringList marks;
+        for (int i = 0; i < slice.size(); ++i) {
+            marks.append(QStringLiteral("?"));
+        }
+        QSqlQuery query(database());
+        query.prepare(QStringLiteral("select CallId from CallHistory where CallId in (%1)").arg(marks.join(',')));
+        for (const QString& id : slice) {
+            query.addBindValue(id);
+        }
+        if (!query.exec()) {
+            updateLastError(query);
+            qCritical().noquote() << DBErrorInfo(query.lastError()).toQString();
+            return std::nullopt;
+        }
+        while (query.next()) {
+            found.insert(query.value(0).toString());
+        }
+    }
+    return found;
+}
+
 CallHistoryDbProvider::Vector CallHistoryDbProvider::selectAll() const
 {
     return execMultiSelect(composer().selectAllQuery(QStringLiteral(" ORDER BY Started, IID;")), {});

@@ -156,6 +156,23 @@ void CallManager::openDatabase()
         return;
     }
     m_enabled = true;
+    noteHistoryNames(storedHistory());
+}
+
+void CallManager::noteHistoryNames(const QList<QSharedPointer<CallHistoryEntry>>& entries)
+{
+    QMutexLocker locker(&m_mutex);
+    for (const auto& entry : entries) {
+        if (!entry->realName().trimmed().isEmpty() && !entry->to().isEmpty()) {
+            m_historyNames.insert(entry->to().toLower(), entry->realName());
+        }
+    }
+}
+
+QString CallManager::nameInHistory(const QString& address) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_historyNames.value(address.toLower());
 }
 
 QHostAddress CallManager::address() const
@@ -244,11 +261,8 @@ void CallManager::bind(const QHostAddress& local)
 void CallManager::refreshCallHistory()
 {
     const QDateTime last = m_history ? m_history->lastCallDate() : QDateTime();
-    if (last.isNull()) {
-        fetchCallHistory();
-    } else {
-        fetchCallHistoryFrom(last);
-    }
+    // A few seconds beyond now for a server whose clock runs ahead.
+    fetchCallHistory(last.isNull() ? 0 : 5);
 }
 
 void CallManager::processRestored()
@@ -476,17 +490,10 @@ std::function<void(Transaction*)> CallManager::callLogCompletion()
     };
 }
 
-void CallManager::fetchCallHistory()
+void CallManager::fetchCallHistory(int slackSecs)
 {
-    const QDateTime till = QDateTime::currentDateTimeUtc().toTimeZone(accountTimeZone());
+    const QDateTime till = QDateTime::currentDateTimeUtc().toTimeZone(accountTimeZone()).addSecs(slackSecs);
     startTransaction(new tran_BalanceCallLog(till, CallHistoryCount, this, callLogCompletion()));
-}
-
-void CallManager::fetchCallHistoryFrom(const QDateTime& from)
-{
-    const QTimeZone zone = accountTimeZone();
-    const QDateTime till = QDateTime::currentDateTimeUtc().toTimeZone(zone).addSecs(5);
-    startTransaction(new tran_BalanceCallLog(from.toTimeZone(zone), till, CallHistoryCount, this, callLogCompletion()));
 }
 
 void CallManager::onBalanceLogFinished(
@@ -510,14 +517,39 @@ void CallManager::onBalanceLogFinished(
         }
     }
     if (!firstLoad) {
+        // Calls already stored, by their ids; a record without an id by its start, as nothing
+        // else tells it apart. Answers that cross (a hang-up's and an end event's) hold the
+        // same calls: the later one finds them stored.
+        QStringList ids;
+        for (const auto& entry : qAsConst(calls)) {
+            if (!entry->callId().isEmpty()) {
+                ids.append(entry->callId());
+            }
+        }
+        const std::optional<QSet<QString>> stored = m_history->storedCallIds(ids);
+        if (!stored) {
+            Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_history->lastError())));
+            return;
+        }
+        QSet<QString> seen = *stored;
         calls.erase(std::remove_if(calls.begin(), calls.end(),
-                        [&last](const QSharedPointer<CallHistoryEntry>& entry) { return entry->started() <= last; }),
+                        [&last, &seen](const QSharedPointer<CallHistoryEntry>& entry) {
+                            if (entry->callId().isEmpty()) {
+                                return entry->started() <= last;
+                            }
+                            if (seen.contains(entry->callId())) {
+                                return true;
+                            }
+                            seen.insert(entry->callId());
+                            return false;
+                        }),
             calls.end());
     }
     if (calls.isEmpty()) {
         return;
     }
     insertCallEntries(calls);
+    noteHistoryNames(calls);
     Q_EMIT callHistoryReceived(calls);
 }
 

@@ -8,6 +8,7 @@
 #include "Types/Contacts/Peer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -82,6 +83,9 @@ public:
     bool isEnabled() const;
     /// The stored call history, oldest first (on the plug-in's thread).
     QList<QSharedPointer<CallHistoryEntry>> storedHistory() const;
+    /// The name the call log gives @p address (the server's name for the person, as the
+    /// history lists it), from the latest call with one; empty when none is known. Any thread.
+    QString nameInHistory(const QString& address) const;
 
     void callStart(const QString& callLeg, const QSharedPointer<Peer>& peer, const SDPObject& sdp);
     void callKill(const QString& callLeg);
@@ -132,11 +136,16 @@ private:
     bool noteEnded(const QString& callLeg);
     bool hasEnded(const QString& callLeg) const;
     void onBalanceLogFinished(const Finished& finished, int dataType, QList<QSharedPointer<CallHistoryEntry>> calls);
-    /// Reads the call log from the newest stored call, or the latest calls when none is stored.
+    /// Reads the latest calls of the call log; those not stored yet are stored and announced.
+    /// The server's log lists a call once it has ended, and its time window goes by start
+    /// times: a call that began before a stored one may have ended after it (a held call), so
+    /// the request names no start and what is known is told by the calls' ids.
     void refreshCallHistory();
-    void fetchCallHistory();
-    void fetchCallHistoryFrom(const QDateTime& from);
+    /// Asks for the newest CallHistoryCount records up to now and @p slackSecs beyond.
+    void fetchCallHistory(int slackSecs = 0);
     void insertCallEntries(const QList<QSharedPointer<CallHistoryEntry>>& entries);
+    /// Keeps the names of @p entries (oldest first) for nameInHistory().
+    void noteHistoryNames(const QList<QSharedPointer<CallHistoryEntry>>& entries);
     QTimeZone accountTimeZone() const;
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& error) const;
     static QString transactionToTrSting(const Transaction* transaction);
@@ -151,4 +160,6 @@ private:
     QPointer<QTcpSocket> m_probe;
     /// The latest legs whose end was announced, newest last (under the lock).
     QStringList m_endedLegs;
+    /// The call log's names by lower-case address, of the latest call with one (under the lock).
+    QHash<QString, QString> m_historyNames;
 };
