@@ -170,7 +170,7 @@ private Q_SLOTS:
                 MailTableModel* model = mail->emailModel();
                 for (int i = 0; model && i < model->rowCount(); ++i) {
                     const auto email = model->fetchEmail(model->index(i, 0));
-                    if (email && email->getSubject() == QLatin1String("Event REQUEST")) {
+                    if (email && email->getSubject() == QLatin1String("Design review")) {
                         row = model->index(i, 0);
                         return true;
                     }

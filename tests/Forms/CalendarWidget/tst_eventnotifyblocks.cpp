@@ -675,7 +675,7 @@ private Q_SLOTS:
                 return !raw.isEmpty();
             }(),
             10000);
-        QVERIFY(raw.contains("From: alice@example.test\r\n"));
+        QVERIFY(raw.contains("From: Alice Example <alice@example.test>\r\n"));
         QVERIFY(raw.contains("method=REQUEST"));
         QVERIFY(raw.contains(event->eventUid().toUtf8()));
 

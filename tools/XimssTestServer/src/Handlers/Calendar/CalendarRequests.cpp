@@ -5,6 +5,7 @@
 #include "Handlers/Calendar/CalendarImport.h"
 #include "Handlers/Calendar/CalendarTaskRequests.h"
 #include "Handlers/Calendar/EventObject.h"
+#include "Handlers/Calendar/FreeBusyRequests.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "Protocol/XmlSearch.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -14,8 +15,10 @@
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/Session.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -269,9 +272,25 @@ void calendarAnswer(RequestContext& context)
             const QString answer = context.request().name() == QLatin1String("calendarDecline")
                 ? QStringLiteral("DECLINED")
                 : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
-            if (vevent) {
-                deliverEventReply(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer);
+            if (!vevent) {
+                return;
             }
+            // An answer with a new time is a counter proposal: the organiser gets the event at
+            // that time, with the attendee's comment, to accept or decline. The time is the
+            // attendee's wall clock.
+            const QString proposed = context.request().attribute(QStringLiteral("proposedTimeStart"));
+            if (!proposed.isEmpty()) {
+                QDateTime start = QDateTime::fromString(proposed.left(15), QStringLiteral("yyyyMMdd'T'HHmmss"));
+                if (!start.isValid()) {
+                    return;
+                }
+                start.setTimeZone(serverZone(*calendar->owner));
+                const XmlElement* comment = context.request().firstChild(QStringLiteral("replyComment"));
+                deliverEventCounter(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer,
+                    start, comment ? comment->text() : QString());
+                return;
+            }
+            deliverEventReply(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer);
         }
     }
 }
