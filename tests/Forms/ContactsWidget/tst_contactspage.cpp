@@ -253,6 +253,8 @@ private Q_SLOTS:
     void aCardsTitleFallsBackToTheNamesThenTheAddress_data();
     void aCardsTitleFallsBackToTheNamesThenTheAddress();
     void theCardsButtonsFollowTheKindOfRecord();
+    void theCardShowsTheRowsTheRecordHolds_data();
+    void theCardShowsTheRowsTheRecordHolds();
     void aCardWhoseChangeFailedShowsTheServersErrors();
     void addAsContactOpensANewCardOfTheDefaultBook();
     void aGroupsDomainMemberGetsAChatButton();
@@ -551,6 +553,47 @@ void ContactsPageTest::aCardsTitleFallsBackToTheNamesThenTheAddress()
     auto* label = view.findChild<QLabel*>(QStringLiteral("title"));
     QCOMPARE(label->text(), title);
     QCOMPARE(label->textFormat(), markup ? Qt::RichText : Qt::PlainText);
+}
+
+// The rows of the card: a domain user without e-mails is reached at his own address (a "Work"
+// e-mail), an address-book contact without e-mails has no e-mail row; the postal label the
+// editor saves is the "Home Address".
+void ContactsPageTest::theCardShowsTheRowsTheRecordHolds_data()
+{
+    QTest::addColumn<QSharedPointer<ExtendedPeer>>("peer");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("rows");
+    const auto postal = [] {
+        auto card = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo"));
+        card->setPostalLabel(QStringLiteral("1 Harbour Road, Portsmouth"));
+        return card;
+    };
+    const auto domainWithEmail = [] {
+        auto card = QSharedPointer<DomainPeer>::create(QStringLiteral("eve@example.test"), QStringLiteral("Eve"));
+        card->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("eve@home.test")));
+        return card;
+    };
+    QTest::newRow("a domain user without e-mails")
+        << QSharedPointer<ExtendedPeer>(
+               QSharedPointer<DomainPeer>::create(QStringLiteral("eve@example.test"), QStringLiteral("Eve")))
+        << 1 << QStringList { QStringLiteral("Work Email: eve@example.test") };
+    QTest::newRow("a domain user with e-mails") << QSharedPointer<ExtendedPeer>(domainWithEmail()) << 1
+                                                << QStringList { QStringLiteral("Home Email: eve@home.test") };
+    QTest::newRow("a contact without e-mails") << QSharedPointer<ExtendedPeer>(
+        QSharedPointer<AddressPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo")))
+                                               << 2 << QStringList {};
+    QTest::newRow("a postal label") << QSharedPointer<ExtendedPeer>(postal()) << 2
+                                    << QStringList { QStringLiteral("Home Address: 1 Harbour Road, Portsmouth") };
+}
+
+void ContactsPageTest::theCardShowsTheRowsTheRecordHolds()
+{
+    QFETCH(QSharedPointer<ExtendedPeer>, peer);
+    QFETCH(int, type);
+    QFETCH(QStringList, rows);
+    CardViewForm view;
+    view.setPeer(peer, type);
+    QCOMPARE(view.shownFields(), rows);
 }
 
 // Each kind of record offers its own buttons: a domain user is offered as a friend (unless the
