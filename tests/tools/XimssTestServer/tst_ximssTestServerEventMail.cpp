@@ -67,13 +67,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("request");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QString>("kept");
         QTest::newRow("plain acceptance")
             << QStringLiteral("<calendarAccept id=\"2\" calendar=\"c\" PARTSTAT=\"ACCEPTED\" sendReply=\"yes\">"
                               "%1</calendarAccept>")
             << QStringList { "From: Bob Example <bob@example.test>\r\n", "Subject: Accepted: Planning & review\r\n",
                    "method=\"REPLY\"", "PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test",
                    "<dtstart tzid=\"Europe/Berlin\">20260310T090000</dtstart>" }
-            << QStringList { "carol@example.test", "COUNTER" };
+            << QStringList { "carol@example.test", "COUNTER" } << QStringLiteral("ACCEPTED");
         QTest::newRow("tentative with a new time and a comment")
             << QStringLiteral("<calendarAccept id=\"2\" calendar=\"c\" PARTSTAT=\"TENTATIVE\" sendReply=\"yes\" "
                               "proposedTimeStart=\"20260311T140000\">%1<replyComment>Later &lt;please&gt;"
@@ -82,19 +83,20 @@ private Q_SLOTS:
                    "Subject: New time proposed: Planning & review\r\n", "method=\"COUNTER\"",
                    "PARTSTAT=\"TENTATIVE\">MAILTO:bob@example.test", "<dtstart>20260311T140000Z</dtstart>",
                    "<dtend>20260311T153000Z</dtend>", "<comment>Later &lt;please&gt;</comment>" }
-            << QStringList { "carol@example.test", "20260310T" };
+            << QStringList { "carol@example.test", "20260310T" } << QStringLiteral("TENTATIVE");
         QTest::newRow("decline with a new time")
             << QStringLiteral("<calendarDecline id=\"2\" proposedTimeStart=\"20260312T080000\" calendar=\"c\">"
                               "%1</calendarDecline>")
             << QStringList { "method=\"COUNTER\"", "PARTSTAT=\"DECLINED\">MAILTO:bob@example.test",
                    "<dtstart>20260312T080000Z</dtstart>", "<dtend>20260312T093000Z</dtend>" }
-            << QStringList { "<comment" };
+            << QStringList { "<comment" } << QStringLiteral("DECLINED");
     }
     void anAnswerReachesTheOrganiser()
     {
         QFETCH(QString, request);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
+        QFETCH(QString, kept);
         m_server->withState([&](ServerState& state) {
             addCalendar(state, Bob);
             // bob's wall clock is UTC, the event's own zone Berlin's.
@@ -120,6 +122,13 @@ private Q_SLOTS:
         for (const QString& text : absent) {
             QVERIFY2(!mail.contains(text), qPrintable(text + QStringLiteral(" in:\n") + mail));
         }
+        // bob's own copy, at the time he was invited to, holds his answer.
+        QString copy;
+        m_server->withState([&](ServerState& state) {
+            copy = QString::fromUtf8(state.findAccount(Bob)->mail.find(Calendar)->messages.last().raw);
+        });
+        QVERIFY2(copy.contains(QStringLiteral("PARTSTAT=\"%1\">MAILTO:bob@example.test").arg(kept)), qPrintable(copy));
+        QVERIFY2(copy.contains(QStringLiteral("20260310T090000")), qPrintable(copy));
     }
 };
 

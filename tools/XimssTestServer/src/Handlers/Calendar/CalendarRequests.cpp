@@ -117,8 +117,9 @@ std::optional<MailboxRef> openCalendar(RequestContext& context)
 }
 
 /// Stores the request's event in the calendar: a new message, or a new version of the stored
-/// event with the same uid. Returns false (the request failed) when there is no event.
-bool storeEvent(RequestContext& context, const MailboxRef& calendar)
+/// event with the same uid; with @p ownAnswer, the calendar owner's attendee has that status
+/// in it. Returns false (the request failed) when there is no event.
+bool storeEvent(RequestContext& context, const MailboxRef& calendar, const QString& ownAnswer = QString())
 {
     const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
     const XmlElement* uid = icalendar ? findFirst(*icalendar, QStringLiteral("uid")) : nullptr;
@@ -127,7 +128,8 @@ bool storeEvent(RequestContext& context, const MailboxRef& calendar)
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
-    const QString xml = QString::fromUtf8(icalendar->toXml());
+    const QString xml = withOwnAnswer(QString::fromUtf8(icalendar->toXml()),
+        calendar.owner->login + QLatin1Char('@') + context.state().domain, ownAnswer);
     const XmlElement* vcalendar = findFirst(*icalendar, QStringLiteral("vCalendar"));
     const XmlElement* recurrenceId = findFirst(*icalendar, QStringLiteral("recurrenceId"));
     const QString occurrence = recurrenceId ? recurrenceId->text() : QString();
@@ -264,14 +266,16 @@ void calendarAnswer(RequestContext& context)
     if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
         if (isTaskList(*calendar)) {
             answerTask(context, *calendar);
-        } else if (storeEvent(context, *calendar)
+            return;
+        }
+        // The attendee's copy holds the attendee's own answer; the organiser hears of it.
+        const QString answer = context.request().name() == QLatin1String("calendarDecline")
+            ? QStringLiteral("DECLINED")
+            : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
+        if (storeEvent(context, *calendar, answer)
             && context.request().attribute(QStringLiteral("sendReply")) != QLatin1String("no")) {
-            // The organiser hears of the answer.
             const XmlElement* vevent
                 = findFirst(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
-            const QString answer = context.request().name() == QLatin1String("calendarDecline")
-                ? QStringLiteral("DECLINED")
-                : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
             if (!vevent) {
                 return;
             }
