@@ -66,6 +66,12 @@ class TestCalendarsManager : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
 
     std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts); }
+    /// Switches the program's own reminders on, as the preference's change does.
+    static void enableReminders(Run& client)
+    {
+        client.manager->calendarSettings()->setAlarmMaerlune(true);
+        Q_EMIT client.manager->calendarSettings()->settingsUpdated(QStringLiteral("CalendarAlarmMaerlune"));
+    }
 
     /// What the calendar database holds, read through a connection of the test's own.
     QStringList rows(const QString& sql) const
@@ -538,8 +544,7 @@ private Q_SLOTS:
         addCalendar(Main);
         auto client = run();
         QVERIFY(signInAndRead(*client));
-        client->manager->calendarSettings()->setAlarmMaerlune(true);
-        Q_EMIT client->manager->calendarSettings()->settingsUpdated(QStringLiteral("CalendarAlarmMaerlune"));
+        enableReminders(*client);
         QTRY_VERIFY(client->manager->alarmController());
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime start(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC);
@@ -580,8 +585,7 @@ private Q_SLOTS:
         addCalendar(Main);
         auto client = run();
         QVERIFY(signInAndRead(*client));
-        client->manager->calendarSettings()->setAlarmMaerlune(true);
-        Q_EMIT client->manager->calendarSettings()->settingsUpdated(QStringLiteral("CalendarAlarmMaerlune"));
+        enableReminders(*client);
         QTRY_VERIFY(client->manager->alarmController());
 
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(2 * 3600);
