@@ -153,13 +153,6 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     EventNotifyBlockFactory::registerOnce();
     // The message list's preview lines and the reader's text of calendar mails.
     EventTextFactory::registerOnce();
-    EventNotifyBlockFactory::setCounterHandler(
-        [page = QPointer<CalendarWidget>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
-            const QDateTime& start, const QDateTime& end) {
-            if (page) {
-                page->editCounterCalendarEvent(event, start, end);
-            }
-        });
     QmlRegistration::add([] {
         qmlRegisterUncreatableType<CalendarWidget>(
             "CalendarWidget", 1, 0, "CalendarWidget", QStringLiteral("The calendar page is made by the main window"));

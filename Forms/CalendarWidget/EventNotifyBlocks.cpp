@@ -266,9 +266,19 @@ void CalendarEventNotifyBlock::sendResponse(Response response, EventReplyWidget:
     // summary (the sender's text) is escaped first so that it comes out exactly as written.
     const QString text
         = QTextDocumentFragment::fromHtml(confirmation.arg(m_event->summary().toHtmlEscaped())).toPlainText();
+    // The reader keeps the block while the answer is on its way, also when it shows another
+    // message meanwhile: the confirmation and the invitation's removal follow the answer.
+    waitFor(command);
+    connect(command, &AbstractCommand::failed, this, [this, command]() { stopWaiting(command); });
     connect(command, &AbstractCommand::succeeded, this, [this, text]() {
-        StyledMessageBox::information(this, tr("Confirmation"), text, QMessageBox::Ok);
-        Q_EMIT notifyFinished();
+        // A block the reader has put aside is hidden: the box shows over the window. The box
+        // runs its own event loop, in which the reader may go and the block with it.
+        const QPointer<CalendarEventNotifyBlock> self(this);
+        StyledMessageBox::information(
+            isVisible() ? static_cast<QWidget*>(this) : window(), tr("Confirmation"), text, QMessageBox::Ok);
+        if (self) {
+            Q_EMIT notifyFinished();
+        }
     });
     if (option == EventReplyWidget::ProposeNewTime) {
         command->setProposedTimeStart(proposed);
@@ -426,6 +436,8 @@ void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
     command->setSendReply(true);
     // Recorded with the success, also when the block has gone by then.
     command->setAppliedReply(objectKey(), m_sender, replySequence(), replyStamp());
+    waitFor(command);
+    connect(command, &AbstractCommand::failed, this, [this, command]() { stopWaiting(command); });
     connect(command, &AbstractCommand::succeeded, this, &BaseEmailNotifyBlock::notifyFinished);
     command->exec();
 }

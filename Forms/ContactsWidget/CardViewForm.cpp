@@ -9,6 +9,7 @@
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/DomainPeer.h"
 #include "Types/Contacts/RosterPeer.h"
 
 #include "ComposeSdk.h"
@@ -263,7 +264,11 @@ void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
     for (const ExtendedPhone& phone : peer->getPhoneList())
         addPhoneField(
             ExtendedPhone::typeLocaleString(phone.getType()) + QLatin1Char(' ') + tr("Phone"), phone.getValue());
-    for (const ExtendedEMail& email : peer->getEmailsList())
+    QVector<ExtendedEMail> emails = peer->getEmailsList();
+    // A domain user without e-mails is reached at his own address, at work.
+    if (emails.isEmpty() && peer.dynamicCast<DomainPeer>())
+        emails << ExtendedEMail(ExtendedEMail::Work, peer->getPeer());
+    for (const ExtendedEMail& email : qAsConst(emails))
         addEmailField(
             ExtendedEMail::typeLocaleString(email.getType()) + QLatin1Char(' ') + tr("Email"), email.getValue());
     QStringList organization { peer->getOrganization(), peer->getUnit() };
@@ -284,6 +289,8 @@ void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
         addField(ExtendedAddress::typeLocaleString(address.getType()) + QLatin1Char(' ') + tr("Address"),
             parts.join(QStringLiteral(", ")));
     }
+    // The postal label (the address as written on an envelope) is the home address.
+    addField(tr("Home Address"), peer->getPostalLabel());
     if (!peer->getWebSite().trimmed().isEmpty())
         addLinkField(tr("Web Site"), webSiteMarkup(peer->getWebSite()));
     addField(tr("Note"), peer->note());

@@ -569,8 +569,18 @@ void StorageWidget::onDeleteClicked()
     for (StorageFileDirItem* item : items) {
         entries.append(item->storageBase());
     }
-    const int answer = StyledMessageBox::question(
-        this, QString(), tr("Delete Confirmation"), tr("Delete"), tr("Cancel"), QString(), 0, 1);
+    // The question names what goes (it named nothing): the first few entries, and how many
+    // more there are.
+    constexpr int NamesShown = 5;
+    QStringList names;
+    for (int i = 0; i < entries.size() && i < NamesShown; ++i) {
+        names << entries.at(i)->name();
+    }
+    QString text = tr("Delete Confirmation") + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    if (entries.size() > NamesShown) {
+        text += QLatin1Char('\n') + tr("and %n more", nullptr, int(entries.size()) - NamesShown);
+    }
+    const int answer = StyledMessageBox::question(this, QString(), text, tr("Delete"), tr("Cancel"), QString(), 0, 1);
     if (answer != 0 || !_storageManager) {
         return;
     }

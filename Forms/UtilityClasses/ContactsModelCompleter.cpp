@@ -5,6 +5,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -27,6 +28,8 @@ ContactsModelCompleter::ContactsModelCompleter(QLineEdit* edit, QObject* parent)
 
 ContactsModelCompleter::~ContactsModelCompleter()
 {
+    // The field may be going already (it is the parent of some completers): left alone.
+    m_edit = nullptr;
     resetModel(nullptr);
 }
 
@@ -55,6 +58,16 @@ void ContactsModelCompleter::resetModel(ContactsPeerModelCompleter* model)
 {
     disconnect(m_search);
     disconnect(m_resume);
+    // QCompleter::setModel() sets the pop-up up again, which gives it no focus; the pop-up's
+    // focus proxy, the field, takes that policy too, and Qt gives the field its own back only
+    // once the field holds the completer. A completer given its account before the field takes
+    // it (the group member's fields, the share dialog) left the field without focus: no caret,
+    // no keys. The field keeps its own.
+    const Qt::FocusPolicy fieldPolicy = m_edit ? m_edit->focusPolicy() : Qt::NoFocus;
+    const auto keepFieldPolicy = qScopeGuard([this, fieldPolicy] {
+        if (m_edit)
+            m_edit->setFocusPolicy(fieldPolicy);
+    });
     if (QAbstractItemModel* proxy = QCompleter::model()) {
         setModel(nullptr);
         proxy->deleteLater();

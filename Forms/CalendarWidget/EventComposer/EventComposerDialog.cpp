@@ -586,6 +586,13 @@ void EventComposerDialog::setDateTime(const QDateTime& start, const QDateTime& e
     ui->timeEditStart->setTime(minutes(shownStart.time()));
     ui->dateEditEnd->setDate(shownEnd.date());
     ui->timeEditEnd->setTime(minutes(shownEnd.time()));
+    keepTimes();
+}
+
+void EventComposerDialog::keepTimes()
+{
+    m_keptStart = QDateTime(ui->dateEditStart->date(), ui->timeEditStart->time());
+    m_keptLength = m_keptStart.secsTo(QDateTime(ui->dateEditEnd->date(), ui->timeEditEnd->time()));
 }
 
 void EventComposerDialog::setAddresses(const AddressCollection& addresses)
@@ -728,12 +735,22 @@ void EventComposerDialog::onAllDayChanged(bool allDay)
 
 void EventComposerDialog::onDateTimeEditingFinished()
 {
+    const QDateTime start(ui->dateEditStart->date(), ui->timeEditStart->time());
+    const QDateTime end(ui->dateEditEnd->date(), ui->timeEditEnd->time());
+    if (end < start && m_keptStart.isValid() && start != m_keptStart && m_keptLength >= 0) {
+        // The start moved past the end: the end follows it, and the event keeps its length (it
+        // became an event of no length).
+        const QDateTime moved = start.addSecs(m_keptLength);
+        ui->dateEditEnd->setDate(moved.date());
+        ui->timeEditEnd->setTime(moved.time());
+    }
     if (ui->dateEditEnd->date() < ui->dateEditStart->date()) {
         ui->dateEditEnd->setDate(ui->dateEditStart->date());
     }
     if (ui->dateEditEnd->date() == ui->dateEditStart->date() && ui->timeEditEnd->time() < ui->timeEditStart->time()) {
         ui->timeEditEnd->setTime(ui->timeEditStart->time());
     }
+    keepTimes();
     const QDate until = ui->recurrencyWidget->endDate();
     if (!until.isValid() || until < ui->dateEditStart->date()) {
         ui->recurrencyWidget->setEndDate(ui->dateEditStart->date().addMonths(1));

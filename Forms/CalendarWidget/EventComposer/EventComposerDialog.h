@@ -127,6 +127,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void keepTimes();
     EventComposerDialog(Kestrune::Environment::XIMSSAgent* agent, QWidget* parent);
     EventComposerDialog(CalendarItem* calendar, const QDateTime& start, const QDateTime& end, bool allDay,
         Kestrune::Environment::XIMSSAgent* agent, QWidget* parent);
@@ -177,6 +178,10 @@ private:
     QSize m_formSize;
     QSize m_formMinimum;
     bool m_fitted = false;
+    /// The start and the length as the form last held them (wall clock), so that an end the
+    /// start has moved past follows it at the same length.
+    QDateTime m_keptStart;
+    qint64 m_keptLength = -1;
     /// The copy mode's own item, deleted with the dialog.
     std::unique_ptr<CalendarEventItem> m_ownItem;
 };

@@ -180,7 +180,8 @@ void ACLDialog::initialize(const QString& objectName)
     m_ui->btnAdd->setEnabled(false);
     m_ui->defaultAcl->setEnabled(false);
 
-    m_ui->lblFolderIcon->setPixmap(glyph(0xF07B, "#50C7FF", 40));
+    // A stored file shows as a file, everything else that is shared as a folder.
+    m_ui->lblFolderIcon->setPixmap(glyph(m_type == DomainType::File ? 0xF15B : 0xF07B, "#50C7FF", 40));
     m_ui->lblAddUserIcon->setPixmap(glyph(0xF234, "#96ABB6", 18));
 
     connect(m_ui->btnAdd, &QAbstractButton::clicked, this, &ACLDialog::addUser);

@@ -264,6 +264,8 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
             shownBlocks << block;
         }
     }
+    // And a block put aside while its answer was on its way comes back with its message.
+    shownBlocks << takeAnsweringBlocks(email->getIID());
     clearEmailContext();
     _readTimer = keptTimer;
     _email = email;
@@ -394,6 +396,8 @@ void MailViewForm::clearEmailContext()
 {
     // Nothing is marked read that is no longer shown.
     stopReadTimer();
+    // Before the message goes: a block whose answer is on its way waits aside with it.
+    removeNotifyWidget();
     _email.reset();
     ++_bodyGeneration;
     _pendingPieces.clear();
@@ -407,7 +411,6 @@ void MailViewForm::clearEmailContext()
     _bodyHtml.clear();
     ui->lblSubject->clear();
     ui->lblDateTime->setText(QString());
-    removeNotifyWidget();
     _calendarTextShown = false;
     ui->attachmentsFrame->hide();
     // The tiles and their parts belong to the message shown before: a tile left over
@@ -609,6 +612,14 @@ void MailViewForm::setNotifyWidget(QList<QPointer<BaseEmailNotifyBlock>> shown)
         addNotifyBlocks(place);
     }
     for (const QPointer<BaseEmailNotifyBlock>& gone : qAsConst(shown)) {
+        if (gone && gone->isAnswering() && _email) {
+            // Not called for now (the message's details are still on their way): the block
+            // waits aside for its answer.
+            gone->setParent(this);
+            gone->hide();
+            _answeringBlocks.append({ gone, _email });
+            continue;
+        }
         delete gone.data();
     }
 }
@@ -653,24 +664,62 @@ void MailViewForm::insertNotifyWidget(BaseEmailNotifyBlock* block)
 
 QList<BaseEmailNotifyBlock*> MailViewForm::notifyBlocks() const
 {
-    return findChildren<BaseEmailNotifyBlock*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<BaseEmailNotifyBlock*> shown = findChildren<BaseEmailNotifyBlock*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const auto& aside : _answeringBlocks) {
+        shown.removeAll(aside.first.data());
+    }
+    return shown;
 }
 
 void MailViewForm::removeNotifyWidget()
 {
     for (BaseEmailNotifyBlock* block : notifyBlocks()) {
         layout()->removeWidget(block);
+        if (block->isAnswering() && _email) {
+            // Its answer is on its way: the block waits aside, hidden, with its message, and
+            // its outcome still ends the message (the list was rebuilt, another message shown).
+            block->hide();
+            _answeringBlocks.append({ block, _email });
+            continue;
+        }
         delete block;
     }
 }
 
+QList<QPointer<BaseEmailNotifyBlock>> MailViewForm::takeAnsweringBlocks(int iid)
+{
+    QList<QPointer<BaseEmailNotifyBlock>> taken;
+    for (auto it = _answeringBlocks.begin(); it != _answeringBlocks.end();) {
+        if (!it->first) {
+            it = _answeringBlocks.erase(it);
+        } else if (it->second->getIID() == iid) {
+            // Out of the form until it is placed again, as the blocks shown are.
+            it->first->setParent(nullptr);
+            taken << it->first;
+            it = _answeringBlocks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
 void MailViewForm::onNotifyFinished()
 {
-    if (!_email || !_agent) {
+    // The message of a block that waited aside is its own, not the one shown now.
+    QSharedPointer<Kestrune::Mail::EMail> email = _email;
+    for (auto it = _answeringBlocks.begin(); it != _answeringBlocks.end(); ++it) {
+        if (it->first == sender()) {
+            email = it->second;
+            _answeringBlocks.erase(it);
+            break;
+        }
+    }
+    if (!email || !_agent) {
         return;
     }
     if (MailManager* mailManager = MailManager::of(_agent)) {
-        if (auto* command = mailManager->createEmailCommandT<EmailCommandRemove>(_email)) {
+        if (auto* command = mailManager->createEmailCommandT<EmailCommandRemove>(email)) {
             command->exec();
         }
     }

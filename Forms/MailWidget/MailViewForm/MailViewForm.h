@@ -159,7 +159,11 @@ private:
     void addNotifyBlocks(const std::function<bool(BaseEmailNotifyBlock*)>& place);
     QList<BaseEmailNotifyBlock*> notifyBlocks() const;
     void insertNotifyWidget(BaseEmailNotifyBlock* block);
+    /// Takes the blocks out of the layout and deletes them, but for those whose answer is on
+    /// its way: they wait aside, hidden, with the message shown.
     void removeNotifyWidget();
+    /// The blocks that wait aside for the message of @p iid, no longer aside.
+    QList<QPointer<BaseEmailNotifyBlock>> takeAnsweringBlocks(int iid);
     void showForeignDomainBannerIfNeeded();
     void onTransactionUnlockFinished(Transaction* transaction);
     /// The body page with the reason the message could not be decrypted.
@@ -188,6 +192,8 @@ private:
     QPointer<QTimer> _readTimer;
     FlowLayout* _tagLayout = nullptr;
     bool _calendarTextShown = false;
+    /// Blocks whose answer was on its way when the reader left their message, with it.
+    QList<QPair<QPointer<BaseEmailNotifyBlock>, QSharedPointer<Kestrune::Mail::EMail>>> _answeringBlocks;
     /// The strip holds the tiles of the shown message.
     bool _stripFilled = false;
     /// The shown message's stored details are still being read (see presentHeader()).

@@ -8,6 +8,8 @@
 #include <LibFontAwesome/Style.h>
 #include <LibUi/AbstractButton.h>
 
+#include <algorithm>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
@@ -71,6 +73,23 @@ BaseEmailNotifyBlock::BaseEmailNotifyBlock(QWidget* parent)
 BaseEmailNotifyBlock::~BaseEmailNotifyBlock()
 {
     delete ui;
+}
+
+bool BaseEmailNotifyBlock::isAnswering() const
+{
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(), [](const QPointer<QObject>& command) { return command; });
+}
+
+void BaseEmailNotifyBlock::waitFor(QObject* command)
+{
+    if (command) {
+        m_waiting.append(command);
+    }
+}
+
+void BaseEmailNotifyBlock::stopWaiting(QObject* command)
+{
+    m_waiting.removeAll(command);
 }
 
 void BaseEmailNotifyBlock::setText(const QString& title, const QString& text)

@@ -5,6 +5,8 @@
 
 #include <LibFontAwesome/Glyph.h>
 
+#include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
@@ -63,6 +65,11 @@ public:
 
     const Ui_BaseEmailNotifyBlock& form() const { return *ui; }
 
+    /// Whether an answer given in the block is on its way and the block waits for its outcome:
+    /// the reader then keeps the block (and the message it belongs to) when it shows another
+    /// message, so that the outcome still ends in it.
+    bool isAnswering() const;
+
 Q_SIGNALS:
     void notifyFinished();
     void genericInfo(const GenericInfo& info);
@@ -70,10 +77,15 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    /// The block waits for the outcome of @p command until stopWaiting(@p command) or the
+    /// command's destruction.
+    void waitFor(QObject* command);
+    void stopWaiting(QObject* command);
 
 private:
     Ui_BaseEmailNotifyBlock* ui;
     std::optional<LibFontAwesome::Glyph> m_glyph;
     QString m_title;
     QString m_text;
+    QList<QPointer<QObject>> m_waiting;
 };

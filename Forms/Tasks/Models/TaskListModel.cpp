@@ -39,6 +39,8 @@ TaskItem TaskItem::Create(ProjectItem* project, Tasks::Task task)
         item.m_deadlineDay = item.m_task.endAt.date().toJulianDay();
         item.m_deadlineMSecs = item.m_task.endAt.toMSecsSinceEpoch();
     }
+    // Read once: the sorts and filters ask for every pair of rows.
+    item.m_completed = TaskStatus::GetStatusForTask(item.m_task) == TaskStatus::Completed;
     return item;
 }
 

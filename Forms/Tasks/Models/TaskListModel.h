@@ -54,7 +54,10 @@ public:
     QString itemUid() const { return m_task.taskUid; }
     QList<Tasks::File> files() const { return m_task.files; }
     int completion() const { return m_task.completed.value_or(0); }
-    bool isCompleted() const { return completion() == 100; }
+    /// The task is done as its status tells: by its completion (100) when nobody else is
+    /// assigned, by the assignee's answer when somebody else is (the organiser's row stayed
+    /// open when the assignee had completed the task).
+    bool isCompleted() const { return m_completed; }
     /// 5 (normal) when the task has none.
     Tasks::Priority priority() const { return m_task.priority.value_or(Tasks::Priority::Normal); }
     TaskStatus::Status status() const { return TaskStatus::GetStatusForTask(m_task); }
@@ -77,6 +80,7 @@ private:
     QPointer<ProjectItem> m_project;
     Tasks::Task m_task;
     bool m_local = false;
+    bool m_completed = false;
     mutable std::optional<bool> m_overdue;
     qint64 m_deadlineDay = 0;
     qint64 m_deadlineMSecs = 0;

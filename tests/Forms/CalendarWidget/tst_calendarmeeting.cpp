@@ -165,20 +165,19 @@ private Q_SLOTS:
         mail->resize(1400, 800);
         mail->show();
         QVERIFY(MaerluneTest::waitForWindowExposed(mail.get()));
-        QModelIndex row;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                MailTableModel* model = mail->emailModel();
-                for (int i = 0; model && i < model->rowCount(); ++i) {
-                    const auto email = model->fetchEmail(model->index(i, 0));
-                    if (email && email->getSubject() == QLatin1String("Event REQUEST")) {
-                        row = model->index(i, 0);
-                        return true;
-                    }
+        // The invitation's row in the list, invalid while the list has none.
+        const auto invitationRow = [&mail] {
+            MailTableModel* model = mail->emailModel();
+            for (int i = 0; model && i < model->rowCount(); ++i) {
+                const auto email = model->fetchEmail(model->index(i, 0));
+                if (email && email->getSubject() == QLatin1String("Design review")) {
+                    return model->index(i, 0);
                 }
-                return false;
-            }(),
-            15000);
+            }
+            return QModelIndex();
+        };
+        QModelIndex row;
+        QTRY_VERIFY_WITH_TIMEOUT((row = invitationRow()).isValid(), 15000);
         QAbstractItemView* list = mail->findChild<QListView*>(QStringLiteral("listViewEmails"));
         if (!list || !list->isVisible()) {
             list = mail->findChild<QTableView*>(QStringLiteral("tableViewEmails"));
@@ -208,8 +207,13 @@ private Q_SLOTS:
         QSignalSpy answered(request, &BaseEmailNotifyBlock::notifyFinished);
         DefaultLogCapture log;
         QTest::mouseClick(accept, Qt::LeftButton);
+        // The list is rebuilt before the answer's success arrives: for a moment it has no
+        // current row and the reader is cleared. The answer still ends in its block (the
+        // confirmation, the invitation leaves the INBOX); the block went with the reader before.
+        list->selectionModel()->clearCurrentIndex();
         QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 10000);
         closer.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!invitationRow().isValid(), 10000);
         mail.reset();
         // The answer was journalled with the event kept in bob's calendar, whose row the
         // server's copy took: one event. (The mail's event was not kept: "Object before command

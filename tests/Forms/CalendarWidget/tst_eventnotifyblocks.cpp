@@ -287,17 +287,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("partstat");
         QTest::newRow("accept") << "buttonAccept"
-                                << "calendarAccept";
+                                << "calendarAccept" << int(Kestrune::Calendars::Accepted);
         QTest::newRow("tentative") << "buttonTentative"
-                                   << "calendarAccept";
+                                   << "calendarAccept" << int(Kestrune::Calendars::Tentative);
         QTest::newRow("decline") << "buttonDecline"
-                                 << "calendarDecline";
+                                 << "calendarDecline" << int(Kestrune::Calendars::Declined);
     }
     void anInvitationIsAnsweredFromItsBlock()
     {
         QFETCH(QString, button);
         QFETCH(QString, request);
+        QFETCH(int, partstat);
         const QString uid = QStringLiteral("party-%1@example.test").arg(QTest::currentDataTag());
         auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
             vevent(uid, QStringLiteral("<img src=x>Party"), QStringLiteral("bob@example.test")));
@@ -335,6 +337,26 @@ private Q_SLOTS:
         QVERIFY2(confirmation.contains(QStringLiteral(" <img src=x>Party ")), qPrintable(confirmation));
         QVERIFY2(!confirmation.contains(QStringLiteral("<i>")) && !confirmation.contains(QStringLiteral("&lt;")),
             qPrintable(confirmation));
+        // The event sent and the copy alice keeps carry her answer (they said she had not
+        // answered, and her calendar offered the answers again).
+        const QByteArray status
+            = Kestrune::Calendars::PartstatToString(Kestrune::Calendars::Partstat(partstat)).toUtf8();
+        QVERIFY2(answerXml(request).contains("PARTSTAT=\"" + status + "\""), answerXml(request).constData());
+        QVERIFY2(!answerXml(request).contains("NEEDS-ACTION"), answerXml(request).constData());
+        const auto keptAnswer = [&] {
+            const auto kept = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(uid);
+            if (!kept) {
+                return QStringLiteral("no copy");
+            }
+            QStringList found;
+            for (const auto& attendee : kept->attendees()) {
+                found << attendee.getAddress().getPeer() + QLatin1Char(' ')
+                        + Kestrune::Calendars::PartstatToString(attendee.getPartstat());
+            }
+            return found.join(QLatin1Char(','));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            keptAnswer(), QStringLiteral("alice@example.test ") + QString::fromUtf8(status), 10000);
     }
 
     void aCancellationActsOnlyForTheOrganizer_data()
@@ -676,7 +698,7 @@ private Q_SLOTS:
                 return !raw.isEmpty();
             }(),
             10000);
-        QVERIFY(raw.contains("From: alice@example.test\r\n"));
+        QVERIFY(raw.contains("From: Alice Example <alice@example.test>\r\n"));
         QVERIFY(raw.contains("method=REQUEST"));
         QVERIFY(raw.contains(event->eventUid().toUtf8()));
 

@@ -61,6 +61,7 @@
 #include <QtGui/QWindow>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -72,6 +73,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace ContactsPageSupport;
 
@@ -254,6 +256,10 @@ private Q_SLOTS:
     void aCardsTitleFallsBackToTheNamesThenTheAddress_data();
     void aCardsTitleFallsBackToTheNamesThenTheAddress();
     void theCardsButtonsFollowTheKindOfRecord();
+    void theCardShowsTheRowsTheRecordHolds_data();
+    void theCardShowsTheRowsTheRecordHolds();
+    void fieldsWithTheCompleterTakeTypedText_data();
+    void fieldsWithTheCompleterTakeTypedText();
     void aCardWhoseChangeFailedShowsTheServersErrors();
     void addAsContactOpensANewCardOfTheDefaultBook();
     void aGroupsDomainMemberGetsAChatButton();
@@ -552,6 +558,111 @@ void ContactsPageTest::aCardsTitleFallsBackToTheNamesThenTheAddress()
     auto* label = view.findChild<QLabel*>(QStringLiteral("title"));
     QCOMPARE(label->text(), title);
     QCOMPARE(label->textFormat(), markup ? Qt::RichText : Qt::PlainText);
+}
+
+// The rows of the card: a domain user without e-mails is reached at his own address (a "Work"
+// e-mail), an address-book contact without e-mails has no e-mail row; the postal label the
+// editor saves is the "Home Address".
+void ContactsPageTest::theCardShowsTheRowsTheRecordHolds_data()
+{
+    QTest::addColumn<QSharedPointer<ExtendedPeer>>("peer");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("rows");
+    const auto postal = [] {
+        auto card = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo"));
+        card->setPostalLabel(QStringLiteral("1 Harbour Road, Portsmouth"));
+        return card;
+    };
+    const auto domainWithEmail = [] {
+        auto card = QSharedPointer<DomainPeer>::create(QStringLiteral("eve@example.test"), QStringLiteral("Eve"));
+        card->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("eve@home.test")));
+        return card;
+    };
+    QTest::newRow("a domain user without e-mails")
+        << QSharedPointer<ExtendedPeer>(
+               QSharedPointer<DomainPeer>::create(QStringLiteral("eve@example.test"), QStringLiteral("Eve")))
+        << 1 << QStringList { QStringLiteral("Work Email: eve@example.test") };
+    QTest::newRow("a domain user with e-mails") << QSharedPointer<ExtendedPeer>(domainWithEmail()) << 1
+                                                << QStringList { QStringLiteral("Home Email: eve@home.test") };
+    QTest::newRow("a contact without e-mails") << QSharedPointer<ExtendedPeer>(
+        QSharedPointer<AddressPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo")))
+                                               << 2 << QStringList {};
+    QTest::newRow("a postal label") << QSharedPointer<ExtendedPeer>(postal()) << 2
+                                    << QStringList { QStringLiteral("Home Address: 1 Harbour Road, Portsmouth") };
+}
+
+void ContactsPageTest::theCardShowsTheRowsTheRecordHolds()
+{
+    QFETCH(QSharedPointer<ExtendedPeer>, peer);
+    QFETCH(int, type);
+    QFETCH(QStringList, rows);
+    CardViewForm view;
+    view.setPeer(peer, type);
+    QCOMPARE(view.shownFields(), rows);
+}
+
+// Fields that complete from the contacts (a group member's, Share to User's) take the
+// keyboard and the text typed, clicked or reached with Tab, as a plain field beside them does:
+// also when the completer has its account before the field takes it (the group member's
+// fields and the share dialog's field are made so), which left such a field without focus.
+void ContactsPageTest::fieldsWithTheCompleterTakeTypedText_data()
+{
+    QTest::addColumn<bool>("accountFirst");
+    QTest::newRow("the account before the field takes the completer") << true;
+    QTest::newRow("the account after the field took the completer") << false;
+}
+
+void ContactsPageTest::fieldsWithTheCompleterTakeTypedText()
+{
+    QFETCH(bool, accountFirst);
+    ContactsTest::Book book;
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* title = new QLineEdit(&dialog);
+    layout->addWidget(title);
+    auto* user = new QLineEdit(&dialog);
+    layout->addWidget(user);
+    auto* email = new QLineEdit(&dialog);
+    layout->addWidget(email);
+    for (QLineEdit* edit : { user, email }) {
+        auto* completer = new ContactsModelCompleter(edit, edit);
+        if (accountFirst)
+            completer->setAgent(book.agent.get());
+        edit->setCompleter(completer);
+        if (!accountFirst)
+            completer->setAgent(book.agent.get());
+    }
+    dialog.resize(400, 200);
+    dialog.show();
+    QVERIFY(MaerluneTest::waitForWindowExposed(&dialog));
+    // Without a window manager nothing activates the window but the program.
+    dialog.activateWindow();
+    QTRY_VERIFY(dialog.isActiveWindow());
+    const auto typeInto = [](const QString& text) {
+        // Keys go where the keyboard is, as a person's do.
+        for (const QChar c : text) {
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClick(target, c.toLatin1());
+        }
+    };
+    QTest::mouseClick(title, Qt::LeftButton);
+    QTRY_VERIFY(title->hasFocus());
+    typeInto(QStringLiteral("Team"));
+    QCOMPARE(title->text(), QStringLiteral("Team"));
+
+    QTest::mouseClick(user, Qt::LeftButton);
+    QTRY_VERIFY(user->hasFocus());
+    typeInto(QStringLiteral("bo"));
+    QTRY_COMPARE(user->text(), QStringLiteral("bo"));
+    if (auto* popup = user->completer()->popup(); popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(user->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(email->hasFocus());
+    typeInto(QStringLiteral("bob@example.test"));
+    QTRY_COMPARE(email->text(), QStringLiteral("bob@example.test"));
 }
 
 // Each kind of record offers its own buttons: a domain user is offered as a friend (unless the

@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
         CoreForm window;
         QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
-        // A copy, as the block takes it: the page made on the way sets a handler of its own.
+        // A copy, as the block takes it.
         const EventNotifyBlockFactory::CounterHandler counter = EventNotifyBlockFactory::counterHandler();
         QVERIFY(counter);
         auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
@@ -180,6 +180,17 @@ private Q_SLOTS:
         // The event is not in the calendar here: the page says so and opens no composer.
         QTest::ignoreMessage(QtCriticalMsg, "Unable to find event!");
         counter(event, QDateTime(QDate(2024, 5, 23), QTime(15, 0)), QDateTime(QDate(2024, 5, 23), QTime(16, 0)));
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getCalendarWidget()));
+        QVERIFY(window.sidebar()->buttonBy(Type::Calendars)->isChecked());
+
+        // A second proposal, accepted once the page exists and another page is in front, brings
+        // the calendar page forward again: the page kept the window's handler.
+        QTest::mouseClick(window.sidebar()->buttonBy(Type::Home), Qt::LeftButton);
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
+        const EventNotifyBlockFactory::CounterHandler again = EventNotifyBlockFactory::counterHandler();
+        QVERIFY(again);
+        QTest::ignoreMessage(QtCriticalMsg, "Unable to find event!");
+        again(event, QDateTime(QDate(2024, 5, 24), QTime(9, 0)), QDateTime(QDate(2024, 5, 24), QTime(10, 0)));
         QCOMPARE(current(window), static_cast<QWidget*>(window.getCalendarWidget()));
         QVERIFY(window.sidebar()->buttonBy(Type::Calendars)->isChecked());
     }

@@ -902,8 +902,11 @@ private Q_SLOTS:
         m_env.session.server.clearRequests();
         QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
         selectInTable(page, { QStringLiteral("docs") });
-        answerWith(QStringLiteral("Delete"));
+        QString question;
+        answerWith(QStringLiteral("Delete"), &question);
         page.menuAction(StorageWidget::Delete)->trigger();
+        // The question names what goes.
+        QTRY_COMPARE(question, QStringLiteral("Delete Confirmation\n\ndocs"));
         const auto removals = [this]() {
             QStringList names;
             for (const auto& request : m_env.session.server.requests()) {

@@ -216,7 +216,7 @@ private Q_SLOTS:
             }
             const QString raw = QString::fromUtf8(inbox.last().raw);
             QVERIFY2(raw.contains(QLatin1String("method=\"CANCEL\"")), qPrintable(raw));
-            QVERIFY2(raw.contains(QLatin1String("From: alice@example.test")), qPrintable(raw));
+            QVERIFY2(raw.contains(QLatin1String("From: Alice Example <alice@example.test>")), qPrintable(raw));
             for (const QString& part : mail) {
                 QVERIFY2(raw.contains(part), qPrintable(part + QLatin1String(" in ") + raw));
             }

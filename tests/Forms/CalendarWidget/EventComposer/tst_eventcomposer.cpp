@@ -467,6 +467,55 @@ private Q_SLOTS:
         QCOMPARE(published().size(), before);
     }
 
+    // A start moved past the end takes the end along and the event keeps its length (it was
+    // left with none); an end set before the start is brought to the start.
+    void theEndFollowsAStartMovedPastIt_data()
+    {
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QDateTime>("end");
+        QTest::newRow("the start a day later")
+            << "start" << QDateTime(QDate(2030, 3, 13), QTime(10, 0)) << QDateTime(QDate(2030, 3, 15), QTime(11, 0));
+        QTest::newRow("the start later the same day, the event within a day")
+            << "start one day" << QDateTime(QDate(2030, 3, 12), QTime(16, 0))
+            << QDateTime(QDate(2030, 3, 12), QTime(17, 30));
+        QTest::newRow("the end before the start")
+            << "end" << QDateTime(QDate(2030, 3, 9), QTime(9, 0)) << QDateTime(QDate(2030, 3, 10), QTime(10, 0));
+    }
+    void theEndFollowsAStartMovedPastIt()
+    {
+        QFETCH(QString, moved);
+        QFETCH(QDateTime, to);
+        QFETCH(QDateTime, end);
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        const auto set = [](QDateEdit* date, QTimeEdit* time, const QDateTime& at) {
+            date->setDate(at.date());
+            Q_EMIT date->editingFinished();
+            time->setTime(at.time());
+            Q_EMIT time->editingFinished();
+        };
+        if (moved == QLatin1String("start one day")) {
+            // 12:00 to 13:30 on the 12th.
+            set(form.dateEditEnd, form.timeEditEnd, QDateTime(QDate(2030, 3, 12), QTime(13, 30)));
+            set(form.dateEditStart, form.timeEditStart, QDateTime(QDate(2030, 3, 12), QTime(12, 0)));
+            form.timeEditStart->setTime(to.time());
+            Q_EMIT form.timeEditStart->editingFinished();
+        } else {
+            // 10:00 on the 10th to 11:00 on the 12th.
+            set(form.dateEditEnd, form.timeEditEnd, QDateTime(QDate(2030, 3, 12), QTime(11, 0)));
+            set(form.dateEditStart, form.timeEditStart, QDateTime(QDate(2030, 3, 10), QTime(10, 0)));
+            if (moved == QLatin1String("start"))
+                set(form.dateEditStart, form.timeEditStart, to);
+            else
+                set(form.dateEditEnd, form.timeEditEnd, to);
+        }
+        QCOMPARE(QDateTime(form.dateEditEnd->date(), form.timeEditEnd->time()), end);
+    }
+
     // A start in the hour the clocks skip (02:30 when summer time begins in Berlin) is saved as
     // iCalendar reads it, 03:30 of the new time; it was an invalid moment before, which no
     // check caught and which reached the server as no start.

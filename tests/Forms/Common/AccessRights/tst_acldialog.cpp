@@ -4,6 +4,7 @@
 #include "AccessRights/CustomAclMenu.h"
 #include "Forms/UtilityClasses/AppButton.h"
 
+#include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>
 #include <LibUi/PopupMenu.h>
 
@@ -90,6 +91,7 @@ class TestAclDialog : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        LibFontAwesome::InitializeResources();
         QVERIFY(TestAccounts::seed({ QStringLiteral("me@example.test") }, QStringLiteral("example.test")));
     }
 
@@ -219,6 +221,33 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(!dialog.form().cbSubfolders->isVisible());
         QVERIFY(dialog.subfoldersChecked());
+    }
+
+    // The header's icon is the object's kind: a file for a stored file (it showed a folder).
+    void theIconIsTheObjectsKind_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<uint>("glyph");
+        QTest::newRow("a stored file") << int(DomainType::File) << 0xF15Bu;
+        QTest::newRow("a storage folder") << int(DomainType::Folder) << 0xF07Bu;
+        QTest::newRow("a mail folder") << int(DomainType::Mail) << 0xF07Bu;
+    }
+    void theIconIsTheObjectsKind()
+    {
+        QFETCH(int, type);
+        QFETCH(uint, glyph);
+        ACLDialog dialog(DomainType(type), "/docs/plan.txt", ACLData());
+        const QImage expected = LibFontAwesome::Rasterize(
+            LibFontAwesome::Style::Solid, LibFontAwesome::Glyph(glyph), QColor(QLatin1String("#50C7FF")), 40)
+                                    .toImage();
+        QCOMPARE(dialog.form().lblFolderIcon->pixmap(Qt::ReturnByValue).toImage(), expected);
+        // The two glyphs differ: the comparison tells them apart.
+        QVERIFY(LibFontAwesome::Rasterize(
+                    LibFontAwesome::Style::Solid, LibFontAwesome::Glyph(0xF15B), QColor(QLatin1String("#50C7FF")), 40)
+                    .toImage()
+            != LibFontAwesome::Rasterize(
+                LibFontAwesome::Style::Solid, LibFontAwesome::Glyph(0xF07B), QColor(QLatin1String("#50C7FF")), 40)
+                   .toImage());
     }
 
     void objectNameIsPlainText()

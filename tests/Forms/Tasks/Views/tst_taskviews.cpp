@@ -284,6 +284,8 @@ private Q_SLOTS:
                                       << int(TaskStatus::Declined) << false;
         QTest::newRow("bob tentative") << QStringLiteral("bob@example.test") << int(Kestrune::Calendars::Tentative)
                                        << -1 << int(TaskStatus::Tentative) << false;
+        QTest::newRow("bob completed") << QStringLiteral("bob@example.test") << int(Kestrune::Calendars::Completed)
+                                       << -1 << int(TaskStatus::Completed) << false;
     }
     void statusFollowsReplyOrCompletion()
     {
@@ -301,6 +303,9 @@ private Q_SLOTS:
         }
         QCOMPARE(int(TaskStatus::GetStatusForTask(task)), status);
         QCOMPARE(TaskStatus::CanChangeStatus(task), canChange);
+        // The row is done (struck out, never overdue) exactly when the status says so: a task
+        // the assignee completed stayed open on the organiser's list.
+        QCOMPARE(TaskItem::Create(nullptr, task).isCompleted(), status == int(TaskStatus::Completed));
         task.isOrganizer = false;
         QVERIFY(!TaskStatus::CanChangeStatus(task));
     }

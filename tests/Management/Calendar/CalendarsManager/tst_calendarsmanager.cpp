@@ -66,6 +66,12 @@ class TestCalendarsManager : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
 
     std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts); }
+    /// Switches the program's own reminders on, as the preference's change does.
+    static void enableReminders(Run& client)
+    {
+        client.manager->calendarSettings()->setAlarmMaerlune(true);
+        Q_EMIT client.manager->calendarSettings()->settingsUpdated(QStringLiteral("CalendarAlarmMaerlune"));
+    }
 
     /// What the calendar database holds, read through a connection of the test's own.
     QStringList rows(const QString& sql) const
@@ -531,6 +537,46 @@ private Q_SLOTS:
         QCOMPARE(names, offers);
     }
 
+    // An event made here with a reminder, then moved: the reminder is planned at its moment,
+    // and at the moved one.
+    void aNewEventIsRemindedAtItsTime()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        enableReminders(*client);
+        QTRY_VERIFY(client->manager->alarmController());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime start(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC);
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Soon"));
+        event->setDateStart(start.addSecs(3 * 3600));
+        event->setDateEnd(start.addSecs(4 * 3600));
+        event->setAlarm(Kestrune::Calendars::Alarm(300));
+        QVERIFY(client->manager->tryStoreCalendarLocal(event, client->manager->getMailbox(Main)));
+        auto* publish = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
+            event, false, QString());
+        QVERIFY(runToEnd(publish));
+        const auto planned = [&] {
+            QStringList found;
+            for (const auto& pending : client->manager->alarmController()->pendingEvents()) {
+                found << pending->summary() + QLatin1Char(' ') + pending->alarmDateTime().toUTC().toString(Qt::ISODate);
+            }
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(planned(),
+            QStringList { QStringLiteral("Soon ") + start.addSecs(3 * 3600 - 300).toString(Qt::ISODate) }, 10000);
+        // Moved earlier, as the composer saves it.
+        auto moved = QSharedPointer<CalendarEvent>::create(*event);
+        moved->setDateStart(start.addSecs(3600));
+        moved->setDateEnd(start.addSecs(4 * 3600));
+        auto* update = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+            moved, false, QString(), event->dateStart(), event->dateEnd());
+        QVERIFY(runToEnd(update));
+        QTRY_COMPARE_WITH_TIMEOUT(planned(),
+            QStringList { QStringLiteral("Soon ") + start.addSecs(3600 - 300).toString(Qt::ISODate) }, 10000);
+    }
+
     // An invitation answered from its mail: the mail's copy of the event is kept here as the
     // command goes, and the server's copy of the calendar takes its row. The client's reminder
     // plans the event once. (Both copies were planned: the reminder popped up twice.)
@@ -539,8 +585,7 @@ private Q_SLOTS:
         addCalendar(Main);
         auto client = run();
         QVERIFY(signInAndRead(*client));
-        client->manager->calendarSettings()->setAlarmMaerlune(true);
-        Q_EMIT client->manager->calendarSettings()->settingsUpdated(QStringLiteral("CalendarAlarmMaerlune"));
+        enableReminders(*client);
         QTRY_VERIFY(client->manager->alarmController());
 
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(2 * 3600);

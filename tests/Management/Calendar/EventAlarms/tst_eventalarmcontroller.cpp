@@ -159,6 +159,15 @@ private Q_SLOTS:
                 QStringLiteral("waits %1 ms for a reminder %2 ms ahead").arg(controller.waitInterval()).arg(expected)));
     }
 
+    void theWaitIsPreciseToTheMillisecond()
+    {
+        // A coarse timer may run out 5 % of its wait late: 90 s on a wait of half an hour.
+        m_controller->start();
+        m_controller->onCalendarEventAdded(store(timedEvent(QStringLiteral("later"), Start.addSecs(35 * 60), 300)));
+        QCOMPARE(m_controller->waitInterval(), 30 * 60 * 1000);
+        QCOMPARE(m_controller->waitTimerType(), Qt::PreciseTimer);
+    }
+
     void aTimerRunningOutEarlyWaitsOnlyTheRest()
     {
         // Added at 10:01:30, reminding at 10:03: 90 s of wait.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDateTime;
+
 namespace XimssTest {
 
 class ServerState;
@@ -31,6 +33,13 @@ QString occurrenceVevent(const QString& seriesVevent, const QString& recurrenceI
 /// organiser is not a local account or the attendee is not invited.
 int deliverEventReply(
     ServerState& state, const QString& attendeeLogin, const QString& veventXml, const QString& partstat);
+
+/// Delivers a COUNTER mail from @p attendeeLogin to the INBOX of the local organiser of
+/// @p veventXml: the attendee's answer @p partstat with a new time, the event moved to start at
+/// @p proposedStart with its length kept, and the attendee's @p comment (none when empty).
+/// Returns the new message's UID, or 0 as deliverEventReply does.
+int deliverEventCounter(ServerState& state, const QString& attendeeLogin, const QString& veventXml,
+    const QString& partstat, const QDateTime& proposedStart, const QString& comment);
 
 /// The "iCalendar" element such a mail carries.
 QString eventMailCalendar(const QString& method, const QString& veventXml);

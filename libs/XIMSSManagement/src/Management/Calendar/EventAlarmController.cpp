@@ -14,6 +14,9 @@ EventAlarmController::EventAlarmController(Kestrune::Environment::XIMSSAgent* ag
     , m_agent(agent)
     , m_clock(&QDateTime::currentDateTime)
 {
+    // A coarse timer may run out 5 % of its wait late: a reminder planned half an hour ahead
+    // came a minute and a half after its time.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &EventAlarmController::timeout);
 }
 

@@ -55,6 +55,7 @@ public:
     QVector<EventPointer> pendingEvents() const { return m_pending; }
     bool isWaiting() const { return m_timer.isActive(); }
     int waitInterval() const { return m_timer.interval(); }
+    Qt::TimerType waitTimerType() const { return m_timer.timerType(); }
 
 Q_SIGNALS:
     void notifyUpcommingEvent(const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events);

@@ -2,6 +2,7 @@
 
 #include "Handlers/Calendar/CalendarTaskRequests.h"
 #include "Handlers/Calendar/EventObject.h"
+#include "Handlers/Calendar/SchedulingMail.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/ServerState.h"
@@ -19,23 +20,32 @@ QString eventMailCalendar(const QString& method, const QString& veventXml)
         .arg(method, veventXml);
 }
 
+namespace {
+
+/// The subject of a scheduling mail about an event, by its method: the event's summary for
+/// an invitation, with what happened to it before it otherwise ("Cancelled: Review").
+QByteArray eventSubject(const QString& method, const QString& veventXml)
+{
+    if (method == QLatin1String("CANCEL")) {
+        return schedulingSubject(QStringLiteral("Cancelled"), veventXml);
+    }
+    if (method == QLatin1String("COUNTER")) {
+        return schedulingSubject(QStringLiteral("New time proposed"), veventXml);
+    }
+    if (method == QLatin1String("REPLY")) {
+        return schedulingSubject(QStringLiteral("Reply"), veventXml);
+    }
+    const QByteArray summary = schedulingSubject(QString(), veventXml);
+    return summary.isEmpty() ? QByteArrayLiteral("Invitation") : summary;
+}
+
+} // namespace
+
 int putEventMail(ServerState& state, const QString& login, const QString& mailboxName, const QString& from,
     const QString& method, const QString& veventXml)
 {
-    Account* account = state.findAccount(login);
-    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
-    if (!mailbox) {
-        return 0;
-    }
-    StoredMessage message;
-    message.raw = "From: " + from.toUtf8() + "\r\nTo: " + login.toUtf8() + "@example.test\r\nSubject: Event "
-        + method.toUtf8() + "\r\nMIME-Version: 1.0\r\nContent-Type: text/calendar; charset=utf-8; method="
-        + method.toUtf8() + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
-        + eventMailCalendar(method, organizerMarkFor(veventXml, login + QLatin1Char('@') + state.domain)).toUtf8();
-    message.internalDate = QDateTime::currentDateTimeUtc();
-    const int uid = mailbox->append(message);
-    mailboxChanged(state, account->login, mailboxName, nullptr);
-    return uid;
+    return putSchedulingMail(
+        state, login, mailboxName, from.toUtf8(), eventSubject(method, veventXml), method, veventXml);
 }
 
 int deliverEventRequests(
@@ -55,7 +65,10 @@ int deliverEventRequests(
         if (login == organizerLogin || !state.findAccount(login)) {
             continue;
         }
-        if (putEventMail(state, login, QStringLiteral("INBOX"), organizerLogin + suffix, method, veventXml) != 0) {
+        // From the organiser by name, titled with the event's summary.
+        if (putSchedulingMail(state, login, QStringLiteral("INBOX"), schedulingSender(state, organizerLogin),
+                eventSubject(method, veventXml), method, veventXml)
+            != 0) {
             ++put;
         }
     }
@@ -94,19 +107,24 @@ QString occurrenceVevent(const QString& seriesVevent, const QString& recurrenceI
     return vevent;
 }
 
-int deliverEventReply(
-    ServerState& state, const QString& attendeeLogin, const QString& veventXml, const QString& partstat)
+namespace {
+
+/// The answer that @p attendeeLogin sends about @p veventXml: the event naming only that
+/// attendee, with @p partstat; empty when the organiser is not a local account (given in
+/// @p organizerLogin) or the attendee is not invited.
+QString answerObject(ServerState& state, const QString& attendeeLogin, const QString& veventXml,
+    const QString& partstat, QString& organizerLogin)
 {
     const QString suffix = QLatin1Char('@') + state.domain;
-    const QRegularExpression organizer(
+    static const QRegularExpression organizer(
         QStringLiteral("<organizer[^>]*>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</organizer>"));
     const QString organizerAddress = organizer.match(veventXml).captured(1);
     if (!organizerAddress.endsWith(suffix, Qt::CaseInsensitive)) {
-        return 0;
+        return QString();
     }
-    const QString organizerLogin = organizerAddress.left(organizerAddress.size() - suffix.size()).toLower();
-    // The reply names only the answering attendee, with the answer.
-    const QRegularExpression attendee(
+    organizerLogin = organizerAddress.left(organizerAddress.size() - suffix.size()).toLower();
+    // The answer names only the answering attendee, with the answer.
+    static const QRegularExpression attendee(
         QStringLiteral("<attendee([^>]*)>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</attendee>"));
     QString reply = veventXml;
     QString own;
@@ -122,11 +140,62 @@ int deliverEventReply(
         reply.replace(entry.captured(0), QString());
     }
     if (own.isEmpty()) {
-        return 0;
+        return QString();
     }
     reply.replace(QStringLiteral("</vevent>"), own + QStringLiteral("</vevent>"));
-    return putEventMail(
-        state, organizerLogin, QStringLiteral("INBOX"), attendeeLogin + suffix, QStringLiteral("REPLY"), reply);
+    return reply;
+}
+
+} // namespace
+
+int deliverEventReply(
+    ServerState& state, const QString& attendeeLogin, const QString& veventXml, const QString& partstat)
+{
+    QString organizerLogin;
+    const QString reply = answerObject(state, attendeeLogin, veventXml, partstat, organizerLogin);
+    if (reply.isEmpty()) {
+        return 0;
+    }
+    // From the answering user by name, saying what was answered to what: "Accepted: Review".
+    const Account* attendee = state.findAccount(attendeeLogin);
+    return putSchedulingMail(state, organizerLogin, QStringLiteral("INBOX"), schedulingSender(state, attendeeLogin),
+        schedulingSubject(attendee ? answerWord(*attendee, partstat) : partstat, veventXml), QStringLiteral("REPLY"),
+        reply);
+}
+
+int deliverEventCounter(ServerState& state, const QString& attendeeLogin, const QString& veventXml,
+    const QString& partstat, const QDateTime& proposedStart, const QString& comment)
+{
+    QString organizerLogin;
+    QString counter = answerObject(state, attendeeLogin, veventXml, partstat, organizerLogin);
+    if (counter.isEmpty() || !proposedStart.isValid()) {
+        return 0;
+    }
+    // The proposal keeps the event's length: its start and end move together, written in UTC.
+    static const QRegularExpression start(QStringLiteral("<dtstart(?:\\s[^>]*)?>([^<]*)</dtstart>"));
+    static const QRegularExpression end(QStringLiteral("<dtend(?:\\s[^>]*)?>([^<]*)</dtend>"));
+    const QDateTime oldStart = eventObjectMoment(start.match(counter).captured(1));
+    const QDateTime oldEnd = eventObjectMoment(end.match(counter).captured(1));
+    const auto utc
+        = [](const QDateTime& moment) { return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")); };
+    const QString startText = QStringLiteral("<dtstart>%1</dtstart>").arg(utc(proposedStart));
+    if (start.match(counter).hasMatch()) {
+        counter.replace(start, startText);
+    } else {
+        counter.replace(QStringLiteral("</vevent>"), startText + QStringLiteral("</vevent>"));
+    }
+    if (oldStart.isValid() && oldEnd.isValid()) {
+        counter.replace(
+            end, QStringLiteral("<dtend>%1</dtend>").arg(utc(proposedStart.addSecs(oldStart.secsTo(oldEnd)))));
+    }
+    static const QRegularExpression oldComment(QStringLiteral("<comment(?:\\s[^>]*)?>[^<]*</comment>|<comment/>"));
+    counter.remove(oldComment);
+    if (!comment.isEmpty()) {
+        counter.replace(
+            QStringLiteral("</vevent>"), QStringLiteral("<comment>%1</comment></vevent>").arg(comment.toHtmlEscaped()));
+    }
+    return putSchedulingMail(state, organizerLogin, QStringLiteral("INBOX"), schedulingSender(state, attendeeLogin),
+        eventSubject(QStringLiteral("COUNTER"), veventXml), QStringLiteral("COUNTER"), counter);
 }
 
 } // namespace XimssTest

@@ -5,6 +5,7 @@
 #include "Handlers/Calendar/CalendarImport.h"
 #include "Handlers/Calendar/CalendarTaskRequests.h"
 #include "Handlers/Calendar/EventObject.h"
+#include "Handlers/Calendar/FreeBusyRequests.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "Protocol/XmlSearch.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -14,8 +15,10 @@
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/Session.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -114,8 +117,9 @@ std::optional<MailboxRef> openCalendar(RequestContext& context)
 }
 
 /// Stores the request's event in the calendar: a new message, or a new version of the stored
-/// event with the same uid. Returns false (the request failed) when there is no event.
-bool storeEvent(RequestContext& context, const MailboxRef& calendar)
+/// event with the same uid; with @p ownAnswer, the calendar owner's attendee has that status
+/// in it. Returns false (the request failed) when there is no event.
+bool storeEvent(RequestContext& context, const MailboxRef& calendar, const QString& ownAnswer = QString())
 {
     const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
     const XmlElement* uid = icalendar ? findFirst(*icalendar, QStringLiteral("uid")) : nullptr;
@@ -124,7 +128,8 @@ bool storeEvent(RequestContext& context, const MailboxRef& calendar)
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
-    const QString xml = QString::fromUtf8(icalendar->toXml());
+    const QString xml = withOwnAnswer(QString::fromUtf8(icalendar->toXml()),
+        calendar.owner->login + QLatin1Char('@') + context.state().domain, ownAnswer);
     const XmlElement* vcalendar = findFirst(*icalendar, QStringLiteral("vCalendar"));
     const XmlElement* recurrenceId = findFirst(*icalendar, QStringLiteral("recurrenceId"));
     const QString occurrence = recurrenceId ? recurrenceId->text() : QString();
@@ -261,17 +266,35 @@ void calendarAnswer(RequestContext& context)
     if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
         if (isTaskList(*calendar)) {
             answerTask(context, *calendar);
-        } else if (storeEvent(context, *calendar)
+            return;
+        }
+        // The attendee's copy holds the attendee's own answer; the organiser hears of it.
+        const QString answer = context.request().name() == QLatin1String("calendarDecline")
+            ? QStringLiteral("DECLINED")
+            : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
+        if (storeEvent(context, *calendar, answer)
             && context.request().attribute(QStringLiteral("sendReply")) != QLatin1String("no")) {
-            // The organiser hears of the answer.
             const XmlElement* vevent
                 = findFirst(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
-            const QString answer = context.request().name() == QLatin1String("calendarDecline")
-                ? QStringLiteral("DECLINED")
-                : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
-            if (vevent) {
-                deliverEventReply(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer);
+            if (!vevent) {
+                return;
             }
+            // An answer with a new time is a counter proposal: the organiser gets the event at
+            // that time, with the attendee's comment, to accept or decline. The time is the
+            // attendee's wall clock.
+            const QString proposed = context.request().attribute(QStringLiteral("proposedTimeStart"));
+            if (!proposed.isEmpty()) {
+                QDateTime start = QDateTime::fromString(proposed.left(15), QStringLiteral("yyyyMMdd'T'HHmmss"));
+                if (!start.isValid()) {
+                    return;
+                }
+                start.setTimeZone(serverZone(*calendar->owner));
+                const XmlElement* comment = context.request().firstChild(QStringLiteral("replyComment"));
+                deliverEventCounter(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer,
+                    start, comment ? comment->text() : QString());
+                return;
+            }
+            deliverEventReply(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer);
         }
     }
 }

@@ -20,10 +20,6 @@
 
 namespace XimssTest {
 
-namespace {
-
-/// The zone in which the account's wall-clock times are meant: its "TimeZone" preference when
-/// it names a zone, else the machine's zone (as "HostOS" does).
 QTimeZone serverZone(const Account& account)
 {
     const auto pref = account.prefs.constFind(QStringLiteral("TimeZone"));
@@ -35,6 +31,8 @@ QTimeZone serverZone(const Account& account)
     }
     return QTimeZone::systemTimeZone();
 }
+
+namespace {
 
 /// "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (in @p zone) or "yyyyMMdd" (a day, 00:00 UTC).
 QDateTime readTime(const QString& text, const QTimeZone& zone)

@@ -268,8 +268,13 @@ QString CalendarEventCancelCommand::params() const
     return QStringLiteral("%1,%2").arg(flag, m_comment);
 }
 
-void BaseCalendarEventAcceptCommand::stampAnswer()
+void BaseCalendarEventAcceptCommand::stampAnswer(Partstat answer)
 {
+    // The copy the user keeps carries his own answer (it showed him as not having answered,
+    // and offered the answers again).
+    if (agent() && agent()->getConnectionInfo()) {
+        m_event->setPartstat(Kestrune::Mail::Address(agent()->getConnectionInfo()->getUserName(), QString()), answer);
+    }
     // The reply the server writes to the organiser comes from this copy: its stamp is the time
     // of this answer (its SEQUENCE that of the version answered), so that the organiser can tell
     // it from an older answer. The row takes it too, so that the server's copy comes back as
@@ -292,21 +297,21 @@ QString BaseCalendarEventAcceptCommand::params() const
 
 void CalendarEventAcceptCommand::serverCommand()
 {
-    stampAnswer();
+    stampAnswer(Accepted);
     run(new tran_CalendarAccept(view(), SerializableEvent(m_event), Accepted, m_sendRequest, m_comment,
         m_proposedTimeStart, this, [this](Transaction* transaction) { onFinished(transaction); }));
 }
 
 void CalendarEventTentativeCommand::serverCommand()
 {
-    stampAnswer();
+    stampAnswer(Tentative);
     run(new tran_CalendarAccept(view(), SerializableEvent(m_event), Tentative, m_sendRequest, m_comment,
         m_proposedTimeStart, this, [this](Transaction* transaction) { onFinished(transaction); }));
 }
 
 void CalendarEventDeclineCommand::serverCommand()
 {
-    stampAnswer();
+    stampAnswer(Declined);
     run(new tran_CalendarDecline(view(), SerializableEvent(m_event), m_sendRequest, m_comment, m_proposedTimeStart,
         this, [this](Transaction* transaction) { onFinished(transaction); }));
 }

@@ -164,8 +164,9 @@ public:
 
 protected:
     QString params() const override;
-    /// Gives the event the time of this answer as its DTSTAMP.
-    void stampAnswer();
+    /// Gives the event the time of this answer as its DTSTAMP and the user's own attendee
+    /// the status @p answer.
+    void stampAnswer(Partstat answer);
 
     bool m_sendRequest = false;
     QString m_comment;

@@ -1814,6 +1814,10 @@ Diese Nummer anrufen?</translation>
         <source>User display name is not set.</source>
         <translation>Der Anzeigename des Benutzers ist nicht festgelegt.</translation>
     </message>
+    <message>
+        <source>Home Address</source>
+        <translation>Privatadresse</translation>
+    </message>
 </context>
 <context>
     <name>CertificateDownloadDialog</name>
@@ -10294,6 +10298,13 @@ Fehlertext: %2</translation>
     <message>
         <source>&apos;%1&apos;: %2</source>
         <translation>„%1“: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiteres</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
     </message>
 </context>
 <context>

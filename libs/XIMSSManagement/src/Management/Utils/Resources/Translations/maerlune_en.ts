@@ -1811,6 +1811,10 @@ Call this number?</source>
         <source>User display name is not set.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Home Address</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CertificateDownloadDialog</name>
@@ -10273,6 +10277,13 @@ Error text: %2</source>
     <message>
         <source>&apos;%1&apos;: %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
     </message>
 </context>
 <context>

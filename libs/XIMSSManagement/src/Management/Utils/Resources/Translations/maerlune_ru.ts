@@ -1817,6 +1817,10 @@ Call this number?</source>
         <source>User display name is not set.</source>
         <translation>Отображаемое имя пользователя не задано.</translation>
     </message>
+    <message>
+        <source>Home Address</source>
+        <translation>Домашний адрес</translation>
+    </message>
 </context>
 <context>
     <name>CertificateDownloadDialog</name>
@@ -10347,6 +10351,14 @@ Error text: %2</source>
     <message>
         <source>&apos;%1&apos;: %2</source>
         <translation>«%1»: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
