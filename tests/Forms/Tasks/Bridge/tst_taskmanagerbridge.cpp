@@ -183,6 +183,18 @@ class TestTaskManagerBridge : public QObject
         }
         return out;
     }
+    /// The subjects of the tasks in alice's @p list on the server, in the list's order.
+    QStringList serverSubjects(const QString& list)
+    {
+        static const QRegularExpression summary(QStringLiteral("<summary>([^<]*)</summary>"));
+        QStringList out;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(list)->messages) {
+                out << summary.match(QString::fromUtf8(message.raw)).captured(1);
+            }
+        });
+        return out;
+    }
     /// Makes @p list the account's default task list, as another client would.
     static bool makeDefault(Run& client, const QString& list)
     {
@@ -445,14 +457,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
             QCOMPARE(failure(future), QString());
         }
-        QStringList onServer;
-        m_server.server.withState([&](XimssTest::ServerState& state) {
-            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(List)->messages) {
-                static const QRegularExpression summary(QStringLiteral("<summary>([^<]*)</summary>"));
-                onServer << summary.match(QString::fromUtf8(message.raw)).captured(1);
-            }
-        });
-        QCOMPARE(onServer, QStringList { "Second" });
+        QCOMPARE(serverSubjects(List), QStringList { "Second" });
         // The views show the server's copy alone, without a leftover of either change.
         QTRY_COMPARE_WITH_TIMEOUT(client->subjects().join(u','), QStringLiteral("Second"), 10000);
         QVERIFY(bridge.failedActions().isEmpty());
@@ -516,16 +521,8 @@ private Q_SLOTS:
         const auto notice = notices.first().at(0).value<NotificationError>();
         QCOMPARE(notice.header() + QLatin1Char('|') + notice.text(), told);
         QVERIFY(requests(QStringLiteral("calendarPublish"), QStringLiteral("calendar")).isEmpty());
-        QStringList onServer;
-        m_server.server.withState([&](XimssTest::ServerState& state) {
-            for (const QString& list : { List, QStringLiteral("Work") }) {
-                for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(list)->messages) {
-                    static const QRegularExpression summary(QStringLiteral("<summary>([^<]*)</summary>"));
-                    onServer << list + QLatin1Char(' ') + summary.match(QString::fromUtf8(message.raw)).captured(1);
-                }
-            }
-        });
-        QCOMPARE(onServer, QStringList { "Tasks Theirs" });
+        QCOMPARE(serverSubjects(List), QStringList { "Theirs" });
+        QVERIFY(serverSubjects(QStringLiteral("Work")).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "Theirs" }, 10000);
         int rows = -1;
         const auto count = [&](auto table) {
