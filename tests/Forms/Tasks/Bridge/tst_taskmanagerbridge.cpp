@@ -14,6 +14,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/TaskManager.h"
 
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
@@ -536,6 +537,36 @@ private Q_SLOTS:
             count(bridge.moveActionDatabaseProvider().lock());
         }
         QCOMPARE(rows, 0);
+    }
+
+    // The connection goes while the client runs: every list is read again in the new session
+    // before a change made meanwhile runs, so that the change sees what the server holds now.
+    void aChangeMadeAfterTheConnectionWentWaitsUntilEveryListIsReadAgain()
+    {
+        const int uid = put(vtodo(QStringLiteral("t"), QStringLiteral("Mine")));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Work"));
+        });
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        TaskManagerBridge& bridge = *client->bridge;
+        QSignalSpy gone(client->agent.get(), &XIMSSAgent::disconnected);
+        // The new session's listings are held back until the test lets them go.
+        m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("mailboxSync")).always());
+        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!gone.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bridge.isSyncFinished(), 10000);
+
+        QFuture<void> done = bridge.cancel(CancelActionPayload { QStringLiteral("c-1"), List, quint32(uid), false });
+        QCOMPARE(bridge.queuedActions(), QStringList { "c-1" });
+        QVERIFY(bridge.runningAction().isEmpty());
+
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
+        QCOMPARE(failure(done), QString());
+        QVERIFY(bridge.isSyncFinished());
+        QVERIFY(serverSubjects(List).isEmpty());
     }
 
     void failedActionsAreKeptAndStoredOnesRunAfterARestart()
