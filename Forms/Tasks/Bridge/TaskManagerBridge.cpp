@@ -135,6 +135,20 @@ TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* p
         m_manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), this, &TaskManagerBridge::onSyncFinished);
     connect(m_manager, &FolderManager::mailboxAdded, this, &TaskManagerBridge::onMailboxAdded);
     connect(m_manager, &FolderManager::mailboxRenamed, this, &TaskManagerBridge::onMailboxRenamed);
+    if (Kestrune::Environment::XIMSSAgent* account = agent()) {
+        // A lost connection leaves every list to be read again: a change made meanwhile, and
+        // one that failed for the connection, run once all of them are. One list read before
+        // another did not tell a change of the other list what the server holds now (a cancel
+        // of a task another device had changed took the old copy for the server's and was
+        // counted done without a word).
+        connect(account, &Kestrune::Environment::XIMSSAgent::disconnected, this, [this]() {
+            for (const QString& name : m_flatProjectModel->fullNames()) {
+                if (!m_syncingMailboxes.contains(name)) {
+                    m_syncingMailboxes.append(name);
+                }
+            }
+        });
+    }
     connect(m_manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), this,
         &TaskManagerBridge::onMailboxRemoved);
 

@@ -18,6 +18,19 @@ bool ShowsItem(const TaskListModel& model, const TaskItem& item)
     return false;
 }
 
+/// Whether the model holds the server's copy (a row not marked local) of @p item's task in
+/// its list.
+bool HoldsServerCopy(const TaskListModel& model, const TaskItem& item)
+{
+    const QString mailbox = item.mailbox();
+    for (const TaskItem& held : model.taskItems()) {
+        if (!held.isLocal() && held.itemUid() == item.itemUid() && held.mailbox() == mailbox) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 AddViewFirst::AddViewFirst(TaskListModel& model, TaskItem item)
@@ -68,9 +81,17 @@ void ExchangeViewFirst::revert()
         return;
     }
     m_exchanged = false;
-    if (m_shown && ShowsItem(m_model, *m_shown)) {
-        m_model.exchange(m_item);
+    if (!m_shown || !ShowsItem(m_model, *m_shown)) {
+        return;
     }
+    if (m_item.isLocal() && HoldsServerCopy(m_model, *m_shown)) {
+        // The version exchanged was itself one shown before the server had it (a task made
+        // offline and edited again): the server's copy is in the list meanwhile, and putting
+        // the earlier local one back would show the task twice.
+        m_model.takeByUid(m_shown->mailbox(), m_shown->uid());
+        return;
+    }
+    m_model.exchange(m_item);
 }
 
 RemoveViewFirst::RemoveViewFirst(TaskListModel& model, QString mailbox, quint32 uid)

@@ -83,8 +83,16 @@ void ITaskOfflineAction::setException(const QException& error)
 {
     if (const auto* failure = dynamic_cast<const Exceptions::XimssOperationException*>(&error)) {
         const TransactionErrorInfo& info = failure->error();
-        critln(QStringLiteral("Calendar operation failed!"), TASK_ACTION_LOC);
-        critln(QStringLiteral("Operation: '%1', Reason: '%2'").arg(info.name(), info.responseText()), TASK_ACTION_LOC);
+        const QString operation = QStringLiteral("Operation: '%1', Reason: '%2'").arg(info.name(), info.responseText());
+        if (info.isBreakNetworkError()) {
+            // Offline, or the connection went: expected, and the action runs again once the
+            // lists are read after the next sign-in.
+            infoln(QStringLiteral("Calendar operation interrupted; it runs again once connected."), TASK_ACTION_LOC);
+            infoln(operation, TASK_ACTION_LOC);
+        } else {
+            critln(QStringLiteral("Calendar operation failed!"), TASK_ACTION_LOC);
+            critln(operation, TASK_ACTION_LOC);
+        }
         m_fatal = !info.isBreakNetworkError();
         m_change->setErrorInfo(info);
     } else if (m_change->errorInfo().isEmpty()) {

@@ -51,6 +51,14 @@ void MoveAction::cancel()
 
 void MoveAction::applyViewFirst()
 {
+    // The views change only when the move runs, but the task is read now, as the user moved
+    // it: a first run after a listing that brought another device's version of it (stored
+    // under a new message UID) then knows which task it was, as a run after an earlier one does.
+    whenFinished(this, m_host.fetchTask(m_payload.sourceMailbox, m_payload.uid), [this](QFuture<Tasks::Task> read) {
+        if (read.resultCount() > 0 && !m_moved) {
+            m_moved = read.result();
+        }
+    });
 }
 
 void MoveAction::saveToDatabase()
@@ -90,8 +98,8 @@ void MoveAction::exec()
                 return;
             }
             if (m_moved) {
-                // An earlier run read the task, and it is no longer under its message UID:
-                // another device changed or removed it meanwhile.
+                // The task was read when the move was made or by an earlier run, and it is no
+                // longer under its message UID: another device changed or removed it meanwhile.
                 checkStoredCopy();
                 return;
             }

@@ -21,7 +21,8 @@ class MoveAction : public ITaskOfflineAction
     Q_OBJECT
 
 public:
-    /// Gives an empty uuid a new one and builds the action; the views change only when it runs.
+    /// Gives an empty uuid a new one and builds the action; the views change only when it
+    /// runs. The task is read at once, from the source list.
     static std::unique_ptr<MoveAction> Create(TaskActionHost& host, MoveActionPayload payload);
 
     MoveAction(TaskActionHost& host, MoveActionPayload payload);
@@ -48,7 +49,7 @@ private:
     MoveActionPayload m_payload;
     std::unique_ptr<PublishAction> m_publish;
     std::unique_ptr<CancelAction> m_cancel;
-    /// The task as an earlier run read it from the source list.
+    /// The task as the move's making or an earlier run read it from the source list.
     std::optional<Tasks::Task> m_moved;
     std::shared_ptr<MoveActionDbProviderAsync> m_table;
 };

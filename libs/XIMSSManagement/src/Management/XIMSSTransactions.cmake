@@ -7,6 +7,7 @@ maerlune_core_library(XIMSSTransactions
         Transactions/Badge.h
         Transactions/MessageBase.h Transactions/MessageBase.cpp
         Transactions/OutMessageBase.h Transactions/OutMessageBase.cpp
+        Transactions/RequestIds.h
         Transactions/InMessageBase.h Transactions/InMessageBase.cpp
         Transactions/InMessageFactory.h
         Transactions/InMessageStorage.h Transactions/InMessageStorage.tpp Transactions/InMessageStorage.cpp

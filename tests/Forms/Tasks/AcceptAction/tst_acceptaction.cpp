@@ -447,8 +447,9 @@ private Q_SLOTS:
             auto action = AcceptAction::Create(offline, invited(QStringLiteral("a-5")));
             uuid = action->uuid();
             action->saveToDatabase();
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarAccept'")));
+            QTest::ignoreMessage(QtInfoMsg,
+                QRegularExpression(QStringLiteral("Calendar operation interrupted; it runs again once connected.")));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Operation: 'calendarAccept'")));
             runUntilAccepted(offline, *action);
             QVERIFY(action->future().isFinished());
             QVERIFY(!action->isFatal());

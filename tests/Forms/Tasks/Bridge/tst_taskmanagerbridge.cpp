@@ -7,17 +7,20 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/NotificationError.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/TaskManager.h"
 
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -179,6 +182,18 @@ class TestTaskManagerBridge : public QObject
                 }
             }
         }
+        return out;
+    }
+    /// The subjects of the tasks in alice's @p list on the server, in the list's order.
+    QStringList serverSubjects(const QString& list)
+    {
+        static const QRegularExpression summary(QStringLiteral("<summary>([^<]*)</summary>"));
+        QStringList out;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(list)->messages) {
+                out << summary.match(QString::fromUtf8(message.raw)).captured(1);
+            }
+        });
         return out;
     }
     /// Makes @p list the account's default task list, as another client would.
@@ -409,6 +424,149 @@ private Q_SLOTS:
                 QStringLiteral("calendarCancel %1").arg(b), close, open, QStringLiteral("calendarCancel %1").arg(a),
                 close }));
         QTRY_COMPARE_WITH_TIMEOUT(bridge.taskModel()->rowCount(), 0, 10000);
+    }
+
+    // A task made while offline and edited again before it went out: once online the server
+    // holds it once, with the second edit.
+    void aTaskMadeAndEditedAgainOfflineReachesTheServerWithTheEdit()
+    {
+        {
+            auto first = syncedRun(0);
+            QVERIFY(first);
+        }
+        auto client = run();
+        client->makeBridge();
+        TaskManagerBridge& bridge = *client->bridge;
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.flatProjectModel()->projectItem(List), 10000);
+        PublishActionPayload made;
+        made.mailbox = List;
+        made.subject = QStringLiteral("First");
+        made.organizer = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice"));
+        QFuture<void> created = bridge.publish(made);
+        QCOMPARE(client->subjects(), QStringList { "First" });
+        // The edit starts from the task as the list shows it, as the editor's does.
+        PublishActionPayload edit
+            = PublishActionPayload::ConstructForEdit(bridge.taskModel()->taskItems().first().task());
+        edit.mailbox = List;
+        edit.subject = QStringLiteral("Second");
+        QFuture<void> edited = bridge.publish(edit);
+        QCOMPARE(client->subjects(), QStringList { "Second" });
+        QVERIFY(calendarSteps().isEmpty());
+
+        QVERIFY(client->signIn());
+        for (const QFuture<void>& future : { created, edited }) {
+            QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
+            QCOMPARE(failure(future), QString());
+        }
+        QCOMPARE(serverSubjects(List), QStringList { "Second" });
+        // The views show the server's copy alone, without a leftover of either change.
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects().join(u','), QStringLiteral("Second"), 10000);
+        QVERIFY(bridge.failedActions().isEmpty());
+        QFuture<QList<PublishActionPayload>> rows = bridge.publishActionDatabaseProvider().lock()->select();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.isFinished(), 10000);
+        QVERIFY(rows.result().isEmpty());
+    }
+
+    // Two devices of one account: the other device changed a task while this one was away,
+    // and this one, offline and not yet told, removed or moved the version it knew. Once the
+    // list is read the change is not carried out: the other device's version stays, the row
+    // goes, nothing fails, and the user is told once, with the versions.
+    void aChangeOfATaskAnotherDeviceChangedBeforeIsDroppedAndTold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("cancel") << "cancel"
+                                << "Changed on another device|Theirs: this removal was not carried out; the version "
+                                   "of another device is kept.";
+        QTest::newRow("move") << "move"
+                              << "Changed on another device|Theirs: this move was not carried out (Mine); the "
+                                 "version of another device is kept (Theirs).";
+    }
+    void aChangeOfATaskAnotherDeviceChangedBeforeIsDroppedAndTold()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        const int uid
+            = put(vtodo(QStringLiteral("t"), QStringLiteral("Mine"), QStringLiteral("<sequence>0</sequence>")));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Work"));
+        });
+        {
+            auto first = syncedRun(1);
+            QVERIFY(first);
+        }
+        // The other device's edit: a new version of the same object.
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::putTask(state, QStringLiteral("alice"), List,
+                vtodo(QStringLiteral("t"), QStringLiteral("Theirs"), QStringLiteral("<sequence>1</sequence>")), uid);
+        });
+
+        // This device starts offline and changes the version it keeps.
+        auto client = run();
+        client->makeBridge();
+        TaskManagerBridge& bridge = *client->bridge;
+        QSignalSpy notices(client->manager, &FolderManager::error);
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "Mine" }, 10000);
+        const Tasks::Task mine = bridge.taskModel()->taskItems().first().task();
+        QCOMPARE(mine.uid, quint32(uid));
+        QFuture<void> done = change == QLatin1String("cancel")
+            ? bridge.autoRemoveTask(mine)
+            : bridge.move(MoveActionPayload { QStringLiteral("m-1"), List, QStringLiteral("Work"), mine.uid });
+        m_server.server.clearRequests();
+
+        QVERIFY(client->signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 10000);
+        QCOMPARE(failure(done), QString());
+        QVERIFY(bridge.failedActions().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 10000);
+        const auto notice = notices.first().at(0).value<NotificationError>();
+        QCOMPARE(notice.header() + QLatin1Char('|') + notice.text(), told);
+        QVERIFY(requests(QStringLiteral("calendarPublish"), QStringLiteral("calendar")).isEmpty());
+        QCOMPARE(serverSubjects(List), QStringList { "Theirs" });
+        QVERIFY(serverSubjects(QStringLiteral("Work")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "Theirs" }, 10000);
+        int rows = -1;
+        const auto count = [&](auto table) {
+            auto select = table->select();
+            QTRY_VERIFY_WITH_TIMEOUT(select.isFinished(), 10000);
+            rows = select.result().size();
+        };
+        if (change == QLatin1String("cancel")) {
+            count(bridge.cancelActionDatabaseProvider().lock());
+        } else {
+            count(bridge.moveActionDatabaseProvider().lock());
+        }
+        QCOMPARE(rows, 0);
+    }
+
+    // The connection goes while the client runs: every list is read again in the new session
+    // before a change made meanwhile runs, so that the change sees what the server holds now.
+    void aChangeMadeAfterTheConnectionWentWaitsUntilEveryListIsReadAgain()
+    {
+        const int uid = put(vtodo(QStringLiteral("t"), QStringLiteral("Mine")));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Work"));
+        });
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        TaskManagerBridge& bridge = *client->bridge;
+        QSignalSpy gone(client->agent.get(), &XIMSSAgent::disconnected);
+        // The new session's listings are held back until the test lets them go.
+        m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("mailboxSync")).always());
+        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!gone.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bridge.isSyncFinished(), 10000);
+
+        QFuture<void> done = bridge.cancel(CancelActionPayload { QStringLiteral("c-1"), List, quint32(uid), false });
+        QCOMPARE(bridge.queuedActions(), QStringList { "c-1" });
+        QVERIFY(bridge.runningAction().isEmpty());
+
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
+        QCOMPARE(failure(done), QString());
+        QVERIFY(bridge.isSyncFinished());
+        QVERIFY(serverSubjects(List).isEmpty());
     }
 
     void failedActionsAreKeptAndStoredOnesRunAfterARestart()

@@ -186,6 +186,26 @@ private Q_SLOTS:
         QCOMPARE(serverSubjects(), QStringList { "Write the final report" });
     }
 
+    // Two runs on one list given together (a queued change and a reply applied meanwhile) go
+    // one after the other: the first one's close would otherwise close the calendar under the
+    // second, which found it open, and its operation would fail with "calendar is not opened".
+    void runsOnOneListGoOneAfterTheOther()
+    {
+        const int uid = put(QStringLiteral("t-3"), QStringLiteral("Old"));
+        const QFuture<void> first = CalendarOperationExecutor::Start(
+            *m_agent, List, publish(task(QStringLiteral("t-4"), QStringLiteral("New"))));
+        const QFuture<void> second = CalendarOperationExecutor::Start(*m_agent, List, cancel(uid, false));
+        QTRY_VERIFY_WITH_TIMEOUT(first.isFinished() && second.isFinished(), 10000);
+        QCOMPARE(thrownClass(first), QStringLiteral("none"));
+        QCOMPARE(thrownClass(second), QStringLiteral("none"));
+        QCOMPARE(calendarRequests(),
+            (QStringList { "calendarOpen Tasks-Calendar mailbox=Tasks", "calendarPublish Tasks-Calendar",
+                "calendarClose Tasks-Calendar", "calendarOpen Tasks-Calendar mailbox=Tasks",
+                QStringLiteral("calendarCancel Tasks-Calendar UID=%1 sendRequests=no").arg(uid),
+                "calendarClose Tasks-Calendar" }));
+        QCOMPARE(serverSubjects(), QStringList { "New" });
+    }
+
     void cancelRemovesTheTaskAndKeepsTheUsersChoice()
     {
         const int uid = put(QStringLiteral("t-2"), QStringLiteral("Old"));

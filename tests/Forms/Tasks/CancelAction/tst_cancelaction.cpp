@@ -255,8 +255,9 @@ private Q_SLOTS:
         action->saveToDatabase();
         if (!listedNext.isEmpty()) {
             // Not told yet, the row kept, and run again once the list was read.
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarCancel'")));
+            QTest::ignoreMessage(QtInfoMsg,
+                QRegularExpression(QStringLiteral("Calendar operation interrupted; it runs again once connected.")));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Operation: 'calendarCancel'")));
             run(*action);
             QCOMPARE(thrownClass(action->future()), QStringLiteral("calendarCancel 499"));
             QVERIFY(!action->isFatal());
@@ -295,8 +296,9 @@ private Q_SLOTS:
             auto action = CancelAction::Create(offline, CancelActionPayload { QString(), List, quint32(uid), false });
             uuid = action->uuid();
             action->saveToDatabase();
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarCancel'")));
+            QTest::ignoreMessage(QtInfoMsg,
+                QRegularExpression(QStringLiteral("Calendar operation interrupted; it runs again once connected.")));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Operation: 'calendarCancel'")));
             run(*action);
             QVERIFY(!action->isFatal());
             QCOMPARE(serverTaskCount(), 1);

@@ -4,7 +4,7 @@
 // what the client itself keeps on disk.
 //
 //   TaskCrashDriver --port P --dir D --mode queue
-//       signs in, reads the task lists and stores the plan's hundred actions without running
+//       signs in, reads the task lists and stores the plan's actions without running
 //       them (see TaskCrashPlan.h); "QUEUED <n>" once their rows are written. When an earlier,
 //       killed queueing kept some, it stays offline (the kept ones are not run) and stores only
 //       the others, from the tasks it kept
@@ -25,6 +25,7 @@
 #include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/OfflineActions/PublishAction.h"
 #include "Tasks/TaskManager.h"
 
 #include <QCoreApplication>
@@ -134,22 +135,25 @@ private:
         return uuids;
     }
 
-    std::optional<Tasks::Task> seeded(int n) const
+    std::optional<Tasks::Task> shown(const QString& taskUid) const
     {
         for (const TaskItem& item : m_bridge->taskModel()->taskItems()) {
-            if (item.task().taskUid == TaskCrashPlan::seededUid(n)) {
+            if (item.task().taskUid == taskUid) {
                 return item.task();
             }
         }
         return std::nullopt;
     }
+    std::optional<Tasks::Task> seeded(int n) const { return shown(TaskCrashPlan::seededUid(n)); }
 
     void queuePlan()
     {
         using namespace TaskCrashPlan;
         // The tasks of the kept actions are hidden by their changes; the others must be read.
         for (int step = 0; step < Actions; ++step) {
-            if (kindOf(step) != Kind::Publish && !m_kept.contains(uuidOf(step)) && !seeded(seededOf(step))) {
+            const Kind kind = kindOf(step);
+            if (kind != Kind::Publish && kind != Kind::EditNew && !m_kept.contains(uuidOf(step))
+                && !seeded(seededOf(step))) {
                 return; // not read yet
             }
         }
@@ -166,6 +170,22 @@ private:
                 payload.subject = QStringLiteral("New ") + two(step);
                 payload.organizer
                     = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice Example"));
+                m_bridge->publish(std::move(payload), stored);
+                continue;
+            }
+            if (kindOf(step) == Kind::EditNew) {
+                // The new task as the list shows it, made by its publish (kept from a killed
+                // queueing, or made just now): edited again before it went out.
+                const std::optional<Tasks::Task> made
+                    = shown(PublishAction::NewTaskUid(*m_bridge, uuidOf(newOf(step))));
+                if (!made) {
+                    say(QStringLiteral("NOTICE the new task of %1 is not shown").arg(uuidOf(newOf(step))));
+                    continue;
+                }
+                PublishActionPayload payload = PublishActionPayload::ConstructForEdit(*made);
+                payload.uuid = uuid;
+                payload.mailbox = List;
+                payload.subject = QStringLiteral("New ") + two(newOf(step)) + QStringLiteral(", edited");
                 m_bridge->publish(std::move(payload), stored);
                 continue;
             }
@@ -206,6 +226,7 @@ private:
                 break;
             }
             case Kind::Publish:
+            case Kind::EditNew:
                 break;
             }
         }

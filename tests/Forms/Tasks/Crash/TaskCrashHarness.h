@@ -48,10 +48,14 @@ inline QStringList expectedIn(const QString& list)
     QStringList inList;
     QStringList inTarget;
     for (int step = 0; step < Actions; ++step) {
-        const int n = step < 30 ? -1 : seededOf(step);
+        const int n = step < 30 || step >= FirstEditOfNew ? -1 : seededOf(step);
         switch (kindOf(step)) {
         case Kind::Publish:
-            inList << uuidOf(step) + QStringLiteral(" New ") + two(step);
+            // A new task edited again before it went out has the edit's subject.
+            inList << uuidOf(step) + QStringLiteral(" New ") + two(step)
+                    + (editedAgain(step) ? QStringLiteral(", edited") : QString());
+            break;
+        case Kind::EditNew:
             break;
         case Kind::Edit:
             inList << seededUid(n) + QStringLiteral(" Edited ") + two(n);

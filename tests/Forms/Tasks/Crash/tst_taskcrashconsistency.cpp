@@ -1,5 +1,6 @@
-// The task client killed (SIGKILL) again and again while it runs a hundred stored actions:
-// publishes of new tasks, edits, cancels, moves, and declines and accepts that answer bob, each
+// The task client killed (SIGKILL) again and again while it runs a hundred and ten stored
+// actions: publishes of new tasks (some edited again before they went out), edits, cancels,
+// moves, and declines and accepts that answer bob, each
 // against the loopback server, with its session restored or, after a server restart, a new
 // one; before that, while it stores them, between an action's change and its row; and the
 // deterministic case of a publish or a decline the server carried out while its answer was held

@@ -210,8 +210,9 @@ private Q_SLOTS:
             auto action = DeclineAction::Create(offline, payload);
             payload.uuid = action->uuid();
             action->saveToDatabase();
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarDecline'")));
+            QTest::ignoreMessage(QtInfoMsg,
+                QRegularExpression(QStringLiteral("Calendar operation interrupted; it runs again once connected.")));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Operation: 'calendarDecline'")));
             run(*action);
             QVERIFY(!action->isFatal());
             QCOMPARE(offline.views,

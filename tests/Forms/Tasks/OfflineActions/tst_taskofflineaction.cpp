@@ -58,12 +58,19 @@ QString thrownClass(const QFuture<void>& future)
 
 const QString Uuid = QStringLiteral("0b7c6a52-9d7e-4b43-8f55-2a1f3e8c4d10");
 
-void expectFailureLines(const QString& request, const QString& text)
+/// The two lines a failed request of @p code writes: a refusal as criticals, a broken
+/// connection (404, 499), which is expected while offline, as information.
+void expectFailureLines(const QString& request, const QString& text, int code = 5)
 {
     const QString prefix = QStringLiteral("[TasksUi::AcceptAction (%1)]: ").arg(Uuid);
-    QTest::ignoreMessage(QtCriticalMsg, qPrintable(prefix + QStringLiteral("Calendar operation failed!")));
+    const bool offline = code == 404 || code == 499;
+    const QtMsgType level = offline ? QtInfoMsg : QtCriticalMsg;
+    QTest::ignoreMessage(level,
+        qPrintable(prefix
+            + (offline ? QStringLiteral("Calendar operation interrupted; it runs again once connected.")
+                       : QStringLiteral("Calendar operation failed!"))));
     QTest::ignoreMessage(
-        QtCriticalMsg, qPrintable(prefix + QStringLiteral("Operation: '%1', Reason: '%2'").arg(request, text)));
+        level, qPrintable(prefix + QStringLiteral("Operation: '%1', Reason: '%2'").arg(request, text)));
 }
 
 } // namespace
@@ -87,7 +94,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(bool, fatal);
         RecordingAction action;
-        expectFailureLines(QStringLiteral("calendarAccept"), QStringLiteral("Broken"));
+        expectFailureLines(QStringLiteral("calendarAccept"), QStringLiteral("Broken"), code);
         action.setException(Exceptions::XimssOperationException(
             TransactionErrorInfo(code, QStringLiteral("Broken"), QStringLiteral("calendarAccept"))));
         action.finish();
@@ -110,7 +117,7 @@ private Q_SLOTS:
     {
         RecordingAction action;
         expectFailureLines(QStringLiteral("calendarOpen"), QStringLiteral("Calendar has already been opened"));
-        expectFailureLines(QStringLiteral("calendarPublish"), QStringLiteral("Stopped"));
+        expectFailureLines(QStringLiteral("calendarPublish"), QStringLiteral("Stopped"), 499);
         action.setException(Exceptions::CalendarOpen::CalendarIsOpen(TransactionErrorInfo(
             5, QStringLiteral("Calendar has already been opened"), QStringLiteral("calendarOpen"))));
         QVERIFY(action.isFatal());
@@ -147,7 +154,7 @@ private Q_SLOTS:
             if (code == 0) {
                 action.setException(ObjectNotFound());
             } else {
-                expectFailureLines(QStringLiteral("calendarAccept"), QStringLiteral("Broken"));
+                expectFailureLines(QStringLiteral("calendarAccept"), QStringLiteral("Broken"), code);
                 action.setException(Exceptions::XimssOperationException(
                     TransactionErrorInfo(code, QStringLiteral("Broken"), QStringLiteral("calendarAccept"))));
             }

@@ -437,8 +437,9 @@ private Q_SLOTS:
             auto action = PublishAction::Create(offline, edit(List, QStringLiteral("Offline edit")));
             uuid = action->uuid();
             action->saveToDatabase();
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarPublish'")));
+            QTest::ignoreMessage(QtInfoMsg,
+                QRegularExpression(QStringLiteral("Calendar operation interrupted; it runs again once connected.")));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Operation: 'calendarPublish'")));
             runUntilPublished(offline, *action);
             QVERIFY(action->future().isFinished());
             QVERIFY(!action->isFatal());

@@ -7,6 +7,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Tasks/Database/TaskDbProvider.h"
 #include "Tasks/TaskManager.h"
+#include "Tasks/TaskReader.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Mailbox;
@@ -34,6 +36,14 @@ QString vtodo(const QString& uid, const QString& summary, const QString& extra =
 }
 
 } // namespace
+
+/// A task reader whose storing of a synchronisation ID the test calls itself.
+class SyncIdWriter : public Tasks::TaskReader
+{
+public:
+    using Tasks::TaskReader::TaskReader;
+    bool store(const MailboxPtr& mailbox) { return saveSyncIdToDisk(mailbox); }
+};
 
 /// One run of the client: alice's agent with its task manager on the kept tasks database.
 class Run
@@ -457,6 +467,39 @@ private Q_SLOTS:
         client->manager->openThisAndNestedFolder(List);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(subjects(), (QStringList { "One", "Two" }));
+    }
+
+    // The folder manager writes the list's row from its own connection while a reader stores
+    // the list's synchronisation ID (after a server restart the reader stores "0" beside the
+    // manager's writes of the sign-in): the reader's write waits for the other one and goes on,
+    // instead of failing with "database is locked" and leaving the list in error.
+    void aSyncIdStoredBesideAnotherWriterWaitsForIt()
+    {
+        auto client = run();
+        QVERIFY(client->manager);
+        auto list = QSharedPointer<Mailbox>::create();
+        list->setFullName(List);
+        list->setSyncId(QStringLiteral("42"));
+        SyncIdWriter reader(client->agent.get(), list, QStringLiteral("client"), QStringLiteral("IPF.Task"),
+            QStringLiteral("Folder"), client->manager->database(), nullptr);
+
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-writer"));
+        other.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE;")));
+
+        std::optional<bool> stored;
+        std::unique_ptr<QThread> worker(QThread::create([&]() { stored = reader.store(list); }));
+        worker->start();
+        // Nothing more happens while the other connection writes: the reader waits its turn.
+        QVERIFY(!worker->wait(MaerluneTest::scaledTimeout(400)));
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("COMMIT;")));
+        QVERIFY(worker->wait(MaerluneTest::scaledTimeout(10000)));
+        QCOMPARE(stored, std::optional<bool>(true));
+        QCOMPARE(rows(QStringLiteral("SELECT Mailbox, SyncId FROM TaskSyncState")), QStringList { "Tasks|42" });
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-writer"));
     }
 
     void liveChangesAreStoredOneByOne()

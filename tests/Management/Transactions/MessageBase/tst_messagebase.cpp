@@ -1,5 +1,6 @@
 #include "../../../Support/OnThreads.h"
 #include "Transactions/OutMessageBase.h"
+#include "Transactions/RequestIds.h"
 #include "Transactions/XimssSerializableObject.h"
 #include "Transactions/XimssXmlIO.h"
 #include "Transactions/XmlElementWriter.h"
@@ -112,6 +113,8 @@ class TestMessageBase : public QObject
 
 private Q_SLOTS:
     void firstRequestIdIsWhereTheClockStands();
+    void aRestartedClientBeginsBeyondTheIdsOfTheOneBefore_data();
+    void aRestartedClientBeginsBeyondTheIdsOfTheOneBefore();
     void idsStayUniqueAcrossThreads();
     void idsAreMadeAsNumbersAndWrittenInDecimal();
     void requestText_data();
@@ -130,18 +133,42 @@ void TestMessageBase::firstRequestIdIsWhereTheClockStands()
 {
     // Ids start where the clock stands, so that a restarted client does not repeat the ids
     // its predecessor sent in the session it restores.
-    const quint32 clock = quint32(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL);
+    const quint32 clock = firstTranNumber(QDateTime::currentMSecsSinceEpoch());
     const PlainRequest first(QStringLiteral("noop"));
-    const quint32 after = quint32(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL);
+    const quint32 after = firstTranNumber(QDateTime::currentMSecsSinceEpoch());
     const PlainRequest second(QStringLiteral("noop"));
     const quint32 firstId = first.id().toUInt();
     // The counter is set on its first use, between the two readings of the clock.
-    QVERIFY2(firstId <= after + 1 && firstId + 60000 > clock, qPrintable(first.id()));
+    QVERIFY2(firstId <= after && firstId + 60000 * IdsPerMillisecond > clock, qPrintable(first.id()));
     QCOMPARE(second.id(), QString::number(firstId + 1));
     QCOMPARE(first.toString(), QStringLiteral("<noop id=\"%1\"/>").arg(first.id()));
     QCOMPARE(first.printableName(), QStringLiteral("noop"));
     setNextTranId(1);
     QCOMPARE(PlainRequest(QStringLiteral("noop")).id(), QStringLiteral("1"));
+}
+
+// A client killed and started again on the session it kept: the new process's first id lies
+// beyond every id the process before it sent in that session, however briskly that one sent
+// (its answers and the messages meant for it, still on their way, carry those ids).
+void TestMessageBase::aRestartedClientBeginsBeyondTheIdsOfTheOneBefore_data()
+{
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("lifeMs");
+    QTest::newRow("a list's reads at once, killed at once") << 70 << 5;
+    QTest::newRow("a thousand requests in its first tenth of a second") << 1000 << 100;
+    QTest::newRow("a busy minute") << 200000 << 60000;
+}
+
+void TestMessageBase::aRestartedClientBeginsBeyondTheIdsOfTheOneBefore()
+{
+    QFETCH(int, sent);
+    QFETCH(int, lifeMs);
+    // Away from the round of the range, as almost every start is.
+    const qint64 started = qint64(1700000000000LL);
+    const quint32 last = firstTranNumber(started) + quint32(sent) - 1U;
+    // Started again at once (the same millisecond as the kill).
+    QVERIFY2(firstTranNumber(started + lifeMs) > last,
+        qPrintable(QStringLiteral("%1 <= %2").arg(firstTranNumber(started + lifeMs)).arg(last)));
 }
 
 void TestMessageBase::idsStayUniqueAcrossThreads()

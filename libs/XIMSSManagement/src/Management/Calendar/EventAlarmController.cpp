@@ -44,7 +44,8 @@ void EventAlarmController::start()
         return;
     }
     const EventPointer& first = m_pending.first();
-    qInfo("Wait allarm %s %s", qPrintable(first->alarmDateTime().toString(Qt::ISODate)), qPrintable(first->summary()));
+    qInfo("Waiting for the alarm at %s: %s", qPrintable(first->alarmDateTime().toString(Qt::ISODate)),
+        qPrintable(first->summary()));
     waitFor(first->alarmDateTime());
 }
 

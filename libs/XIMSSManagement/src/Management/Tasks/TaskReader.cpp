@@ -60,6 +60,11 @@ void TaskReader::closeThreadConnections(const QSqlDatabase& database)
     }
 }
 
+bool TaskReader::beginImmediate(QSqlDatabase& database)
+{
+    return QSqlQuery(database).exec(QStringLiteral("BEGIN IMMEDIATE;"));
+}
+
 bool TaskReader::offGuiThread()
 {
     const bool off = QThread::currentThread() != QCoreApplication::instance()->thread();
@@ -75,7 +80,11 @@ bool TaskReader::begin(QSqlDatabase& database) const
     if (inRound()) {
         return QSqlQuery(database).exec(QStringLiteral("SAVEPOINT TaskRoundStep;"));
     }
-    const bool started = database.transaction();
+    // Begun immediate: a step reads before it writes (the table layer looks at the schema of
+    // a table it writes first), and a deferred transaction's step up from reader to writer
+    // fails at once ("database is locked") while another connection writes, where the busy
+    // wait cannot help; begun immediate, it waits for that writer and goes on.
+    const bool started = beginImmediate(database);
     LibAssertion::Assert(
         started, "_database.transaction()", "Failed to start database transaction!", LIBASSERTION_LOCATION);
     return started;
@@ -284,7 +293,7 @@ bool TaskReader::commitRound(const std::function<bool()>& steps)
     // A round reads the stored rows before it writes. Begun deferred, its step up from reader
     // to writer fails at once ("database is locked") while another connection is writing, as
     // the busy wait cannot help there; begun immediate, it waits for the writer like any step.
-    if (!QSqlQuery(database).exec(QStringLiteral("BEGIN IMMEDIATE;"))) {
+    if (!beginImmediate(database)) {
         qWarning() << "Failed to start the round's transaction:" << database.lastError().text();
         return false;
     }

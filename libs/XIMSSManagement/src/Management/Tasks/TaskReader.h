@@ -71,6 +71,9 @@ private:
     bool insertToDatabase(const QSqlDatabase& database, const Task& task);
     bool removeFromDatabaseByUid(const QSqlDatabase& database, int uid);
     bool removeFromDatabaseByOrigUid(const QSqlDatabase& database, int origUid);
+    /// Begins a transaction that holds the write lock from its start, waiting (the busy
+    /// timeout) while another connection writes.
+    static bool beginImmediate(QSqlDatabase& database);
     /// False (with the assertion) on the GUI thread.
     static bool offGuiThread();
     /// Starts a transaction on @p database; false (with the assertion) when it cannot.

@@ -1,4 +1,5 @@
 #include "Transactions/OutMessageBase.h"
+#include "Transactions/RequestIds.h"
 
 #include <QDateTime>
 #include <QVarLengthArray>
@@ -13,12 +14,18 @@ namespace {
 
 std::atomic<std::uint32_t>& tranIdCounter()
 {
-    // Holds the last id given out: the first id is the clock's reading plus one.
-    static std::atomic<std::uint32_t> counter { std::uint32_t(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL) };
+    // Holds the last id given out: the first id is firstTranNumber() of now.
+    static std::atomic<std::uint32_t> counter { firstTranNumber(QDateTime::currentMSecsSinceEpoch()) - 1U };
     return counter;
 }
 
 } // namespace
+
+quint32 firstTranNumber(qint64 msecsSinceEpoch)
+{
+    // Far from overflow: the product stays below 2^63 for millions of years.
+    return quint32((msecsSinceEpoch * IdsPerMillisecond) % 0x80000000LL) + 1U;
+}
 
 quint32 nextTranNumber()
 {

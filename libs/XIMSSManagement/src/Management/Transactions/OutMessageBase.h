@@ -11,10 +11,11 @@
 /// by all accounts and threads, incremented atomically, written in decimal; it
 /// wraps to "0" after 4294967295.
 ///
-/// The first id is not 1 but where the clock stands (milliseconds since the epoch,
-/// in the lower half of the range, 24.8 days to a round): a client that restarts and
-/// restores its session must not send ids that the process before it sent, since the
-/// server answers a repeated id of a session with the first answer it gave to it.
+/// The first id is not 1 but where the clock stands (firstTranNumber(), RequestIds.h): a client that
+/// restarts and restores its session must not send ids that the process before it sent,
+/// since the server answers a repeated id of a session with the first answer it gave to it,
+/// and messages of the session meant for the process before (a reply not yet acknowledged)
+/// would be taken for the answers of the new requests with those ids.
 QString nextTranId();
 /// The same id as a number.
 quint32 nextTranNumber();
