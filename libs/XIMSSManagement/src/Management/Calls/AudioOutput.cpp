@@ -8,31 +8,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-#include <optional>
 #include <string>
 #include <utility>
-
-namespace {
-
-std::optional<SoundServer::StreamFormat> streamFormat(const QAudioFormat& format)
-{
-    if (!format.isValid() || format.byteOrder() != QAudioFormat::LittleEndian) {
-        return std::nullopt;
-    }
-    SoundServer::StreamFormat result;
-    if (format.sampleType() == QAudioFormat::Float && format.sampleSize() == 32) {
-        result.sample = SoundServer::StreamFormat::Sample::Float32;
-    } else if (format.sampleType() == QAudioFormat::SignedInt && format.sampleSize() == 16) {
-        result.sample = SoundServer::StreamFormat::Sample::Int16;
-    } else {
-        return std::nullopt;
-    }
-    result.rate = format.sampleRate();
-    result.channels = format.channelCount();
-    return result;
-}
-
-} // namespace
 
 AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
     : QObject(parent)
@@ -93,7 +70,7 @@ void AudioOutput::start()
     if (!m_valid || (m_stream && m_stream->running())) {
         return;
     }
-    const auto format = streamFormat(m_format);
+    const auto format = Calls::streamFormat(m_format);
     m_stream = std::make_unique<SoundServer::PulseStream>(SoundServer::PulseStream::Direction::Playout,
         m_deviceName.toStdString(), *format, SoundServer::StreamBuffer { DeviceBufferMs, DevicePeriodMs }, 0,
         "Call speaker", [this](void* data, size_t frames) { fill(data, frames); });
@@ -111,6 +88,10 @@ void AudioOutput::stop()
 {
     if (m_stream) {
         m_stream->stop(); // joins the stream's thread: no fill() runs after it
+        const PlaybackQueue::Counts done = counts();
+        qInfo() << "The speaker played" << done.playedFrames / qMax(1, m_format.sampleRate() / 1000) << "ms;"
+                << done.concealedFrames / qMax(1, m_format.sampleRate() / 1000) << "ms made up in" << done.shortfalls
+                << "shortfalls, the server's buffer ran dry" << m_stream->underflows() << "times";
         m_stream.reset();
     }
 }
@@ -175,7 +156,7 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
     LIB_ASSERT(!device.isNull(), "Output audio device info is null!");
     LIB_ASSERT(format.isValid(), "Output audio format is not valid!");
     stop();
-    if (!streamFormat(format)) {
+    if (!Calls::streamFormat(format)) {
         qWarning() << "The speaker plays no audio of this format:" << format;
         m_valid = false;
         return;
