@@ -45,8 +45,8 @@ void OpusAudioDecoder::conceal(int lost, const QByteArray& next)
     }
     for (int i = 0; i < lost; ++i) {
         const bool last = i == lost - 1 && !next.isEmpty();
-        decodeFrame(last ? reinterpret_cast<const unsigned char*>(next.constData()) : nullptr,
-            last ? next.size() : 0, last);
+        decodeFrame(
+            last ? reinterpret_cast<const unsigned char*>(next.constData()) : nullptr, last ? next.size() : 0, last);
     }
 }
 

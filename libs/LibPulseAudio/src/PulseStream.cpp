@@ -45,15 +45,15 @@ void onRead(pa_stream* stream, size_t, void* data)
         }
         pa_stream_drop(stream);
     }
-    const size_t chunkBytes = (state->chunkFrames ? state->chunkFrames
-                                                  : state->captured.size() / state->frameBytes)
-        * state->frameBytes;
+    const size_t chunkBytes
+        = (state->chunkFrames ? state->chunkFrames : state->captured.size() / state->frameBytes) * state->frameBytes;
     if (chunkBytes == 0) {
         return;
     }
     size_t offset = 0;
     while (state->captured.size() - offset >= chunkBytes) {
-        state->buffer.assign(state->captured.begin() + long(offset), state->captured.begin() + long(offset + chunkBytes));
+        state->buffer.assign(
+            state->captured.begin() + long(offset), state->captured.begin() + long(offset + chunkBytes));
         (*state->chunk)(state->buffer.data(), chunkBytes / state->frameBytes);
         offset += chunkBytes;
     }

@@ -245,7 +245,8 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     const TestSupport::ToneGaps floor = gapsOfTheSpeaker(
         [&] {
             auto player = m_pulse.play(Pulse::speaker(QStringLiteral("alice")), file);
-            QTest::qWaitFor([&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
+            QTest::qWaitFor(
+                [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
         },
         QStringLiteral("floor.wav"));
     QVERIFY2(floor.toneMs > 2500, qPrintable(QString::number(floor.toneMs)));

@@ -146,10 +146,8 @@ void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap_data()
         previous = std::max(previous, qint64(n) * 20 + late(random));
         jitter->push_back(previous);
     }
-    QTest::newRow("up to 15 ms late") << Schedule([jitter](int n) { return jitter->at(size_t(n)); })
-                                      << 35.0;
-    QTest::newRow("two blocks at once")
-        << Schedule([](int n) { return qint64(n / 2) * 40 + 20; }) << 30.0;
+    QTest::newRow("up to 15 ms late") << Schedule([jitter](int n) { return jitter->at(size_t(n)); }) << 35.0;
+    QTest::newRow("two blocks at once") << Schedule([](int n) { return qint64(n / 2) * 40 + 20; }) << 30.0;
     // Held up for 40 ms at 2 s, then all at once: covered by the concealment
     QTest::newRow("held up 40 ms") << Schedule([](int n) {
         return n >= 100 && n < 102 ? qint64(2040) : qint64(n) * 20;
@@ -183,7 +181,8 @@ void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()
     QVERIFY(lost.counts.concealedFrames >= 20 * FramesPerMs);
 
     // The sender stops: the concealment fades to silence instead of droning on
-    const Run stopped = simulate(50, [](int n) { return qint64(n) * 20; }, 500);
+    const Run stopped = simulate(
+        50, [](int n) { return qint64(n) * 20; }, 500);
     const std::vector<float>& left = stopped.left;
     const size_t tail = 300 * FramesPerMs;
     float loudestAtTheEnd = 0;
@@ -199,7 +198,8 @@ void tst_PlaybackQueue::aLongPauseIsOneGapAndTheWaitComesBackDown()
     // The network holds 150 ms back at 2 s and then delivers them at once: the speaker has
     // nothing to play for that long (one gap), and what came late is not heard late for the
     // rest of the call
-    const Run run = simulate(400, [](int n) { return n >= 100 && n < 108 ? qint64(2150) : qint64(n) * 20; }, 0);
+    const Run run = simulate(
+        400, [](int n) { return n >= 100 && n < 108 ? qint64(2150) : qint64(n) * 20; }, 0);
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
     QVERIFY2(gaps.count == 1 && gaps.lostMs < 150, qPrintable(describe(run, gaps)));
     QVERIFY2(lowestWaitOfLast(run, 1000) <= 30, qPrintable(describe(run, gaps)));
@@ -213,8 +213,8 @@ void tst_PlaybackQueue::aSurplusGoesFromQuietAudioFirst()
     const auto loud = [](int n) { return n < 50 || n >= 200; };
     const Run run = simulate(250, arrivesAt, 0, {}, loud);
     // The wait came down through the quiet blocks, and no tone was stretched for it
-    QVERIFY2(run.counts.quietFrames >= 60 * FramesPerMs,
-        qPrintable(describe(run, TestSupport::toneGaps(run.left, 48000))));
+    QVERIFY2(
+        run.counts.quietFrames >= 60 * FramesPerMs, qPrintable(describe(run, TestSupport::toneGaps(run.left, 48000))));
     QCOMPARE(run.counts.stretchedFrames, 0);
     QVERIFY(lowestWaitOfLast(run, 1000) <= 30);
 }

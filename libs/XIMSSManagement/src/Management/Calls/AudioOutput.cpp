@@ -136,7 +136,6 @@ void AudioOutput::fill(void* data, size_t frames)
     if (!m_suspended) {
         m_queue.pull(static_cast<char*>(data), qint64(frames));
     }
-
 }
 
 bool AudioOutput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format)

@@ -290,8 +290,8 @@ bool PlaybackQueue::stretch(qint64 most)
     }
     // Two periods that look alike: the head and what follows it.
     const std::vector<float> mix = mono(m_samples.data() + m_read, 2 * longest);
-    const qint64 period = bestLag(
-        shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
+    const qint64 period
+        = bestLag(shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
     // Two periods become one: the first fades into the second.
     float* audio = m_samples.data() + m_read;
     for (qint64 j = 0; j < period; ++j) {
@@ -342,9 +342,8 @@ void PlaybackQueue::conceal(float* out, qint64 frames)
             // The lag at which the last audio heard repeats what came before it.
             const qint64 span = 2 * longest;
             const std::vector<float> mix = mono(m_history.data() + (historyFrames - span) * m_channels, span);
-            m_concealPeriod = bestLag(shortest, longest, [&](qint64 lag) {
-                return similarity(mix.data() + span - 2 * lag, mix.data() + span - lag, lag);
-            });
+            m_concealPeriod = bestLag(shortest, longest,
+                [&](qint64 lag) { return similarity(mix.data() + span - 2 * lag, mix.data() + span - lag, lag); });
         }
         m_concealPhase = 0;
     }
