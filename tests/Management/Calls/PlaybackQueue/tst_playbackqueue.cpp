@@ -191,6 +191,8 @@ void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()
     }
     QCOMPARE(loudestAtTheEnd, 0.0f);
     QVERIFY(stopped.counts.concealedFrames > 0);
+    QVERIFY(
+        stopped.counts.concealedFrames <= (PlaybackQueue::ConcealFullMs + PlaybackQueue::ConcealFadeMs) * FramesPerMs);
 }
 
 void tst_PlaybackQueue::aLongPauseIsOneGapAndTheWaitComesBackDown()

@@ -195,7 +195,6 @@ qint64 PlaybackQueue::pull(char* out, qint64 frames)
     const qint64 left = available - frames; // below 0: a shortfall
     if (left < 0) {
         conceal(block.data() + taken * m_channels, -left);
-        m_counts.concealedFrames += -left;
         ++m_counts.shortfalls;
         m_shortInWindow = true;
         const qint64 growth = qMin(-left, framesFor(MostGrowthMs * 10) - m_episodeGrowth);
@@ -354,6 +353,7 @@ void PlaybackQueue::conceal(float* out, qint64 frames)
             continue; // silence
         }
         const float gain = m_concealed < full ? 1.0f : 1.0f - float(m_concealed - full) / float(fade);
+        ++m_counts.concealedFrames;
         const qint64 at = historyFrames - m_concealPeriod + (m_concealPhase++ % m_concealPeriod);
         for (int c = 0; c < m_channels; ++c) {
             out[i * m_channels + c] = m_history[size_t(at * m_channels + c)] * gain;

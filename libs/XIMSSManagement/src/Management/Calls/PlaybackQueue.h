@@ -47,7 +47,7 @@ public:
     struct Counts
     {
         qint64 shortfalls = 0; ///< pulls that found less audio than asked
-        qint64 concealedFrames = 0; ///< frames made up for missing audio
+        qint64 concealedFrames = 0; ///< frames of sound made up for missing audio (not the silence after it)
         qint64 stretchedFrames = 0; ///< frames taken out by crossfading pitch periods
         qint64 quietFrames = 0; ///< quiet frames taken out
         qint64 overflowFrames = 0; ///< frames dropped past MaxQueuedMs
