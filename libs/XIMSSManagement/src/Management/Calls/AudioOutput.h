@@ -36,7 +36,7 @@ public:
     /// The most audio that waits for the device.
     static constexpr int MaxQueuedMs = PlaybackQueue::MaxQueuedMs;
     /// The latency asked of the sound server for its buffer before the speaker.
-    static constexpr int DeviceBufferMs = 20;
+    static constexpr int DeviceBufferMs = 30;
     /// The period in which the server is asked to take audio.
     static constexpr int DevicePeriodMs = 10;
 
