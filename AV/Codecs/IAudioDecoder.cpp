@@ -9,4 +9,8 @@ IAudioDecoder::IAudioDecoder(QObject* parent)
 
 IAudioDecoder::~IAudioDecoder() = default;
 
+void IAudioDecoder::conceal(int /*lost*/, const QByteArray& /*next*/)
+{
+}
+
 } // namespace AV

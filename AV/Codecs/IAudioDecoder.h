@@ -16,6 +16,10 @@ public:
     ~IAudioDecoder() override;
 
     virtual void decode(const QByteArray& payload) = 0;
+    /// Makes up @p lost frames of audio that never came, just before @p next (the payload that
+    /// came after them), each through decoded(). A codec without concealment of its own does
+    /// nothing; the speaker's queue then covers the gap.
+    virtual void conceal(int lost, const QByteArray& next);
     /// False when the decoder's set-up failed: it then produces nothing.
     bool isValid() const { return m_valid; }
 

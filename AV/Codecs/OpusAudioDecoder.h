@@ -19,8 +19,15 @@ public:
     ~OpusAudioDecoder() override;
 
     void decode(const QByteArray& packet) override;
+    /// The codec's own concealment: the last lost frame is rebuilt from the forward error
+    /// correction that @p next carries, the ones before it by the decoder's loss concealment.
+    void conceal(int lost, const QByteArray& next) override;
 
 private:
+    /// Decodes @p size bytes at @p data (none: concealment) into one frame; @p fec: from the
+    /// packet's forward error correction.
+    void decodeFrame(const unsigned char* data, int size, bool fec);
+
     OpusDecoder* m_decoder = nullptr;
     int m_bytesPerSample;
     int m_channels;

@@ -15,6 +15,7 @@
 
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace AV {
 
@@ -110,8 +111,12 @@ void AudioStreamer::depack(const QByteArray& datagram)
         return;
     }
     m_oldPackets = 0;
+    // Packets lost on the way are made up by the codec before the one that follows them.
+    const int missing = m_filter->isUnset() ? 0 : quint16(header.sequenceNumber() - m_filter->sequence() - 1);
+    m_lost = missing <= MostConcealedPackets && header.timestamp() != m_filter->timestamp() ? missing : 0;
     m_filter->setValues(header.sequenceNumber(), header.timestamp());
     m_depacker->depack(datagram);
+    m_lost = 0;
 }
 
 bool AudioStreamer::isNegotiatedRtp(const RtpHeader& header, const QByteArray& datagram) const
@@ -150,6 +155,9 @@ void AudioStreamer::depacked(Codec::Type type, const QByteArray& payload)
             qCritical() << "Unable to decode audio data, decoder initialized with error!";
             return;
         }
+    }
+    if (m_lost > 0) {
+        m_decoder->conceal(std::exchange(m_lost, 0), payload);
     }
     m_decoder->decode(payload);
 }

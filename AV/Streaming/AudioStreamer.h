@@ -36,6 +36,9 @@ public:
     static constexpr unsigned MaxSilenceMs = 1000;
     /// Consecutive old datagrams after which the filter starts over (the stream was reset).
     static constexpr quint64 OldPacketsBeforeReset = 10;
+    /// A gap of at most this many packets in the sequence is concealed by the decoder; a
+    /// longer one (a pause of the sender, a new stream) is not.
+    static constexpr int MostConcealedPackets = 5;
 
     AudioStreamer(const AudioFormat& deviceFormat, const CodecValues& codecValues, QObject* parent = nullptr);
     ~AudioStreamer() override;
@@ -92,6 +95,8 @@ private:
     IAudioEncoder* m_encoder = nullptr;
     IAudioDecoder* m_decoder = nullptr;
     quint64 m_oldPackets = 0;
+    /// Packets missing just before the one being depacketised.
+    int m_lost = 0;
     quint32 m_ssrc = 0;
 };
 

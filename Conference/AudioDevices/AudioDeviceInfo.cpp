@@ -1,6 +1,6 @@
 #include "Conference/AudioDevices/AudioDeviceInfo.h"
 
-#include "Conference/AudioDevices/PulseLoop.h"
+#include <LibPulseAudio/PulseLoop.h>
 
 #include <pulse/pulseaudio.h>
 

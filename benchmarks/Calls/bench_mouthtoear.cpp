@@ -14,15 +14,22 @@
 //           alice -> relay (no loss) -> bob; CPU = every thread of this process but the main
 //           one (the media threads, the sound library's own thread, Qt's helpers); the main
 //           thread runs only the relay, which the floor does not have, and this program;
-//   floor:  gst-launch-1.0 pulsesrc ! opusenc ! rtpopuspay ! udpsink, and udpsrc !
-//           rtpjitterbuffer ! rtpopusdepay ! opusdec ! pulsesink, the sound buffers of both
-//           ends cut to 20 ms (GStreamer's default is 200 ms); CPU = both processes'.
+//   plain:  gst-launch-1.0 pulsesrc ! opusenc ! rtpopuspay ! udpsink, and udpsrc !
+//           rtpopusdepay ! opusdec ! pulsesink, the sound buffers of both ends cut to 20 ms
+//           (GStreamer's default is 200 ms); CPU = both processes'. The floor of the goal.
+//   jitter: the same with rtpjitterbuffer latency=20 before the depayloader (20 ms more).
 //
-// The two take turns at going first, round by round. It prints per round the median and
+// Each round also plays a steady 440 Hz tone into alice's microphone and counts the gaps of
+// bob's speaker (runs of 2 ms or more below a twentieth of full scale inside the tone) and
+// the milliseconds they lost: clicks either land or fall into a gap, so the latency alone
+// does not show a speaker that runs dry.
+//
+// The three take turns at going first, round by round. It prints per round the median and
 // 95th percentile latency, the medians of the first and the last third of the round (flat
-// over time), the clicks found, and the CPU per second of audio; then the medians over
-// rounds and the ratios (goals: latency under 100 ms and within 1.3 times the floor; CPU at
-// most 1.5 times). Run it from an optimised build:
+// over time), the clicks found, the tone's gaps and the CPU per second of audio; then the
+// medians over rounds and the ratios against the plain pipeline (goals: latency under 100 ms
+// and within 1.3 times the plain pipeline, no more gaps than it; CPU at most 1.5 times). Run
+// it from an optimised build:
 //
 //     bench_mouthtoear [seconds per round] [rounds]
 
@@ -30,6 +37,7 @@
 #include "AV/Media/AudioMediaObject.h"
 #include "PrivatePulseAudio.h"
 #include "ProcessCpu.h"
+#include "ToneGaps.h"
 #include "XimssTestServer/MediaRelay.h"
 
 #include <QAudioDeviceInfo>
@@ -81,30 +89,6 @@ quint16 freePort()
     return probe.localPort();
 }
 
-/// The 16-bit stereo samples of a WAV file's "data" chunk.
-std::vector<qint16> wavSamples(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    int at = 12;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(at, 4);
-        quint32 size = 0;
-        memcpy(&size, bytes.constData() + at + 4, 4);
-        if (id == "data") {
-            const int available = qMin<qint64>(size, bytes.size() - at - 8);
-            std::vector<qint16> samples(size_t(available / 2));
-            memcpy(samples.data(), bytes.constData() + at + 8, samples.size() * 2);
-            return samples;
-        }
-        at += 8 + int(size);
-    }
-    return {};
-}
-
 /// The sample indices where @p channel rises above a third of full scale after at least
 /// 100 ms below it.
 std::vector<qint64> onsets(const std::vector<qint16>& stereo, int channel)
@@ -128,13 +112,24 @@ std::vector<qint64> onsets(const std::vector<qint16>& stereo, int channel)
 struct Round
 {
     std::vector<double> latencies; ///< ms, in click order
+    TestSupport::ToneGaps tone; ///< of bob's speaker
+    TestSupport::ToneGaps mouth; ///< of alice's microphone (the probe's own floor)
     double cpuMsPerSecond = 0;
+};
+
+/// What one round plays into alice's microphone: the click train and the steady tone.
+struct Sounds
+{
+    QString clicks;
+    int clickSeconds = 0;
+    QString tone;
+    int toneSeconds = 0;
 };
 
 /// Pairs each mouth onset with the first ear onset within 900 ms after it (less than the period).
 std::vector<double> latencies(const QString& recording)
 {
-    const std::vector<qint16> samples = wavSamples(recording);
+    const std::vector<qint16> samples = Pulse::wavSamples(recording);
     const std::vector<qint64> mouth = onsets(samples, 0);
     const std::vector<qint64> ear = onsets(samples, 1);
     std::vector<double> result;
@@ -182,18 +177,34 @@ double cpuBetween(const std::map<QString, double>& before, const std::map<QStrin
     return sum;
 }
 
-/// Plays the click train while the probe is recorded; @p recording gets the stereo file.
-bool playAndRecord(const Pulse& pulse, const QString& clicks, const QString& recording, int seconds)
+/// Plays @p sound while the probe is recorded; @p recording gets the stereo file.
+bool playAndRecord(const Pulse& pulse, const QString& sound, const QString& recording, int seconds)
 {
     auto recorder = pulse.record(QStringLiteral("probe.monitor"), recording, 2);
     waitFor([&]() { return QFileInfo(recording).size() > 48000; }, 10000);
-    auto player = pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), clicks);
+    auto player = pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), sound);
     waitFor([&]() { return player->state() == QProcess::NotRunning; }, (seconds + 20) * 1000);
+    // The end of the sound has come through to bob's speaker
+    const qint64 size = QFileInfo(recording).size();
+    waitFor([&]() { return QFileInfo(recording).size() > size + 4 * 48000 / 2; }, 5000);
     Pulse::finish(*recorder);
     return player->exitCode() == 0;
 }
 
-Round clientRound(const Pulse& pulse, const QString& clicks, const QString& recording, int seconds)
+/// Plays the clicks and then the tone through a running pipeline; @p recording names the
+/// probe's files (".wav" for the clicks, "-tone.wav" for the tone).
+void measure(const Pulse& pulse, const Sounds& sounds, const QString& recording, Round& round)
+{
+    playAndRecord(pulse, sounds.clicks, recording + QStringLiteral(".wav"), sounds.clickSeconds);
+    const QString tone = recording + QStringLiteral("-tone.wav");
+    playAndRecord(pulse, sounds.tone, tone, sounds.toneSeconds);
+    round.latencies = latencies(recording + QStringLiteral(".wav"));
+    const std::vector<qint16> samples = Pulse::wavSamples(tone);
+    round.mouth = TestSupport::toneGaps(TestSupport::channelOf(samples, 2, 0), 48000);
+    round.tone = TestSupport::toneGaps(TestSupport::channelOf(samples, 2, 1), 48000);
+}
+
+Round clientRound(const Pulse& pulse, const Sounds& sounds, const QString& recording)
 {
     Round round;
     const CodecValues map { { Codec::muLaw, 0 }, { Codec::aLaw, 8 }, { Codec::opus, 110 } };
@@ -241,7 +252,7 @@ Round clientRound(const Pulse& pulse, const QString& clicks, const QString& reco
     const std::map<QString, double> cpuStart = workerThreadsCpuMs();
     QElapsedTimer wall;
     wall.start();
-    playAndRecord(pulse, clicks, recording, seconds);
+    measure(pulse, sounds, recording, round);
     round.cpuMsPerSecond = cpuBetween(cpuStart, workerThreadsCpuMs()) / (wall.elapsed() / 1000.0);
 
     QMetaObject::invokeMethod(alice, "stop", Qt::QueuedConnection);
@@ -251,11 +262,12 @@ Round clientRound(const Pulse& pulse, const QString& clicks, const QString& reco
     aliceThread.wait();
     bobThread.wait();
     relay.endCall(QStringLiteral("bench"));
-    round.latencies = latencies(recording);
     return round;
 }
 
-Round floorRound(const Pulse& pulse, const QString& clicks, const QString& recording, int seconds)
+/// The GStreamer pipeline, with a jitter buffer of 20 ms before the depayloader when
+/// @p jitterBuffer.
+Round floorRound(const Pulse& pulse, const Sounds& sounds, const QString& recording, bool jitterBuffer)
 {
     Round round;
     const quint16 port = freePort();
@@ -265,11 +277,12 @@ Round floorRound(const Pulse& pulse, const QString& clicks, const QString& recor
     sender.setProcessEnvironment(pulse.environment());
     receiver.start(QStringLiteral("gst-launch-1.0"),
         QStringLiteral("-q udpsrc port=%1 caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
-                       "payload=96 ! rtpjitterbuffer latency=20 ! rtpopusdepay ! opusdec ! audioconvert ! "
+                       "payload=96 ! %3rtpopusdepay ! opusdec ! audioconvert ! "
                        "audioresample ! pulsesink buffer-time=20000 latency-time=10000 device=%2")
             .arg(port)
             .arg(Pulse::speaker(QStringLiteral("bob")))
-            .split(QLatin1Char(' ')));
+            .arg(jitterBuffer ? QStringLiteral("rtpjitterbuffer latency=20 ! ") : QString())
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts));
     sender.start(QStringLiteral("gst-launch-1.0"),
         QStringLiteral("-q pulsesrc buffer-time=20000 latency-time=10000 device=%1 ! audioconvert ! audioresample ! "
                        "audio/x-raw,rate=48000,channels=2 ! "
@@ -285,14 +298,13 @@ Round floorRound(const Pulse& pulse, const QString& clicks, const QString& recor
     const double cpuStart = processCpuMs(sender.processId()) + processCpuMs(receiver.processId());
     QElapsedTimer wall;
     wall.start();
-    playAndRecord(pulse, clicks, recording, seconds);
+    measure(pulse, sounds, recording, round);
     const double cpuEnd = processCpuMs(sender.processId()) + processCpuMs(receiver.processId());
     round.cpuMsPerSecond = (cpuEnd - cpuStart) / (wall.elapsed() / 1000.0);
     sender.terminate();
     receiver.terminate();
     sender.waitForFinished(5000);
     receiver.waitForFinished(5000);
-    round.latencies = latencies(recording);
     return round;
 }
 
@@ -310,8 +322,9 @@ void print(const char* name, int index, const Round& round, int expected)
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted.empty() ? -1 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
     std::printf("round %d %-6s latency median %6.1f ms p95 %6.1f ms (first third %6.1f, last third %6.1f), %zu of %d "
-                "clicks | CPU %6.1f ms/s\n",
-        index, name, median(round.latencies), p95, third(false), third(true), n, expected, round.cpuMsPerSecond);
+                "clicks | tone %3d gaps, %6.1f ms lost of %6.0f ms (microphone %d gaps) | CPU %6.1f ms/s\n",
+        index, name, median(round.latencies), p95, third(false), third(true), n, expected, round.tone.count,
+        round.tone.lostMs, round.tone.toneMs, round.mouth.count, round.cpuMsPerSecond);
 }
 
 } // namespace
@@ -343,36 +356,48 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the probe's loopbacks did not load\n");
         return 1;
     }
-    const int clicks = seconds;
-    const QString train = pulse.clickTrain(QStringLiteral("clicks.wav"), clicks, 1000);
-    std::printf("mouth-to-ear: %d s of clicks a round, %d round(s), load %s\n", seconds, rounds, loadAverage().c_str());
-    std::vector<double> ours, floors, oursCpu, floorsCpu;
+    Sounds sounds;
+    sounds.clickSeconds = seconds;
+    sounds.clicks = pulse.clickTrain(QStringLiteral("clicks.wav"), seconds, 1000);
+    sounds.toneSeconds = 3;
+    sounds.tone = pulse.tone(QStringLiteral("tone.wav"), sounds.toneSeconds);
+    std::printf("mouth-to-ear: %d s of clicks and %d s of a steady tone a round, %d round(s), load %s\n", seconds,
+        sounds.toneSeconds, rounds, loadAverage().c_str());
+    struct Series
+    {
+        const char* name;
+        std::vector<double> latency, cpu, gaps, lostMs;
+    };
+    Series ours { "client", {}, {}, {}, {} };
+    Series plain { "plain", {}, {}, {}, {} };
+    Series jitter { "jitter", {}, {}, {}, {} };
+    const auto record = [&](Series& series, int i, const Round& round) {
+        print(series.name, i + 1, round, seconds);
+        series.latency.push_back(median(round.latencies));
+        series.cpu.push_back(round.cpuMsPerSecond);
+        series.gaps.push_back(round.tone.count);
+        series.lostMs.push_back(round.tone.lostMs);
+    };
     for (int i = 0; i < rounds; ++i) {
-        Round client;
-        Round floor;
-        const auto runClient = [&]() {
-            client = clientRound(pulse, train, pulse.filePath(QStringLiteral("client%1.wav").arg(i)), seconds);
-            print("client", i + 1, client, clicks);
-        };
-        const auto runFloor = [&]() {
-            floor = floorRound(pulse, train, pulse.filePath(QStringLiteral("floor%1.wav").arg(i)), seconds);
-            print("floor", i + 1, floor, clicks);
-        };
-        if (i % 2 == 0) {
-            runClient();
-            runFloor();
-        } else {
-            runFloor();
-            runClient();
+        const QString base = pulse.filePath(QStringLiteral("round%1-").arg(i));
+        const auto runClient = [&]() { record(ours, i, clientRound(pulse, sounds, base + QStringLiteral("client"))); };
+        const auto runPlain
+            = [&]() { record(plain, i, floorRound(pulse, sounds, base + QStringLiteral("plain"), false)); };
+        const auto runJitter
+            = [&]() { record(jitter, i, floorRound(pulse, sounds, base + QStringLiteral("jitter"), true)); };
+        // Each goes first in turn
+        const std::function<void()> order[3] = { runClient, runPlain, runJitter };
+        for (int k = 0; k < 3; ++k) {
+            order[(i + k) % 3]();
         }
-        ours.push_back(median(client.latencies));
-        floors.push_back(median(floor.latencies));
-        oursCpu.push_back(client.cpuMsPerSecond);
-        floorsCpu.push_back(floor.cpuMsPerSecond);
     }
-    std::printf("median: client %.1f ms, floor %.1f ms, ratio %.2f (goal under 100 ms and 1.3 or less); CPU client "
-                "%.1f ms/s, floor %.1f ms/s, ratio %.2f (goal 1.5 or less); load %s\n",
-        median(ours), median(floors), median(ours) / median(floors), median(oursCpu), median(floorsCpu),
-        median(oursCpu) / median(floorsCpu), loadAverage().c_str());
+    for (const Series* series : { &ours, &plain, &jitter }) {
+        std::printf("median %-6s: latency %6.1f ms, tone %4.1f gaps and %6.1f ms lost a round, CPU %6.1f ms/s\n",
+            series->name, median(series->latency), median(series->gaps), median(series->lostMs), median(series->cpu));
+    }
+    std::printf("client against plain: latency ratio %.2f (goal under 100 ms and 1.3 or less), gaps %.1f against "
+                "%.1f (goal no more), CPU ratio %.2f (goal 1.5 or less); load %s\n",
+        median(ours.latency) / median(plain.latency), median(ours.gaps), median(plain.gaps),
+        median(ours.cpu) / median(plain.cpu), loadAverage().c_str());
     return 0;
 }

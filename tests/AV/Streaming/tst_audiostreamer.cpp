@@ -1,6 +1,7 @@
 // The audio streamer: blocks of PCM through the coders and the packetiser to RTP packets,
 // and datagrams back through the filter, the depacketiser, the decoder and the resampler.
 
+#include "../Support/ToneGaps.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Streaming/AudioStreamer.h"
 
@@ -73,6 +74,8 @@ class tst_AudioStreamer : public QObject
 private Q_SLOTS:
     void speechPassesThroughEachCodec_data();
     void speechPassesThroughEachCodec();
+    void lostPacketsAreMadeUpByTheCodec_data();
+    void lostPacketsAreMadeUpByTheCodec();
     void silenceIsTheCodecsZero();
     void silenceOfNoLengthOrOverASecondSendsNothing_data();
     void silenceOfNoLengthOrOverASecondSendsNothing();
@@ -137,6 +140,56 @@ void tst_AudioStreamer::speechPassesThroughEachCodec()
     const double expected = 0.5 / std::sqrt(2.0);
     QVERIFY2(std::abs(floatRms(settled) - expected) < 0.1 * expected, qPrintable(QString::number(floatRms(settled))));
     QCOMPARE(line.receiver.decoderCodec(), type);
+}
+
+void tst_AudioStreamer::lostPacketsAreMadeUpByTheCodec_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("lost"); // packets lost from the 25th on
+    QTest::addColumn<int>("blocks"); // 20 ms blocks that reach the speaker of 50 sent
+    QTest::newRow("Opus, one lost") << int(Codec::opus) << 1 << 50;
+    QTest::newRow("Opus, five lost") << int(Codec::opus) << 5 << 50;
+    // A longer silence of the sender is no loss to make up
+    QTest::newRow("Opus, six lost") << int(Codec::opus) << 6 << 44;
+    // G.711 has no concealment of its own: the speaker's queue covers it
+    QTest::newRow("mu-law, one lost") << int(Codec::muLaw) << 1 << 49;
+}
+
+void tst_AudioStreamer::lostPacketsAreMadeUpByTheCodec()
+{
+    QFETCH(int, codec);
+    QFETCH(int, lost);
+    QFETCH(int, blocks);
+    const auto type = Codec::Type(codec);
+    const AudioFormat format = AudioStreamer::defaultCodecFormat(type);
+    AudioStreamer sender { Speaker, Map };
+    AudioStreamer receiver { Speaker, Map };
+    QSignalSpy decoded(&receiver, &AudioStreamer::received);
+    int sent = 0;
+    connect(&sender, &AudioStreamer::packed, &receiver, [&](const QByteArray& packet) {
+        if (sent < 25 || sent >= 25 + lost) {
+            receiver.depack(packet);
+        }
+        ++sent;
+    });
+    for (int i = 0; i < 50; ++i) {
+        sender.send(type, sine(format, 20, qint64(i) * format.sampleRate / 50));
+    }
+    QCOMPARE(decoded.count(), blocks);
+    if (type == Codec::opus && lost == 1) {
+        // The tone goes on through the lost packet (rebuilt from the next one's redundancy)
+        std::vector<float> left;
+        for (int i = 10; i < decoded.count(); ++i) {
+            const QByteArray pcm = decoded.at(i).first().toByteArray();
+            const auto* samples = reinterpret_cast<const float*>(pcm.constData());
+            for (int f = 0; f < pcm.size() / 8; ++f) {
+                left.push_back(samples[2 * f]);
+            }
+        }
+        const TestSupport::ToneGaps gaps = TestSupport::toneGaps(left, Speaker.sampleRate);
+        QCOMPARE(gaps.count, 0);
+        QVERIFY(gaps.toneMs > 790);
+    }
 }
 
 void tst_AudioStreamer::silenceIsTheCodecsZero()

@@ -16,8 +16,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -133,13 +135,14 @@ public:
     /// 20 ms keeps it rendering in short blocks; what the test plays is mixed in unchanged.
     [[nodiscard]] bool keepMicrophoneLive(const QString& client) const
     {
-        const QString room = client + QStringLiteral("_room");
-        return pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                   QStringLiteral("source_name=") + room, QStringLiteral("rate=48000") })
-            && pactl(
-                { QStringLiteral("load-module"), QStringLiteral("module-loopback"), QStringLiteral("source=") + room,
-                    QStringLiteral("sink=") + microphoneSink(client), QStringLiteral("latency_msec=20"),
-                    QStringLiteral("source_dont_move=true"), QStringLiteral("sink_dont_move=true") });
+        return keepSinkLive(microphoneSink(client), client + QStringLiteral("_room"));
+    }
+    /// Makes @p client's speaker take audio from its first moment like a sound card: an idle
+    /// null sink asks a new stream for its next audio only after its current block of two
+    /// seconds (see keepMicrophoneLive()).
+    [[nodiscard]] bool keepSpeakerLive(const QString& client) const
+    {
+        return keepSinkLive(speaker(client), client + QStringLiteral("_quiet"));
     }
 
     static QString microphoneSink(const QString& client) { return client + QStringLiteral("_mic"); }
@@ -234,7 +237,43 @@ public:
         return result;
     }
 
+    /// The 16-bit samples of a WAV file's "data" chunk, interleaved; empty when there is none.
+    static std::vector<qint16> wavSamples(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray bytes = file.readAll();
+        qint64 at = 12;
+        while (at + 8 <= bytes.size()) {
+            const QByteArray id = bytes.mid(int(at), 4);
+            quint32 size = 0;
+            memcpy(&size, bytes.constData() + at + 4, 4);
+            if (id == "data") {
+                // A recorder ended by a signal leaves the size it wrote first: what is there counts.
+                const qint64 available = qMin<qint64>(size, bytes.size() - at - 8);
+                std::vector<qint16> samples(static_cast<size_t>(available / 2));
+                memcpy(samples.data(), bytes.constData() + at + 8, samples.size() * 2);
+                return samples;
+            }
+            at += 8 + qint64(size);
+        }
+        return {};
+    }
+
 private:
+    /// A silent source @p source played into @p sink at 20 ms, so that the sink renders in
+    /// short blocks.
+    bool keepSinkLive(const QString& sink, const QString& source) const
+    {
+        return pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                   QStringLiteral("source_name=") + source, QStringLiteral("rate=48000") })
+            && pactl({ QStringLiteral("load-module"), QStringLiteral("module-loopback"),
+                QStringLiteral("source=") + source, QStringLiteral("sink=") + sink, QStringLiteral("latency_msec=20"),
+                QStringLiteral("source_dont_move=true"), QStringLiteral("sink_dont_move=true") });
+    }
+
     QString socketPath() const { return m_dir.filePath(QStringLiteral("native")); }
 
     std::unique_ptr<QProcess> startTool(const QString& program, const QStringList& arguments) const

@@ -7,6 +7,7 @@
 #include "Calls/AudioInput.h"
 #include "Calls/AudioOutput.h"
 #include "PrivatePulseAudio.h"
+#include "ToneGaps.h"
 
 #include <QAudioDeviceInfo>
 #include <QProcess>
@@ -15,7 +16,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -86,7 +89,7 @@ private Q_SLOTS:
     void aNullDeviceFallsBackOnTheDefault();
     void noDeviceForTheFormatLeavesAnInertObject();
     void theMicrophoneCapturesWhatIsPlayedIntoIt();
-    void theSpeakerPlaysWhatIsAppended();
+    void theSpeakerPlaysAToneFromTheNetworkWithoutAGap();
     void thePlaybackQueueKeepsAtMostTheNewest200Ms();
     void suspendDropsTheQueueAndResumeKeepsIt();
     void anOutputThatRanDryPlaysOnWithTheNextAudio();
@@ -95,6 +98,8 @@ private Q_SLOTS:
     void theSoundServerHoldsLittleAudioForEitherStream();
 
 private:
+    /// Records alice's speaker while @p play runs and counts the gaps of the tone recorded.
+    TestSupport::ToneGaps gapsOfTheSpeaker(const std::function<void()>& play, const QString& name);
     /// The sound server's view of this process's streams ("sink-inputs" or "source-outputs"):
     /// the microseconds of "Buffer Latency" of each.
     QList<qint64> bufferLatencies(const QString& streams) const;
@@ -106,6 +111,7 @@ void tst_AudioDevices::initTestCase()
 {
     QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
     m_pulse.useInThisProcess();
+    QVERIFY(m_pulse.keepSpeakerLive(QStringLiteral("alice")));
 }
 
 void tst_AudioDevices::formatTextLinesUpTheValues()
@@ -210,36 +216,78 @@ void tst_AudioDevices::theMicrophoneCapturesWhatIsPlayedIntoIt()
     input.stop();
 }
 
-void tst_AudioDevices::theSpeakerPlaysWhatIsAppended()
+TestSupport::ToneGaps tst_AudioDevices::gapsOfTheSpeaker(const std::function<void()>& play, const QString& name)
+{
+    const QString recording = m_pulse.filePath(name);
+    auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("alice")), recording);
+    // The recorder runs before anything is played: its file has grown past the header
+    if (!QTest::qWaitFor([&] { return QFileInfo(recording).size() > 9600; }, MaerluneTest::scaledTimeout(10000))) {
+        return {};
+    }
+    play();
+    // What was played has reached the file: more than the two seconds in which a null sink
+    // renders when little plays into it have come in after it
+    const qint64 size = QFileInfo(recording).size();
+    QTest::qWaitFor(
+        [&] { return QFileInfo(recording).size() > size + 2 * 48000 * 5 / 2; }, MaerluneTest::scaledTimeout(15000));
+    Pulse::finish(*recorder);
+    return TestSupport::toneGaps(TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0), 48000);
+}
+
+void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
 {
     const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
     QVERIFY(!speaker.isNull());
+    // The floor: the same tone played straight into the same speaker by the sound server's
+    // own player
+    const QString file = m_pulse.tone(QStringLiteral("tone.wav"), 3);
+    QVERIFY(!file.isEmpty());
+    const TestSupport::ToneGaps floor = gapsOfTheSpeaker(
+        [&] {
+            auto player = m_pulse.play(Pulse::speaker(QStringLiteral("alice")), file);
+            QTest::qWaitFor(
+                [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
+        },
+        QStringLiteral("floor.wav"));
+    QVERIFY2(floor.toneMs > 2500, qPrintable(QString::number(floor.toneMs)));
+
+    // The call: 3 s of the tone in 20 ms blocks as the network delivers them, each up to
+    // 12 ms late and every tenth together with the next
     AudioOutput output(speaker, Speaker);
     QVERIFY(output.isValid());
-    const QString recording = m_pulse.filePath(QStringLiteral("speaker.wav"));
-    auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("alice")), recording);
-    output.start();
-    // 20 ms blocks, as a call delivers them; each one after the device took the last
-    const QByteArray block = tone(20);
-    int appended = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (appended < 50 && clock.elapsed() < 20000) {
-        if (output.queuedBytes() < block.size() * 3) {
-            output.appendDecoded(block);
-            ++appended;
-        }
-        QTest::qWait(5);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(output.queuedBytes() == 0, 5000);
-    QFile file(recording);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 48000 * 2, 10000);
-    Pulse::finish(*recorder);
-    const auto heard = Pulse::measure(recording);
-    QVERIFY(heard);
-    QVERIFY2(heard->rmsAmplitude > 0.05, qPrintable(QString::number(heard->rmsAmplitude)));
-    QVERIFY2(
-        heard->voicedSeconds > 0.7 && heard->voicedSeconds < 1.3, qPrintable(QString::number(heard->voicedSeconds)));
+    const TestSupport::ToneGaps call = gapsOfTheSpeaker(
+        [&] {
+            output.start();
+            std::mt19937 random(11);
+            std::uniform_int_distribution<int> late(0, 12);
+            const QByteArray whole = tone(3000);
+            const int blockBytes = Speaker.bytesForDuration(20000);
+            QElapsedTimer clock;
+            clock.start();
+            qint64 due = 0;
+            for (int n = 0; n < 150; ++n) {
+                due = std::max(due, qint64(n) * 20 + (n % 10 == 9 ? 20 : late(random)));
+                QTest::qWaitFor([&] { return clock.elapsed() >= due; }, 1000);
+                output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
+            }
+            QTest::qWaitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
+        },
+        QStringLiteral("call.wav"));
+    const PlaybackQueue::Counts counts = output.counts();
+    output.stop();
+    const QString figures = QStringLiteral("call: %1 gaps, %2 ms lost of %3 ms (%4 shortfalls, %5 frames concealed); "
+                                           "floor: %6 gaps, %7 ms lost of %8 ms")
+                                .arg(call.count)
+                                .arg(call.lostMs)
+                                .arg(call.toneMs)
+                                .arg(counts.shortfalls)
+                                .arg(counts.concealedFrames)
+                                .arg(floor.count)
+                                .arg(floor.lostMs)
+                                .arg(floor.toneMs);
+    qInfo().noquote() << figures;
+    QVERIFY2(call.toneMs > 2500, qPrintable(figures));
+    QVERIFY2(call.count <= floor.count, qPrintable(figures));
 }
 
 void tst_AudioDevices::thePlaybackQueueKeepsAtMostTheNewest200Ms()
@@ -319,6 +367,9 @@ void tst_AudioDevices::aLateBurstDrainsBackToTheTarget()
         }
         return result / bytesPerMs;
     };
+    // The lowest wait of a queue back at its target (with its margin), on a machine whose
+    // load may have raised the target by one block.
+    const qint64 SettledMs = PlaybackQueue::StartTargetMs + PlaybackQueue::MarginMs + 20;
     // The blocks go on until the queue's lowest over the last second is back at the target.
     // On a quiet machine that takes a few seconds; on a busy one the device may pause again
     // meanwhile (the feeding thread came late), and each such pause is taken out in turn.
@@ -332,7 +383,7 @@ void tst_AudioDevices::aLateBurstDrainsBackToTheTarget()
             lowest.emplace_back(now, output.queuedBytes());
             output.appendDecoded(block);
             ++appended;
-            if (now >= 2600 && lowestBetween(now - 1000, now + 1) <= PlaybackTrim::TargetMs) {
+            if (now >= 2600 && lowestBetween(now - 1000, now + 1) <= SettledMs) {
                 drainedAt = now;
             }
         }
@@ -349,8 +400,10 @@ void tst_AudioDevices::aLateBurstDrainsBackToTheTarget()
     // heard 150 ms late for the rest of the call
     QVERIFY2(drainedAt >= 0,
         qPrintable(QStringLiteral("%1 ms above the target after %2 ms")
-                       .arg(lowestBetween(clock.elapsed() - 1000, clock.elapsed()) - PlaybackTrim::TargetMs)
+                       .arg(lowestBetween(clock.elapsed() - 1000, clock.elapsed()) - SettledMs)
                        .arg(clock.elapsed())));
+    // ...by playing a little faster, not by cutting audio out
+    QVERIFY(output.counts().stretchedFrames > 0);
     qInfo() << "Back at the target after" << drainedAt << "ms";
 }
 
@@ -382,11 +435,17 @@ QList<qint64> tst_AudioDevices::bufferLatencies(const QString& streams) const
     if (!pactl.waitForFinished(10000)) {
         return {};
     }
+    // One block a stream; only this process's streams count (the sinks' keep-alive loopbacks
+    // are streams too)
     QList<qint64> result;
     const QRegularExpression line(QStringLiteral("Buffer Latency: (\\d+) usec"));
-    auto matches = line.globalMatch(QString::fromUtf8(pactl.readAllStandardOutput()));
-    while (matches.hasNext()) {
-        result << matches.next().captured(1).toLongLong();
+    const QString ours = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    const QStringList blocks = QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("\n\n"));
+    for (const QString& block : blocks) {
+        const auto match = line.match(block);
+        if (match.hasMatch() && block.contains(ours)) {
+            result << match.captured(1).toLongLong();
+        }
     }
     return result;
 }

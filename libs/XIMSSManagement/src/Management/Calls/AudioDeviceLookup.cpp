@@ -39,4 +39,22 @@ std::optional<QAudioDeviceInfo> deviceForFormat(
     return std::nullopt;
 }
 
+std::optional<SoundServer::StreamFormat> streamFormat(const QAudioFormat& format)
+{
+    if (!format.isValid() || format.byteOrder() != QAudioFormat::LittleEndian) {
+        return std::nullopt;
+    }
+    SoundServer::StreamFormat result;
+    if (format.sampleType() == QAudioFormat::Float && format.sampleSize() == 32) {
+        result.sample = SoundServer::StreamFormat::Sample::Float32;
+    } else if (format.sampleType() == QAudioFormat::SignedInt && format.sampleSize() == 16) {
+        result.sample = SoundServer::StreamFormat::Sample::Int16;
+    } else {
+        return std::nullopt;
+    }
+    result.rate = format.sampleRate();
+    result.channels = format.channelCount();
+    return result;
+}
+
 } // namespace Calls

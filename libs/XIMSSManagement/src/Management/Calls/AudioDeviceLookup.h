@@ -5,6 +5,8 @@
 #include <QAudioFormat>
 #include <QString>
 
+#include <LibPulseAudio/PulseStream.h>
+
 #include <optional>
 
 namespace Calls {
@@ -19,5 +21,9 @@ QAudioDeviceInfo audioDeviceInfoByName(const QString& name, QAudio::Mode mode);
 /// neither does (logged).
 std::optional<QAudioDeviceInfo> deviceForFormat(
     const QAudioDeviceInfo& device, const QAudioFormat& format, QAudio::Mode mode);
+
+/// The sound server's form of @p format: float or 16-bit signed little-endian samples;
+/// nothing for any other.
+std::optional<SoundServer::StreamFormat> streamFormat(const QAudioFormat& format);
 
 } // namespace Calls

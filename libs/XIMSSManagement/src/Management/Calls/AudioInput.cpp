@@ -3,15 +3,16 @@
 #include "Calls/AudioDeviceLookup.h"
 
 #include <LibAssertion/Assert.h>
+#include <LibPulseAudio/PulseStream.h>
 
-#include <QAudioInput>
 #include <QDebug>
+#include <QMetaObject>
+#include <QMutexLocker>
 
-#include <utility>
+#include <string>
 
 AudioInput::AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
     : QObject(parent)
-    , m_buffer(this)
     , m_device(device)
 {
     tryUpdateDevice(device, format);
@@ -19,64 +20,88 @@ AudioInput::AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& forma
 
 AudioInput::~AudioInput()
 {
-    // The device goes before the buffer it works on: left to the children's deletion, it
-    // would be stopped after the buffer member had gone. It is taken out first: closing a
-    // PulseAudio stream runs the thread's pending events.
-    if (QAudioInput* device = std::exchange(m_audioInput, nullptr)) {
-        device->stop();
-        delete device;
-    }
+    // The stream's thread writes into the buffer: it ends before the buffer goes. A
+    // readyRead() still queued goes with this object.
+    stop();
 }
 
-QAudioFormat AudioInput::format() const
+QByteArray AudioInput::inputData() const
 {
-    return m_audioInput ? m_audioInput->format() : QAudioFormat();
+    QMutexLocker lock(&m_mutex);
+    return m_buffer;
 }
 
 void AudioInput::start()
 {
-    if (!m_audioInput || m_audioInput->state() == QAudio::ActiveState) {
+    if (!m_valid || (m_stream && m_stream->running())) {
         return;
     }
-    if (!m_buffer.isOpen() && !m_buffer.open(QIODevice::WriteOnly)) {
-        qWarning() << "Open input buffer failed! Error text: " << m_buffer.errorString();
+    const auto format = Calls::streamFormat(m_format);
+    m_stream = std::make_unique<SoundServer::PulseStream>(SoundServer::PulseStream::Direction::Record,
+        m_deviceName.toStdString(), *format, SoundServer::StreamBuffer { DeviceBufferMs, DeviceBufferMs }, 0,
+        "Call microphone", [this](void* data, size_t frames) { captured(data, frames); });
+    std::string error;
+    if (!m_stream->start(&error)) {
+        m_stream.reset();
+        qWarning() << "Open input buffer failed! Error text: " << QString::fromStdString(error);
         return;
     }
-    m_audioInput->start(&m_buffer);
+    qInfo() << "The microphone's stream delivers in fragments of" << m_stream->bufferMs() << "ms";
 }
 
 void AudioInput::stop()
 {
-    if (m_audioInput && m_audioInput->state() != QAudio::StoppedState) {
-        m_audioInput->stop();
+    if (m_stream) {
+        m_stream->stop(); // joins the stream's thread: nothing is captured after it
+        m_stream.reset();
     }
-    m_buffer.close();
 }
 
 void AudioInput::clear()
 {
-    m_buffer.buffer().clear();
-    if (m_buffer.isOpen()) {
-        m_buffer.seek(0);
-    }
+    QMutexLocker lock(&m_mutex);
+    m_buffer.clear();
 }
 
 void AudioInput::suspend()
 {
-    if (!m_audioInput) {
+    if (!m_valid) {
         return;
     }
-    m_audioInput->suspend();
-    clear();
+    QMutexLocker lock(&m_mutex);
+    m_suspended = true;
+    m_buffer.clear();
 }
 
 void AudioInput::resume()
 {
-    if (!m_audioInput) {
+    if (!m_valid) {
         return;
     }
-    m_audioInput->resume();
-    clear();
+    QMutexLocker lock(&m_mutex);
+    m_suspended = false;
+    m_buffer.clear();
+}
+
+void AudioInput::captured(const void* data, size_t frames)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_suspended) {
+            return;
+        }
+        m_buffer.append(static_cast<const char*>(data), int(frames) * m_format.bytesPerFrame());
+    }
+    // One notification for whatever comes until the owner has taken it.
+    if (!m_notifying.exchange(true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_notifying = false;
+                Q_EMIT readyRead();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool AudioInput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format)
@@ -95,22 +120,16 @@ void AudioInput::initAudioInput(const QAudioDeviceInfo& device, const QAudioForm
 {
     LIB_ASSERT(!device.isNull(), "Input audio device info is null!");
     LIB_ASSERT(format.isValid(), "Input audio format is not valid!");
-    if (QAudioInput* previous = std::exchange(m_audioInput, nullptr)) {
-        previous->stop();
-        previous->deleteLater();
+    stop();
+    if (!Calls::streamFormat(format)) {
+        qWarning() << "The microphone captures no audio of this format:" << format;
+        m_valid = false;
+        return;
     }
-    m_audioInput = new QAudioInput(device, format, this);
-    // Captured audio is handed on in blocks of about one frame: with the default buffer
-    // PulseAudio collects far more before the first delivery.
-    m_audioInput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
-    connect(m_audioInput, &QAudioInput::stateChanged, this, &AudioInput::onStateChanged);
-    connect(&m_buffer, &QBuffer::readyRead, this, &AudioInput::readyRead, Qt::UniqueConnection);
+    m_deviceName = device.deviceName();
+    m_format = format;
+    m_valid = true;
     clear();
-    const QAudioFormat used = m_audioInput->format();
-    qInfo() << "Used audio input format:" << used.sampleRate() << used.sampleSize() << used.sampleType()
-            << used.channelCount() << used.byteOrder();
-}
-
-void AudioInput::onStateChanged(QAudio::State /*state*/)
-{
+    qInfo() << "Used audio input format:" << format.sampleRate() << format.sampleSize() << format.sampleType()
+            << format.channelCount() << format.byteOrder();
 }

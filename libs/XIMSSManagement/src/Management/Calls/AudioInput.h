@@ -3,11 +3,16 @@
 #include <QAudio>
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
-#include <QBuffer>
 #include <QByteArray>
+#include <QMutex>
 #include <QObject>
 
-class QAudioInput;
+#include <atomic>
+#include <memory>
+
+namespace SoundServer {
+class PulseStream;
+}
 
 /// A call's microphone: captures from a device into memory. The requested device is used
 /// when it supports the format, otherwise the system's default input device; with neither,
@@ -15,29 +20,31 @@ class QAudioInput;
 /// nothing. The owner takes inputData() and clear()s on every readyRead(), so the buffer
 /// holds only what came since the last notification.
 ///
-/// The device delivers in blocks of about DeviceBufferMs (the sound server's default holds
-/// far more before the first delivery).
+/// The capture is a stream of the sound server's on a thread of its own, which hands over
+/// every fragment of DeviceBufferMs as the server delivers it (not at the tick of a timer);
+/// readyRead() reaches the owner's thread queued, once for whatever came meanwhile.
 ///
 /// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
-/// may be called any number of times; nothing is locked.
+/// may be called any number of times. The buffer is shared with the stream's thread under a
+/// mutex that guards nothing else; no signal is emitted under it.
 class AudioInput : public QObject
 {
     Q_OBJECT
 
 public:
-    /// The device's own buffer.
-    static constexpr int DeviceBufferMs = 20;
+    /// The fragment in which the server delivers captured audio.
+    static constexpr int DeviceBufferMs = 10;
 
     AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
     ~AudioInput() override;
 
-    bool isValid() const { return m_audioInput != nullptr; }
+    bool isValid() const { return m_valid; }
     /// The device asked for, also when the default device was taken instead.
     QAudioDeviceInfo deviceInfo() const { return m_device; }
     /// The format the device in use captures in; invalid without a device.
-    QAudioFormat format() const;
+    QAudioFormat format() const { return m_valid ? m_format : QAudioFormat(); }
     /// Everything captured since the last clear().
-    QByteArray inputData() const { return m_buffer.data(); }
+    QByteArray inputData() const;
 
     void start();
     void stop();
@@ -53,14 +60,22 @@ public:
     void initAudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format);
 
 Q_SIGNALS:
-    /// The device wrote new bytes into the buffer.
+    /// New bytes were captured into the buffer.
     void readyRead();
 
-private Q_SLOTS:
-    void onStateChanged(QAudio::State state);
-
 private:
-    QAudioInput* m_audioInput = nullptr;
-    QBuffer m_buffer;
+    /// Runs on the stream's thread: @p frames frames were captured.
+    void captured(const void* data, size_t frames);
+
+    std::unique_ptr<SoundServer::PulseStream> m_stream;
     QAudioDeviceInfo m_device;
+    QString m_deviceName; ///< the sound server's name of the device in use
+    QAudioFormat m_format;
+    bool m_valid = false;
+    /// A readyRead() is on its way to the owner's thread.
+    std::atomic<bool> m_notifying { false };
+
+    mutable QMutex m_mutex; // guards m_buffer and m_suspended, shared with the stream's thread
+    QByteArray m_buffer;
+    bool m_suspended = false;
 };

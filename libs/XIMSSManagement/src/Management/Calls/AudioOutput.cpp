@@ -3,15 +3,16 @@
 #include "Calls/AudioDeviceLookup.h"
 
 #include <LibAssertion/Assert.h>
+#include <LibPulseAudio/PulseStream.h>
 
-#include <QAudioOutput>
 #include <QDebug>
+#include <QMutexLocker>
 
+#include <string>
 #include <utility>
 
 AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
     : QObject(parent)
-    , m_buffer(this)
     , m_device(device)
 {
     tryUpdateDevice(device, format);
@@ -19,120 +20,121 @@ AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& for
 
 AudioOutput::~AudioOutput()
 {
-    // The device goes before the buffer it works on: left to the children's deletion, it
-    // would be stopped after the buffer member had gone. It is taken out first: closing a
-    // PulseAudio stream runs the thread's pending events, and audio queued meanwhile must
-    // find no device.
-    if (QAudioOutput* device = std::exchange(m_audioOutput, nullptr)) {
-        device->stop();
-        delete device;
-    }
-}
-
-QAudioFormat AudioOutput::format() const
-{
-    return m_audioOutput ? m_audioOutput->format() : QAudioFormat();
-}
-
-qint64 AudioOutput::playedUSecs() const
-{
-    return m_audioOutput ? m_audioOutput->processedUSecs() : 0;
-}
-
-QAudio::State AudioOutput::state() const
-{
-    return m_audioOutput ? m_audioOutput->state() : QAudio::StoppedState;
+    // The stream's thread reads the queue: it ends before the queue goes.
+    stop();
 }
 
 qint64 AudioOutput::queuedBytes() const
 {
-    return m_buffer.isOpen() ? m_buffer.size() - m_buffer.pos() : m_buffer.size();
+    QMutexLocker lock(&m_mutex);
+    return m_queue.queuedBytes();
 }
 
-qint64 AudioOutput::deviceHeldBytes() const
+qint64 AudioOutput::playedUSecs() const
 {
-    if (!m_audioOutput
-        || (m_audioOutput->state() != QAudio::ActiveState && m_audioOutput->state() != QAudio::IdleState)) {
-        return 0;
+    QMutexLocker lock(&m_mutex);
+    const qint64 frames = m_queue.counts().playedFrames;
+    return m_format.sampleRate() > 0 ? frames * 1000000 / m_format.sampleRate() : 0;
+}
+
+PlaybackQueue::Counts AudioOutput::counts() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_queue.counts();
+}
+
+int AudioOutput::deviceBufferMs() const
+{
+    return m_stream && m_stream->running() ? m_stream->bufferMs() : 0;
+}
+
+int AudioOutput::devicePeriodMs() const
+{
+    return m_stream && m_stream->running() ? m_stream->periodMs() : 0;
+}
+
+QAudio::State AudioOutput::state() const
+{
+    if (!m_stream || !m_stream->running()) {
+        return QAudio::StoppedState;
     }
-    return qMax(0, m_audioOutput->bufferSize() - m_audioOutput->bytesFree());
+    QMutexLocker lock(&m_mutex);
+    if (m_suspended) {
+        return QAudio::SuspendedState;
+    }
+    return m_queue.queuedFrames() > 0 ? QAudio::ActiveState : QAudio::IdleState;
 }
 
 void AudioOutput::start()
 {
-    if (!m_audioOutput || m_audioOutput->state() == QAudio::ActiveState) {
+    if (!m_valid || (m_stream && m_stream->running())) {
         return;
     }
-    if (!m_buffer.isOpen() && !m_buffer.open(QIODevice::ReadWrite)) {
-        qWarning() << "Open output buffer failed! Error text: " << m_buffer.errorString();
+    const auto format = Calls::streamFormat(m_format);
+    m_stream = std::make_unique<SoundServer::PulseStream>(SoundServer::PulseStream::Direction::Playout,
+        m_deviceName.toStdString(), *format, SoundServer::StreamBuffer { DeviceBufferMs, DevicePeriodMs }, 0,
+        "Call speaker", [this](void* data, size_t frames) { fill(data, frames); });
+    std::string error;
+    if (!m_stream->start(&error)) {
+        m_stream.reset();
+        qWarning() << "Open output buffer failed! Error text: " << QString::fromStdString(error);
         return;
     }
-    m_trim.reset();
-    m_audioOutput->start(&m_buffer);
+    qInfo() << "The speaker's stream runs with a latency of" << m_stream->bufferMs() << "ms in periods of"
+            << m_stream->periodMs() << "ms";
 }
 
 void AudioOutput::stop()
 {
-    if (m_audioOutput && m_audioOutput->state() != QAudio::StoppedState) {
-        m_audioOutput->stop();
+    if (m_stream) {
+        m_stream->stop(); // joins the stream's thread: no fill() runs after it
+        const PlaybackQueue::Counts done = counts();
+        qInfo() << "The speaker played" << done.playedFrames / qMax(1, m_format.sampleRate() / 1000) << "ms;"
+                << done.concealedFrames / qMax(1, m_format.sampleRate() / 1000) << "ms made up in" << done.shortfalls
+                << "shortfalls, the server's buffer ran dry" << m_stream->underflows() << "times";
+        m_stream.reset();
     }
-    m_buffer.close();
 }
 
 void AudioOutput::clear()
 {
-    m_trim.reset();
-    m_buffer.buffer().clear();
-    if (m_buffer.isOpen()) {
-        m_buffer.seek(0);
-    }
+    QMutexLocker lock(&m_mutex);
+    m_queue.clear();
 }
 
 void AudioOutput::suspend()
 {
-    if (!m_audioOutput) {
+    if (!m_valid) {
         return;
     }
-    m_audioOutput->suspend();
-    clear();
+    QMutexLocker lock(&m_mutex);
+    m_suspended = true;
+    m_queue.clear();
 }
 
 void AudioOutput::resume()
 {
-    if (m_audioOutput) {
-        m_audioOutput->resume();
+    if (!m_valid) {
+        return;
     }
+    QMutexLocker lock(&m_mutex);
+    m_suspended = false;
 }
 
 void AudioOutput::appendDecoded(const QByteArray& data)
 {
-    if (!m_audioOutput || data.isEmpty()) {
+    if (!m_valid || data.isEmpty()) {
         return;
     }
-    QByteArray& bytes = m_buffer.buffer();
-    if (m_buffer.isOpen()) {
-        bytes.remove(0, int(m_buffer.pos()));
-    }
-    const QAudio::State state = m_audioOutput->state();
-    if (m_buffer.isOpen() && (state == QAudio::ActiveState || state == QAudio::IdleState)) {
-        // What plays later than it must, after a pause of the device, is taken out again.
-        bytes.append(m_trim.admit(data, bytes.size() + deviceHeldBytes()));
-    } else {
-        bytes.append(data);
-    }
-    // The queue keeps the newest MaxQueuedMs; the cut lies on a frame's boundary.
-    const QAudioFormat format = m_audioOutput->format();
-    const qint64 frameBytes = qMax(1, format.bytesPerFrame());
-    const qint64 limit = qMax<qint64>(format.bytesForDuration(qint64(MaxQueuedMs) * 1000), frameBytes);
-    if (bytes.size() > limit) {
-        const qint64 excess = bytes.size() - limit;
-        bytes.remove(0, int((excess + frameBytes - 1) / frameBytes * frameBytes));
-    }
-    if (m_buffer.isOpen()) {
-        // A device that ran out of data (idle) reads on by itself in pull mode; starting it
-        // again would throw away what it still holds and open a new stream, a gap each time
-        // the network paused.
-        m_buffer.seek(0);
+    QMutexLocker lock(&m_mutex);
+    m_queue.push(data);
+}
+
+void AudioOutput::fill(void* data, size_t frames)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_suspended) {
+        m_queue.pull(static_cast<char*>(data), qint64(frames));
     }
 }
 
@@ -152,22 +154,19 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
 {
     LIB_ASSERT(!device.isNull(), "Output audio device info is null!");
     LIB_ASSERT(format.isValid(), "Output audio format is not valid!");
-    if (QAudioOutput* previous = std::exchange(m_audioOutput, nullptr)) {
-        previous->stop();
-        previous->deleteLater();
+    stop();
+    if (!Calls::streamFormat(format)) {
+        qWarning() << "The speaker plays no audio of this format:" << format;
+        m_valid = false;
+        return;
     }
-    m_audioOutput = new QAudioOutput(device, format, this);
-    // A small device buffer: left to its default, PulseAudio holds over 200 ms before the
-    // speaker, a delay that makes two people talk over each other.
-    m_audioOutput->setBufferSize(int(format.bytesForDuration(qint64(DeviceBufferMs) * 1000)));
-    connect(m_audioOutput, &QAudioOutput::stateChanged, this, &AudioOutput::onStateChanged);
-    m_trim = PlaybackTrim(format, QueueTargetMs);
-    clear();
-    const QAudioFormat used = m_audioOutput->format();
-    qInfo() << "Used audio output format:" << used.sampleRate() << used.sampleSize() << used.sampleType()
-            << used.channelCount() << used.byteOrder();
-}
-
-void AudioOutput::onStateChanged(QAudio::State /*state*/)
-{
+    m_deviceName = device.deviceName();
+    m_format = format;
+    m_valid = true;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_queue = PlaybackQueue(format);
+    }
+    qInfo() << "Used audio output format:" << format.sampleRate() << format.sampleSize() << format.sampleType()
+            << format.channelCount() << format.byteOrder();
 }

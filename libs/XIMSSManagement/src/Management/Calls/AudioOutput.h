@@ -3,58 +3,62 @@
 #include <QAudio>
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
-#include <QBuffer>
 #include <QByteArray>
+#include <QMutex>
 #include <QObject>
 
-#include "Calls/PlaybackTrim.h"
+#include "Calls/PlaybackQueue.h"
 
-class QAudioOutput;
+#include <memory>
 
-/// A call's speaker: plays from memory to a device, chosen as AudioInput chooses its own
+namespace SoundServer {
+class PulseStream;
+}
+
+/// A call's speaker: plays decoded audio on a device, chosen as AudioInput chooses its own
 /// (the requested device when it supports the format, else the default output device).
 ///
-/// appendDecoded() drops what the device has played and queues the new audio behind the
-/// rest. A device that ran out of data is not started again: in pull mode it reads on from
-/// the queue by itself, and a new start would drop what it still holds. The queue holds at most MaxQueuedMs of audio:
-/// after a stall or a flood of packets the oldest audio goes, so the delay to the speaker recovers instead of growing.
-/// Below that bound the queue is brought back to its target after every pause of the device
-/// (PlaybackTrim): audio that came late is not heard late for the rest of the call.
-///
-/// The device plays from a buffer of DeviceBufferMs, not the sound server's default (over
-/// 200 ms), so that what is heard is not late by more than the network and the queue make it.
+/// The audio waits in a jitter buffer (PlaybackQueue) that the sound server's stream takes
+/// from at the server's own pace, on the stream's thread: the server asks for each period
+/// when it needs it, so the speaker is not fed by a timer that comes late on a busy machine.
+/// The stream asks the server for DeviceBufferMs of latency in periods of DevicePeriodMs and
+/// logs what it was granted. Audio that comes late is concealed rather than heard as a gap,
+/// and the wait is kept low by taking out quiet audio and pitch periods, never whole blocks.
 ///
 /// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
-/// may be called any number of times; nothing is locked.
+/// may be called any number of times. The queue is shared with the stream's thread under a
+/// mutex that guards nothing else; no signal is emitted under it.
 class AudioOutput : public QObject
 {
     Q_OBJECT
 
 public:
     /// The most audio that waits for the device.
-    static constexpr int MaxQueuedMs = 200;
-    /// The device's own buffer (what the sound server holds before the speaker).
-    static constexpr int DeviceBufferMs = 40;
-    /// The lowest level of the queue together with the device that is kept after a pause. The
-    /// sound server asks for audio a period at a time, so the device reads as full whenever
-    /// the queue has audio to give, and its level is only known that coarsely: what lies above
-    /// a full device at the queue's lowest is audio that waits in the queue itself, for nothing.
-    static constexpr int QueueTargetMs = DeviceBufferMs;
+    static constexpr int MaxQueuedMs = PlaybackQueue::MaxQueuedMs;
+    /// The latency asked of the sound server for its buffer before the speaker.
+    static constexpr int DeviceBufferMs = 30;
+    /// The period in which the server is asked to take audio.
+    static constexpr int DevicePeriodMs = 10;
 
     AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
     ~AudioOutput() override;
 
-    bool isValid() const { return m_audioOutput != nullptr; }
+    bool isValid() const { return m_valid; }
     /// The device asked for, also when the default device was taken instead.
     QAudioDeviceInfo deviceInfo() const { return m_device; }
     /// The format the device in use plays; invalid without a device.
-    QAudioFormat format() const;
-    /// The bytes queued and not yet read by the device.
+    QAudioFormat format() const { return m_valid ? m_format : QAudioFormat(); }
+    /// The bytes queued and not yet handed to the device.
     qint64 queuedBytes() const;
-    /// The bytes the device holds and has not played yet; 0 while it does not run.
-    qint64 deviceHeldBytes() const;
-    /// The audio the device has played since start().
+    /// The received audio handed to the device since it was made or cleared.
     qint64 playedUSecs() const;
+    /// What the queue did since it was made or cleared.
+    PlaybackQueue::Counts counts() const;
+    /// The latency and period the sound server granted; 0 while the device does not run.
+    int deviceBufferMs() const;
+    int devicePeriodMs() const;
+    /// Stopped without a running stream, Suspended after suspend(), else Active while
+    /// audio waits and Idle when it ran out.
     QAudio::State state() const;
 
     void start();
@@ -72,12 +76,17 @@ public Q_SLOTS:
     /// Queues decoded audio in the device's format; empty data changes nothing.
     void appendDecoded(const QByteArray& data);
 
-private Q_SLOTS:
-    void onStateChanged(QAudio::State state);
-
 private:
-    QAudioOutput* m_audioOutput = nullptr;
-    QBuffer m_buffer;
+    /// Runs on the stream's thread: the next @p frames frames to play.
+    void fill(void* data, size_t frames);
+
+    std::unique_ptr<SoundServer::PulseStream> m_stream;
     QAudioDeviceInfo m_device;
-    PlaybackTrim m_trim { QAudioFormat() };
+    QString m_deviceName; ///< the sound server's name of the device in use
+    QAudioFormat m_format;
+    bool m_valid = false;
+
+    mutable QMutex m_mutex; // guards m_queue and m_suspended, shared with the stream's thread
+    PlaybackQueue m_queue;
+    bool m_suspended = false;
 };

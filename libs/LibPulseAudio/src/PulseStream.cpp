@@ -1,27 +1,34 @@
-#include "Conference/AudioDeviceModule/PulseStream.h"
+#include "LibPulseAudio/PulseStream.h"
 
-#include "Conference/AudioDevices/PulseLoop.h"
+#include "LibPulseAudio/PulseLoop.h"
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <vector>
 
-namespace ConferenceAudio {
+namespace SoundServer {
 
 namespace {
 
 constexpr int ConnectTimeoutMs = 3000;
-constexpr size_t ChunkBytes = PulseStream::ChunkFrames * sizeof(int16_t);
-constexpr int PlayoutBufferChunks = 4; // 40 ms queued at the server
 
 struct StreamState
 {
-    PulseStream::Direction direction = PulseStream::Direction::Record;
     const PulseStream::Chunk* chunk = nullptr;
     pa_stream* stream = nullptr;
-    std::vector<int16_t> captured;
-    std::vector<int16_t> buffer = std::vector<int16_t>(PulseStream::ChunkFrames);
+    size_t frameBytes = 1;
+    size_t chunkFrames = 0; ///< 0: as the server moves audio
+    std::vector<char> captured;
+    std::vector<char> buffer;
+    std::atomic<int>* underflows = nullptr;
 };
+
+int msFor(size_t bytes, const StreamFormat& format)
+{
+    const size_t perSecond = format.frameBytes() * size_t(format.rate);
+    return perSecond ? int((bytes * 1000 + perSecond / 2) / perSecond) : 0;
+}
 
 void onRead(pa_stream* stream, size_t, void* data)
 {
@@ -33,16 +40,22 @@ void onRead(pa_stream* stream, size_t, void* data)
             break;
         }
         if (bytes) { // a hole (no data) is dropped
-            const auto* samples = static_cast<const int16_t*>(bytes);
-            state->captured.insert(state->captured.end(), samples, samples + size / sizeof(int16_t));
+            const auto* begin = static_cast<const char*>(bytes);
+            state->captured.insert(state->captured.end(), begin, begin + size);
         }
         pa_stream_drop(stream);
     }
+    const size_t chunkBytes
+        = (state->chunkFrames ? state->chunkFrames : state->captured.size() / state->frameBytes) * state->frameBytes;
+    if (chunkBytes == 0) {
+        return;
+    }
     size_t offset = 0;
-    while (state->captured.size() - offset >= PulseStream::ChunkFrames) {
-        std::copy_n(state->captured.begin() + long(offset), PulseStream::ChunkFrames, state->buffer.begin());
-        (*state->chunk)(state->buffer.data(), PulseStream::ChunkFrames);
-        offset += PulseStream::ChunkFrames;
+    while (state->captured.size() - offset >= chunkBytes) {
+        state->buffer.assign(
+            state->captured.begin() + long(offset), state->captured.begin() + long(offset + chunkBytes));
+        (*state->chunk)(state->buffer.data(), chunkBytes / state->frameBytes);
+        offset += chunkBytes;
     }
     state->captured.erase(state->captured.begin(), state->captured.begin() + long(offset));
 }
@@ -50,20 +63,33 @@ void onRead(pa_stream* stream, size_t, void* data)
 void onWrite(pa_stream* stream, size_t bytes, void* data)
 {
     auto* state = static_cast<StreamState*>(data);
-    for (size_t chunks = std::max<size_t>(1, bytes / ChunkBytes); chunks > 0; --chunks) {
-        std::fill(state->buffer.begin(), state->buffer.end(), int16_t(0));
-        (*state->chunk)(state->buffer.data(), PulseStream::ChunkFrames);
-        if (pa_stream_write(stream, state->buffer.data(), ChunkBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+    // Whole chunks, at least one: the server asked for this much to keep its buffer full.
+    const size_t unit = (state->chunkFrames ? state->chunkFrames : std::max<size_t>(1, bytes / state->frameBytes))
+        * state->frameBytes;
+    for (size_t chunks = std::max<size_t>(1, bytes / unit); chunks > 0; --chunks) {
+        state->buffer.assign(unit, 0);
+        (*state->chunk)(state->buffer.data(), unit / state->frameBytes);
+        if (pa_stream_write(stream, state->buffer.data(), unit, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             break;
         }
     }
 }
 
+void onUnderflow(pa_stream*, void* data)
+{
+    ++*static_cast<StreamState*>(data)->underflows;
+}
+
 } // namespace
 
-PulseStream::PulseStream(Direction direction, std::string device, Chunk chunk)
+PulseStream::PulseStream(Direction direction, std::string device, StreamFormat format, StreamBuffer buffer,
+    size_t chunkFrames, std::string name, Chunk chunk)
     : m_direction(direction)
     , m_device(std::move(device))
+    , m_format(format)
+    , m_buffer(buffer)
+    , m_chunkFrames(chunkFrames)
+    , m_name(std::move(name))
     , m_chunk(std::move(chunk))
 {
 }
@@ -71,11 +97,6 @@ PulseStream::PulseStream(Direction direction, std::string device, Chunk chunk)
 PulseStream::~PulseStream()
 {
     stop();
-}
-
-int PulseStream::bufferMs() const
-{
-    return m_direction == Direction::Playout ? PlayoutBufferChunks * 10 : 10;
 }
 
 bool PulseStream::start(std::string* error)
@@ -136,10 +157,12 @@ void PulseStream::run()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_loop = loop;
     }
-    pa_context* context = loop ? pa_context_new(pa_mainloop_get_api(loop), "Maerlune conference") : nullptr;
+    pa_context* context = loop ? pa_context_new(pa_mainloop_get_api(loop), m_name.c_str()) : nullptr;
     StreamState state;
-    state.direction = m_direction;
     state.chunk = &m_chunk;
+    state.frameBytes = m_format.frameBytes();
+    state.chunkFrames = m_chunkFrames;
+    state.underflows = &m_underflows;
     const QDeadlineTimer deadline(ConnectTimeoutMs);
     std::string error;
 
@@ -153,15 +176,17 @@ void PulseStream::run()
     if (!connected) {
         error = "no sound server";
     } else {
-        const pa_sample_spec spec { PA_SAMPLE_S16LE, SampleRate, 1 };
-        state.stream = pa_stream_new(
-            context, m_direction == Direction::Record ? "Conference microphone" : "Conference speaker", &spec, nullptr);
+        const pa_sample_spec spec { m_format.sample == StreamFormat::Sample::Float32 ? PA_SAMPLE_FLOAT32LE
+                                                                                     : PA_SAMPLE_S16LE,
+            uint32_t(m_format.rate), uint8_t(m_format.channels) };
+        state.stream = pa_stream_new(context, m_name.c_str(), &spec, nullptr);
+        const auto bytesFor = [&](int ms) { return uint32_t(m_format.framesFor(ms) * m_format.frameBytes()); };
         pa_buffer_attr attributes;
         attributes.maxlength = uint32_t(-1);
         attributes.prebuf = uint32_t(-1);
-        attributes.fragsize = uint32_t(ChunkBytes);
-        attributes.tlength = uint32_t(ChunkBytes * PlayoutBufferChunks);
-        attributes.minreq = uint32_t(ChunkBytes);
+        attributes.fragsize = bytesFor(m_buffer.periodMs);
+        attributes.tlength = bytesFor(m_buffer.latencyMs);
+        attributes.minreq = bytesFor(m_buffer.periodMs);
         const char* device = m_device.empty() ? nullptr : m_device.c_str();
         int connectedStream = -1;
         if (state.stream) {
@@ -170,6 +195,7 @@ void PulseStream::run()
                 connectedStream = pa_stream_connect_record(state.stream, device, &attributes, PA_STREAM_ADJUST_LATENCY);
             } else {
                 pa_stream_set_write_callback(state.stream, onWrite, &state);
+                pa_stream_set_underflow_callback(state.stream, onUnderflow, &state);
                 connectedStream = pa_stream_connect_playback(
                     state.stream, device, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
             }
@@ -180,6 +206,14 @@ void PulseStream::run()
         }) && pa_stream_get_state(state.stream) == PA_STREAM_READY;
         if (!ready) {
             error = "cannot open the device " + (m_device.empty() ? std::string("(default)") : m_device);
+        } else if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(state.stream)) {
+            if (m_direction == Direction::Record) {
+                m_bufferMs = msFor(granted->fragsize, m_format);
+                m_periodMs = msFor(granted->fragsize, m_format);
+            } else {
+                m_bufferMs = msFor(granted->tlength, m_format);
+                m_periodMs = msFor(granted->minreq, m_format);
+            }
         }
     }
 
@@ -200,6 +234,7 @@ void PulseStream::run()
     if (state.stream) {
         pa_stream_set_read_callback(state.stream, nullptr, nullptr);
         pa_stream_set_write_callback(state.stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(state.stream, nullptr, nullptr);
         pa_stream_disconnect(state.stream);
         pa_stream_unref(state.stream);
     }
@@ -216,4 +251,4 @@ void PulseStream::run()
     }
 }
 
-} // namespace ConferenceAudio
+} // namespace SoundServer

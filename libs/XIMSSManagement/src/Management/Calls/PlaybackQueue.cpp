@@ -1,0 +1,371 @@
+#include "Calls/PlaybackQueue.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+/// Below this peak (about -40 dBFS) audio counts as quiet: taking it out is not heard.
+constexpr float QuietPeak = 0.01f;
+/// The pitch periods looked for, in tenths of a millisecond (400 Hz down to 100 Hz).
+constexpr int ShortestPeriodTenthMs = 25;
+constexpr int LongestPeriodTenthMs = 100;
+/// The audio heard last that concealment draws on.
+constexpr int HistoryMs = 25;
+/// Stretching takes out at most one period in this much audio played.
+constexpr int StretchEveryMs = 20;
+/// A shortfall raises the target by what was missing, by this much at most per shortfall.
+constexpr int MostGrowthMs = 20;
+/// Calm windows before the target comes down, and by how much a window.
+constexpr int CalmWindowsBeforeLowering = 2;
+constexpr int LoweringMs = 2;
+/// New audio after a concealment is faded in over this much of the concealment's sound.
+constexpr int FadeInTenthMs = 50;
+
+/// How alike two stretches of @p frames samples are: their normalised correlation, 1 for the
+/// same shape, 0 when either is silent.
+double similarity(const float* x, const float* y, qint64 frames)
+{
+    double cross = 0;
+    double a = 0;
+    double b = 0;
+    for (qint64 i = 0; i < frames; ++i) {
+        cross += double(x[i]) * y[i];
+        a += double(x[i]) * x[i];
+        b += double(y[i]) * y[i];
+    }
+    return a > 0 && b > 0 ? cross / std::sqrt(a * b) : 0;
+}
+
+/// The lag from @p shortest to @p longest with the highest @p score, the shortest of equals.
+template <typename Score>
+qint64 bestLag(qint64 shortest, qint64 longest, Score score)
+{
+    qint64 best = shortest;
+    double bestScore = -2;
+    for (qint64 lag = shortest; lag <= longest; ++lag) {
+        const double value = score(lag);
+        if (value > bestScore + 1e-6) {
+            bestScore = value;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+PlaybackQueue::PlaybackQueue(const QAudioFormat& format)
+{
+    const bool little = format.byteOrder() == QAudioFormat::LittleEndian;
+    if (format.isValid() && little && format.sampleType() == QAudioFormat::Float && format.sampleSize() == 32) {
+        m_kind = Kind::Float;
+    } else if (format.isValid() && little && format.sampleType() == QAudioFormat::SignedInt
+        && format.sampleSize() == 16) {
+        m_kind = Kind::Int16;
+    }
+    m_channels = qMax(1, format.channelCount());
+    m_rate = qMax(0, format.sampleRate());
+    m_frameBytes = qMax(1, format.bytesPerFrame());
+    clear();
+}
+
+void PlaybackQueue::clear()
+{
+    m_samples.clear();
+    m_opaque.clear();
+    m_read = 0;
+    m_started = false;
+    m_target = qint64(m_rate) * StartTargetMs / 1000;
+    m_lowestSet = false;
+    m_windowPulled = 0;
+    m_surplus = 0;
+    m_calmWindows = 0;
+    m_shortInWindow = false;
+    m_sinceStretch = 0;
+    m_episodeGrowth = 0;
+    m_history.clear();
+    m_concealed = 0;
+    m_concealPeriod = 0;
+    m_concealPhase = 0;
+    m_counts = Counts();
+}
+
+qint64 PlaybackQueue::framesFor(int tenthMs) const
+{
+    return qint64(m_rate) * tenthMs / 10000;
+}
+
+qint64 PlaybackQueue::queuedFrames() const
+{
+    if (m_kind == Kind::Opaque) {
+        return m_opaque.size() / m_frameBytes;
+    }
+    return qint64(m_samples.size() - m_read) / m_channels;
+}
+
+void PlaybackQueue::push(const QByteArray& pcm)
+{
+    const qint64 frames = pcm.size() / m_frameBytes;
+    if (frames <= 0) {
+        return;
+    }
+    if (m_kind == Kind::Opaque) {
+        m_opaque.append(pcm.constData(), int(frames * m_frameBytes));
+    } else {
+        if (m_read > 0 && m_read >= m_samples.size() / 2) {
+            m_samples.erase(m_samples.begin(), m_samples.begin() + long(m_read));
+            m_read = 0;
+        }
+        const size_t count = size_t(frames) * size_t(m_channels);
+        const size_t at = m_samples.size();
+        m_samples.resize(at + count);
+        if (m_kind == Kind::Float) {
+            memcpy(m_samples.data() + at, pcm.constData(), count * sizeof(float));
+        } else {
+            const char* data = pcm.constData();
+            for (size_t i = 0; i < count; ++i) {
+                qint16 value = 0;
+                memcpy(&value, data + i * 2, 2);
+                m_samples[at + i] = float(value) / 32768.0f;
+            }
+        }
+    }
+    // After a stall of the device the oldest audio goes, so that the delay recovers.
+    const qint64 excess = queuedFrames() - framesFor(MaxQueuedMs * 10);
+    if (excess > 0) {
+        if (m_kind == Kind::Opaque) {
+            m_opaque.remove(0, int(excess * m_frameBytes));
+        } else {
+            m_read += size_t(excess) * size_t(m_channels);
+        }
+        m_counts.overflowFrames += excess;
+    }
+}
+
+qint64 PlaybackQueue::pull(char* out, qint64 frames)
+{
+    if (frames <= 0) {
+        return 0;
+    }
+    memset(out, 0, size_t(frames * m_frameBytes));
+    if (!m_started) {
+        if (queuedFrames() < frames + m_target) {
+            return 0;
+        }
+        m_started = true;
+    }
+    if (m_kind == Kind::Opaque) {
+        const qint64 taken = qMin<qint64>(frames, queuedFrames());
+        memcpy(out, m_opaque.constData(), size_t(taken * m_frameBytes));
+        m_opaque.remove(0, int(taken * m_frameBytes));
+        m_counts.playedFrames += taken;
+        return taken;
+    }
+
+    if (m_surplus > 0) {
+        shrink(frames);
+    }
+    const qint64 available = queuedFrames();
+    const qint64 taken = qMin(frames, available);
+    std::vector<float> block(size_t(frames) * size_t(m_channels), 0.0f);
+    std::copy_n(m_samples.begin() + long(m_read), size_t(taken) * size_t(m_channels), block.begin());
+    m_read += size_t(taken) * size_t(m_channels);
+    if (taken > 0 && m_concealed > 0) {
+        // The audio that came late goes on from the concealment's sound, not from silence.
+        const qint64 fade = qMin(taken, framesFor(FadeInTenthMs));
+        std::vector<float> tail(size_t(fade) * size_t(m_channels));
+        conceal(tail.data(), fade);
+        for (qint64 i = 0; i < fade; ++i) {
+            const float w = (float(i) + 0.5f) / float(fade);
+            for (int c = 0; c < m_channels; ++c) {
+                const size_t at = size_t(i) * size_t(m_channels) + size_t(c);
+                block[at] = block[at] * w + tail[at] * (1.0f - w);
+            }
+        }
+        m_concealed = 0;
+    }
+    remember(block.data(), taken);
+    m_counts.playedFrames += taken;
+    m_sinceStretch += frames;
+
+    const qint64 left = available - frames; // below 0: a shortfall
+    if (left < 0) {
+        conceal(block.data() + taken * m_channels, -left);
+        ++m_counts.shortfalls;
+        m_shortInWindow = true;
+        const qint64 growth = qMin(-left, framesFor(MostGrowthMs * 10) - m_episodeGrowth);
+        if (growth > 0) {
+            m_target = qMin(m_target + growth, framesFor(MaxTargetMs * 10));
+            m_episodeGrowth += growth;
+        }
+        m_surplus = 0;
+    } else {
+        m_episodeGrowth = 0;
+    }
+    if (!m_lowestSet || left < m_lowest) {
+        m_lowest = left;
+        m_lowestSet = true;
+    }
+
+    if (m_kind == Kind::Float) {
+        memcpy(out, block.data(), block.size() * sizeof(float));
+    } else {
+        for (size_t i = 0; i < block.size(); ++i) {
+            const float clamped = std::max(-1.0f, std::min(1.0f, block[i]));
+            const qint16 value = qint16(std::lrint(clamped * 32767.0f));
+            memcpy(out + i * 2, &value, 2);
+        }
+    }
+
+    m_windowPulled += frames;
+    if (m_windowPulled >= framesFor(WindowMs * 10)) {
+        endWindow();
+    }
+    return taken;
+}
+
+void PlaybackQueue::endWindow()
+{
+    if (m_shortInWindow) {
+        m_calmWindows = 0;
+        m_surplus = 0;
+    } else {
+        ++m_calmWindows;
+        if (m_calmWindows >= CalmWindowsBeforeLowering) {
+            m_target = qMax(framesFor(MinTargetMs * 10), m_target - framesFor(LoweringMs * 10));
+        }
+        if (m_lowestSet && m_lowest > m_target + framesFor(MarginMs * 10)) {
+            m_surplus = m_lowest - m_target;
+        }
+    }
+    m_lowestSet = false;
+    m_shortInWindow = false;
+    m_windowPulled = 0;
+}
+
+void PlaybackQueue::shrink(qint64 frames)
+{
+    // Never so far that this very pull falls short.
+    const qint64 spare = qMin(m_surplus, queuedFrames() - frames);
+    if (spare <= 0) {
+        return;
+    }
+    if (takeQuiet(spare)) {
+        return;
+    }
+    if (m_sinceStretch >= framesFor(StretchEveryMs * 10)) {
+        stretch(spare);
+    }
+}
+
+bool PlaybackQueue::takeQuiet(qint64 most)
+{
+    const float* head = m_samples.data() + m_read;
+    qint64 run = 0;
+    while (run < most && peak(head + run * m_channels, 1) < QuietPeak) {
+        ++run;
+    }
+    // A quiet run that ends before the surplus does is taken only when it is long enough
+    // not to be a zero crossing of a sound.
+    if (run < most && run < framesFor(ShortestPeriodTenthMs)) {
+        return false;
+    }
+    m_read += size_t(run) * size_t(m_channels);
+    m_surplus -= run;
+    m_counts.quietFrames += run;
+    return run > 0;
+}
+
+bool PlaybackQueue::stretch(qint64 most)
+{
+    const qint64 shortest = framesFor(ShortestPeriodTenthMs);
+    const qint64 longest = qMin(framesFor(LongestPeriodTenthMs), most);
+    if (longest < shortest || queuedFrames() < 2 * longest) {
+        return false;
+    }
+    // Two periods that look alike: the head and what follows it.
+    const std::vector<float> mix = mono(m_samples.data() + m_read, 2 * longest);
+    const qint64 period
+        = bestLag(shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
+    // Two periods become one: the first fades into the second.
+    float* audio = m_samples.data() + m_read;
+    for (qint64 j = 0; j < period; ++j) {
+        const float w = (float(j) + 0.5f) / float(period);
+        for (int c = 0; c < m_channels; ++c) {
+            float& later = audio[(period + j) * m_channels + c];
+            later = audio[j * m_channels + c] * (1.0f - w) + later * w;
+        }
+    }
+    m_read += size_t(period) * size_t(m_channels);
+    m_surplus -= period;
+    m_counts.stretchedFrames += period;
+    m_sinceStretch = 0;
+    return true;
+}
+
+std::vector<float> PlaybackQueue::mono(const float* from, qint64 frames) const
+{
+    std::vector<float> result(static_cast<size_t>(frames));
+    for (qint64 i = 0; i < frames; ++i) {
+        float sum = 0;
+        for (int c = 0; c < m_channels; ++c) {
+            sum += from[i * m_channels + c];
+        }
+        result[size_t(i)] = sum / float(m_channels);
+    }
+    return result;
+}
+
+void PlaybackQueue::remember(const float* out, qint64 frames)
+{
+    m_history.insert(m_history.end(), out, out + frames * m_channels);
+    const size_t keep = size_t(framesFor(HistoryMs * 10)) * size_t(m_channels);
+    if (m_history.size() > keep) {
+        m_history.erase(m_history.begin(), m_history.end() - long(keep));
+    }
+}
+
+void PlaybackQueue::conceal(float* out, qint64 frames)
+{
+    const qint64 historyFrames = qint64(m_history.size()) / m_channels;
+    if (m_concealed == 0) {
+        // A new concealment: the period the last audio heard repeats in.
+        const qint64 shortest = framesFor(ShortestPeriodTenthMs);
+        const qint64 longest = qMin(framesFor(LongestPeriodTenthMs), historyFrames / 2);
+        m_concealPeriod = 0;
+        if (longest >= shortest) {
+            // The lag at which the last audio heard repeats what came before it.
+            const qint64 span = 2 * longest;
+            const std::vector<float> mix = mono(m_history.data() + (historyFrames - span) * m_channels, span);
+            m_concealPeriod = bestLag(shortest, longest,
+                [&](qint64 lag) { return similarity(mix.data() + span - 2 * lag, mix.data() + span - lag, lag); });
+        }
+        m_concealPhase = 0;
+    }
+    const qint64 full = framesFor(ConcealFullMs * 10);
+    const qint64 fade = qMax<qint64>(1, framesFor(ConcealFadeMs * 10));
+    for (qint64 i = 0; i < frames; ++i, ++m_concealed) {
+        if (m_concealPeriod <= 0 || m_concealed >= full + fade) {
+            continue; // silence
+        }
+        const float gain = m_concealed < full ? 1.0f : 1.0f - float(m_concealed - full) / float(fade);
+        ++m_counts.concealedFrames;
+        const qint64 at = historyFrames - m_concealPeriod + (m_concealPhase++ % m_concealPeriod);
+        for (int c = 0; c < m_channels; ++c) {
+            out[i * m_channels + c] = m_history[size_t(at * m_channels + c)] * gain;
+        }
+    }
+}
+
+float PlaybackQueue::peak(const float* samples, qint64 frames) const
+{
+    float result = 0;
+    for (qint64 i = 0; i < frames * m_channels; ++i) {
+        result = std::max(result, std::abs(samples[i]));
+    }
+    return result;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+
+#include <vector>
+
+/// The audio that waits for a call's speaker: a jitter buffer over decoded audio.
+///
+/// Decoded blocks come in at the network's pace (push); the sound server takes audio at its
+/// own, a period at a time (pull). The queue keeps what waits between the two low and the
+/// speaker continuous:
+/// - It starts to play once one block and the target wait; until then it gives silence.
+/// - When the server asks for more than waits (the network came late), the rest is
+///   concealed: the last pitch period heard goes on, fading out after ConcealFullMs, and the
+///   audio that comes afterwards is faded in over it. The target then grows by what was
+///   missing, so that the next delay of that size is covered.
+/// - The lowest wait over each window of WindowMs shows what was never needed: a surplus
+///   above the target plus a margin is taken out again, quiet audio first, and otherwise one
+///   pitch period at a time, crossfaded with the next (the audio is played a little faster;
+///   no block is cut). Windows without a shortfall bring the target down step by step.
+/// - Past MaxQueuedMs (a stall of the device) the oldest audio goes.
+///
+/// Plain logic without a device, a clock or a lock: the owner serialises the calls. Float
+/// and 16-bit signed little-endian interleaved formats are understood; any other format is
+/// queued and played as it is, without concealment or stretching.
+class PlaybackQueue
+{
+public:
+    /// The most audio that waits.
+    static constexpr int MaxQueuedMs = 200;
+    /// The least the target can fall to: what the queue keeps at its lowest.
+    static constexpr int MinTargetMs = 5;
+    /// The target at the start.
+    static constexpr int StartTargetMs = 10;
+    /// The most the target can grow to.
+    static constexpr int MaxTargetMs = 120;
+    /// The span over which the lowest wait is watched.
+    static constexpr int WindowMs = 1000;
+    /// A surplus below this stays: the margin above the target.
+    static constexpr int MarginMs = 5;
+    /// Concealment keeps the full level this long, then fades out over ConcealFadeMs.
+    static constexpr int ConcealFullMs = 20;
+    static constexpr int ConcealFadeMs = 40;
+
+    /// What the queue did since it was made or cleared.
+    struct Counts
+    {
+        qint64 shortfalls = 0; ///< pulls that found less audio than asked
+        qint64 concealedFrames = 0; ///< frames of sound made up for missing audio (not the silence after it)
+        qint64 stretchedFrames = 0; ///< frames taken out by crossfading pitch periods
+        qint64 quietFrames = 0; ///< quiet frames taken out
+        qint64 overflowFrames = 0; ///< frames dropped past MaxQueuedMs
+        qint64 playedFrames = 0; ///< frames of received audio handed out
+    };
+
+    explicit PlaybackQueue(const QAudioFormat& format = QAudioFormat());
+
+    /// Queues @p pcm (whole frames in the format; a partial last frame is dropped).
+    void push(const QByteArray& pcm);
+    /// Fills @p frames frames at @p out with what is to be played next (silence before the
+    /// start and when nothing is left to conceal); returns the frames of received audio in it.
+    qint64 pull(char* out, qint64 frames);
+    /// Forgets the queued audio and what was learnt; the next audio starts anew.
+    void clear();
+
+    qint64 queuedFrames() const;
+    qint64 queuedBytes() const { return queuedFrames() * m_frameBytes; }
+    int targetMs() const { return int(m_target * 1000 / qMax(1, m_rate)); }
+    const Counts& counts() const { return m_counts; }
+
+private:
+    enum class Kind { Float, Int16, Opaque };
+
+    qint64 framesFor(int tenthMs) const;
+    void endWindow();
+    void shrink(qint64 frames);
+    bool takeQuiet(qint64 most);
+    bool stretch(qint64 most);
+    void conceal(float* out, qint64 frames);
+    void remember(const float* out, qint64 frames);
+    /// The mono mix of @p frames frames from @p from.
+    std::vector<float> mono(const float* from, qint64 frames) const;
+    float peak(const float* samples, qint64 frames) const;
+
+    Kind m_kind = Kind::Opaque;
+    int m_channels = 1;
+    int m_rate = 0;
+    qint64 m_frameBytes = 1;
+
+    /// Interleaved samples (Opaque: the bytes), m_read onwards waiting.
+    std::vector<float> m_samples;
+    QByteArray m_opaque;
+    size_t m_read = 0;
+
+    bool m_started = false;
+    qint64 m_target = 0; ///< frames
+    qint64 m_lowest = 0; ///< frames left after a pull, lowest this window; below 0 a shortfall
+    bool m_lowestSet = false;
+    qint64 m_windowPulled = 0;
+    qint64 m_surplus = 0;
+    int m_calmWindows = 0;
+    bool m_shortInWindow = false;
+    qint64 m_sinceStretch = 0;
+    qint64 m_episodeGrowth = 0; ///< what the shortfalls in a row raised the target by
+
+    /// The last frames handed out, for concealment.
+    std::vector<float> m_history;
+    qint64 m_concealed = 0; ///< frames of the concealment under way; 0 when none
+    qint64 m_concealPeriod = 0;
+    qint64 m_concealPhase = 0;
+
+    Counts m_counts;
+};

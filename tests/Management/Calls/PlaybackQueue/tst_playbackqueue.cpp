@@ -1,0 +1,265 @@
+// A call's playback queue over a simulated sound server that takes 10 ms every 10 ms: a
+// steady tone delivered in 20 ms blocks at the network's pace, on time, jittering, bunched
+// or after a pause, plays without a gap (late audio is concealed, a surplus is taken out by
+// stretching, never by cutting blocks), and the wait comes back down after a burst.
+
+#include "../../../AV/Support/ToneGaps.h"
+#include "Calls/PlaybackQueue.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace {
+
+QAudioFormat pcm(QAudioFormat::SampleType type, int bits, int channels)
+{
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(channels);
+    format.setSampleSize(bits);
+    format.setSampleType(type);
+    format.setByteOrder(QAudioFormat::LittleEndian);
+    format.setCodec(QStringLiteral("audio/pcm"));
+    return format;
+}
+
+const QAudioFormat Speaker = pcm(QAudioFormat::Float, 32, 2);
+constexpr int FramesPerMs = 48;
+
+/// 20 ms of a 440 Hz tone at half scale (or of silence) from frame @p first, float stereo.
+QByteArray block(qint64 first, bool loud = true)
+{
+    QByteArray data;
+    for (qint64 i = first; i < first + 20 * FramesPerMs; ++i) {
+        const float value = loud ? float(0.5 * std::sin(2 * M_PI * 440 * double(i) / 48000.0)) : 0.0f;
+        data.append(reinterpret_cast<const char*>(&value), 4);
+        data.append(reinterpret_cast<const char*>(&value), 4);
+    }
+    return data;
+}
+
+struct Run
+{
+    std::vector<float> left; ///< what was played, left channel
+    std::vector<double> waitMs; ///< ms queued after each pull
+    PlaybackQueue::Counts counts;
+    qint64 pushedFrames = 0;
+    qint64 queuedFrames = 0;
+    int targetMs = 0;
+};
+
+/// Blocks 0 to @p blocks - 1 arrive at @p arrivesAt(n) ms (in order); the server takes 10 ms
+/// every 10 ms from 3 ms on; the run goes on for @p tailMs after the last block's due time.
+/// @p lost: blocks that never arrive.
+Run simulate(int blocks, const std::function<qint64(int)>& arrivesAt, qint64 tailMs = 200,
+    const std::function<bool(int)>& lost = {}, const std::function<bool(int)>& loud = {})
+{
+    PlaybackQueue queue(Speaker);
+    Run run;
+    int next = 0;
+    std::vector<char> out(size_t(10 * FramesPerMs * Speaker.bytesPerFrame()));
+    const qint64 end = qint64(blocks) * 20 + tailMs;
+    for (qint64 now = 0; now < end || next < blocks; ++now) {
+        while (next < blocks && arrivesAt(next) <= now) {
+            if (!lost || !lost(next)) {
+                const QByteArray data = block(qint64(next) * 20 * FramesPerMs, !loud || loud(next));
+                queue.push(data);
+                run.pushedFrames += data.size() / Speaker.bytesPerFrame();
+            }
+            ++next;
+        }
+        if (now % 10 == 3) {
+            queue.pull(out.data(), 10 * FramesPerMs);
+            const auto* samples = reinterpret_cast<const float*>(out.data());
+            for (int i = 0; i < 10 * FramesPerMs; ++i) {
+                run.left.push_back(samples[2 * i]);
+            }
+            run.waitMs.push_back(double(queue.queuedFrames()) / FramesPerMs);
+        }
+    }
+    run.counts = queue.counts();
+    run.queuedFrames = queue.queuedFrames();
+    run.targetMs = queue.targetMs();
+    return run;
+}
+
+/// The lowest wait over the last @p ms of a run.
+double lowestWaitOfLast(const Run& run, int ms)
+{
+    const size_t pulls = size_t(ms / 10);
+    double lowest = 1e9;
+    for (size_t i = run.waitMs.size() > pulls ? run.waitMs.size() - pulls : 0; i < run.waitMs.size(); ++i) {
+        lowest = std::min(lowest, run.waitMs[i]);
+    }
+    return lowest;
+}
+
+QString describe(const Run& run, const TestSupport::ToneGaps& gaps)
+{
+    return QStringLiteral("%1 gaps (%2 ms) in %3 ms; concealed %4, stretched %5, quiet %6 frames; %7 shortfalls; "
+                          "target %8 ms")
+        .arg(gaps.count)
+        .arg(gaps.lostMs)
+        .arg(gaps.toneMs)
+        .arg(run.counts.concealedFrames)
+        .arg(run.counts.stretchedFrames)
+        .arg(run.counts.quietFrames)
+        .arg(run.counts.shortfalls)
+        .arg(run.targetMs);
+}
+
+} // namespace
+
+using Schedule = std::function<qint64(int)>;
+Q_DECLARE_METATYPE(Schedule)
+
+class tst_PlaybackQueue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aToneAtTheNetworksPacePlaysWithoutAGap_data();
+    void aToneAtTheNetworksPacePlaysWithoutAGap();
+    void aLostBlockIsConcealedAndALongSilenceFadesOut();
+    void aLongPauseIsOneGapAndTheWaitComesBackDown();
+    void aSurplusGoesFromQuietAudioFirst();
+    void theQueueKeepsAtMostTheNewest200Ms();
+    void sixteenBitAudioPlaysAsItCame();
+};
+
+void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap_data()
+{
+    QTest::addColumn<Schedule>("arrivesAt");
+    QTest::addColumn<double>("mostWaitMs"); // the lowest wait over the last second, at most
+
+    QTest::newRow("on time") << Schedule([](int n) { return qint64(n) * 20; }) << 20.0;
+    // Each block up to 15 ms late, never before the one ahead of it
+    auto jitter = std::make_shared<std::vector<qint64>>();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> late(0, 15);
+    qint64 previous = 0;
+    for (int n = 0; n < 400; ++n) {
+        previous = std::max(previous, qint64(n) * 20 + late(random));
+        jitter->push_back(previous);
+    }
+    QTest::newRow("up to 15 ms late") << Schedule([jitter](int n) { return jitter->at(size_t(n)); }) << 35.0;
+    QTest::newRow("two blocks at once") << Schedule([](int n) { return qint64(n / 2) * 40 + 20; }) << 30.0;
+    // Held up for 40 ms at 2 s, then all at once: covered by the concealment
+    QTest::newRow("held up 40 ms") << Schedule([](int n) {
+        return n >= 100 && n < 102 ? qint64(2040) : qint64(n) * 20;
+    }) << 30.0;
+}
+
+void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap()
+{
+    QFETCH(Schedule, arrivesAt);
+    QFETCH(double, mostWaitMs);
+    const Run run = simulate(400, arrivesAt, 0);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
+    QVERIFY2(gaps.count == 0, qPrintable(describe(run, gaps)));
+    // The tone is heard for as long as it was sent, but for what the queue still holds and
+    // what was taken out to keep the wait down
+    const qint64 accounted = run.counts.playedFrames + run.counts.stretchedFrames + run.counts.quietFrames
+        + run.counts.overflowFrames + run.queuedFrames;
+    QCOMPARE(accounted, run.pushedFrames);
+    QCOMPARE(run.counts.overflowFrames, 0);
+    QVERIFY2(lowestWaitOfLast(run, 1000) <= mostWaitMs,
+        qPrintable(QStringLiteral("%1 ms; %2").arg(lowestWaitOfLast(run, 1000)).arg(describe(run, gaps))));
+}
+
+void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()
+{
+    // Block 60 never comes: its 20 ms are made up from the tone heard before it
+    const Run lost = simulate(
+        200, [](int n) { return qint64(n) * 20; }, 0, [](int n) { return n == 60; });
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(lost.left, 48000);
+    QVERIFY2(gaps.count == 0, qPrintable(describe(lost, gaps)));
+    QVERIFY(lost.counts.concealedFrames >= 20 * FramesPerMs);
+
+    // The sender stops: the concealment fades to silence instead of droning on
+    const Run stopped = simulate(
+        50, [](int n) { return qint64(n) * 20; }, 500);
+    const std::vector<float>& left = stopped.left;
+    const size_t tail = 300 * FramesPerMs;
+    float loudestAtTheEnd = 0;
+    for (size_t i = left.size() - tail; i < left.size(); ++i) {
+        loudestAtTheEnd = std::max(loudestAtTheEnd, std::abs(left[i]));
+    }
+    QCOMPARE(loudestAtTheEnd, 0.0f);
+    QVERIFY(stopped.counts.concealedFrames > 0);
+    QVERIFY(
+        stopped.counts.concealedFrames <= (PlaybackQueue::ConcealFullMs + PlaybackQueue::ConcealFadeMs) * FramesPerMs);
+}
+
+void tst_PlaybackQueue::aLongPauseIsOneGapAndTheWaitComesBackDown()
+{
+    // The network holds 150 ms back at 2 s and then delivers them at once: the speaker has
+    // nothing to play for that long (one gap), and what came late is not heard late for the
+    // rest of the call
+    const Run run = simulate(
+        400, [](int n) { return n >= 100 && n < 108 ? qint64(2150) : qint64(n) * 20; }, 0);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
+    QVERIFY2(gaps.count == 1 && gaps.lostMs < 150, qPrintable(describe(run, gaps)));
+    QVERIFY2(lowestWaitOfLast(run, 1000) <= 30, qPrintable(describe(run, gaps)));
+    QVERIFY(run.counts.stretchedFrames > 0);
+}
+
+void tst_PlaybackQueue::aSurplusGoesFromQuietAudioFirst()
+{
+    // Given 100 ms that came late at 1 s, followed by a pause of the speech (silent blocks)
+    const auto arrivesAt = [](int n) { return n >= 50 && n < 55 ? qint64(1100) : qint64(n) * 20; };
+    const auto loud = [](int n) { return n < 50 || n >= 200; };
+    const Run run = simulate(250, arrivesAt, 0, {}, loud);
+    // The wait came down through the quiet blocks, and no tone was stretched for it
+    QVERIFY2(
+        run.counts.quietFrames >= 60 * FramesPerMs, qPrintable(describe(run, TestSupport::toneGaps(run.left, 48000))));
+    QCOMPARE(run.counts.stretchedFrames, 0);
+    QVERIFY(lowestWaitOfLast(run, 1000) <= 30);
+}
+
+void tst_PlaybackQueue::theQueueKeepsAtMostTheNewest200Ms()
+{
+    PlaybackQueue queue(Speaker);
+    QByteArray second;
+    for (int i = 0; i < 50; ++i) {
+        second += block(qint64(i) * 20 * FramesPerMs);
+    }
+    queue.push(second);
+    QCOMPARE(queue.queuedFrames(), 200 * FramesPerMs);
+    QCOMPARE(queue.counts().overflowFrames, 800 * FramesPerMs);
+    // The newest stay: the next frame played is the one 800 ms into the second
+    std::vector<char> out(size_t(Speaker.bytesPerFrame()));
+    queue.pull(out.data(), 1);
+    float first = 0;
+    memcpy(&first, out.data(), 4);
+    QCOMPARE(first, float(0.5 * std::sin(2 * M_PI * 440 * (800.0 * FramesPerMs) / 48000.0)));
+    // A partial frame and empty data change nothing
+    queue.push(QByteArray(3, '\0'));
+    queue.push(QByteArray());
+    QCOMPARE(queue.queuedFrames(), 200 * FramesPerMs - 1);
+}
+
+void tst_PlaybackQueue::sixteenBitAudioPlaysAsItCame()
+{
+    const QAudioFormat format = pcm(QAudioFormat::SignedInt, 16, 1);
+    PlaybackQueue queue(format);
+    QByteArray ramp;
+    for (int i = 0; i < 960; ++i) {
+        const qint16 value = qint16((i * 37) % 20000 - 10000);
+        ramp.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    queue.push(ramp);
+    queue.push(ramp);
+    // Nothing plays before a block and the target wait; then the samples come as they went in
+    QByteArray out(960 * 2, '\x7f');
+    QCOMPARE(queue.pull(out.data(), 960), qint64(960));
+    QCOMPARE(out, ramp);
+    QCOMPARE(queue.queuedBytes(), ramp.size());
+}
+
+QTEST_APPLESS_MAIN(tst_PlaybackQueue)
+#include "tst_playbackqueue.moc"
