@@ -235,7 +235,10 @@ void ChatFeedWidget::showPlaceholders(bool show)
 void ChatFeedWidget::setCurrentChat(ChatItem* chat)
 {
     m_connector->clearMessages();
-    disconnect(m_pinnedConnection);
+    for (const QMetaObject::Connection& connection : qAsConst(m_pinnedConnections)) {
+        disconnect(connection);
+    }
+    m_pinnedConnections.clear();
     m_chat = chat;
     m_actions->setChat(chat);
     m_readTimer->setChat(chat, m_bridge);
@@ -255,9 +258,10 @@ void ChatFeedWidget::setCurrentChat(ChatItem* chat)
     m_paging->setChat(*chat);
     m_ui->widgetSearchResults->setChat(*chat);
     m_ui->widgetSearchResults->setBridge(m_bridge);
-    m_pinnedConnection
-        = connect(chat, &ChatItem::pinnedMessagesChanged, this, &ChatFeedWidget::onPinnedMessagesChanged);
+    m_pinnedConnections << connect(chat, &ChatItem::pinnedMessagesChanged, this, &ChatFeedWidget::refreshPinnedBar)
+                        << connect(chat, &ChatItem::pinnedRowsChanged, this, &ChatFeedWidget::refreshPinnedBar);
     m_ui->widgetPinnedMessages->setChat(chat->hasPinnedMessages() ? chat : nullptr);
+    m_ui->widgetPinnedMessages->setVisible(m_ui->widgetPinnedMessages->hasMessages());
     m_ui->inputWidget->setChat(chat);
     m_ui->chatHeaderWidget->setChat(chat);
     m_connector->setChat(*chat);
@@ -273,10 +277,17 @@ QString ChatFeedWidget::currentChatName() const
     return m_chat ? m_chat->chatName() : QString();
 }
 
-void ChatFeedWidget::onPinnedMessagesChanged(const ChatV2::MessageIds& ids)
+void ChatFeedWidget::refreshPinnedBar()
 {
-    m_ui->widgetPinnedMessages->setChat(ids.isEmpty() ? nullptr : m_chat.data());
-    m_ui->widgetPinnedMessages->setVisible(!ids.isEmpty());
+    PinWidget* bar = m_ui->widgetPinnedMessages;
+    if (!m_chat || !m_chat->hasPinnedMessages()) {
+        bar->setChat(nullptr);
+    } else if (bar->hasMessages()) {
+        bar->refresh();
+    } else {
+        bar->setChat(m_chat.data());
+    }
+    bar->setVisible(bar->hasMessages());
 }
 
 void ChatFeedWidget::onConferenceChanged()

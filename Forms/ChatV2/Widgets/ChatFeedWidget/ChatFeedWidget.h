@@ -109,7 +109,8 @@ private Q_SLOTS:
     void onEditLastMessage();
     void onJumpToMessageRequested(ChatV2::MessageId id);
     void onJumpToOriginalMessageRquested(const ChatV2::ChatName& name, ChatV2::MessageId id);
-    void onPinnedMessagesChanged(const ChatV2::MessageIds& ids);
+    /// The bar follows the chat's pinned list and pinned rows: shown while it has one to show.
+    void refreshPinnedBar();
     void showFloatingText(const QString& text);
     void onConferenceChanged();
     void onCreateConference();
@@ -123,7 +124,7 @@ private:
 
     Ui_ChatFeedWidget* m_ui = nullptr;
     QWidget* m_dropTip = nullptr;
-    QMetaObject::Connection m_pinnedConnection;
+    QList<QMetaObject::Connection> m_pinnedConnections;
     QMetaObject::Connection m_peersConnection;
     QMetaObject::Connection m_bridgeConnection;
     QPointer<ChatItem> m_chat;
