@@ -156,6 +156,9 @@ public:
     void readMessage(const QString& chatName, qint64 messageId);
     /// Cancels the pending send of @p chatName that shows the local message @p messageId.
     void deleteLocalMessage(const QString& chatName, qint64 messageId);
+    /// The user's "Try again" on the pending send of @p chatName that shows the local message
+    /// @p messageId; while the chat service is not connected the send waits for the connection.
+    void retryLocalMessage(const QString& chatName, qint64 messageId);
 
     /// The queued actions in the order they run: the user's order.
     QList<IOfflineAction*> pendingActions() const;

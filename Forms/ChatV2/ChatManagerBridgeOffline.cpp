@@ -188,6 +188,9 @@ void ChatManagerBridge::prepareOfflineAction(IOfflineAction* action, std::option
     m_pendingActions.insert(uuid, entry);
 
     QPointer<ChatManagerBridge> self(this);
+    connect(
+        action, &IOfflineAction::endedAfterRefusal, this, [this, uuid]() { removeOfflineAction(uuid); },
+        Qt::QueuedConnection);
     QtPromise::resolve(action->future())
         .then([self, uuid]() {
             if (self) {
@@ -327,6 +330,22 @@ void ChatManagerBridge::deleteLocalMessage(const QString& chatName, qint64 messa
         auto* send = qobject_cast<SendAction*>(m_pendingActions[uuid].action);
         if (send && send->chatName() == chatName && send->messageId() == messageId) {
             send->cancel();
+            return;
+        }
+    }
+}
+
+void ChatManagerBridge::retryLocalMessage(const QString& chatName, qint64 messageId)
+{
+    if (!m_chatModel->hasChatItem(chatName)) {
+        return;
+    }
+    for (const QString& uuid : orderedActionIds()) {
+        auto* send = qobject_cast<SendAction*>(m_pendingActions[uuid].action);
+        if (send && send->chatName() == chatName && send->messageId() == messageId) {
+            if (m_manager && m_manager->isConnected()) {
+                send->retry();
+            }
             return;
         }
     }
