@@ -122,6 +122,10 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
             // narrows instead of the feed.
             m_ui->frameFeed->setMinimumWidth(FeedWidthBesideSearch);
             m_ui->widgetSearchResults->show();
+            // The room first (the page narrows the chat list), then the share of the results.
+            const int margins = width() - m_ui->frameFeedAndSearch->width();
+            Q_EMIT widthWanted(margins + FeedWidthBesideSearch + m_ui->frameFeedAndSearch->handleWidth()
+                + m_ui->widgetSearchResults->minimumWidth());
             const int total = m_ui->frameFeedAndSearch->width();
             const int results = m_ui->widgetSearchResults->minimumWidth();
             m_ui->frameFeedAndSearch->setSizes({ std::max(total - results, FeedWidthBesideSearch), results });
@@ -132,6 +136,7 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
         m_ui->widgetSearchResults->hide();
         m_ui->widgetSearchResults->clear();
         m_ui->frameFeed->setMinimumWidth(0);
+        Q_EMIT widthWanted(0);
     });
     connect(m_ui->widgetSearchResults, &SearchResultsWidget::jumpToMessage, this,
         &ChatFeedWidget::onJumpToMessageRequested);

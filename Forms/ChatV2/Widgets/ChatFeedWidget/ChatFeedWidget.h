@@ -90,6 +90,9 @@ Q_SIGNALS:
     void jumpToOriginalMessage(const ChatV2::ChatName& name, ChatV2::MessageId id);
     void forwardMessagesToChat(const ChatV2::ChatName& name, const QList<MessageItem>& messages);
     void buttonCollapseToggled(bool checked);
+    /// The pane needs @p width pixels (the search results opened beside the feed), or gives
+    /// back what it asked for (0: they closed); what stands beside it makes the room.
+    void widthWanted(int width);
     void showPinnedMessages();
     void showChatInfo(ChatItem* chat);
     void openChat(const ChatV2::ChatName& name);
