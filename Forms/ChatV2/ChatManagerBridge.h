@@ -41,6 +41,7 @@
 
 class IMessageSync;
 class IOfflineAction;
+class SendAction;
 class MessageSynchronizer;
 class QThreadPool;
 
@@ -242,6 +243,8 @@ private:
     /// The action the queue waits for has ended (or gone): the queue goes on.
     void actionEnded(const QString& uuid);
     QList<QString> orderedActionIds() const;
+    /// The queued send of @p chatName that shows the local message @p messageId; null for none.
+    SendAction* pendingSend(const QString& chatName, qint64 messageId) const;
 
     ChatV2::ChatManager* m_manager;
     ChatItemModel* m_chatModel;

@@ -155,6 +155,19 @@ struct Alice
     std::unique_ptr<Bridge> account;
 };
 
+/// A message to bob with @p text and a small text file of alice's; no file when it cannot be written.
+SendActionPayload withNotes(Alice& alice, const QString& text)
+{
+    const QString notes = alice.home.filePath(QStringLiteral("notes.txt"));
+    SendActionPayload payload;
+    payload.chatName = Bob;
+    payload.text = text;
+    if (writeText(notes, "the notes")) {
+        payload.filePaths = QStringList { notes };
+    }
+    return payload;
+}
+
 } // namespace
 
 class tst_OfflineActionsOnline : public QObject
@@ -410,13 +423,9 @@ private Q_SLOTS:
         // comes (uploads belong to the session that made them), and a message written after it
         Alice alice(server());
         QVERIFY(alice.signIn());
-        const QString notes = alice.home.filePath(QStringLiteral("notes.txt"));
-        QVERIFY(writeText(notes, "the notes"));
         server().refuseChatCommand(QStringLiteral("sendMessage"), QStringLiteral("upload not found"));
-        SendActionPayload first;
-        first.chatName = Bob;
-        first.text = QStringLiteral("with a file");
-        first.filePaths = QStringList { notes };
+        const SendActionPayload first = withNotes(alice, QStringLiteral("with a file"));
+        QVERIFY(!first.filePaths.isEmpty());
         SendActionPayload second;
         second.chatName = Bob;
         second.text = QStringLiteral("after it");
@@ -444,13 +453,9 @@ private Q_SLOTS:
         // whose upload the server has forgotten since
         Alice alice(server());
         QVERIFY(alice.signIn());
-        const QString notes = alice.home.filePath(QStringLiteral("notes.txt"));
-        QVERIFY(writeText(notes, "the notes"));
         server().refuseChatCommand(QStringLiteral("sendMessage"), QStringLiteral("internal error"));
-        SendActionPayload payload;
-        payload.chatName = Bob;
-        payload.text = QStringLiteral("second try");
-        payload.filePaths = QStringList { notes };
+        const SendActionPayload payload = withNotes(alice, QStringLiteral("second try"));
+        QVERIFY(!payload.filePaths.isEmpty());
         alice.bridge()->sendMessage(payload);
         QCOMPARE(alice.bridge()->pendingActions().size(), 1);
         const qint64 local = qobject_cast<SendAction*>(alice.bridge()->pendingActions().first())->messageId();
