@@ -9500,6 +9500,10 @@ Sie wurde versehentlich gesendet.</translation>
         <source>%1 removed the conference %2</source>
         <translation>%1 haben die Konferenz %2 entfernt</translation>
     </message>
+    <message>
+        <source>%1 added you to the group</source>
+        <translation>%1 hat Sie zur Gruppe hinzugefügt</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPrivateKeyPasswordDialog</name>

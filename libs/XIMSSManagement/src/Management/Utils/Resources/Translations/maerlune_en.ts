@@ -9480,6 +9480,10 @@ It was sent by mistake.</source>
         <source>%1 removed the conference %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 added you to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SettingsPrivateKeyPasswordDialog</name>

@@ -9551,6 +9551,10 @@ It was sent by mistake.</source>
         <source>%1 removed the conference %2</source>
         <translation>%1 удалили конференцию %2</translation>
     </message>
+    <message>
+        <source>%1 added you to the group</source>
+        <translation>%1 добавили вас в группу</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPrivateKeyPasswordDialog</name>
