@@ -31,6 +31,10 @@ ChatItem::ChatItem(const ChatV2::ChatInfo& info, const ChatGlobalContext& contex
 {
     m_self = !info.chatName().isEmpty() && info.chatName() == context.session().userName();
     m_messageModel->setTracksGaps(true);
+    connect(m_pinnedModel, &QAbstractItemModel::rowsInserted, this, &ChatItem::pinnedRowsChanged);
+    connect(m_pinnedModel, &QAbstractItemModel::rowsRemoved, this, &ChatItem::pinnedRowsChanged);
+    connect(m_pinnedModel, &QAbstractItemModel::modelReset, this, &ChatItem::pinnedRowsChanged);
+    connect(m_pinnedModel, &QAbstractItemModel::dataChanged, this, &ChatItem::pinnedRowsChanged);
     activityChanged();
 }
 
@@ -39,6 +43,7 @@ ChatItem::~ChatItem()
     // The message models clear themselves as they go, which tells the item: it reads none then.
     MessageItemModel* const messages = std::exchange(m_messageModel, nullptr);
     MessageItemModel* const pinned = std::exchange(m_pinnedModel, nullptr);
+    pinned->disconnect(this);
     delete messages;
     delete pinned;
     delete m_memberModel;

@@ -117,6 +117,9 @@ public:
 
 Q_SIGNALS:
     void pinnedMessagesChanged(const ChatV2::MessageIds& ids);
+    /// The pinned model's rows came, went or changed (the pinned sync fills it after the chat
+    /// is listed, and edits and deletions change it): what shows pinned messages reads it again.
+    void pinnedRowsChanged();
     void capabilitiesChanged(const Capabilities& capabilities);
     void avatarChanged(const QPixmap& value);
     void displayNameChanged(const QString& displayName);

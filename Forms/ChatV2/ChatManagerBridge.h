@@ -41,6 +41,7 @@
 
 class IMessageSync;
 class IOfflineAction;
+class SendAction;
 class MessageSynchronizer;
 class QThreadPool;
 
@@ -156,6 +157,9 @@ public:
     void readMessage(const QString& chatName, qint64 messageId);
     /// Cancels the pending send of @p chatName that shows the local message @p messageId.
     void deleteLocalMessage(const QString& chatName, qint64 messageId);
+    /// The user's "Try again" on the pending send of @p chatName that shows the local message
+    /// @p messageId; while the chat service is not connected the send waits for the connection.
+    void retryLocalMessage(const QString& chatName, qint64 messageId);
 
     /// The queued actions in the order they run: the user's order.
     QList<IOfflineAction*> pendingActions() const;
@@ -239,6 +243,8 @@ private:
     /// The action the queue waits for has ended (or gone): the queue goes on.
     void actionEnded(const QString& uuid);
     QList<QString> orderedActionIds() const;
+    /// The queued send of @p chatName that shows the local message @p messageId; null for none.
+    SendAction* pendingSend(const QString& chatName, qint64 messageId) const;
 
     ChatV2::ChatManager* m_manager;
     ChatItemModel* m_chatModel;

@@ -188,6 +188,9 @@ void ChatManagerBridge::prepareOfflineAction(IOfflineAction* action, std::option
     m_pendingActions.insert(uuid, entry);
 
     QPointer<ChatManagerBridge> self(this);
+    connect(
+        action, &IOfflineAction::endedAfterRefusal, this, [this, uuid]() { removeOfflineAction(uuid); },
+        Qt::QueuedConnection);
     QtPromise::resolve(action->future())
         .then([self, uuid]() {
             if (self) {
@@ -318,17 +321,32 @@ void ChatManagerBridge::removeOfflineAction(QString uuid)
     actionEnded(uuid);
 }
 
-void ChatManagerBridge::deleteLocalMessage(const QString& chatName, qint64 messageId)
+SendAction* ChatManagerBridge::pendingSend(const QString& chatName, qint64 messageId) const
 {
     if (!m_chatModel->hasChatItem(chatName)) {
-        return;
+        return nullptr;
     }
     for (const QString& uuid : orderedActionIds()) {
         auto* send = qobject_cast<SendAction*>(m_pendingActions[uuid].action);
         if (send && send->chatName() == chatName && send->messageId() == messageId) {
-            send->cancel();
-            return;
+            return send;
         }
+    }
+    return nullptr;
+}
+
+void ChatManagerBridge::deleteLocalMessage(const QString& chatName, qint64 messageId)
+{
+    if (SendAction* send = pendingSend(chatName, messageId)) {
+        send->cancel();
+    }
+}
+
+void ChatManagerBridge::retryLocalMessage(const QString& chatName, qint64 messageId)
+{
+    SendAction* send = pendingSend(chatName, messageId);
+    if (send && m_manager && m_manager->isConnected()) {
+        send->retry();
     }
 }
 

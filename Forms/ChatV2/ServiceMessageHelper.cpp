@@ -181,6 +181,10 @@ ServiceMessage::Pieces ServiceMessageHelper::ToPieces(
         aboutMe = authorIsMe || targetIsMe;
         break;
     }
+    if (type == Type::UserAdded && targetIsMe && !authorIsMe && !message.sender.userName().isEmpty()) {
+        // Added by someone else: the user did not join, the author added them.
+        return ServiceMessageLocalizerSelf::AddedByOther(decorators, message.sender);
+    }
     return aboutMe ? ServiceMessageLocalizerSelf::ToPieces(operation, decorators, targetIsMe)
                    : ServiceMessageLocalizerGeneric::ToPieces(operation, decorators, message.sender);
 }
@@ -244,6 +248,12 @@ QString ServiceMessageLocalizerGeneric::ToString(const ChatV2::ServiceOperation&
     const ChatV2::User& author)
 {
     return ServiceMessage::joined(ToPieces(operation, rich(user, {}, link), author));
+}
+
+ServiceMessage::Pieces ServiceMessageLocalizerSelf::AddedByOther(
+    const ServiceMessage::Decorators& decorators, const ChatV2::User& author)
+{
+    return fill(tr("%1 added you to the group"), { user(decorators, author) });
 }
 
 ServiceMessage::Pieces ServiceMessageLocalizerSelf::ToPieces(

@@ -102,6 +102,9 @@ class ServiceMessageLocalizerSelf : public QObject
 public:
     static ServiceMessage::Pieces ToPieces(
         const ChatV2::ServiceOperation& operation, const ServiceMessage::Decorators& decorators, bool targetIsMe);
+    /// The user added to the group by @p author: "%1 added you to the group" with the author.
+    static ServiceMessage::Pieces AddedByOther(
+        const ServiceMessage::Decorators& decorators, const ChatV2::User& author);
     /// Rich text, as ServiceMessageHelper's rich variant writes it.
     static QString ToString(const ChatV2::ServiceOperation& operation, const ServiceMessage::SelfDecorator& self,
         const ServiceMessage::MessageLinkDecorator& link, const ServiceMessage::UserDecorator& user, bool targetIsMe);

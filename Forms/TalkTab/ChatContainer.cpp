@@ -385,6 +385,18 @@ void ChatContainer::setChat(DialogItem* item)
         }
     });
 
+    disconnect(m_presenceConnection);
+    ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+    if (RosterManager* roster = contacts ? contacts->getRosterManager() : nullptr) {
+        // The line follows the contact's presence while the dialog is shown (the roster tells
+        // it from its own thread; the line is read again here).
+        m_presenceConnection = connect(roster, &RosterManager::presenceChanged, this, [this](const QString& address) {
+            const QSharedPointer<Peer> peer = _dialogItem ? _dialogItem->peer() : QSharedPointer<Peer>();
+            if (peer && peer->getPeer() == address && ui->labelTypingAnimation->isHidden()) {
+                resetChatInfo();
+            }
+        });
+    }
     resetPeerInfo();
     resetChatInfo();
     onNewDisplayNameReject();

@@ -189,6 +189,8 @@ private:
     QMovie* m_typingMovie = nullptr;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_itemConnection;
+    /// The roster's presence changes, followed for the shown one-to-one dialog's contact.
+    QMetaObject::Connection m_presenceConnection;
     bool m_canAttach = true;
     QPointer<SpellcheckManager> m_spelling;
     TextEditSpellcheckHighlighter* m_highlighter = nullptr;

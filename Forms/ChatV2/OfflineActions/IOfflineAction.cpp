@@ -77,6 +77,7 @@ void IOfflineAction::reportSuccess()
 {
     m_retryTimer.stop();
     if (m_promise.isFinished()) {
+        Q_EMIT endedAfterRefusal();
         return;
     }
     m_promise.reportFinished();
@@ -95,6 +96,7 @@ void IOfflineAction::reportCancelled()
 {
     m_retryTimer.stop();
     if (m_promise.isFinished()) {
+        Q_EMIT endedAfterRefusal();
         return;
     }
     m_promise.reportException(CancelException());

@@ -93,6 +93,11 @@ public:
     /// For tests: shorter pauses.
     static void setRetryDelays(std::chrono::milliseconds first, std::chrono::milliseconds max);
 
+Q_SIGNALS:
+    /// A refused send or forward that a later exec() or the user's retry brought to its end
+    /// (done or cancelled): its future had ended already, so the queue learns it here.
+    void endedAfterRefusal();
+
 protected:
     IOfflineAction(const QString& uuid, QObject* parent);
     IOfflineAction(GenerateUuid, QObject* parent);

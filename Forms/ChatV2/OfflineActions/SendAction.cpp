@@ -24,6 +24,10 @@
 
 namespace {
 
+/// The server's refusal of a message whose upload id it does not know (uploads belong to the
+/// session that made them).
+const QLatin1String UploadNotFound("upload not found");
+
 /// Files of this size or more get a thumbnail: 1 MiB.
 constexpr qint64 ThumbnailFromBytes = 0x100000;
 constexpr int ThumbnailSide = 1500;
@@ -220,6 +224,7 @@ void SendAction::exec()
     if (!m_echoConnection) {
         m_echoConnection = connect(manager, &ChatV2::ChatManager::message, this, &SendAction::onMessage);
     }
+    m_uploadedAgain = false;
     if (m_record.filePaths.isEmpty()) {
         sendMessage();
     } else {
@@ -238,6 +243,32 @@ void SendAction::uploadFiles()
         }
     }
     checkIfUploadFinished();
+}
+
+void SendAction::uploadAgain()
+{
+    for (AttachmentItem& item : attachmentItems()) {
+        if (item.isLocal()) {
+            m_transfers.insert(item.id());
+            item.start(QString());
+        }
+    }
+    checkIfUploadFinished();
+}
+
+void SendAction::retry()
+{
+    if (m_ended || m_sending) {
+        return;
+    }
+    if (isShown()) {
+        // Read as trying again: the files tell their own errors once more if they fail.
+        const MessageItem item = m_model->messageItem(m_localMessageId);
+        if (!item.isNull() && item.error() != MessageError::Value::NoError) {
+            setMessageError(MessageError::Value::NoError);
+        }
+    }
+    exec();
 }
 
 void SendAction::checkIfUploadFinished()
@@ -311,6 +342,15 @@ void SendAction::sendMessage()
 void SendAction::onRefused(const ChatV2::ResponseException& error)
 {
     resetRetry();
+    if (error.text() == UploadNotFound && !m_uploadedAgain && !m_record.filePaths.isEmpty()) {
+        // The uploads were made in a session the server has forgotten: the same files go up
+        // again and the message follows them; the queue keeps waiting for this send meanwhile.
+        qInfo() << "The server no longer knows the uploads of a message to" << m_record.chatName
+                << ": uploading its files again";
+        m_uploadedAgain = true;
+        uploadAgain();
+        return;
+    }
     const MessageError::Value mark = OfflineActionErrors::messageError(error.text());
     if (mark == MessageError::Value::FileDoesNotExists) {
         setStorageFileError(FileError::Value::StorageFileDoesNotExist);

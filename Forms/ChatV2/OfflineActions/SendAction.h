@@ -6,7 +6,10 @@
 // the local files and sends the message under its identifier in braces as client-side id (the
 // same across restarts, so that a message sent again is not doubled); it ends when the
 // server reports the message back with that id (the bridge has listed the server's copy by
-// then), or when the user cancels. A refusal marks the local item and keeps the record.
+// then), or when the user cancels. A refusal marks the local item and keeps the record. A
+// refusal because the server no longer knows an upload (a new session after a restart of the
+// server) uploads the local files again and sends once more, before the refusal counts; the
+// user's "Try again" (retry) sends a refused message again.
 
 #include "ChatV2/Events.h"
 #include "ChatV2/MessageOut.h"
@@ -48,6 +51,8 @@ public:
     static SendAction* Create(ChatManagerBridge* bridge, SendActionPayload payload);
 
     void exec() override;
+    /// The user's "Try again": failed uploads start again and a refused message is sent again.
+    void retry();
     void cancel() override;
     void applyViewFirst() override;
     /// The record, and the files this action moved into the persistent folder.
@@ -80,6 +85,8 @@ private Q_SLOTS:
 
 private:
     void uploadFiles();
+    /// Uploads every local file again (its earlier upload is unknown to the server), then sends.
+    void uploadAgain();
     void sendMessage();
     void onRefused(const ChatV2::ResponseException& error);
     void setMessageError(MessageError::Value error);
@@ -106,6 +113,9 @@ private:
     QSet<QString> m_transfers;
     /// A sendMessage request is on its way (not sent again until it is answered).
     bool m_sending = false;
+    /// The local files went up again in this run (exec or retry) after the server refused an
+    /// upload it no longer knew: a second such refusal counts.
+    bool m_uploadedAgain = false;
     /// Done or cancelled: nothing more is sent or shown.
     bool m_ended = false;
 };

@@ -22,8 +22,10 @@ MessageSynchronizer::MessageSynchronizer(ChatV2::ChatManager& manager, ChatItem&
         m_syncs.append(new EditedSync(manager, chat, messageDb, data.editedMessages, this));
         m_syncs.append(new DeletedSync(chat, messageDb, data.hiddenMessageIds, this));
         m_syncs.append(new RedactedSync(chat, messageDb, data.deletedMessageIds, this));
-        m_syncs.append(new PinnedSync(manager, chat, messageDb, localInfo, this));
     }
+    // Also for a chat new to this client (a first sign-in, a new device): its pinned messages
+    // are fetched like any others, the earlier list then being empty.
+    m_syncs.append(new PinnedSync(manager, chat, messageDb, localInfo, this));
     // A job that ends inside start() leaves the list at once; walk a copy so that every job
     // after it is still connected and started exactly once. Its deletion is asked for before
     // this synchroniser looks at its list.

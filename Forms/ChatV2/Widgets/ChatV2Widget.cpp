@@ -36,6 +36,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
 
+#include <algorithm>
 #include <chrono>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -153,6 +154,7 @@ ChatV2Widget::ChatV2Widget(QWidget* parent, ChatV2Bridges* bridges)
     m_ui->splitter->setStretchFactor(0, 0);
     m_ui->splitter->setStretchFactor(1, 100);
     connect(feed, &ChatFeedWidget::buttonCollapseToggled, this, &ChatV2Widget::onCollapseList);
+    connect(feed, &ChatFeedWidget::widthWanted, this, &ChatV2Widget::makeRoomForConversation);
     connect(m_ui->splitter, &QSplitter::splitterMoved, this, &ChatV2Widget::onSplitterMoved);
 
     AgentManager* agents = AgentManager::instance();
@@ -636,6 +638,33 @@ void ChatV2Widget::onCollapseList(bool checked)
     } else if (!checked && listSize == 0) {
         m_ui->splitter->setSizes({ m_ui->chatListWidget->minimumSizeHint().width() });
     }
+}
+
+void ChatV2Widget::makeRoomForConversation(int width)
+{
+    QSplitter* splitter = m_ui->splitter;
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2) {
+        return;
+    }
+    if (width <= 0) {
+        if (!m_sizesBeforeRoom.isEmpty() && sizes == m_sizesForRoom) {
+            splitter->setSizes(m_sizesBeforeRoom);
+            m_ui->pageFeed->setButtonCollapseChecked(splitter->sizes().value(0) == 0);
+        }
+        m_sizesBeforeRoom.clear();
+        m_sizesForRoom.clear();
+        return;
+    }
+    if (sizes.at(1) >= width) {
+        return;
+    }
+    const int total = sizes.at(0) + sizes.at(1);
+    m_sizesBeforeRoom = sizes;
+    // A list narrower than its least width collapses (the splitter's rule for it).
+    splitter->setSizes({ std::max(0, total - width), std::min(total, width) });
+    m_sizesForRoom = splitter->sizes();
+    m_ui->pageFeed->setButtonCollapseChecked(m_sizesForRoom.value(0) == 0);
 }
 
 void ChatV2Widget::onSplitterMoved(int pos, int)

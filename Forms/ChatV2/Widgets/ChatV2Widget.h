@@ -111,6 +111,9 @@ private Q_SLOTS:
     void onRemoveMessage(const ChatV2::MessageIds& ids);
     void onCollapseList(bool checked);
     void onSplitterMoved(int pos, int index);
+    /// Narrows the chat list so that the conversation gets @p width (0: the list gets back the
+    /// width it had, unless the user moved the splitter since).
+    void makeRoomForConversation(int width);
     void onChatChanged(ChatItem* chat);
     void acceptInvite();
     void declineInvite();
@@ -140,6 +143,9 @@ private:
     bool m_ownsBridges;
     QList<QMetaObject::Connection> m_connections;
     DraftController* m_draftController = nullptr;
+    /// The splitter's sizes before the conversation asked for more room, and what it set then.
+    QList<int> m_sizesBeforeRoom;
+    QList<int> m_sizesForRoom;
     std::optional<QList<MessageItem>> m_forwardMessages;
     std::optional<ChatV2::MessageId> m_selectMessageId;
     std::optional<QString> m_inputText;

@@ -922,8 +922,10 @@ private Q_SLOTS:
         QTest::newRow("I added someone") << service(
             Me, { { "type", "userAdded" }, { "userName", "carol@x" }, { "realName", "Carol" } })
                                          << QStringLiteral("You added Carol to the group");
-        QTest::newRow("someone added me")
-            << service(Bob, { { "type", "userAdded" }, { "userName", Me } }) << QStringLiteral("You joined the group");
+        QTest::newRow("someone added me") << service(Bob, { { "type", "userAdded" }, { "userName", Me } })
+                                          << QStringLiteral("Bob added you to the group");
+        QTest::newRow("I added myself (a join)")
+            << service(Me, { { "type", "userAdded" }, { "userName", Me } }) << QStringLiteral("You joined the group");
         QTest::newRow("I was removed") << service(Bob, { { "type", "userRemoved" }, { "userName", Me } })
                                        << QStringLiteral("You were removed from the group");
         QTest::newRow("someone was removed") << service(Me, { { "type", "userRemoved" }, { "userName", "carol@x" } })

@@ -12,6 +12,8 @@ LocalAttachment::LocalAttachment(const ChatItem* chat, const ChatV2::AttachmentO
     : m_chat(chat)
     , m_description(description)
     , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_localPath(description.uploadId)
+    , m_localThumbnail(description.thumbnail ? description.thumbnail->first : QString())
 {
     const QFileInfo file(m_description.uploadId);
     if (file.exists()) {
@@ -25,6 +27,10 @@ LocalAttachment::LocalAttachment(const ChatItem* chat, const ChatV2::AttachmentO
 
 void LocalAttachment::start(const QString&)
 {
+    m_description.uploadId = m_localPath;
+    if (m_description.thumbnail) {
+        m_description.thumbnail->first = m_localThumbnail;
+    }
     if (!QFileInfo::exists(m_description.uploadId)) {
         qWarning() << "File" << m_description.uploadId << "doesn't exist!";
         setState(State::Fail);

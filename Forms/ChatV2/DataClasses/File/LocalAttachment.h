@@ -21,6 +21,8 @@ public:
     QString id() const override { return m_id; }
     /// The local file until the upload succeeds, the server's upload id after.
     QString path() const override { return m_description.uploadId; }
+    /// Every start uploads the local file (and thumbnail) again, also after a success: an
+    /// upload the server no longer knows (a new session) is replaced by a new one.
     QString type() const override { return m_description.mimeType; }
     QSize resolution() const override { return m_description.size.value_or(QSize()); }
     bool isVoiceMessage() const override { return m_description.voiceMessage.value_or(false); }
@@ -44,6 +46,9 @@ private:
 
     const ChatItem* m_chat;
     ChatV2::AttachmentOut m_description;
+    /// The local file and thumbnail, kept when the upload ids replace them in the description.
+    QString m_localPath;
+    QString m_localThumbnail;
     QString m_id;
     qint64 m_size = 0;
 };

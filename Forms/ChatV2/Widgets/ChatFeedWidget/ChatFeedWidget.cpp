@@ -122,6 +122,10 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
             // narrows instead of the feed.
             m_ui->frameFeed->setMinimumWidth(FeedWidthBesideSearch);
             m_ui->widgetSearchResults->show();
+            // The room first (the page narrows the chat list), then the share of the results.
+            const int margins = width() - m_ui->frameFeedAndSearch->width();
+            Q_EMIT widthWanted(margins + FeedWidthBesideSearch + m_ui->frameFeedAndSearch->handleWidth()
+                + m_ui->widgetSearchResults->minimumWidth());
             const int total = m_ui->frameFeedAndSearch->width();
             const int results = m_ui->widgetSearchResults->minimumWidth();
             m_ui->frameFeedAndSearch->setSizes({ std::max(total - results, FeedWidthBesideSearch), results });
@@ -132,6 +136,7 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
         m_ui->widgetSearchResults->hide();
         m_ui->widgetSearchResults->clear();
         m_ui->frameFeed->setMinimumWidth(0);
+        Q_EMIT widthWanted(0);
     });
     connect(m_ui->widgetSearchResults, &SearchResultsWidget::jumpToMessage, this,
         &ChatFeedWidget::onJumpToMessageRequested);
@@ -235,7 +240,10 @@ void ChatFeedWidget::showPlaceholders(bool show)
 void ChatFeedWidget::setCurrentChat(ChatItem* chat)
 {
     m_connector->clearMessages();
-    disconnect(m_pinnedConnection);
+    for (const QMetaObject::Connection& connection : qAsConst(m_pinnedConnections)) {
+        disconnect(connection);
+    }
+    m_pinnedConnections.clear();
     m_chat = chat;
     m_actions->setChat(chat);
     m_readTimer->setChat(chat, m_bridge);
@@ -255,9 +263,10 @@ void ChatFeedWidget::setCurrentChat(ChatItem* chat)
     m_paging->setChat(*chat);
     m_ui->widgetSearchResults->setChat(*chat);
     m_ui->widgetSearchResults->setBridge(m_bridge);
-    m_pinnedConnection
-        = connect(chat, &ChatItem::pinnedMessagesChanged, this, &ChatFeedWidget::onPinnedMessagesChanged);
+    m_pinnedConnections << connect(chat, &ChatItem::pinnedMessagesChanged, this, &ChatFeedWidget::refreshPinnedBar)
+                        << connect(chat, &ChatItem::pinnedRowsChanged, this, &ChatFeedWidget::refreshPinnedBar);
     m_ui->widgetPinnedMessages->setChat(chat->hasPinnedMessages() ? chat : nullptr);
+    m_ui->widgetPinnedMessages->setVisible(m_ui->widgetPinnedMessages->hasMessages());
     m_ui->inputWidget->setChat(chat);
     m_ui->chatHeaderWidget->setChat(chat);
     m_connector->setChat(*chat);
@@ -273,10 +282,17 @@ QString ChatFeedWidget::currentChatName() const
     return m_chat ? m_chat->chatName() : QString();
 }
 
-void ChatFeedWidget::onPinnedMessagesChanged(const ChatV2::MessageIds& ids)
+void ChatFeedWidget::refreshPinnedBar()
 {
-    m_ui->widgetPinnedMessages->setChat(ids.isEmpty() ? nullptr : m_chat.data());
-    m_ui->widgetPinnedMessages->setVisible(!ids.isEmpty());
+    PinWidget* bar = m_ui->widgetPinnedMessages;
+    if (!m_chat || !m_chat->hasPinnedMessages()) {
+        bar->setChat(nullptr);
+    } else if (bar->hasMessages()) {
+        bar->refresh();
+    } else {
+        bar->setChat(m_chat.data());
+    }
+    bar->setVisible(bar->hasMessages());
 }
 
 void ChatFeedWidget::onConferenceChanged()

@@ -90,6 +90,9 @@ Q_SIGNALS:
     void jumpToOriginalMessage(const ChatV2::ChatName& name, ChatV2::MessageId id);
     void forwardMessagesToChat(const ChatV2::ChatName& name, const QList<MessageItem>& messages);
     void buttonCollapseToggled(bool checked);
+    /// The pane needs @p width pixels (the search results opened beside the feed), or gives
+    /// back what it asked for (0: they closed); what stands beside it makes the room.
+    void widthWanted(int width);
     void showPinnedMessages();
     void showChatInfo(ChatItem* chat);
     void openChat(const ChatV2::ChatName& name);
@@ -109,7 +112,8 @@ private Q_SLOTS:
     void onEditLastMessage();
     void onJumpToMessageRequested(ChatV2::MessageId id);
     void onJumpToOriginalMessageRquested(const ChatV2::ChatName& name, ChatV2::MessageId id);
-    void onPinnedMessagesChanged(const ChatV2::MessageIds& ids);
+    /// The bar follows the chat's pinned list and pinned rows: shown while it has one to show.
+    void refreshPinnedBar();
     void showFloatingText(const QString& text);
     void onConferenceChanged();
     void onCreateConference();
@@ -123,7 +127,7 @@ private:
 
     Ui_ChatFeedWidget* m_ui = nullptr;
     QWidget* m_dropTip = nullptr;
-    QMetaObject::Connection m_pinnedConnection;
+    QList<QMetaObject::Connection> m_pinnedConnections;
     QMetaObject::Connection m_peersConnection;
     QMetaObject::Connection m_bridgeConnection;
     QPointer<ChatItem> m_chat;

@@ -171,7 +171,12 @@ void PinListWidget::updatePinCounter()
     if (!m_chat) {
         return;
     }
-    const int count = m_chat->info().pinnedMessages().size();
+    // What the list shows: the pinned messages whose rows the pinned model holds (a message
+    // deleted for everyone leaves the model before, or without, a new pinned list).
+    int count = 0;
+    for (const ChatV2::MessageId id : m_chat->info().pinnedMessages()) {
+        count += m_chat->pinnedModel() && m_chat->pinnedModel()->hasMessageItem(id) ? 1 : 0;
+    }
     if (count == 0) {
         Q_EMIT requestClose();
         return;
@@ -224,6 +229,7 @@ void PinListWidget::onCapabilitiesChanged(const Capabilities& capabilities)
 void PinListWidget::makeChatConnections()
 {
     m_chatConnections << connect(m_chat, &ChatItem::pinnedMessagesChanged, this, &PinListWidget::updatePinCounter)
+                      << connect(m_chat, &ChatItem::pinnedRowsChanged, this, &PinListWidget::updatePinCounter)
                       << connect(m_chat, &ChatItem::capabilitiesChanged, this, &PinListWidget::onCapabilitiesChanged);
 }
 

@@ -13,8 +13,6 @@
 #include <QPainter>
 #include <QStyleOption>
 
-#include <algorithm>
-
 PinWidget::PinWidget(QWidget* parent)
     : LibUi::Widget(parent)
 {
@@ -59,11 +57,37 @@ void PinWidget::setChat(ChatItem* chat)
     if (!chat) {
         return;
     }
-    m_ids = chat->info().pinnedMessages();
-    std::reverse(m_ids.begin(), m_ids.end());
+    m_ids = shownIds();
     if (!m_ids.isEmpty()) {
         peekNextMessage();
     }
+}
+
+void PinWidget::refresh()
+{
+    if (!m_chat) {
+        return;
+    }
+    if (shownIds() != m_ids) {
+        setChat(m_chat.data());
+        return;
+    }
+    showCurrent();
+}
+
+ChatV2::MessageIds PinWidget::shownIds() const
+{
+    ChatV2::MessageIds ids;
+    if (!m_chat || !m_chat->pinnedModel()) {
+        return ids;
+    }
+    const ChatV2::MessageIds pinned = m_chat->info().pinnedMessages();
+    for (auto it = pinned.crbegin(); it != pinned.crend(); ++it) {
+        if (m_chat->pinnedModel()->hasMessageItem(*it)) {
+            ids.append(*it);
+        }
+    }
+    return ids;
 }
 
 ChatV2::MessageId PinWidget::peekNextMessage()
@@ -72,6 +96,12 @@ ChatV2::MessageId PinWidget::peekNextMessage()
     if (--m_index < 0) {
         m_index = count - 1;
     }
+    return showCurrent();
+}
+
+ChatV2::MessageId PinWidget::showCurrent()
+{
+    const int count = m_ids.size();
     const ChatV2::MessageId id = m_index >= 0 && m_index < count ? m_ids.at(m_index) : 0;
     if (!m_chat || !m_chat->pinnedModel()) {
         return -1;

@@ -2,6 +2,7 @@
 
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/FileSizeText.h"
 #include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/ChatV2/Widgets/Utils/ImageHelpers.h"
@@ -510,7 +511,7 @@ void ChatItemForm::setMultiMessage(const MessageItem& item)
     QString text = description ? description->second : QString();
     const QList<AttachmentItem> files = item.files();
     if (files.size() == 1) {
-        text += QStringLiteral(", ") + AppUtils::Text::bytesToHuman(files.first().size());
+        text += QStringLiteral(", ") + ChatFiles::sizeText(files.first().size());
     }
     m_ui->lblDescription->setTextFormat(Qt::PlainText);
     m_ui->lblDescription->setText(text);

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import Kestrune.ChatFeed 1.0
-import "../utils/Layout.js" as Layout
 import Kestrune.File 1.0 as File
 import "qrc:/Forms/QmlContextMenu"
 
@@ -15,7 +14,6 @@ Item {
     property var transferred: 0
     property int fileState: File.State.Normal
     property int error: File.Error.NoError
-    readonly property var units: [qsTr("Bytes"), qsTr("KB"), qsTr("MB"), qsTr("GB")]
     readonly property string view: fileState === File.State.Download || fileState === File.State.Upload ? "transfer"
                                    : fileState === File.State.Fail ? "error" : "default"
     implicitHeight: 48
@@ -146,7 +144,7 @@ Item {
                 visible: root.view === "default"
                 spacing: 4
                 Text {
-                    text: Layout.sizeText(root.size, root.units) + " –"
+                    text: FeedSizes.text(root.size) + " –"
                     textFormat: Text.PlainText
                     font.family: "Open Sans"
                     font.pixelSize: 13
@@ -170,14 +168,14 @@ Item {
                 visible: root.view === "transfer"
                 spacing: 4
                 Text {
-                    text: Layout.sizeText(root.transferred, root.units)
+                    text: FeedSizes.text(root.transferred)
                     textFormat: Text.PlainText
                     font.family: "Open Sans"
                     font.pixelSize: 13
                     color: ThemeManager.link
                 }
                 Text {
-                    text: "/ " + Layout.sizeText(root.size, root.units) + " –"
+                    text: "/ " + FeedSizes.text(root.size) + " –"
                     textFormat: Text.PlainText
                     font.family: "Open Sans"
                     font.pixelSize: 13
@@ -208,7 +206,7 @@ Item {
                     height: 18
                 }
                 Repeater {
-                    model: (root.errorText() + " — " + Layout.sizeText(root.size, root.units) + " —").split(" ")
+                    model: (root.errorText() + " — " + FeedSizes.text(root.size) + " —").split(" ")
                     Text {
                         text: modelData
                         textFormat: Text.PlainText

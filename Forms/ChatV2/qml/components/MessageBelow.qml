@@ -34,8 +34,12 @@ Column {
         active: !root.content.card && (root.rowModel.error || 0) !== Message.Error.NoError
         visible: active
         sourceComponent: Row {
+            id: errorRow
             objectName: "sendError"
             spacing: 4
+            // "Try again" and a file error can be tried again: a click sends once more.
+            readonly property bool retryable: root.rowModel.error === Message.Error.UnknownError
+                                              || root.rowModel.error === Message.Error.UnknownFileError
             IconText {
                 code: 0xF06A
                 medium: true
@@ -58,6 +62,13 @@ Column {
                     case Message.Error.OperationProhibited: return qsTr("This action is not allowed")
                     default: return qsTr("An error has occured, try again later")
                     }
+                }
+                MouseArea {
+                    objectName: "sendErrorRetry"
+                    anchors.fill: parent
+                    enabled: errorRow.retryable
+                    cursorShape: errorRow.retryable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onClicked: $QmlConnector.messageRetry(root.content.messageId)
                 }
             }
         }

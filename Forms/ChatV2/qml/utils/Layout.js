@@ -66,18 +66,6 @@ function visibleCount(sizes, width) {
     return last
 }
 
-// "1024 Bytes", "1.0 KB": divided by 1024 while greater than 1024.
-function sizeText(bytes, units) {
-    var value = Number(bytes)
-    var unit = 0
-    while (value > 1024 && unit < units.length - 1) {
-        value /= 1024
-        ++unit
-    }
-    // A count of bytes is whole: "45 Bytes", never "45.0 Bytes".
-    return (unit === 0 ? value.toFixed(0) : value.toFixed(1)) + " " + units[unit]
-}
-
 function two(n) { return n < 10 ? "0" + n : "" + n }
 
 // "mm:ss" of the audio rows; "00:00" for 0 or less.

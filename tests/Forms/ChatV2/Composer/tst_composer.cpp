@@ -13,6 +13,7 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/ChatMemberItemProxyModel.h"
+#include "Forms/ChatV2/FileSizeText.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/AttachmentContainerWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DragDropTipWidget.h"
@@ -34,7 +35,6 @@
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
-#include "Utils/TextUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
@@ -390,7 +390,7 @@ private Q_SLOTS:
         m_input->addAttachment(writeFile(dir, QStringLiteral("big.bin"), 1048577));
         QCOMPARE(errors.count(), 2);
         QCOMPARE(errors.at(1).at(0).toString(),
-            QStringLiteral("The size of file can\u2019t exceed %1").arg(AppUtils::Text::bytesToHuman(1048576)));
+            QStringLiteral("The size of file can\u2019t exceed %1").arg(ChatFiles::sizeText(1048576)));
         QLocalServer socket;
         QVERIFY(socket.listen(dir.filePath(QStringLiteral("sock"))));
         const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));

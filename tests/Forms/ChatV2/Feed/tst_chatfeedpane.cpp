@@ -212,8 +212,57 @@ private Q_SLOTS:
         QCOMPARE(jumps.at(0).at(0).toLongLong(), 9);
         QCOMPARE(jumps.at(1).at(0).toLongLong(), 5);
 
+        info.setPinnedMessages({});
+        bob.setChat(info);
         Q_EMIT bob.pinnedMessagesChanged({});
         QVERIFY(bar->isHidden());
+    }
+
+    void theBarAndThePaneFollowThePinnedRows()
+    {
+        // Given the chat's pinned list [5, 9] before the pinned sync has brought their rows (the
+        // first open after sign-in), and the pinned pane open on the chat.
+        auto shown = showHistory(30);
+        QVERIFY(shown);
+        ChatItem& bob = shown->alice.chat(m_bob);
+        auto* bar = child<PinWidget>(shown->pane, "widgetPinnedMessages");
+        ChatV2::ChatInfo info = bob.info();
+        info.setPinnedMessages({ 5, 9 });
+        bob.setChat(info);
+        shown->pane.setCurrentChat(&bob);
+        PinListWidget pins;
+        pins.setChat(bob);
+        QSignalSpy closes(&pins, &PinListWidget::requestClose);
+        QVERIFY(bar->isHidden());
+        const auto barText = [bar]() {
+            return bar->isHidden() ? QStringLiteral("hidden")
+                                   : bar->counterText() + QStringLiteral(" ") + bar->lineText();
+        };
+
+        // When the rows arrive, the bar shows them with counter and text, and the pane counts them.
+        ChatV2::Message a = message(m_bob, 5, m_bob, QStringLiteral("first pin"));
+        ChatV2::Message b = message(m_bob, 9, m_bob, QStringLiteral("second pin"));
+        a.pinned = b.pinned = true;
+        bob.pinnedModel()->createItem(a);
+        QCOMPARE(barText(), QStringLiteral("Pinned: 1/1 first pin"));
+        bob.pinnedModel()->createItem(b);
+        QCOMPARE(barText(), QStringLiteral("Pinned: 2/2 first pin"));
+        QCOMPARE(pins.counterText(), QStringLiteral("2 Pinned Message(s)"));
+
+        // An edit shows the new text on the same place.
+        a.body = QStringLiteral("first pin, edited");
+        bob.pinnedModel()->replaceItem(5, a);
+        QCOMPARE(barText(), QStringLiteral("Pinned: 2/2 first pin, edited"));
+
+        // A message deleted for everyone leaves the bar and the pane's count, even while the
+        // pinned list still names it; the last one hides the bar and closes the pane.
+        bob.pinnedModel()->removeMessage(5);
+        QCOMPARE(barText(), QStringLiteral("Pinned: 1/1 second pin"));
+        QCOMPARE(pins.counterText(), QStringLiteral("1 Pinned Message(s)"));
+        QCOMPARE(closes.size(), 0);
+        bob.pinnedModel()->removeMessage(9);
+        QCOMPARE(barText(), QStringLiteral("hidden"));
+        QCOMPARE(closes.size(), 1);
     }
 
     void theConferenceBarFollowsRoleAndConference_data()

@@ -37,6 +37,7 @@ QString layout(Feed& feed, const QString& expression)
     QQmlComponent component(feed.view->engine());
     component.setData(QStringLiteral("import QtQml 2.15\nimport \"qrc:/Forms/ChatV2/qml/utils/Layout.js\" as Layout\n"
                                      "import Kestrune.File 1.0 as File\n"
+                                     "import Kestrune.ChatFeed 1.0\n"
                                      "QtObject { property string value: JSON.stringify(%1) }")
                           .arg(expression)
                           .toUtf8(),
@@ -143,11 +144,13 @@ private Q_SLOTS:
             << QStringLiteral("[{\"width\":316,\"height\":158},{\"width\":79,\"height\":158}]");
         QTest::newRow("unknown resolution takes the 316 box") << QStringLiteral(
             "Layout.previewSize([{width:-1,height:-1}],0)") << QStringLiteral("{\"width\":316,\"height\":316}");
-        QTest::newRow("1024 bytes stay bytes, whole")
-            << QStringLiteral("[Layout.sizeText(1024, ['Bytes','KB','MB','GB']), Layout.sizeText(45, ['Bytes'])]")
-            << QStringLiteral("[\"1024 Bytes\",\"45 Bytes\"]");
-        QTest::newRow("1025 bytes are a kilobyte")
-            << QStringLiteral("Layout.sizeText(1025, ['Bytes','KB','MB','GB'])") << QStringLiteral("\"1.0 KB\"");
+        // One decimal in every unit, as everywhere in the chat.
+        QTest::newRow("1024 bytes stay bytes")
+            << QStringLiteral("[FeedSizes.text(1024), FeedSizes.text(45), FeedSizes.text(0)]")
+            << QStringLiteral("[\"1024.0 Bytes\",\"45.0 Bytes\",\"0.0 Bytes\"]");
+        QTest::newRow("1025 bytes are a kilobyte, 40 MiB forty megabytes")
+            << QStringLiteral("[FeedSizes.text(1025), FeedSizes.text(41943040), FeedSizes.text(-5)]")
+            << QStringLiteral("[\"1.0 KB\",\"40.0 MB\",\"0.0 Bytes\"]");
         QTest::newRow("audio position of nothing")
             << QStringLiteral("[Layout.audioPosition(0), Layout.audioPosition(-5), Layout.audioPosition(3725000)]")
             << QStringLiteral("[\"00:00\",\"00:00\",\"02:05\"]");

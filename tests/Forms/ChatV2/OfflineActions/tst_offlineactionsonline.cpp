@@ -16,6 +16,7 @@
 #include "Forms/ChatV2/OfflineActions/SendAction.h"
 
 #include <XimssTestServer/ScriptedReply.h>
+#include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QJsonArray>
@@ -86,6 +87,28 @@ QString outcome(QFuture<void> future)
     return future.isCanceled() ? QStringLiteral("cancelled") : QString();
 }
 
+/// The sendMessage commands as "<body> <first file's upload id>", in the order the server got them.
+QStringList sentBodiesAndUploads(const XimssTest::XimssTestServer& server)
+{
+    QStringList sent;
+    for (const QJsonObject& body : commands(server, QStringLiteral("sendMessage"))) {
+        const QString upload = body.value("files").toArray().first().toObject().value("uploadID").toString();
+        sent << QString(body.value("body").toString() + QLatin1Char(' ') + upload).trimmed();
+    }
+    return sent;
+}
+
+/// The bodies of the newest @p count messages of alice's dialog with bob on the server, oldest first.
+QStringList serverBodies(const XimssTest::XimssTestServer& server, int count)
+{
+    QStringList bodies;
+    const auto messages = server.chat(QStringLiteral("alice"), Bob)->messages;
+    for (int i = std::max(0, int(messages.size()) - count); i < messages.size(); ++i) {
+        bodies << messages.at(i).body;
+    }
+    return bodies;
+}
+
 /// How many connections the chat core's message signal has (QObject::receivers is protected;
 /// a pointer to it, named through a derived class, may be called on any object).
 struct EchoListeners : QObject
@@ -131,6 +154,19 @@ struct Alice
     std::unique_ptr<ChatManagerTest::ChatClientRun> run;
     std::unique_ptr<Bridge> account;
 };
+
+/// A message to bob with @p text and a small text file of alice's; no file when it cannot be written.
+SendActionPayload withNotes(Alice& alice, const QString& text)
+{
+    const QString notes = alice.home.filePath(QStringLiteral("notes.txt"));
+    SendActionPayload payload;
+    payload.chatName = Bob;
+    payload.text = text;
+    if (writeText(notes, "the notes")) {
+        payload.filePaths = QStringList { notes };
+    }
+    return payload;
+}
 
 } // namespace
 
@@ -379,6 +415,67 @@ private Q_SLOTS:
         QCOMPARE(alice.account->sends().size(), 1);
         // Not over: a later exec() sends it again
         QVERIFY(!send->isOver());
+    }
+
+    void aSendWhoseUploadTheServerLostUploadsAgainAndKeepsItsPlace()
+    {
+        // Given a message with a file whose upload the server no longer knows when the message
+        // comes (uploads belong to the session that made them), and a message written after it
+        Alice alice(server());
+        QVERIFY(alice.signIn());
+        server().refuseChatCommand(QStringLiteral("sendMessage"), QStringLiteral("upload not found"));
+        const SendActionPayload first = withNotes(alice, QStringLiteral("with a file"));
+        QVERIFY(!first.filePaths.isEmpty());
+        SendActionPayload second;
+        second.chatName = Bob;
+        second.text = QStringLiteral("after it");
+
+        // When both are sent
+        alice.bridge()->sendMessage(first);
+        alice.bridge()->sendMessage(second);
+
+        // Then the file goes up again, the message follows with the new upload, and the later
+        // message leaves after it: both reach bob once, in the user's order
+        QTRY_VERIFY_WITH_TIMEOUT(alice.account->sends().isEmpty(), 20000);
+        QTRY_VERIFY(alice.bridge()->pendingActions().isEmpty());
+        const QStringList sent = sentBodiesAndUploads(server());
+        QCOMPARE(sent.size(), 3);
+        QVERIFY(sent.at(0).startsWith(QStringLiteral("with a file ")));
+        QVERIFY(sent.at(1).startsWith(QStringLiteral("with a file ")));
+        QVERIFY(sent.at(0) != sent.at(1));
+        QCOMPARE(sent.at(2), QStringLiteral("after it"));
+        QCOMPARE(serverBodies(server(), 2), QStringList({ "with a file", "after it" }));
+    }
+
+    void tryAgainSendsARefusedMessageOnceMore()
+    {
+        // Given a message with a file that the server refused ("Failed to send. Try again"), and
+        // whose upload the server has forgotten since
+        Alice alice(server());
+        QVERIFY(alice.signIn());
+        server().refuseChatCommand(QStringLiteral("sendMessage"), QStringLiteral("internal error"));
+        const SendActionPayload payload = withNotes(alice, QStringLiteral("second try"));
+        QVERIFY(!payload.filePaths.isEmpty());
+        alice.bridge()->sendMessage(payload);
+        QCOMPARE(alice.bridge()->pendingActions().size(), 1);
+        const qint64 local = qobject_cast<SendAction*>(alice.bridge()->pendingActions().first())->messageId();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            alice.messages(Bob).messageItem(local).error(), MessageError::Value::UnknownError, 20000);
+        server().withState([](XimssTest::ServerState& state) {
+            for (XimssTest::Session& session : state.sessions) {
+                session.uploads.clear();
+            }
+        });
+
+        // When the user clicks "Try again"
+        alice.bridge()->retryLocalMessage(Bob, local);
+
+        // Then the message goes once more, its file uploaded again, and the queue forgets it
+        QTRY_VERIFY_WITH_TIMEOUT(alice.account->sends().isEmpty(), 20000);
+        QTRY_VERIFY(alice.bridge()->pendingActions().isEmpty());
+        QVERIFY(!alice.messages(Bob).hasMessageItem(local));
+        QCOMPARE(serverBodies(server(), 1), QStringList({ "second try" }));
+        QCOMPARE(sentBodiesAndUploads(server()).size(), 3);
     }
 
     void aForwardGoesUnderTheActionsIdentifierAndEndsOnItsEcho()

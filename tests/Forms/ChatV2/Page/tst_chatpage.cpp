@@ -21,6 +21,7 @@
 #include "Forms/ChatV2/MaerluneSdk/InviteLinkViewWidget.h"
 #include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatHeaderWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
@@ -816,6 +817,39 @@ private Q_SLOTS:
         // The next page starts collapsed, its collapse button checked.
         makePage();
         QCOMPARE(m_page->ui()->splitter->sizes().value(0, 0), 0);
+    }
+
+    void theSearchResultsNarrowTheListAndGiveItBack()
+    {
+        // Given a wide chat list beside a conversation at its least width
+        QVERIFY(openAlicesPage());
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QSplitter* splitter = m_page->ui()->splitter;
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        splitter->setSizes({ total - 526, 526 });
+        const QList<int> before = splitter->sizes();
+        ChatFeedWidget* pane = m_page->ui()->pageFeed;
+        auto* header = pane->findChild<ChatHeaderWidget*>();
+        auto* results = pane->findChild<SearchResultsWidget*>(QStringLiteral("widgetSearchResults"));
+        QVERIFY(header && results);
+
+        // When the search results open
+        Q_EMIT header->searchStart(QStringLiteral("message"));
+
+        // Then the list narrows: the results stand whole inside the page, the feed keeps its width
+        QTRY_VERIFY(results->isVisible());
+        QTRY_VERIFY2(results->mapTo(m_page.get(), QPoint(results->width(), 0)).x() <= m_page->width(),
+            qPrintable(QStringLiteral("%1 of %2")
+                           .arg(results->mapTo(m_page.get(), QPoint(results->width(), 0)).x())
+                           .arg(m_page->width())));
+        QVERIFY(results->width() >= results->minimumWidth());
+        QVERIFY(splitter->sizes().value(0) < before.value(0));
+        QVERIFY(results->parentWidget()->width() - results->width() >= 320);
+
+        // And when they close, the list gets its width back
+        Q_EMIT header->searchClosed();
+        QCOMPARE(splitter->sizes(), before);
     }
 
     // Leaving the open chat from its information panel asks first: No keeps it and sends

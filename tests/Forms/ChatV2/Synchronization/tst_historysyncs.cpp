@@ -148,6 +148,9 @@ private Q_SLOTS:
     void theSynchronizerGoneTakesItsRunningJobsWithIt()
     {
         firstRun(TeamChat);
+        // The first run brought the pins: the model starts empty again, so that a pin the gone
+        // job would still add shows.
+        m_local->chats.chatItem(TeamChat).pinnedModel()->removeAllMessages();
         auto& list = m_local->synchronizers;
         m_local->synchronize(m_alice->manager(), details(m_alice->manager(), TeamChat));
         QList<QPointer<IMessageSync>> jobs;
@@ -256,6 +259,19 @@ private Q_SLOTS:
             (QStringList { QString::number(bobs.at(0)), QString::number(bobs.at(1)) }));
         QCOMPARE(storedMessage(*m_local, BobChat, bobs.at(0)).editDate, QDateTime());
         QCOMPARE(storedMessage(*m_local, BobChat, bobs.at(1)).body, QStringLiteral("edited %1").arg(bobs.at(1)));
+    }
+
+    void aChatNewToTheClientGetsItsPinsAtItsFirstRun()
+    {
+        // Given a group with pins 3 and 5 that this client has no record of (a first sign-in)
+        MessageSynchronizer& synchronizer
+            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), TeamChat));
+        QVERIFY(classNames(synchronizer.syncs()).contains(QStringLiteral("PinnedSync")));
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // When its first run ends, the pinned-message model holds them
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(rowIds(*m_local->chats.chatItem(TeamChat).pinnedModel()), QStringLiteral("3,5"));
     }
 
     void bobsPinsReachThePinnedModelAndUnpinnedOnesLeaveIt()

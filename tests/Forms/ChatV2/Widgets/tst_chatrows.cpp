@@ -536,7 +536,7 @@ private Q_SLOTS:
         ChatV2::Message one = message(bob.chatName(), 2, Bob, QStringLiteral("a file"));
         one.files = { file(QStringLiteral("report.pdf"), QStringLiteral("application/pdf"), 2048) };
         form.setMessage(bob.messageModel()->createItem(one));
-        QCOMPARE(form.ui().lblDescription->text(), QStringLiteral("1 File(s), 2 KB"));
+        QCOMPARE(form.ui().lblDescription->text(), QStringLiteral("1 File(s), 2.0 KB"));
         QVERIFY(!form.ui().lblSender->isVisibleTo(&form));
     }
 

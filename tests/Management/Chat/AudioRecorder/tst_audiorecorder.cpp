@@ -39,6 +39,7 @@ private Q_SLOTS:
     void aLateReportPastTheDurationLimitReportsTheLimit();
     void aRecordingErrorRemovesTheFileAndKeepsItsPath();
     void aDeviceIsFoundOnlyByItsExactName();
+    void reportsBeforeTheEncoderWroteLogNothing();
 #endif
     void limitsOfZeroOrLessRestoreTheDefaults_data();
     void limitsOfZeroOrLessRestoreTheDefaults();
@@ -217,6 +218,36 @@ void tst_AudioRecorder::aLateReportPastTheDurationLimitReportsTheLimit()
     QCOMPARE(byDuration.count(), 1);
     QTRY_VERIFY(recorder.isStopped());
     QFile::remove(recorder.temporaryFilePath());
+}
+
+namespace {
+QStringList s_criticals;
+void keepCriticals(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg) {
+        s_criticals << text;
+    }
+}
+} // namespace
+
+void tst_AudioRecorder::reportsBeforeTheEncoderWroteLogNothing()
+{
+    // Given a recorder whose file the encoder has not written yet
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
+    s_criticals.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepCriticals);
+
+    // When the duration reports come (about one a second)
+    AudioRecorderTestAccess::report(recorder, 500);
+    AudioRecorderTestAccess::report(recorder, 1500);
+    qInstallMessageHandler(previous);
+
+    // Then they show the duration and log no error
+    QCOMPARE(durations.count(), 2);
+    QCOMPARE(durations.last().at(0).toLongLong(), qint64(1500));
+    QCOMPARE(s_criticals, QStringList());
 }
 
 void tst_AudioRecorder::aRecordingErrorRemovesTheFileAndKeepsItsPath()

@@ -218,6 +218,29 @@ private Q_SLOTS:
         QCOMPARE(again->roster->getPeer(QStringLiteral("bob@example.test"))->getAvatar(), QByteArray("iVBORw0KGgo="));
     }
 
+    void aContactOnlineBeforeTheSignInReadsOnlineAndEveryPresenceIsTold()
+    {
+        // Given bob online before alice signs in
+        const QString bobSession = m_server->openSession(QStringLiteral("bob"));
+        m_server->withState([&](XimssTest::ServerState& state) { state.sessions[bobSession].presence = "online"; });
+        auto alice = client();
+        QSignalSpy told(alice->roster, &RosterManager::presenceChanged);
+
+        // When alice's roster is read, bob's entry has the presence that came with it, and it is told
+        QVERIFY(alice->signInAndRead());
+        const auto bob = alice->roster->getPeer(QStringLiteral("bob@example.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->getStatus(), XIMSS::PeerStatus::Online, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(QVariantList { QStringLiteral("bob@example.test") }), 10000);
+
+        // A presence pushed later is told too
+        told.clear();
+        QVERIFY(push(QStringLiteral("alice"),
+            QStringLiteral("<presence peer=\"bob@example.test\"><presence>away</presence></presence>")));
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 10000);
+        QCOMPARE(told.first().at(0).toString(), QStringLiteral("bob@example.test"));
+        QCOMPARE(bob->getStatus(), XIMSS::PeerStatus::Away);
+    }
+
     /// A card is the roster's whenever it comes: on the long poll after the answer to the
     /// request that asked for it, before that answer, or in the same reply (received while
     /// the request waits for its response, it must not be taken as the request's data).

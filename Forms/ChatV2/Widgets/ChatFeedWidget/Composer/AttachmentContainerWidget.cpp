@@ -1,5 +1,6 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/AttachmentContainerWidget.h"
 
+#include "Forms/ChatV2/FileSizeText.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"
@@ -8,7 +9,6 @@
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/TextUtils.h"
 
 #include <LibAssertion/Assert.h>
 
@@ -72,7 +72,7 @@ AttachmentWidget::AttachmentWidget(const QString& path, QWidget* parent)
 {
     setupUi();
     m_fileName->setText(AppUtils::FileSystem::getOnlyPathName(path, QLatin1Char('/')));
-    m_fileSize->setText(AppUtils::Text::bytesToHuman(QFile(path).size()));
+    m_fileSize->setText(ChatFiles::sizeText(QFile(path).size()));
     m_icon->setPixmap(AppUtils::Image::imageForExtention(path));
     connect(m_delete, &QLabelClickable::clicked, this, [this, path]() { Q_EMIT remove(path); });
 }
@@ -83,7 +83,7 @@ AttachmentWidget::AttachmentWidget(const StorageFileDirItem* item, QWidget* pare
     setupUi();
     const QString name = item ? item->name() : QString();
     m_fileName->setText(name);
-    m_fileSize->setText(AppUtils::Text::bytesToHuman(item ? item->size() : 0));
+    m_fileSize->setText(ChatFiles::sizeText(item ? item->size() : 0));
     m_icon->setPixmap(AppUtils::Image::imageForExtention(name));
     connect(m_delete, &QLabelClickable::clicked, this, [this]() { Q_EMIT removeStorageFile(); });
 }

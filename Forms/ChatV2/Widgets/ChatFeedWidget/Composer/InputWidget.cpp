@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
+#include "Forms/ChatV2/FileSizeText.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/AttachmentContainerWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DraftBuilder.h"
@@ -22,7 +23,6 @@
 #include "Storage/StorageFileDirItem.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/TextUtils.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
@@ -757,7 +757,7 @@ bool InputWidget::canAttachFileWithSize(qint64 size)
         const auto limit = m_context->session().settings().maxAttachmentSize;
         if (limit && qint64(*limit) < size) {
             qWarning() << "File size exceeds limit";
-            Q_EMIT error(tr("The size of file can\u2019t exceed %1").arg(AppUtils::Text::bytesToHuman(qint64(*limit))));
+            Q_EMIT error(tr("The size of file can\u2019t exceed %1").arg(ChatFiles::sizeText(qint64(*limit))));
             return false;
         }
     }

@@ -172,6 +172,18 @@ void ChatQmlConnector::fileUploadCancel(ChatV2::MessageId messageId, ChatV2::Att
     }
 }
 
+void ChatQmlConnector::messageRetry(ChatV2::MessageId messageId)
+{
+    const MessageItem message = lookUp(messageId);
+    if (message.isNull() || !message.isLocal()) {
+        return;
+    }
+    auto* context = const_cast<ChatGlobalContext*>(m_chat->context());
+    if (context && context->bridge()) {
+        context->bridge()->retryLocalMessage(m_chat->chatName(), messageId);
+    }
+}
+
 void ChatQmlConnector::fileDownloadCancel(ChatV2::MessageId messageId, ChatV2::AttachmentId fileId)
 {
     AttachmentItem attachment = attachmentOf(lookUp(messageId), fileId);

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void fileUploadCancel(ChatV2::MessageId messageId, ChatV2::AttachmentId fileId);
     Q_INVOKABLE void fileDownloadCancel(ChatV2::MessageId messageId, ChatV2::AttachmentId fileId);
     Q_INVOKABLE void fileTransferRetry(ChatV2::MessageId messageId, ChatV2::AttachmentId fileId);
+    /// "Try again" under a local message that failed to send: the send tries again.
+    Q_INVOKABLE void messageRetry(ChatV2::MessageId messageId);
     Q_INVOKABLE void copyUrl(const QString& link);
     /// Follows a link of a message text: "mrln://" links inside the client (a mention, a message
     /// of the chat, the whole text of a long message); http, https and

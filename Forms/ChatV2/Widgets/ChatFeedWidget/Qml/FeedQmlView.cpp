@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedDates.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedSizes.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedTheme.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
@@ -126,6 +127,8 @@ void registerQmlTypes()
         qmlRegisterType<MediaFile>("Kestrune.Multimedia", 1, 0, "MediaFile");
         qmlRegisterSingletonType<FeedDates>(
             "Kestrune.ChatFeed", 1, 0, "FeedDates", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FeedDates; });
+        qmlRegisterSingletonType<FeedSizes>(
+            "Kestrune.ChatFeed", 1, 0, "FeedSizes", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FeedSizes; });
         // The colours of the theme of the engine's "$ThemeManager" (set up by the first feed view).
         qmlRegisterSingletonType<FeedTheme>(
             "Kestrune.ChatFeed", 1, 0, "ThemeManager", [](QQmlEngine* engine, QJSEngine*) -> QObject* {

@@ -486,7 +486,10 @@ void AudioRecorder::onDurationChanged(qint64 value)
         return;
     }
     m_duration = value;
-    const qint64 fileSize = getFileSize(m_temporaryFilePath);
+    // Read quietly: the encoder writes the file later than the first reports come, and an empty
+    // or missing file here only means that the size limit cannot be reached yet.
+    const qint64 written = QFileInfo(m_temporaryFilePath).size();
+    const qint64 fileSize = written > 0 ? written : -1;
     if (value >= m_maxDuration) {
         emit currentDuration(m_maxDuration);
         emit stoppedByMaxDuration();

@@ -292,24 +292,33 @@ void RosterManager::handlePresence(const QSharedPointer<InMsg_Presence>& presenc
             qWarning().noquote() << QStringLiteral("Input argument 'peer' is empty!");
             return;
         }
+        locker.unlock();
         Q_EMIT subscribeRequestBy(entry, address);
         return;
     }
     if (!entry) {
         return;
     }
-    if (!presence->peerName().isEmpty()) {
-        entry->setDisplayName(presence->peerName());
+    applyPresence(entry, *presence, true);
+    locker.unlock();
+    Q_EMIT presenceChanged(address);
+}
+
+void RosterManager::applyPresence(
+    const QSharedPointer<RosterPeer>& entry, const InMsg_Presence& presence, bool takeName)
+{
+    if (takeName && !presence.peerName().isEmpty()) {
+        entry->setDisplayName(presence.peerName());
     }
-    entry->setStatus(presence->status());
-    entry->setStoredStatus(presence->status());
-    entry->setStatusMessage(presence->statusMessage());
-    const QString hash = presence->avatarHash();
+    entry->setStatus(presence.status());
+    entry->setStoredStatus(presence.status());
+    entry->setStatusMessage(presence.statusMessage());
+    const QString hash = presence.avatarHash();
     if (!hash.isEmpty() && hash != entry->getAvatarHash()) {
         const bool known = entry->hasVCard();
         entry->setAvatarHash(hash);
         if (known) {
-            requestVCard(address);
+            requestVCard(entry->getPeer());
         }
     }
 }
@@ -317,10 +326,19 @@ void RosterManager::handlePresence(const QSharedPointer<InMsg_Presence>& presenc
 void RosterManager::handleReadPresence(const QSharedPointer<InMsg_Presence>& presence)
 {
     QMutexLocker locker(&m_mutex);
+    const QString address = presence->peer();
     if (presence->type() != QLatin1String("subscribe")) {
+        // The read also tells the presence of every contact the user sees: without it, one
+        // already online before this sign-in would read as offline until it next changed.
+        const QSharedPointer<RosterPeer> entry = m_roster.value(address);
+        if (!entry) {
+            return;
+        }
+        applyPresence(entry, *presence, false);
+        locker.unlock();
+        Q_EMIT presenceChanged(address);
         return;
     }
-    const QString address = presence->peer();
     if (!m_roster.contains(address)) {
         qWarning().noquote() << QStringLiteral("Failed to find") << address;
     }

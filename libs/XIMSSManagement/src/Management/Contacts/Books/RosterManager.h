@@ -120,6 +120,9 @@ Q_SIGNALS:
     void subscribeRequestBy(QSharedPointer<RosterPeer> rosterPeer, QString peer);
     /// A roster read ended, well or not.
     void finishingRead();
+    /// The entry of @p address took a new presence (status and status text); nothing is written
+    /// for it. Emitted on the roster's thread, after its lock is released.
+    void presenceChanged(QString address);
     void error(NotificationError error);
 
 public Q_SLOTS:
@@ -130,6 +133,9 @@ private:
     void handleRosterItem(const QSharedPointer<InMsg_RosterItem>& item);
     void handlePresence(const QSharedPointer<InMsg_Presence>& presence);
     void handleReadPresence(const QSharedPointer<InMsg_Presence>& presence);
+    /// The presence's status, text and photo hash into @p entry (under the lock); its name too
+    /// when @p takeName (the roster's own read keeps the names of its items).
+    void applyPresence(const QSharedPointer<RosterPeer>& entry, const InMsg_Presence& presence, bool takeName);
     void handleVCard(const QSharedPointer<InMsg_IqRead>& answer);
     void onRosterListFinished(Transaction* transaction);
     void requestVCard(const QString& address);

@@ -448,22 +448,6 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
 <context>
     <name>AttachmentDelegate</name>
     <message>
-        <source>Bytes</source>
-        <translation>Byte</translation>
-    </message>
-    <message>
-        <source>KB</source>
-        <translation>KB</translation>
-    </message>
-    <message>
-        <source>MB</source>
-        <translation>MB</translation>
-    </message>
-    <message>
-        <source>GB</source>
-        <translation>GB</translation>
-    </message>
-    <message>
         <source>No Error</source>
         <translation>Kein Fehler</translation>
     </message>
@@ -2218,6 +2202,25 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>There is no chat</source>
         <translation>Kein Chat vorhanden</translation>
+    </message>
+</context>
+<context>
+    <name>ChatFiles</name>
+    <message>
+        <source>Bytes</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
     </message>
 </context>
 <context>
@@ -9508,6 +9511,10 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>%1 removed the conference %2</source>
         <translation>%1 haben die Konferenz %2 entfernt</translation>
+    </message>
+    <message>
+        <source>%1 added you to the group</source>
+        <translation>%1 hat Sie zur Gruppe hinzugefügt</translation>
     </message>
 </context>
 <context>

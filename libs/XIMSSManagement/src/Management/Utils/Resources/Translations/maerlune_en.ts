@@ -446,22 +446,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>AttachmentDelegate</name>
     <message>
-        <source>Bytes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>GB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No Error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2212,6 +2196,25 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>There is no chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatFiles</name>
+    <message>
+        <source>Bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9487,6 +9490,10 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added you to the group</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -448,22 +448,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>AttachmentDelegate</name>
     <message>
-        <source>Bytes</source>
-        <translation>байт</translation>
-    </message>
-    <message>
-        <source>KB</source>
-        <translation>КБ</translation>
-    </message>
-    <message>
-        <source>MB</source>
-        <translation>МБ</translation>
-    </message>
-    <message>
-        <source>GB</source>
-        <translation>ГБ</translation>
-    </message>
-    <message>
         <source>No Error</source>
         <translation>Нет ошибки</translation>
     </message>
@@ -2222,6 +2206,25 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>There is no chat</source>
         <translation>Чата нет</translation>
+    </message>
+</context>
+<context>
+    <name>ChatFiles</name>
+    <message>
+        <source>Bytes</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>ГБ</translation>
     </message>
 </context>
 <context>
@@ -9559,6 +9562,10 @@ It was sent by mistake.</source>
     <message>
         <source>%1 removed the conference %2</source>
         <translation>%1 удалили конференцию %2</translation>
+    </message>
+    <message>
+        <source>%1 added you to the group</source>
+        <translation>%1 добавили вас в группу</translation>
     </message>
 </context>
 <context>
