@@ -824,7 +824,7 @@ private Q_SLOTS:
         // Given a wide chat list beside a conversation at its least width
         QVERIFY(openAlicesPage());
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
         QSplitter* splitter = m_page->ui()->splitter;
         const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
         splitter->setSizes({ total - 526, 526 });
