@@ -29,6 +29,7 @@
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -286,6 +287,9 @@ StorageWidget::StorageWidget(QWidget* parent)
     ui->widgetRefreshing->setSize(16);
     ui->widgetRefreshing->hide();
     _storageManager = StorageManager::current();
+    // The info panel's texts are made from the selected entry; its form's retranslation puts the
+    // form's placeholders back.
+    (new LibUi::TranslatedTexts(this, "StorageWidget"))->follow([this] { redescribeSelection(); });
 
     ThemeManager* theme = ThemeManager::instance();
     setStyleSheet(
