@@ -24,6 +24,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 
+#include <cstdio>
 #include <memory>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
@@ -158,6 +159,17 @@ QStringList shownPageByPage(CoreForm& window)
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
         QWidget* page = window.stackedWidget()->currentWidget();
+        // Something is chosen in every list, as the user does: a folder, a message, a chat, a
+        // task, so that the panes that describe it are shown too.
+        for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+            if (qobject_cast<QHeaderView*>(view) || !view->isVisibleTo(&window) || !view->model()
+                || !view->selectionModel() || view->selectionModel()->hasSelection())
+                continue;
+            const QRect first = view->visualRect(view->model()->index(0, 0, view->rootIndex()));
+            if (!first.isEmpty())
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+        }
+        QCoreApplication::processEvents();
         for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) }) {
             for (QWidget* widget : root->findChildren<QWidget*>()) {
                 if (!widget->isVisibleTo(&window))
@@ -307,6 +319,13 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!settled(*window).isEmpty());
+        // The walk begins with a start that finds the first one's data stored, as every start
+        // after it does (the first one learns some of it while its pages are open).
+        window.reset();
+        start(window);
+        if (QTest::currentTestFailed())
+            return;
+        settled(*window);
         // Every language is walked before the verdict, so that one run names every leftover.
         QStringList mismatches;
         for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), m_english }) {
@@ -330,7 +349,10 @@ private Q_SLOTS:
                 mismatches << QStringLiteral("%1 (+ switched only, - started only):\n%2")
                                   .arg(language, difference(switched, fresh));
         }
-        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
+        // The report is long; the test log's message is cut, standard error is not.
+        for (const QString& mismatch : qAsConst(mismatches))
+            std::fprintf(stderr, "%s\n", qPrintable(mismatch));
+        QVERIFY2(mismatches.isEmpty(), "the switched client differs from a fresh start (listed above)");
         window.reset();
         AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
     }

@@ -7,6 +7,7 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,6 +20,8 @@ PinWidget::PinWidget(QWidget* parent)
     : LibUi::Widget(parent)
 {
     setObjectName(QStringLiteral("PinWidget"));
+    // The counter's words and an empty message's stand-in are made from the shown pin.
+    (new LibUi::TranslatedTexts(this, "PinWidget"))->follow([this] { showCurrentMessage(); });
     setMinimumHeight(48);
     setMaximumHeight(48);
     auto* grid = new QGridLayout(this);
@@ -72,6 +75,12 @@ ChatV2::MessageId PinWidget::peekNextMessage()
     if (--m_index < 0) {
         m_index = count - 1;
     }
+    return showCurrentMessage();
+}
+
+ChatV2::MessageId PinWidget::showCurrentMessage()
+{
+    const int count = m_ids.size();
     const ChatV2::MessageId id = m_index >= 0 && m_index < count ? m_ids.at(m_index) : 0;
     if (!m_chat || !m_chat->pinnedModel()) {
         return -1;

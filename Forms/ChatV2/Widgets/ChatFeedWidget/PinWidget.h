@@ -41,6 +41,9 @@ Q_SIGNALS:
     void jumpToMessage(ChatV2::MessageId id);
 
 private:
+    /// Shows the pin at the current index; its id, or -1 when there is none to show.
+    ChatV2::MessageId showCurrentMessage();
+
     QPointer<ChatItem> m_chat;
     ChatV2::MessageIds m_ids;
     int m_index = 0;
