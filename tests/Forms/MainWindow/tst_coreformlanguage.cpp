@@ -35,6 +35,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeView>
 #include <XimssTestServer/XimssTestServer.h>
 
 using namespace MainWindowTest;
@@ -147,6 +148,19 @@ QStringList leftovers(QWidget* window, const Catalogue& english, const Catalogue
 const Type Pages[] = { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
     Type::Files, Type::Tasks, Type::Settings, Type::Home };
 
+/// The first row of @p view the user can choose (a tree's headings are not), depth first.
+QModelIndex firstChoosable(const QAbstractItemModel& model, const QModelIndex& parent, int depth = 0)
+{
+    for (int row = 0; row < model.rowCount(parent) && depth < 4; ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.flags() & Qt::ItemIsSelectable)
+            return index;
+        if (const QModelIndex below = firstChoosable(model, index, depth + 1); below.isValid())
+            return below;
+    }
+    return {};
+}
+
 /// What @p window shows, page by page: each page is made current and every widget visible on it
 /// (and on the sidebar) gives one line "page: path: text", sorted.
 QStringList shownPageByPage(CoreForm& window)
@@ -165,9 +179,17 @@ QStringList shownPageByPage(CoreForm& window)
             if (qobject_cast<QHeaderView*>(view) || !view->isVisibleTo(&window) || !view->model()
                 || !view->selectionModel() || view->selectionModel()->hasSelection())
                 continue;
-            const QRect first = view->visualRect(view->model()->index(0, 0, view->rootIndex()));
-            if (!first.isEmpty())
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+            const QModelIndex first = firstChoosable(*view->model(), view->rootIndex());
+            if (!first.isValid())
+                continue;
+            if (auto* tree = qobject_cast<QTreeView*>(view)) {
+                for (QModelIndex above = first.parent(); above.isValid(); above = above.parent())
+                    tree->expand(above);
+            }
+            view->scrollTo(first);
+            const QRect rect = view->visualRect(first);
+            if (!rect.isEmpty())
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         }
         QCoreApplication::processEvents();
         for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) }) {
