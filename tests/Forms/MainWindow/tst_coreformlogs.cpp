@@ -20,6 +20,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <cstdio>
+#include <functional>
 
 using namespace MainWindowTest;
 using Type = MainSidebar::WidgetType;
@@ -59,8 +60,13 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { delete m_env; }
 
-    void noLogFileHoldsASessionIdTheServerHandedOut()
+private:
+    /// The walk of the session, once; every check reads its log files.
+    void walk()
     {
+        if (m_walked)
+            return;
+        m_walked = true;
         XimssTest::XimssTestServer server;
         QString error;
         QVERIFY2(server.loadFixture(QStringLiteral(MAERLUNE_DEMO_FIXTURE), &error), qPrintable(error));
@@ -68,7 +74,6 @@ private Q_SLOTS:
         m_env->reset();
         XIMSSAgent* alice = Environment::startWithStoredAccount(server.port());
         QVERIFY(alice);
-        QSet<QString> handedOut;
         {
             CoreForm window;
             window.resize(1280, 800);
@@ -80,7 +85,21 @@ private Q_SLOTS:
             const QString first = alice->getConnectionInfo()->getSessionId();
             QVERIFY(!first.isEmpty());
             for (const QString& id : server.sessionIds())
-                handedOut << id;
+                m_handedOut << id;
+
+            // The storage figures are on their way when the session goes: the new login stops
+            // that request (code 499).
+            const auto readStatusSent = [&server] {
+                for (const auto& request : server.requests(XimssTest::Endpoint::Sync))
+                    if (request.ximssTags().contains(QStringLiteral("readStatus")))
+                        return true;
+                return false;
+            };
+            server.clearRequests();
+            server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("readStatus")).on(XimssTest::Endpoint::Sync));
+            QVERIFY(MailManager::current());
+            QMetaObject::invokeMethod(MailManager::current(), [] { MailManager::current()->freeSpaceRequest(); });
+            QTRY_VERIFY_WITH_TIMEOUT(readStatusSent(), 10000);
 
             // The server forgets the session: the long poll fails, the restore finds the session
             // unknown, and a new login follows.
@@ -89,39 +108,70 @@ private Q_SLOTS:
                     && !alice->getConnectionInfo()->getSessionId().isEmpty(),
                 30000);
             QTRY_COMPARE_WITH_TIMEOUT(alice->state(), XIMSSAgent::Authorized, 20000);
+            server.releaseHeldReplies();
             openEveryPage(window);
             QVERIFY(server.waitSettled(20000));
             for (const QString& id : server.sessionIds())
-                handedOut << id;
-            handedOut << first;
+                m_handedOut << id;
+            m_handedOut << first;
         }
         AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
         Kestrune::LoggerRegistry::instance()->flush();
-        QVERIFY(handedOut.size() >= 2);
 
         const QStringList files = QDir(m_logs.path()).entryList({ QStringLiteral("*.log") }, QDir::Files);
         QVERIFY2(files.contains(QStringLiteral("default.log")), qPrintable(files.join(QLatin1Char(' '))));
-        QStringList found;
-        qint64 bytes = 0;
         for (const QString& name : files) {
             QFile file(QDir(m_logs.path()).filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
-            int number = 0;
-            while (!file.atEnd()) {
-                const QString line = QString::fromUtf8(file.readLine());
-                bytes += line.size();
-                ++number;
-                for (const QString& id : qAsConst(handedOut)) {
-                    if (line.contains(id))
-                        found << QStringLiteral("%1:%2: %3").arg(name).arg(number).arg(line.trimmed().left(300));
-                }
+            for (int number = 1; !file.atEnd(); ++number)
+                m_lines << QStringLiteral("%1:%2: %3").arg(name).arg(number).arg(QString::fromUtf8(file.readLine()).trimmed());
+        }
+    }
+
+    /// The lines of the walk's logs that pass @p test, listed on standard error.
+    QStringList linesHolding(const std::function<bool(const QString&)>& test) const
+    {
+        QStringList found;
+        for (const QString& line : m_lines) {
+            if (test(line)) {
+                found << line;
+                std::fprintf(stderr, "%s\n", qPrintable(line.left(300)));
             }
         }
+        return found;
+    }
+
+    QSet<QString> m_handedOut;
+    QStringList m_lines;
+    bool m_walked = false;
+
+private Q_SLOTS:
+    void noLogFileHoldsASessionIdTheServerHandedOut()
+    {
+        walk();
+        QVERIFY(m_handedOut.size() >= 2);
         // The session was logged at all: otherwise the check proves nothing.
-        QVERIFY(bytes > 10000);
-        for (const QString& line : qAsConst(found))
-            std::fprintf(stderr, "%s\n", qPrintable(line));
+        QVERIFY(m_lines.size() > 200);
+        const QStringList found = linesHolding([this](const QString& line) {
+            for (const QString& id : m_handedOut)
+                if (line.contains(id))
+                    return true;
+            return false;
+        });
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 log lines hold a session id").arg(found.size())));
+    }
+
+    // After the new login the client stops what was meant for the old session (code 499): an
+    // expected event, which the logs tell at info level, not as a critical failure.
+    void requestsTheClientStoppedAreNoCriticals()
+    {
+        walk();
+        const QStringList found = linesHolding([](const QString& line) {
+            return line.contains(QLatin1String("[critical]")) && line.contains(QLatin1String("code '499'"));
+        });
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 critical lines of stopped requests").arg(found.size())));
+        QVERIFY(!linesHolding([](const QString& line) { return line.contains(QLatin1String("code '499'")); })
+                     .isEmpty());
     }
 };
 
