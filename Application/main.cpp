@@ -183,8 +183,8 @@ int main(int argc, char* argv[])
         DialogsManager::registerPlugin();
         ChatV2::ChatManager::registerPlugin();
 
-        // The dictionaries take a good part of a second to load: they load on a worker while
-        // the windows are made (spelling marks show once they are in).
+        // The spelling service; its dictionary takes a good part of a second to load and loads
+        // when a text box first checks spelling, not during the start.
         SpellcheckManager::instance();
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;
