@@ -199,11 +199,11 @@ void tst_Startup::theSettingsValueTypesAreKnownBeforeAnyPage()
     // warning.
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-            if (type != QtDebugMsg)
-                warnings << message;
-        });
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+              if (type != QtDebugMsg)
+                  warnings << message;
+          });
     const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     // As the settings file does: each value written and read back through a data stream.
     const auto roundTrip = [](const auto& value) {
@@ -216,14 +216,15 @@ void tst_Startup::theSettingsValueTypesAreKnownBeforeAnyPage()
         QDataStream in(bytes);
         QVariant back;
         in >> back;
-        const bool same = in.status() == QDataStream::Ok && back.userType() == qMetaTypeId<Value>()
-            && back.value<Value>() == value;
+        const bool same
+            = in.status() == QDataStream::Ok && back.userType() == qMetaTypeId<Value>() && back.value<Value>() == value;
         QVERIFY2(same, QMetaType::typeName(qMetaTypeId<Value>()));
     };
     ExpandedFolders expanded;
     expanded.insert(QStringLiteral("alice@example.test"), QStringLiteral("INBOX/Projects"));
     roundTrip(expanded);
-    roundTrip(ExpandedFoldersSettings::CurrentFolders { { QStringLiteral("alice@example.test"), QStringLiteral("Sent") } });
+    roundTrip(
+        ExpandedFoldersSettings::CurrentFolders { { QStringLiteral("alice@example.test"), QStringLiteral("Sent") } });
     roundTrip(MailboxArchivationSettings(QStringLiteral("INBOX"), QStringLiteral("Archive"), 30, true));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }

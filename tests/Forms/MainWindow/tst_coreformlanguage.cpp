@@ -24,8 +24,6 @@
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 
-#include <cstdio>
-#include <memory>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -37,6 +35,8 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeView>
 #include <XimssTestServer/XimssTestServer.h>
+#include <cstdio>
+#include <memory>
 
 using namespace MainWindowTest;
 using Type = MainSidebar::WidgetType;

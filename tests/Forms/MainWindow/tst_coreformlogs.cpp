@@ -36,8 +36,8 @@ class CoreFormLogsTest : public QObject
     /// Opens every page once, as the user does.
     static void openEveryPage(CoreForm& window)
     {
-        for (Type type : { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts,
-                 Type::Calendars, Type::Files, Type::Tasks, Type::Settings, Type::Home }) {
+        for (Type type : { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
+                 Type::Files, Type::Tasks, Type::Settings, Type::Home }) {
             if (QAbstractButton* button = window.sidebar()->buttonBy(type); button && button->isVisible())
                 QTest::mouseClick(button, Qt::LeftButton);
             QCoreApplication::processEvents();
@@ -96,7 +96,8 @@ private:
                 return false;
             };
             server.clearRequests();
-            server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("readStatus")).on(XimssTest::Endpoint::Sync));
+            server.injectFault(
+                XimssTest::Fault::hold().forTag(QStringLiteral("readStatus")).on(XimssTest::Endpoint::Sync));
             QVERIFY(MailManager::current());
             QMetaObject::invokeMethod(MailManager::current(), [] { MailManager::current()->freeSpaceRequest(); });
             QTRY_VERIFY_WITH_TIMEOUT(readStatusSent(), 10000);
@@ -124,7 +125,10 @@ private:
             QFile file(QDir(m_logs.path()).filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             for (int number = 1; !file.atEnd(); ++number)
-                m_lines << QStringLiteral("%1:%2: %3").arg(name).arg(number).arg(QString::fromUtf8(file.readLine()).trimmed());
+                m_lines << QStringLiteral("%1:%2: %3")
+                               .arg(name)
+                               .arg(number)
+                               .arg(QString::fromUtf8(file.readLine()).trimmed());
         }
     }
 
@@ -169,9 +173,10 @@ private Q_SLOTS:
         const QStringList found = linesHolding([](const QString& line) {
             return line.contains(QLatin1String("[critical]")) && line.contains(QLatin1String("code '499'"));
         });
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 critical lines of stopped requests").arg(found.size())));
-        QVERIFY(!linesHolding([](const QString& line) { return line.contains(QLatin1String("code '499'")); })
-                     .isEmpty());
+        QVERIFY2(
+            found.isEmpty(), qPrintable(QStringLiteral("%1 critical lines of stopped requests").arg(found.size())));
+        QVERIFY(
+            !linesHolding([](const QString& line) { return line.contains(QLatin1String("code '499'")); }).isEmpty());
     }
 };
 

@@ -703,14 +703,17 @@ private Q_SLOTS:
                                             << "GET http://h/Session/1003--MQdV";
         QTest::newRow("query item") << "Post data session=1003-abcdefghijkl-MQdV&op=getSessionsInfo"
                                     << "Post data session=1003--MQdV&op=getSessionsInfo";
-        QTest::newRow("an id the client was handed, bare") << "Session '1004-zyxwvutsrqpo-AbCd' and 1004-zyxwvutsrqpo-AbCd"
-                                                       << "Session '1004--AbCd' and 1004--AbCd";
+        QTest::newRow("an id the client was handed, bare")
+            << "Session '1004-zyxwvutsrqpo-AbCd' and 1004-zyxwvutsrqpo-AbCd"
+            << "Session '1004--AbCd' and 1004--AbCd";
         QTest::newRow("in XML") << "<session urlID=\"1004-zyxwvutsrqpo-AbCd\" userName=\"a\"/>"
                                 << "<session urlID=\"1004--AbCd\" userName=\"a\"/>";
         QTest::newRow("a short form stays") << "/Session/1003--MQdV/get?maxWait=60"
                                             << "/Session/1003--MQdV/get?maxWait=60";
-        QTest::newRow("an id of more segments") << "/Session/1-2-3-4/sync" << "/Session//sync";
-        QTest::newRow("no session") << "Completed: noop (id: 17)" << "Completed: noop (id: 17)";
+        QTest::newRow("an id of more segments") << "/Session/1-2-3-4/sync"
+                                                << "/Session//sync";
+        QTest::newRow("no session") << "Completed: noop (id: 17)"
+                                    << "Completed: noop (id: 17)";
     }
     void sessionIdsReachTheFilesOnlyShortened()
     {
@@ -727,7 +730,8 @@ private Q_SLOTS:
         QVERIFY2(lastLine.contains(QStringLiteral("] ") + logged + QStringLiteral(" (")), qPrintable(lastLine));
         const QString defaults = readFile(path(QStringLiteral("default")));
         QVERIFY2(defaults.contains(QStringLiteral("Qt: ") + logged), qPrintable(defaults.right(400)));
-        for (const QString& id : { QStringLiteral("1003-abcdefghijkl-MQdV"), QStringLiteral("1004-zyxwvutsrqpo-AbCd") }) {
+        for (const QString& id :
+            { QStringLiteral("1003-abcdefghijkl-MQdV"), QStringLiteral("1004-zyxwvutsrqpo-AbCd") }) {
             QVERIFY(!sessions.contains(id));
             QVERIFY(!defaults.contains(id));
         }
