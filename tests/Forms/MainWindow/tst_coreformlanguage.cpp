@@ -309,11 +309,8 @@ private Q_SLOTS:
     {
         XimssTest::XimssTestServer server;
         QString error;
-        QVERIFY2(server.loadFixture(QStringLiteral(MAERLUNE_DEMO_FIXTURE), &error), qPrintable(error));
-        QVERIFY(server.listen());
-        m_env->reset();
-        XIMSSAgent* alice = Environment::startWithStoredAccount(server.port());
-        QVERIFY(alice);
+        XIMSSAgent* alice = startDemo(server, *m_env, &error);
+        QVERIFY2(alice, qPrintable(error));
         LanguageManager::instance().setCurrentLanguage(m_english);
 
         // Each page of a client has shown its data once the texts stop changing between two walks.

@@ -69,11 +69,8 @@ private:
         m_walked = true;
         XimssTest::XimssTestServer server;
         QString error;
-        QVERIFY2(server.loadFixture(QStringLiteral(MAERLUNE_DEMO_FIXTURE), &error), qPrintable(error));
-        QVERIFY(server.listen());
-        m_env->reset();
-        XIMSSAgent* alice = Environment::startWithStoredAccount(server.port());
-        QVERIFY(alice);
+        XIMSSAgent* alice = startDemo(server, *m_env, &error);
+        QVERIFY2(alice, qPrintable(error));
         {
             CoreForm window;
             window.resize(1280, 800);
