@@ -287,9 +287,11 @@ StorageWidget::StorageWidget(QWidget* parent)
     ui->widgetRefreshing->setSize(16);
     ui->widgetRefreshing->hide();
     _storageManager = StorageManager::current();
-    // The info panel's texts are made from the selected entry; its form's retranslation puts the
-    // form's placeholders back.
-    (new LibUi::TranslatedTexts(this, "StorageWidget"))->follow([this] { redescribeSelection(); });
+    // The info panel's texts are made from the selected entry and the quota line from the
+    // storage's figures; the forms' retranslation puts their placeholders back.
+    auto* texts = new LibUi::TranslatedTexts(this, "StorageWidget");
+    texts->follow([this] { redescribeSelection(); });
+    texts->follow([this] { onQuota(); });
 
     ThemeManager* theme = ThemeManager::instance();
     setStyleSheet(

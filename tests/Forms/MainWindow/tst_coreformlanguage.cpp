@@ -12,7 +12,7 @@
 
 #include "../../Support/ScaledTimeouts.h"
 
-#include "ChatV2/ChatManager.h"
+#include "Application/Startup/StartupSteps.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Utils/LanguageManager.h"
@@ -247,7 +247,8 @@ private Q_SLOTS:
     {
         m_env = new Environment;
         qRegisterMetaType<Type>("MainSidebar::WidgetType");
-        ChatV2::ChatManager::registerPlugin();
+        // Every module of an account, as the program registers them: their pages show their data.
+        StartupSteps::registerAccountModules();
         ChatViewModels::registerMetaTypes();
         m_english = QLocale::languageToString(QLocale::English);
     }
@@ -313,15 +314,16 @@ private Q_SLOTS:
         QVERIFY2(alice, qPrintable(error));
         LanguageManager::instance().setCurrentLanguage(m_english);
 
-        // Each page of a client has shown its data once the texts stop changing between two walks.
+        // Each page of a client has shown its data once the texts stop changing over three
+        // walks half a second apart (a fixed wait here only shows that nothing more comes).
         const auto settled = [](CoreForm& window) {
             QStringList last = shownPageByPage(window);
-            QDeadlineTimer deadline(MaerluneTest::scaledTimeout(20000));
-            for (QStringList now; !deadline.hasExpired(); last = now) {
-                QTest::qWait(200);
-                now = shownPageByPage(window);
-                if (now == last)
-                    break;
+            QDeadlineTimer deadline(MaerluneTest::scaledTimeout(30000));
+            for (int unchanged = 0; unchanged < 2 && !deadline.hasExpired();) {
+                QTest::qWait(500);
+                const QStringList now = shownPageByPage(window);
+                unchanged = now == last ? unchanged + 1 : 0;
+                last = now;
             }
             return last;
         };
