@@ -20,9 +20,6 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
-#ifdef MAERLUNE_DEMO_FIXTURE
-#include <XimssTestServer/XimssTestServer.h>
-#endif
 
 namespace MainWindowTest {
 
@@ -118,26 +115,5 @@ private:
     QTemporaryDir m_dir;
     int m_round = 0;
 };
-
-#ifdef MAERLUNE_DEMO_FIXTURE
-/// The loopback @p server with the demo's mailbox (as scripts/run.sh serves it), and alice's
-/// account for it stored and current, as a start with a stored account has it (@p env reset
-/// first). Null, with the reason in @p error, when the server or the account did not start.
-inline Kestrune::Environment::XIMSSAgent* startDemo(
-    XimssTest::XimssTestServer& server, Environment& env, QString* error)
-{
-    if (!server.loadFixture(QStringLiteral(MAERLUNE_DEMO_FIXTURE), error))
-        return nullptr;
-    if (!server.listen()) {
-        *error = QStringLiteral("the test server does not listen");
-        return nullptr;
-    }
-    env.reset();
-    auto* agent = Environment::startWithStoredAccount(server.port());
-    if (!agent)
-        *error = QStringLiteral("the account was not stored");
-    return agent;
-}
-#endif
 
 } // namespace MainWindowTest

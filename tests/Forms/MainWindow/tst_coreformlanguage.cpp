@@ -8,7 +8,7 @@
 // language shows: texts made from data (counts, folder names, dates) are made again, and no
 // design placeholder is left.
 
-#include "MainWindowTestSupport.h"
+#include "DemoMailboxSupport.h"
 
 #include "../../Support/ScaledTimeouts.h"
 

@@ -4,7 +4,7 @@
 // again. A session id gives access to its session and the logs are offered for sending, so no
 // id the server handed out is in any log file, whole.
 
-#include "MainWindowTestSupport.h"
+#include "DemoMailboxSupport.h"
 
 #include "ChatV2/ChatManager.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
