@@ -2,30 +2,18 @@
 #include "Agent/Connection/DesktopSecrets.h"
 #include "Agent/DatabaseDir.h"
 #include "Application/Settings/GuiApplicationSettings.h"
-#include "Calendar/CalendarsManager.h"
-#include "Chat/DialogsManager.h"
-#include "ChatV2/ChatManager.h"
 #include "CommandLineOptions.h"
 #include "Conference/WindowNative/ConferenceMediaInstall.h"
-#include "Contacts/Books/AddressBook.h"
-#include "Contacts/Books/DirectoryBook.h"
-#include "Contacts/Books/DomainBook.h"
-#include "Contacts/Books/OwnCard.h"
-#include "Contacts/Books/RosterManager.h"
-#include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
-#include "Mail/MailManager.h"
 #include "Shell/Application.h"
 #include "ShellUi/QmlRegistration.h"
 #include "SpellcheckManager.h"
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
 #include "Startup/StartupTiming.h"
-#include "Storage/StorageManager.h"
-#include "Tasks/TaskManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 
@@ -170,21 +158,10 @@ int main(int argc, char* argv[])
         StartupSteps::openLocalStores();
         CrashReport::followCurrentAccount();
         // The module plug-ins every account agent holds, registered before any agent starts.
-        StorageManager::registerPlugin();
-        MailManager::registerPlugin();
-        Tasks::TaskManager::registerPlugin();
-        ContactsDatabase::registerAccountPreparation();
-        AddressBook::registerBooks();
-        RosterManager::registerRoster();
-        DomainBook::registerBook();
-        DirectoryBook::registerBook();
-        OwnCard::registerOwnCard();
-        CalendarsManager::registerPlugin();
-        DialogsManager::registerPlugin();
-        ChatV2::ChatManager::registerPlugin();
+        StartupSteps::registerAccountModules();
 
-        // The dictionaries take a good part of a second to load: they load on a worker while
-        // the windows are made (spelling marks show once they are in).
+        // The spelling service; its dictionary takes a good part of a second to load and loads
+        // when a text box first checks spelling, not during the start.
         SpellcheckManager::instance();
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <utility>
 
 namespace {
 QMutex g_instanceMutex;
@@ -21,23 +22,31 @@ SpellcheckManager* SpellcheckManager::instance()
     QMutexLocker locker(&g_instanceMutex);
     if (!g_instance) {
         g_instance = new SpellcheckManager(nullptr);
-        // The manager is never destroyed, so the hand-over always finds it.
-        SpellcheckManager* manager = g_instance;
-        const QString folder = SpellcheckHunspellBackend::defaultSpellingFolder();
-        QThreadPool::globalInstance()->start([manager, folder] {
-            // Held by a shared pointer so that the handed step can be copied; a step that never
-            // runs (the program ends first) still frees the dictionary. The dictionary loaded
-            // here becomes the manager's on its own thread, through the shared hand-over.
-            auto loaded = std::make_shared<std::unique_ptr<SpellcheckHunspellBackend>>(
-                SpellcheckHunspellBackend::loadDetached(folder));
-            laterOnOwnThread(manager, [manager, loaded] {
-                std::unique_ptr<SpellcheckHunspellBackend> backend = std::move(*loaded);
-                backend->attachToEditors();
-                manager->setBackend(std::move(backend));
-            });
-        });
+        g_instance->m_loadable = true;
     }
     return g_instance;
+}
+
+void SpellcheckManager::load()
+{
+    if (!std::exchange(m_loadable, false)) {
+        return;
+    }
+    // The process-wide manager is never destroyed, so the hand-over always finds it.
+    SpellcheckManager* manager = this;
+    const QString folder = SpellcheckHunspellBackend::defaultSpellingFolder();
+    QThreadPool::globalInstance()->start([manager, folder] {
+        // Held by a shared pointer so that the handed step can be copied; a step that never
+        // runs (the program ends first) still frees the dictionary. The dictionary loaded
+        // here becomes the manager's on its own thread, through the shared hand-over.
+        auto loaded = std::make_shared<std::unique_ptr<SpellcheckHunspellBackend>>(
+            SpellcheckHunspellBackend::loadDetached(folder));
+        laterOnOwnThread(manager, [manager, loaded] {
+            std::unique_ptr<SpellcheckHunspellBackend> backend = std::move(*loaded);
+            backend->attachToEditors();
+            manager->setBackend(std::move(backend));
+        });
+    });
 }
 
 SpellcheckManager::SpellcheckManager(std::unique_ptr<SpellcheckBackend> backend, QObject* parent)

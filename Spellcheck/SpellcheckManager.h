@@ -14,17 +14,22 @@ class SpellcheckBackend;
 /// The process-wide spelling service of the text editors: is a word misspelt, what could it
 /// be instead, and the user's own words.
 ///
-/// The dictionary takes a good part of a second to load. instance() returns at once and loads
-/// it on a worker thread; until it is ready (isReady(), ready()) every word counts as correctly
-/// spelt and has no suggestions, and words added meanwhile are added once it is there.
+/// The dictionary takes a good part of a second to load, and a start that loads it competes with
+/// the windows being made. instance() returns at once and loads nothing: the first text box that
+/// checks spelling calls load(), which loads it on a worker thread. Until it is ready (isReady(),
+/// ready()) every word counts as correctly spelt and has no suggestions, and words added
+/// meanwhile are added once it is there.
 class SpellcheckManager : public QObject
 {
     Q_OBJECT
 
 public:
-    /// The process-wide manager over the Hunspell dictionary of the user's spelling folder,
-    /// made (and its loading started) on first use. On the GUI thread.
+    /// The process-wide manager over the Hunspell dictionary of the user's spelling folder, made
+    /// on first use; the dictionary waits for load(). On the GUI thread.
     static SpellcheckManager* instance();
+    /// A text box needs spelling: the process-wide manager starts loading its dictionary on a
+    /// worker (once; later calls do nothing). A manager over its own back end has nothing to load.
+    void load();
     /// A manager over its own back end (tests and tools); null: one that is not ready yet,
     /// until setBackend().
     explicit SpellcheckManager(std::unique_ptr<SpellcheckBackend> backend, QObject* parent = nullptr);
@@ -55,4 +60,6 @@ Q_SIGNALS:
 private:
     std::unique_ptr<SpellcheckBackend> m_backend;
     QStringList m_pendingWords;
+    /// The process-wide manager's, till load() has started it.
+    bool m_loadable = false;
 };

@@ -5,15 +5,27 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/Shell/ApplicationCustomStyle.h"
 #include "Application/ShellUi/HolidaysStyle.h"
+#include "Calendar/CalendarsManager.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
+#include "Chat/DialogsManager.h"
+#include "ChatV2/ChatManager.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
+#include "Contacts/Books/OwnCard.h"
+#include "Contacts/Books/RosterManager.h"
+#include "Contacts/ContactsDatabase.h"
 #include "Forms/Common/FolderTree/ExpandedFoldersSettings.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/Archiving/MailboxArchivationSettings.h"
+#include "Mail/MailManager.h"
+#include "Storage/StorageManager.h"
+#include "Tasks/TaskManager.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -227,6 +239,22 @@ void connectShutdown()
         window->deleteLater();
         AgentManager::instance()->deleteLater();
     });
+}
+
+void registerAccountModules()
+{
+    StorageManager::registerPlugin();
+    MailManager::registerPlugin();
+    Tasks::TaskManager::registerPlugin();
+    ContactsDatabase::registerAccountPreparation();
+    AddressBook::registerBooks();
+    RosterManager::registerRoster();
+    DomainBook::registerBook();
+    DirectoryBook::registerBook();
+    OwnCard::registerOwnCard();
+    CalendarsManager::registerPlugin();
+    DialogsManager::registerPlugin();
+    ChatV2::ChatManager::registerPlugin();
 }
 
 } // namespace StartupSteps

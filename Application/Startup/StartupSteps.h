@@ -58,6 +58,10 @@ std::unique_ptr<QSplashScreen> showSplash();
 /// Opens the process-wide local stores.
 void openLocalStores();
 
+/// Registers the module plug-ins every account agent holds (files, mail, tasks, the address
+/// books, the roster and the own card, calendars, chats): before any agent starts.
+void registerAccountModules();
+
 /// On the application's aboutToQuit: closes every window, lets the main window's pages
 /// finish, then deletes the file-transfer history window, the main window and the
 /// accounts, in that order. A quit from SIGTERM or SIGINT first keeps the unsaved

@@ -148,6 +148,8 @@ ContactsWidget::ContactsWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("ContactsWidget"));
     m_texts = new LibUi::TranslatedTexts(this, "ContactsWidget");
+    // The status line counts the rows in the interface language.
+    m_texts->follow([this] { updateFolderStatusBar(); });
     setWindowTitle(tr("Contacts"));
     setProperty("WidgetType", int(MainSidebar::WidgetType::Contacts));
     VCardHandler::Instance().installHandler(m_vcardHandler);

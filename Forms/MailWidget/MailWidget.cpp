@@ -58,6 +58,7 @@
 #include <LibUi/PopupMenu.h>
 #include <LibUi/PopupPlacement.h>
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
@@ -138,6 +139,8 @@ MailWidget::MailWidget(QWidget* parent)
     setObjectName(QStringLiteral("MailWidget"));
     _layoutGroup = new QActionGroup(this);
     ui->setupUi(this);
+    // The count of the listed messages is made from the folder's state.
+    (new LibUi::TranslatedTexts(this, "MailWidget"))->follow([this] { invokeMailboxStateChanged(nullptr); });
 
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Mails));
     // The page does not dictate the main window's size: narrow pages fold the tool bar

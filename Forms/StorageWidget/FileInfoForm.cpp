@@ -12,6 +12,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibFontAwesome/Glyph.h>
 
+#include <LibUi/TranslatedTexts.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
@@ -244,7 +245,10 @@ FileDirPathLabel::FileDirPathLabel(QSharedPointer<Kestrune::Storage::StorageFile
     // Folder names come from the server: never markup.
     setTextFormat(Qt::PlainText);
     const QString name = _dir ? _dir->name() : QString();
-    setText(name.isEmpty() ? QCoreApplication::translate("FileDirPathLabel", "My Files") : name);
+    if (name.isEmpty())
+        (new LibUi::TranslatedTexts(this, "FileDirPathLabel"))->set(this, "text", QT_TR_NOOP("My Files"));
+    else
+        setText(name);
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -29,6 +29,7 @@
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -286,6 +287,11 @@ StorageWidget::StorageWidget(QWidget* parent)
     ui->widgetRefreshing->setSize(16);
     ui->widgetRefreshing->hide();
     _storageManager = StorageManager::current();
+    // The info panel's texts are made from the selected entry and the quota line from the
+    // storage's figures; the forms' retranslation puts their placeholders back.
+    auto* texts = new LibUi::TranslatedTexts(this, "StorageWidget");
+    texts->follow([this] { redescribeSelection(); });
+    texts->follow([this] { onQuota(); });
 
     ThemeManager* theme = ThemeManager::instance();
     setStyleSheet(

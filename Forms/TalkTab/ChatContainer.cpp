@@ -49,6 +49,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -140,6 +141,11 @@ ChatContainer::ChatContainer(QWidget* parent)
 {
     initTalkResources();
     ui->setupUi(this);
+    // The header's presence line is made from the shown chat's state.
+    (new LibUi::TranslatedTexts(this, "ChatContainer"))->follow([this] {
+        if (_dialogItem && _dialogItem->dialog())
+            resetChatInfo();
+    });
     m_participants = new ParticipantsWidget(this);
     ui->lblChatInfo->installEventFilter(this);
 

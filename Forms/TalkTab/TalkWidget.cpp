@@ -177,7 +177,7 @@ void TalkWidget::applyThemeStyle()
 
 void TalkWidget::initSearchWidget()
 {
-    ui->searchWidget->setPlaceholderText(tr("Search in Chats"));
+    ui->searchWidget->setTranslatedPlaceholder("TalkWidget", QT_TR_NOOP("Search in Chats"));
     connect(ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, &TalkWidget::onSearchTextChanged);
     auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     connect(find, &QShortcut::activated, this, [this] { ui->searchWidget->getLineEdit()->setFocus(); });

@@ -12,6 +12,8 @@ TextEditSpellcheckHighlighter::TextEditSpellcheckHighlighter(QTextDocument* docu
 {
     if (m_spelling) {
         connect(m_spelling, &SpellcheckManager::ready, this, &QSyntaxHighlighter::rehighlight);
+        // The first text box that checks spelling brings the dictionary in.
+        m_spelling->load();
     }
 }
 

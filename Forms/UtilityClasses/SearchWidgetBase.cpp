@@ -109,6 +109,7 @@ SearchWidgetBase::~SearchWidgetBase()
 
 void SearchWidgetBase::setPlaceholderText(const QString& text)
 {
+    m_placeholder = text;
     ui->lineEditSearch->setPlaceholderText(text);
 }
 
@@ -441,6 +442,10 @@ void SearchWidgetBase::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The owner's placeholder, not the form's: an owner that sets it in the new language does
+        // so in its own handler, which runs before this one.
+        if (!m_placeholder.isNull())
+            ui->lineEditSearch->setPlaceholderText(m_placeholder);
         if (m_translatedTexts) {
             m_translatedTexts->apply();
             // The row fits its buttons again: their widths changed with their texts.

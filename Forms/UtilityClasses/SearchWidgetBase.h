@@ -110,6 +110,8 @@ private:
     int compactWidth() const;
 
     Ui_SearchWidgetBase* ui;
+    /// The placeholder the owner set (null while the form's own one stands).
+    QString m_placeholder;
     QMap<ButtonId, QFontIconButton*> m_buttonsById;
     /// The placeholder and button texts kept translated (set again after the form's own texts).
     LibUi::TranslatedTexts* m_translatedTexts = nullptr;

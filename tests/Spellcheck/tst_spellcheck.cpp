@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QMenu>
@@ -140,14 +141,25 @@ private Q_SLOTS:
         QVERIFY(!waiting.hasSuggestions(QStringLiteral("Ostravelkin")));
     }
 
-    // The program's manager loads the user's dictionary on a worker and takes it on its own
+    // The program's manager loads nothing while the program starts; the first text box that
+    // checks spelling has it load the user's dictionary on a worker, which it takes on its own
     // thread, attached to the editors.
-    void theProgramsManagerLoadsItsDictionaryOnAWorker()
+    void theProgramsManagerLoadsItsDictionaryWhenATextBoxFirstNeedsIt()
     {
         qunsetenv("DICPATH");
         SpellcheckManager* manager = SpellcheckManager::instance();
         QCOMPARE(SpellcheckManager::instance(), manager);
+        // Every worker of the pool idle and every hand-over delivered: nothing was loading.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!manager->isReady());
+        QVERIFY(qEnvironmentVariableIsEmpty("DICPATH"));
+
+        QSignalSpy ready(manager, &SpellcheckManager::ready);
+        manager->load();
+        manager->load();
         QTRY_VERIFY_WITH_TIMEOUT(manager->isReady(), 30000);
+        QCOMPARE(ready.count(), 1);
         QVERIFY(manager->hasSuggestions(QStringLiteral("recieve")));
         QVERIFY(!manager->hasSuggestions(QStringLiteral("receive")));
         QCOMPARE(

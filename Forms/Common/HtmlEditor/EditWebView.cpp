@@ -71,6 +71,8 @@ EditWebView::EditWebView(QWidget* parent)
     , m_bridge(new EditWebViewBridge(this))
 {
     initHtmlEditorResources();
+    // An HTML editor checks spelling: its dictionary comes in with the first editor made.
+    SpellcheckManager::instance()->load();
 
     // The editing page runs only the editor's own scripts and loads nothing from
     // outside: a body quoted from a mail may name remote pictures.

@@ -49,6 +49,7 @@
 #include <LibUi/ContextMenuWrappers.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/PopupWidget.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
@@ -164,9 +165,10 @@ MailViewForm::MailViewForm(QWidget* parent)
     ui->errorWidget->hide();
     ui->warningWidget->hide();
     // The banner's own words advise someone writing; a message that arrived asks for care.
-    ui->warningWidget->textLabel()->setText(
-        tr("<span style=\"font-weight: 700\">Attention.</span> This E-mail involves addresses outside your "
-           "domain. Be careful with its links and attachments."));
+    (new LibUi::TranslatedTexts(this, "MailViewForm"))
+        ->set(ui->warningWidget->textLabel(), "text",
+            QT_TR_NOOP("<span style=\"font-weight: 700\">Attention.</span> This E-mail involves addresses outside "
+                       "your domain. Be careful with its links and attachments."));
     connect(ui->warningWidget, &WarningOutsideAddressDomainWidget::closed, ui->warningWidget, &QWidget::hide);
     ui->attachmentsFrame->hide();
 

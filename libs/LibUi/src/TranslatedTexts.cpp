@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QMetaObject>
 #include <QtCore/QVariant>
 
 #include <cstring>
@@ -57,10 +58,38 @@ void TranslatedTexts::apply() const
         apply(entry);
 }
 
+void TranslatedTexts::follow(std::function<void()> update)
+{
+    if (update)
+        m_followers.push_back(std::move(update));
+}
+
+void TranslatedTexts::runFollowers()
+{
+    m_followersQueued = false;
+    // A target inside a child with a form of its own got that form's text back after the first
+    // pass: the second one has the last word.
+    apply();
+    // A follower may add another one: walk by index over what is there now.
+    const std::size_t count = m_followers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto update = m_followers[i];
+        update();
+    }
+}
+
 bool TranslatedTexts::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parent() && event->type() == QEvent::LanguageChange)
+    if (watched == parent() && event->type() == QEvent::LanguageChange) {
         apply();
+        // The owner's own handler (and a form's retranslateUi in it) runs after this filter, and
+        // its children get the change after it: the texts are set again, and those made from
+        // data made, once all of them are done. Several changes in one turn do it once.
+        if ((!m_followers.empty() || !m_entries.isEmpty()) && !m_followersQueued) {
+            m_followersQueued = true;
+            QMetaObject::invokeMethod(this, &TranslatedTexts::runFollowers, Qt::QueuedConnection);
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -42,11 +42,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <type_traits>
 
 namespace {
 
@@ -191,24 +194,39 @@ void tst_Startup::initTestCase()
 void tst_Startup::theSettingsValueTypesAreKnownBeforeAnyPage()
 {
     StartupSteps::registerCoreResources();
+    // Without its stream operators a value is written as nothing (Qt only warns) and read back
+    // as an empty value of the same type: the check compares what comes back and fails on the
+    // warning.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+              if (type != QtDebugMsg)
+                  warnings << message;
+          });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     // As the settings file does: each value written and read back through a data stream.
-    const auto roundTrip = [](const QVariant& value) {
+    const auto roundTrip = [](const auto& value) {
+        using Value = std::decay_t<decltype(value)>;
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            out << value;
+            out << QVariant::fromValue(value);
         }
         QDataStream in(bytes);
         QVariant back;
         in >> back;
-        return back;
+        const bool same
+            = in.status() == QDataStream::Ok && back.userType() == qMetaTypeId<Value>() && back.value<Value>() == value;
+        QVERIFY2(same, QMetaType::typeName(qMetaTypeId<Value>()));
     };
-    for (const QVariant& value :
-        { QVariant::fromValue(ExpandedFolders()), QVariant::fromValue(ExpandedFoldersSettings::CurrentFolders()),
-            QVariant::fromValue(MailboxArchivationSettings()) }) {
-        const QVariant back = roundTrip(value);
-        QVERIFY2(back.isValid() && back.userType() == value.userType(), value.typeName());
-    }
+    ExpandedFolders expanded;
+    expanded.insert(QStringLiteral("alice@example.test"), QStringLiteral("INBOX/Projects"));
+    roundTrip(expanded);
+    roundTrip(
+        ExpandedFoldersSettings::CurrentFolders { { QStringLiteral("alice@example.test"), QStringLiteral("Sent") } });
+    roundTrip(MailboxArchivationSettings(QStringLiteral("INBOX"), QStringLiteral("Archive"), 30, true));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 void tst_Startup::forwardingMessageKeepsEveryArgument_data()

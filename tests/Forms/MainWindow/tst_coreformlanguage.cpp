@@ -2,20 +2,29 @@
 // of the old language. The English texts are those the translation files list with a German or
 // Russian translation of their own; a text that also stands as a translation of the new
 // language (a word both languages share, such as "Chat") is not counted.
+//
+// Against the loopback server with the demo's mailbox, a client switched English → German →
+// Russian → English shows after each switch, page by page, what a client started in that
+// language shows: texts made from data (counts, folder names, dates) are made again, and no
+// design placeholder is left.
 
 #include "../../Support/WindowWaits.h"
-#include "MainWindowTestSupport.h"
+#include "DemoMailboxSupport.h"
 
 #include "../../Support/ScaledTimeouts.h"
 
+#include "Application/Startup/StartupSteps.h"
+#include "Forms/ChatV2/ChatViewMetaTypes.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Utils/LanguageManager.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMetaProperty>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
+
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -25,9 +34,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeView>
+#include <XimssTestServer/XimssTestServer.h>
+#include <cstdio>
+#include <memory>
 
 using namespace MainWindowTest;
 using Type = MainSidebar::WidgetType;
+using Kestrune::Environment::XIMSSAgent;
 
 namespace {
 
@@ -131,6 +145,95 @@ QStringList leftovers(QWidget* window, const Catalogue& english, const Catalogue
     return found;
 }
 
+/// The pages in the order the user opens them.
+const Type Pages[] = { Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
+    Type::Files, Type::Tasks, Type::Settings, Type::Home };
+
+/// The first row of @p view the user can choose (a tree's headings are not), depth first.
+QModelIndex firstChoosable(const QAbstractItemModel& model, const QModelIndex& parent, int depth = 0)
+{
+    for (int row = 0; row < model.rowCount(parent) && depth < 4; ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.flags() & Qt::ItemIsSelectable)
+            return index;
+        if (const QModelIndex below = firstChoosable(model, index, depth + 1); below.isValid())
+            return below;
+    }
+    return {};
+}
+
+/// What @p window shows, page by page: each page is made current and every widget visible on it
+/// (and on the sidebar) gives one line "page: path: text", sorted.
+QStringList shownPageByPage(CoreForm& window)
+{
+    QStringList lines;
+    for (Type type : Pages) {
+        QAbstractButton* button = window.sidebar()->buttonBy(type);
+        if (!button || !button->isVisible())
+            continue;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QWidget* page = window.stackedWidget()->currentWidget();
+        // Something is chosen in every list, as the user does: a folder, a message, a chat, a
+        // task, so that the panes that describe it are shown too.
+        for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+            if (qobject_cast<QHeaderView*>(view) || !view->isVisibleTo(&window) || !view->model()
+                || !view->selectionModel() || view->selectionModel()->hasSelection())
+                continue;
+            const QModelIndex first = firstChoosable(*view->model(), view->rootIndex());
+            if (!first.isValid())
+                continue;
+            if (auto* tree = qobject_cast<QTreeView*>(view)) {
+                for (QModelIndex above = first.parent(); above.isValid(); above = above.parent())
+                    tree->expand(above);
+            }
+            view->scrollTo(first);
+            const QRect rect = view->visualRect(first);
+            if (!rect.isEmpty())
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+        QCoreApplication::processEvents();
+        for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) }) {
+            for (QWidget* widget : root->findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(&window))
+                    continue;
+                for (const QString& raw : textsOf(widget)) {
+                    const QString text = withoutAccelerator(raw);
+                    if (!text.isEmpty())
+                        lines << QStringLiteral("%1: %2: %3").arg(button->objectName(), pathOf(widget), text);
+                }
+            }
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+/// The lines of @p shown that a fresh start does not show, and those it shows that are missing.
+QString difference(const QStringList& shown, const QStringList& fresh)
+{
+    QStringList report;
+    QStringList rest = fresh;
+    for (const QString& line : shown) {
+        if (!rest.removeOne(line))
+            report << QStringLiteral("+ %1").arg(line);
+    }
+    for (const QString& line : qAsConst(rest))
+        report << QStringLiteral("- %1").arg(line);
+    return report.join(QLatin1Char('\n'));
+}
+
+/// The design placeholders of the forms ("< File Count >"), which code replaces with data.
+QStringList placeholders(const QStringList& lines)
+{
+    static const QRegularExpression placeholder(QStringLiteral(": < [^<>]+ >$"));
+    QStringList found;
+    for (const QString& line : lines)
+        if (placeholder.match(line).hasMatch())
+            found << line;
+    return found;
+}
+
 } // namespace
 
 class CoreFormLanguageTest : public QObject
@@ -145,6 +248,9 @@ private Q_SLOTS:
     {
         m_env = new Environment;
         qRegisterMetaType<Type>("MainSidebar::WidgetType");
+        // Every module of an account, as the program registers them: their pages show their data.
+        StartupSteps::registerAccountModules();
+        ChatViewModels::registerMetaTypes();
         m_english = QLocale::languageToString(QLocale::English);
     }
     void cleanupTestCase() { delete m_env; }
@@ -199,6 +305,78 @@ private Q_SLOTS:
         for (const QString& line : qAsConst(found))
             qWarning("left in the old language: %s", qPrintable(line));
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts left in the old language").arg(found.size())));
+    }
+
+    void aSwitchedClientShowsWhatAClientStartedInTheLanguageShows()
+    {
+        XimssTest::XimssTestServer server;
+        QString error;
+        XIMSSAgent* alice = startDemo(server, *m_env, &error);
+        QVERIFY2(alice, qPrintable(error));
+        LanguageManager::instance().setCurrentLanguage(m_english);
+
+        // Each page of a client has shown its data once the texts stop changing over three
+        // walks half a second apart (a fixed wait here only shows that nothing more comes).
+        const auto settled = [](CoreForm& window) {
+            QStringList last = shownPageByPage(window);
+            QDeadlineTimer deadline(MaerluneTest::scaledTimeout(30000));
+            for (int unchanged = 0; unchanged < 2 && !deadline.hasExpired();) {
+                QTest::qWait(500);
+                const QStringList now = shownPageByPage(window);
+                unchanged = now == last ? unchanged + 1 : 0;
+                last = now;
+            }
+            return last;
+        };
+        const auto start = [&](std::unique_ptr<CoreForm>& window) {
+            window = std::make_unique<CoreForm>();
+            window->resize(1280, 800);
+            window->show();
+            QVERIFY(MaerluneTest::waitForWindowExposed(window.get()));
+            QTRY_COMPARE_WITH_TIMEOUT(alice->state(), XIMSSAgent::Authorized, 20000);
+        };
+
+        std::unique_ptr<CoreForm> window;
+        start(window);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!settled(*window).isEmpty());
+        // The walk begins with a start that finds the first one's data stored, as every start
+        // after it does (the first one learns some of it while its pages are open).
+        window.reset();
+        start(window);
+        if (QTest::currentTestFailed())
+            return;
+        settled(*window);
+        // Every language is walked before the verdict, so that one run names every leftover.
+        QStringList mismatches;
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), m_english }) {
+            // Given every page open, when the language changes,
+            LanguageManager::instance().setCurrentLanguage(language);
+            QCOMPARE(LanguageManager::instance().currentLanguage(), language);
+            const QStringList switched = settled(*window);
+            if (!placeholders(switched).isEmpty())
+                mismatches << QStringLiteral("%1, design placeholders:\n%2")
+                                  .arg(language, placeholders(switched).join(QLatin1Char('\n')));
+            // then each page shows what it shows when the client starts in that language.
+            window.reset();
+            start(window);
+            if (QTest::currentTestFailed())
+                return;
+            QStringList fresh = settled(*window);
+            for (QDeadlineTimer deadline(MaerluneTest::scaledTimeout(10000));
+                 fresh != switched && !deadline.hasExpired(); fresh = shownPageByPage(*window))
+                QTest::qWait(100);
+            if (fresh != switched)
+                mismatches << QStringLiteral("%1 (+ switched only, - started only):\n%2")
+                                  .arg(language, difference(switched, fresh));
+        }
+        // The report is long; the test log's message is cut, standard error is not.
+        for (const QString& mismatch : qAsConst(mismatches))
+            std::fprintf(stderr, "%s\n", qPrintable(mismatch));
+        QVERIFY2(mismatches.isEmpty(), "the switched client differs from a fresh start (listed above)");
+        window.reset();
+        AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
     }
 };
 

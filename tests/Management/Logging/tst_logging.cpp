@@ -689,6 +689,54 @@ private Q_SLOTS:
         QCOMPARE(readFile(exitFile), QStringLiteral("written at exit\n"));
     }
 
+    // A session id gives access to its session and the logs are offered for sending: whatever a
+    // call site writes (a reply's error text with its address, a form's query, the id itself),
+    // the file shows only the id's short form, Qt's messages included.
+    void sessionIdsReachTheFilesOnlyShortened_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("session address")
+            << "Error transferring http://h:1/Session/1003-abcdefghijkl-MQdV/sync - server replied: unknown session"
+            << "Error transferring http://h:1/Session/1003--MQdV/sync - server replied: unknown session";
+        QTest::newRow("address at the end") << "GET http://h/Session/1003-abcdefghijkl-MQdV"
+                                            << "GET http://h/Session/1003--MQdV";
+        QTest::newRow("query item") << "Post data session=1003-abcdefghijkl-MQdV&op=getSessionsInfo"
+                                    << "Post data session=1003--MQdV&op=getSessionsInfo";
+        QTest::newRow("an id the client was handed, bare")
+            << "Session '1004-zyxwvutsrqpo-AbCd' and 1004-zyxwvutsrqpo-AbCd"
+            << "Session '1004--AbCd' and 1004--AbCd";
+        QTest::newRow("in XML") << "<session urlID=\"1004-zyxwvutsrqpo-AbCd\" userName=\"a\"/>"
+                                << "<session urlID=\"1004--AbCd\" userName=\"a\"/>";
+        QTest::newRow("a short form stays") << "/Session/1003--MQdV/get?maxWait=60"
+                                            << "/Session/1003--MQdV/get?maxWait=60";
+        QTest::newRow("an id of more segments") << "/Session/1-2-3-4/sync"
+                                                << "/Session//sync";
+        QTest::newRow("no session") << "Completed: noop (id: 17)"
+                                    << "Completed: noop (id: 17)";
+    }
+    void sessionIdsReachTheFilesOnlyShortened()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        Kestrune::rememberSessionId("1004-zyxwvutsrqpo-AbCd");
+        const auto logger = Kestrune::LoggerRegistry::instance()->registerLogger(std::string("sessions"));
+        KLOG_INFO(logger, "{}", text);
+        QDebugMessageHandler::QtMessageOutput(QtWarningMsg, QMessageLogContext(), QStringLiteral("Qt: ") + text);
+        Kestrune::LoggerRegistry::instance()->flush();
+
+        const QString sessions = readFile(path(QStringLiteral("sessions")));
+        const QString lastLine = sessions.trimmed().section(QLatin1Char('\n'), -1);
+        QVERIFY2(lastLine.contains(QStringLiteral("] ") + logged + QStringLiteral(" (")), qPrintable(lastLine));
+        const QString defaults = readFile(path(QStringLiteral("default")));
+        QVERIFY2(defaults.contains(QStringLiteral("Qt: ") + logged), qPrintable(defaults.right(400)));
+        for (const QString& id :
+            { QStringLiteral("1003-abcdefghijkl-MQdV"), QStringLiteral("1004-zyxwvutsrqpo-AbCd") }) {
+            QVERIFY(!sessions.contains(id));
+            QVERIFY(!defaults.contains(id));
+        }
+    }
+
     void accessPasswordsOfSharedLinksAreMasked_data()
     {
         QTest::addColumn<QString>("text");

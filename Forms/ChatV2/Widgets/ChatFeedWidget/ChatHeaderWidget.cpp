@@ -111,8 +111,10 @@ ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
     m_loadingAnimation->setInactiveColor(theme->color(ColorName::Accent));
     layout->addWidget(m_loadingAnimation, 0, Qt::AlignVCenter);
     m_loading = label(m_pageLoading, "lblChatLoading", QString());
-    (new LibUi::TranslatedTexts(this, "ChatHeaderWidget"))
-        ->set(m_loading, "text", QT_TR_NOOP("Chat history is loading"));
+    auto* texts = new LibUi::TranslatedTexts(this, "ChatHeaderWidget");
+    texts->set(m_loading, "text", QT_TR_NOOP("Chat history is loading"));
+    // The member count, the presence and who is typing are made from the chat's state.
+    texts->follow([this] { updateInfoBar(); });
     layout->addWidget(m_loading, 0, Qt::AlignVCenter);
 
     m_pageRecording = page(m_stack, "pageRecording", "horizontalLayout_5", 6, &layout);
@@ -145,12 +147,12 @@ ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
     m_search->setObjectName(QStringLiteral("widgetSearchInput"));
     m_search->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_search->setClearButtonAlwaysVisible(true);
-    m_search->setPlaceholderText(tr("Search"));
+    m_search->setTranslatedPlaceholder("ChatHeaderWidget", QT_TR_NOOP("Search"));
     m_search->hide();
     searchRow->addWidget(m_search);
     m_btnSearch = new LibUi::ToolbarButton(this);
     m_btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    (new LibUi::TranslatedTexts(this, "ChatHeaderWidget"))->set(m_btnSearch, "text", QT_TR_NOOP("Search"));
+    texts->set(m_btnSearch, "text", QT_TR_NOOP("Search"));
     m_btnSearch->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF002));
     searchRow->addWidget(m_btnSearch);
     row->addLayout(searchRow);

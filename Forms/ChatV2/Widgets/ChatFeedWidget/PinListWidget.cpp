@@ -15,6 +15,7 @@
 #include "Forms/UtilityClasses/WidgetFocusHandler.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -79,6 +80,7 @@ PinListWidget::PinListWidget(QWidget* parent)
     : LibUi::Widget(parent)
     , m_ui(new Ui_PinListWidget)
 {
+    (new LibUi::TranslatedTexts(this, "PinListWidget"))->follow([this] { updatePinCounter(); });
     m_connector = new ChatQmlConnector(this);
     m_paging = new NullPagingController(this);
     m_modelController = new ModelController(this);

@@ -7,6 +7,7 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +18,8 @@ PinWidget::PinWidget(QWidget* parent)
     : LibUi::Widget(parent)
 {
     setObjectName(QStringLiteral("PinWidget"));
+    // The counter's words and an empty message's stand-in are made from the shown pin.
+    (new LibUi::TranslatedTexts(this, "PinWidget"))->follow([this] { showCurrent(); });
     setMinimumHeight(48);
     setMaximumHeight(48);
     auto* grid = new QGridLayout(this);

@@ -24,6 +24,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -185,7 +186,10 @@ ChatListWidget::ChatListWidget(QWidget* parent)
     // The icon font's "comment-plus" is not in the free edition: the pen-to-square glyph stands in.
     m_ui->btnStartChat->setIcon(LibFontAwesome::ConstructIcon(LibFontAwesome::Style::Regular,
         LibFontAwesome::Glyph::PenToSquare, ThemeManager::instance()->color(ColorName::TxtMain)));
-    m_ui->btnStartChat->setText(tr("Create"));
+    // The form's own texts come back with its retranslation; these are set again after it.
+    auto* texts = new LibUi::TranslatedTexts(this, "ChatListWidget");
+    texts->set(m_ui->btnStartChat, "text", QT_TR_NOOP("Create"));
+    m_ui->searchWidget->setTranslatedPlaceholder("ChatListWidget", QT_TR_NOOP("Search in Chats"));
     connect(m_ui->btnStartChat, &LibUi::ToolbarButton::clicked, this, &ChatListWidget::onCreateChat);
 
     initList();
@@ -228,7 +232,6 @@ void ChatListWidget::applyTabFilter(Tab tab)
 
 void ChatListWidget::initSearchWidget()
 {
-    m_ui->searchWidget->setPlaceholderText(tr("Search in Chats"));
     connect(m_ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         m_proxy->setStringFilter(text);
         const bool blocked = blockSignals(true);
@@ -425,7 +428,6 @@ void ChatListWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi();
-        m_ui->searchWidget->setPlaceholderText(tr("Search in Chats"));
     }
     QWidget::changeEvent(event);
 }

@@ -250,7 +250,8 @@ void InputWidget::setupUi()
     m_stack->setCurrentIndex(0);
     m_layout->addWidget(m_stack);
 
-    auto* texts = new LibUi::TranslatedTexts(this, "InputWidget");
+    m_texts = new LibUi::TranslatedTexts(this, "InputWidget");
+    auto* texts = m_texts;
     texts->set(m_btnFileDialog, "text", QT_TR_NOOP("Attach"));
     texts->set(m_btnRecord, "text", QT_TR_NOOP("Record"));
     texts->set(m_btnSend, "text", QT_TR_NOOP("Send"));
@@ -378,10 +379,10 @@ ChatV2::Draft InputWidget::getDraft() const
 void InputWidget::setMode(Mode mode)
 {
     if (mode == Mode::Edit) {
-        m_textEdit->setPlaceholderText(tr("Editing..."));
+        m_texts->set(m_textEdit, "placeholderText", QT_TR_NOOP("Editing..."));
         clearFiles();
     } else {
-        m_textEdit->setPlaceholderText(tr("Write a message..."));
+        m_texts->set(m_textEdit, "placeholderText", QT_TR_NOOP("Write a message..."));
         if (m_mode == Mode::Edit) {
             m_textEdit->clear();
         }

@@ -18,6 +18,10 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace LibUi {
+class TranslatedTexts;
+}
+
 class AttachmentContainerWidget;
 class ChatGlobalContext;
 class ChatQmlConnector;
@@ -148,6 +152,8 @@ private:
     QWidget* m_pageInput = nullptr;
     QFontIconButton* m_btnFileDialog = nullptr;
     ChatV2TextEdit* m_textEdit = nullptr;
+    /// The composer's texts in the interface language (the placeholder follows the mode).
+    LibUi::TranslatedTexts* m_texts = nullptr;
     QFontIconButton* m_btnRecord = nullptr;
     QFontIconButton* m_btnSend = nullptr;
     QLabel* m_prohibit = nullptr;

@@ -225,7 +225,7 @@ void AbstractCommand::emitFailed()
 void AbstractCommand::emitFailure(const TransactionErrorInfo& info)
 {
     onOwnThread(this, [this, info]() {
-        KLOG_CRITICAL(log(), "{}", info.toQString());
+        KLOG_TRANSACTION_FAILURE(log(), info);
         writeErrorInfo(info);
         updateRecord(ObjectState::osError);
         Q_EMIT error(createDefaultNotificationError(info));

@@ -350,7 +350,7 @@ void XIMSSAgent::changePassword(
                 return;
             }
             const TransactionErrorInfo info(transaction);
-            KLOG_CRITICAL(logger(), "{}", info.toQString());
+            KLOG_TRANSACTION_FAILURE(logger(), info);
             onOwnThread(
                 this, [this, info]() { Q_EMIT error(NotificationError(tr("Failed to change password"), info)); });
         }));

@@ -4,13 +4,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <typeinfo>
+#include <vector>
 
 namespace Kestrune {
 
@@ -158,6 +161,112 @@ std::string maskAccessPasswords(std::string_view text)
     return masked;
 }
 
+std::string shortSessionId(std::string_view sessionId)
+{
+    const auto dashes = std::count(sessionId.begin(), sessionId.end(), '-');
+    const std::size_t first = sessionId.find('-');
+    if (dashes == 1) {
+        return std::string(sessionId.substr(0, first + 1));
+    }
+    if (dashes == 2) {
+        return std::string(sessionId.substr(0, first + 1)).append(sessionId.substr(sessionId.rfind('-')));
+    }
+    return std::string();
+}
+
+namespace {
+
+/// The session ids the client was handed, newest last; read by every thread that logs.
+struct RememberedIds
+{
+    static constexpr std::size_t Kept = 16;
+    std::mutex mutex;
+    std::vector<std::string> ids;
+    std::atomic<bool> any { false };
+
+    static RememberedIds& instance()
+    {
+        static RememberedIds* ids = new RememberedIds; // outlives every logging thread
+        return *ids;
+    }
+};
+
+bool endsValue(char c, std::string_view ends)
+{
+    return ends.find(c) != std::string_view::npos || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/// Replaces the value after each @p marker (up to one of @p ends) by @p replace of it.
+template <typename Replace>
+std::string replaceAfter(std::string_view text, std::string_view marker, std::string_view ends, Replace replace)
+{
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, from)) {
+        const std::size_t start = at + marker.size();
+        std::size_t end = start;
+        while (end < text.size() && !endsValue(text[end], ends)) {
+            ++end;
+        }
+        result.append(text.substr(from, start - from));
+        result.append(replace(text.substr(start, end - start)));
+        from = end;
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
+} // namespace
+
+void rememberSessionId(std::string_view sessionId)
+{
+    // Only what is longer than its short form needs masking (and an empty id matches everywhere).
+    if (sessionId.empty() || shortSessionId(sessionId).size() == sessionId.size()) {
+        return;
+    }
+    RememberedIds& remembered = RememberedIds::instance();
+    std::lock_guard<std::mutex> lock(remembered.mutex);
+    auto& ids = remembered.ids;
+    if (std::find(ids.begin(), ids.end(), sessionId) != ids.end()) {
+        return;
+    }
+    if (ids.size() == RememberedIds::Kept) {
+        ids.erase(ids.begin());
+    }
+    ids.emplace_back(sessionId);
+    remembered.any.store(true, std::memory_order_release);
+}
+
+bool mayHoldSessionIds(std::string_view text)
+{
+    return text.find("Session/") != std::string_view::npos || text.find("session=") != std::string_view::npos
+        || RememberedIds::instance().any.load(std::memory_order_acquire);
+}
+
+std::string maskSessionIds(std::string_view text)
+{
+    const auto shortened = [](std::string_view id) { return shortSessionId(id); };
+    std::string masked(text);
+    if (masked.find("/Session/") != std::string::npos) {
+        masked = replaceAfter(masked, "/Session/", "/?#\"'<>", shortened);
+    }
+    if (masked.find("session=") != std::string::npos) {
+        masked = replaceAfter(masked, "session=", "&#\"'<>", shortened);
+    }
+    RememberedIds& remembered = RememberedIds::instance();
+    if (remembered.any.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(remembered.mutex);
+        for (const std::string& id : remembered.ids) {
+            const std::string replacement = shortSessionId(id);
+            for (std::size_t at = masked.find(id); at != std::string::npos;
+                 at = masked.find(id, at + replacement.size())) {
+                masked.replace(at, id.size(), replacement);
+            }
+        }
+    }
+    return masked;
+}
+
 void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_view text) const
 {
     const spdlog::level::level_enum spdLevel = spdLevelOf(level);
@@ -181,6 +290,12 @@ void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_vi
     if (text.find("/pwd/") != std::string_view::npos) {
         masked = maskAccessPasswords(text);
         text = masked;
+    }
+    // The one place where session ids leave the program's logs: whatever a call site wrote.
+    std::string withoutIds;
+    if (mayHoldSessionIds(text)) {
+        withoutIds = maskSessionIds(text);
+        text = withoutIds;
     }
     try {
         if (appendedDirectly(*m_logger, spdLevel, source, location.literal, text)) {

@@ -65,7 +65,7 @@ void EmailCommandSend::onInternalTransactionFinish(Transaction* transaction)
             return;
         }
         const TransactionErrorInfo info(transaction);
-        KLOG_CRITICAL(log(), "{}", info.toQString());
+        KLOG_TRANSACTION_FAILURE(log(), info);
         // The server's refusal to unlock the key (it may keep none: "no S/MIME key") comes
         // with the code of a broken connection, whose errors are only logged; the user must
         // learn that the message has not gone, and why. The row keeps the error and is sent

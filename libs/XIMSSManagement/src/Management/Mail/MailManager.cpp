@@ -461,7 +461,7 @@ void MailManager::onCreateTransactionFinished(Transaction* transaction)
         return;
     }
     const TransactionErrorInfo info(transaction);
-    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    KLOG_TRANSACTION_FAILURE(defaultLog(), info);
     onOwnThread(this,
         [this, name, info]() { Q_EMIT error(NotificationError(tr("Failed to create default mailbox"), name, info)); });
 }
@@ -514,7 +514,7 @@ void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
         return;
     }
     const TransactionErrorInfo info(transaction);
-    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    KLOG_TRANSACTION_FAILURE(defaultLog(), info);
     onOwnThread(this,
         [this, info]() { Q_EMIT error(NotificationError(tr("Failed to get mailbox storage info"), QString(), info)); });
 }
@@ -536,7 +536,7 @@ void MailManager::onCleanMailboxFinished(Transaction* transaction)
         return;
     }
     const TransactionErrorInfo info(transaction);
-    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    KLOG_TRANSACTION_FAILURE(defaultLog(), info);
     onOwnThread(
         this, [this, info]() { Q_EMIT error(NotificationError(tr("Failed to clean mailbox"), QString(), info)); });
 }

@@ -47,6 +47,9 @@ public:
     bool isResponseTextEmpty() const { return m_responseText.isEmpty(); }
     /// Code 404 (package failed, connection down) or 499 (stopped), unless marked lasting.
     bool isBreakNetworkError() const;
+    /// Code 499: the program stopped the request itself (a reconnection, a stop, a cancel); an
+    /// expected event, not a failure of the server or the network.
+    bool isStopped() const { return m_responseCode == 499; }
     /// Marks the record as the server's lasting refusal although its code reads as a broken
     /// connection: the server's own 404 ("not found"), which the caller has told apart (the
     /// server confirmed that the object is gone). Such a change is not sent again.
@@ -86,3 +89,12 @@ struct fmt::formatter<TransactionErrorInfo> : fmt::formatter<std::string_view>
         return fmt::formatter<std::string_view>::format(std::string_view(utf8.constData(), size_t(utf8.size())), ctx);
     }
 };
+
+/// Logs how a request ended (TransactionErrorInfo::toQString()) on a logger of Logging/Logger.h:
+/// at info for a request the program stopped itself, else as a critical.
+#define KLOG_TRANSACTION_FAILURE(logger, info)                                                                         \
+    do {                                                                                                               \
+        const TransactionErrorInfo& klog_failure_ = (info);                                                            \
+        KLOG_AT(logger, klog_failure_.isStopped() ? ::Kestrune::LoggerLevel::info : ::Kestrune::LoggerLevel::critical, \
+            "{}", klog_failure_.toQString());                                                                          \
+    } while (false)

@@ -1,5 +1,6 @@
 #include "Utils/SessionIdText.h"
 
+#include "Logging/LogMasking.h"
 #include "Logging/LoggerRegistry.h"
 
 #include <QRegularExpression>
@@ -19,15 +20,7 @@ QString shortened(const QString& sessionId)
         KLOG_WARNING(logger, "SessionId not include '-' symbol!");
         return QString();
     }
-    const int first = sessionId.indexOf(QLatin1Char('-'));
-    if (dashes == 1) {
-        return sessionId.left(first + 1);
-    }
-    if (dashes == 2) {
-        const int last = sessionId.lastIndexOf(QLatin1Char('-'));
-        return sessionId.left(first + 1) + sessionId.mid(last);
-    }
-    return QString();
+    return QString::fromStdString(Kestrune::shortSessionId(sessionId.toStdString()));
 }
 
 QString fromUrl(const QUrl& url)

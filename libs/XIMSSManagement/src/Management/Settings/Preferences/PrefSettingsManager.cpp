@@ -165,7 +165,7 @@ void PrefSettingsManager::onPrefsRead(Transaction* transaction)
     }
     if (!read->isSuccess()) {
         const TransactionErrorInfo info(transaction);
-        KLOG_CRITICAL(log(), "{}", info.toQString());
+        KLOG_TRANSACTION_FAILURE(log(), info);
         Q_EMIT error(NotificationError(tr("Failed to read server prefs"), QString(), info));
         return;
     }
@@ -393,7 +393,7 @@ void PrefSettingsManager::onPrefsSave(Transaction* transaction, int connection)
         }
     }
     const TransactionErrorInfo info(transaction);
-    KLOG_CRITICAL(log(), "{}", info.toQString());
+    KLOG_TRANSACTION_FAILURE(log(), info);
     Q_EMIT error(NotificationError(tr("Failed to save prefs on server"), QString(), info));
 }
 

@@ -2,6 +2,8 @@
 
 #include "Types/Agent/ClientVersion.h"
 
+#include "Logging/LogMasking.h"
+
 #include <QMutexLocker>
 #include <QUuid>
 
@@ -195,6 +197,8 @@ QString XIMSSConnectionInfo::getSessionId() const
 
 void XIMSSConnectionInfo::setSessionId(const QString& sessionId)
 {
+    // The id gives access to the session: from now on the logs show it only shortened.
+    Kestrune::rememberSessionId(sessionId.toStdString());
     QMutexLocker locker(&m_mutex);
     m_session.setSessionId(sessionId);
 }

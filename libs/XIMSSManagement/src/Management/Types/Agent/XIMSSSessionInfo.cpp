@@ -3,6 +3,8 @@
 #include "Types/Agent/ArgumentGuard.h"
 #include "Types/Agent/XimssUtils.h"
 
+#include "Logging/LogMasking.h"
+
 #include <QDebug>
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -24,6 +26,7 @@ void XIMSSSessionInfo::fromXml(const QString& source)
     }
 
     m_sessionId = session.attribute(QStringLiteral("urlID"));
+    Kestrune::rememberSessionId(m_sessionId.toStdString());
     m_userName = session.attribute(QStringLiteral("userName"));
     m_realName = session.attribute(QStringLiteral("realName"));
     m_version = session.attribute(QStringLiteral("version"));
