@@ -4,6 +4,7 @@
 // again. A session id gives access to its session and the logs are offered for sending, so no
 // id the server handed out is in any log file, whole.
 
+#include "../../Support/WindowWaits.h"
 #include "DemoMailboxSupport.h"
 
 #include "ChatV2/ChatManager.h"
@@ -75,7 +76,7 @@ private:
             CoreForm window;
             window.resize(1280, 800);
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&window));
             QTRY_COMPARE_WITH_TIMEOUT(alice->state(), XIMSSAgent::Authorized, 20000);
             openEveryPage(window);
             QVERIFY(server.waitSettled(20000));
