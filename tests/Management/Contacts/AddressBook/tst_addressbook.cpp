@@ -1315,7 +1315,8 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(held.journal)), QStringList { "0" }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
-            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'").arg(held.table)),
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'")
+                     .arg(held.table)),
             QStringList { edited + QStringLiteral("|5") }, 10000);
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(serverNames(), (QStringList { edited, "Carol Jensen" }));
@@ -1600,7 +1601,8 @@ private Q_SLOTS:
         QCOMPARE(ContactsTest::failuresOffline(edit), 1);
         QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
             (QStringList { "save", "save" }));
-        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook WHERE Peer = 'brief@example.test'")),
+        QCOMPARE(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook WHERE Peer = 'brief@example.test'")),
             QStringList { "Brief Visit (edited)|1" });
         offline.reset();
 
