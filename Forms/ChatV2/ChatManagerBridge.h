@@ -163,6 +163,9 @@ public:
 
     /// The queued actions in the order they run: the user's order.
     QList<IOfflineAction*> pendingActions() const;
+    /// Takes the group @p chatName as the one an offline creation made; false when another
+    /// creation of this bridge took it already (two creations are two groups).
+    bool claimMadeGroup(const QString& chatName);
     /// The synchronisers and missed-message jobs still running for @p chatName.
     int runningSyncs(const QString& chatName) const;
 
@@ -252,6 +255,8 @@ private:
     DatabaseService m_database;
     SyncState m_syncState;
     QMap<QString, QueuedAction> m_pendingActions;
+    /// The groups found made by offline creations (claimMadeGroup()).
+    QSet<QString> m_madeGroups;
     QSet<QString> m_forwardTargetChats;
     QList<ChatV2::MessageEvent> m_pendingMessageEvents;
     /// The running synchronisers and missed-message jobs by chat name.

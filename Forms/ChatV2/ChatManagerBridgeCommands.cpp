@@ -13,6 +13,7 @@
 #include "Transactions/QtPromise/QPromise.h"
 #include "Utils/Gui/ImageUtils.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFutureInterface>
@@ -92,8 +93,19 @@ void ChatManagerBridge::createGroup(const QString& subject, const QStringList& m
         record.kind = ChatCommandOfflineActionData::Kind::CreateGroup;
         record.chatName = subject;
         record.members = members;
+        // The moment the creation was asked for: a replay finds the group it made by it.
+        record.messageId = QDateTime::currentMSecsSinceEpoch();
         prepareOfflineAction(ChatCommandOfflineAction::CreateAndSaveToDatabase(this, record, this));
     }
+}
+
+bool ChatManagerBridge::claimMadeGroup(const QString& chatName)
+{
+    if (m_madeGroups.contains(chatName)) {
+        return false;
+    }
+    m_madeGroups.insert(chatName);
+    return true;
 }
 
 void ChatManagerBridge::deleteChat(const QString& chatName)

@@ -266,11 +266,15 @@ void ChatManagerBridge::execOfflineCommands()
 
 namespace {
 
-/// Whether @p action hands its request to the chat core within exec(): a change of messages
-/// and a send without local files do; a forward and a send that uploads first do it later.
+/// Whether @p action hands its request to the chat core within exec(): a change of messages,
+/// a pin and a send without local files do; a forward, a send that uploads first and a new
+/// group that looks for an earlier run's group first do it later.
 bool requestsAtOnce(IOfflineAction* action)
 {
-    if (qobject_cast<MessageChangeAction*>(action) || qobject_cast<ChatCommandOfflineAction*>(action)) {
+    if (const auto* command = qobject_cast<ChatCommandOfflineAction*>(action)) {
+        return !command->looksFirst();
+    }
+    if (qobject_cast<MessageChangeAction*>(action)) {
         return true;
     }
     const auto* send = qobject_cast<SendAction*>(action);

@@ -584,7 +584,8 @@ CrashHarness::Tally CrashHarness::replayWithCutReplies(int rounds, int inbox, in
     }
     QRandomGenerator random(seed ^ 0xc07);
     static const QStringList tags { QStringLiteral("messageSubmit"), QStringLiteral("messageAppend"),
-        QStringLiteral("messageMove"), QStringLiteral("messageRemove"), QStringLiteral("messageMark") };
+        QStringLiteral("messageMove"), QStringLiteral("messageRemove"), QStringLiteral("messageMark"),
+        QStringLiteral("messageCopy") };
     const QStringList replay { QStringLiteral("--mode"), QStringLiteral("replay") };
     for (int round = 1; round <= rounds; ++round) {
         if (!restoreSnapshot()) {
@@ -688,7 +689,7 @@ void CrashHarness::verifyPlan(Tally& tally)
     QHash<QString, QHash<QString, int>> bySubject;
     QHash<QString, const XimssTest::StoredMessage*> inInbox;
     const QStringList names { CrashPlan::Inbox, CrashPlan::Archive, CrashPlan::Trash, CrashPlan::Sent,
-        CrashPlan::Drafts, CrashPlan::Saved };
+        CrashPlan::Drafts, CrashPlan::Saved, CrashPlan::Junk };
     QHash<QString, XimssTest::Mailbox> boxes;
     for (const QString& name : names) {
         boxes.insert(name, folder(name));
@@ -734,6 +735,11 @@ void CrashHarness::verifyPlan(Tally& tally)
             check(left == 0 ? byId[target].value(change.messageId) : 0, change, target);
             break;
         }
+        case CrashPlan::Kind::Copy:
+            // The message stays where it was, and its copy is made once.
+            check(byId[CrashPlan::Inbox].value(change.messageId), change, CrashPlan::Inbox);
+            check(byId[CrashPlan::Junk].value(change.messageId), change, CrashPlan::Junk);
+            break;
         case CrashPlan::Kind::Send:
             check(submitted.value(change.subject), change, QStringLiteral("the submissions"));
             check(bySubject[CrashPlan::Sent].value(change.subject), change, CrashPlan::Sent);

@@ -40,6 +40,8 @@ std::optional<ChatPlan> ChatPlan::parse(const QString& text)
             action.kind = Kind::Forward;
         } else if (word == QLatin1String("type") && fields.size() == 2) {
             action.kind = Kind::Type;
+        } else if (word == QLatin1String("group") && fields.size() == 3) {
+            action.kind = Kind::Group;
         } else {
             return std::nullopt;
         }
@@ -79,6 +81,9 @@ QString ChatPlan::toText() const
             break;
         case Kind::Type:
             lines << QStringList { QStringLiteral("type"), action.chat }.join(Tab);
+            break;
+        case Kind::Group:
+            lines << QStringList { QStringLiteral("group"), action.chat, action.text }.join(Tab);
             break;
         }
     }

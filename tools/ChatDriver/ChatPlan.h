@@ -7,6 +7,7 @@
 //   delete   <chat>  <body of the message>  [everyone]
 //   forward  <chat>  <body of the message>  <target chat>
 //   type     <chat>
+//   group    <subject>  <user names, separated by commas>   (a new group)
 //
 // Messages are named by their body, as the user sees them. Empty lines and lines starting with
 // "#" are skipped. The crash-consistency harness writes plans and reads them back to check what
@@ -19,13 +20,15 @@
 
 struct ChatPlan
 {
-    enum class Kind { Send, Edit, Delete, Forward, Type };
+    enum class Kind { Send, Edit, Delete, Forward, Type, Group };
 
     struct Action
     {
         Kind kind = Kind::Send;
+        /// The chat; for a new group, its subject.
         QString chat;
-        /// The text to send, or the body of the message acted on.
+        /// The text to send, or the body of the message acted on; for a new group, its users
+        /// separated by commas.
         QString text;
         /// The new text of an edit, or the target chat of a forward.
         QString argument;

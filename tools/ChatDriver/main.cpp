@@ -240,6 +240,10 @@ private:
                 m_bridge->manager()->setChatState(action.chat, ChatV2::State::Typing);
                 ++done;
                 break;
+            case ChatPlan::Kind::Group:
+                m_bridge->createGroup(action.chat, action.text.split(QLatin1Char(','), Qt::SkipEmptyParts));
+                ++done;
+                break;
             }
         }
         return done;
@@ -258,7 +262,8 @@ private:
         QList<QtPromise::QPromise<void>> reads { QtPromise::resolve(db.fetchOfflineMessages()).then(add),
             QtPromise::resolve(db.fetchOfflineEditMessages()).then(add),
             QtPromise::resolve(db.fetchOfflineDeleteMessages()).then(add),
-            QtPromise::resolve(db.fetchOfflineForwardMessages()).then(add) };
+            QtPromise::resolve(db.fetchOfflineForwardMessages()).then(add),
+            QtPromise::resolve(db.fetchOfflineChatCommands()).then(add) };
         QPointer<Driver> self(this);
         QtPromise::all(reads)
             .then([self, total]() {

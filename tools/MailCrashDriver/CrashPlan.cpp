@@ -9,7 +9,11 @@
 namespace {
 
 const CrashPlan::Kind AllKinds[] = { CrashPlan::Kind::Flag, CrashPlan::Kind::Move, CrashPlan::Kind::Remove,
-    CrashPlan::Kind::Send, CrashPlan::Kind::Draft, CrashPlan::Kind::Save };
+    CrashPlan::Kind::Send, CrashPlan::Kind::Draft, CrashPlan::Kind::Save, CrashPlan::Kind::Copy };
+/// The kinds that change an inbox message, and those that make a new one.
+const CrashPlan::Kind InboxKinds[]
+    = { CrashPlan::Kind::Flag, CrashPlan::Kind::Move, CrashPlan::Kind::Remove, CrashPlan::Kind::Copy };
+const CrashPlan::Kind NewKinds[] = { CrashPlan::Kind::Send, CrashPlan::Kind::Draft, CrashPlan::Kind::Save };
 
 } // namespace
 
@@ -28,6 +32,8 @@ QString CrashPlan::kindName(Kind kind)
         return QStringLiteral("draft");
     case Kind::Save:
         return QStringLiteral("save");
+    case Kind::Copy:
+        return QStringLiteral("copy");
     }
     return QString();
 }
@@ -40,7 +46,7 @@ CrashPlan CrashPlan::make(const QStringList& inbox, int count, quint32 seed)
     for (int i = 0; i < count; ++i) {
         Change change;
         const bool onInbox = nextInbox < inbox.size() && random.bounded(3) != 0;
-        change.kind = onInbox ? AllKinds[random.bounded(3)] : AllKinds[3 + random.bounded(3)];
+        change.kind = onInbox ? InboxKinds[random.bounded(4)] : NewKinds[random.bounded(3)];
         if (onInbox) {
             change.messageId = inbox.at(nextInbox++);
         } else {

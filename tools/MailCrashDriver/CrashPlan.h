@@ -7,24 +7,25 @@
 
 /// The changes that the crash-consistency harness has the client queue while offline, and
 /// that the server must show exactly once at the end: flags on messages of the inbox, moves
-/// of them to "Archive", removals (into "Trash", the server's default), and new messages sent,
-/// saved as drafts and saved into "Saved". A new message is known by its subject, which is
-/// unique within a plan; a message of the inbox by its Message-ID.
+/// of them to "Archive", copies of them to "Junk", removals (into "Trash", the server's
+/// default), and new messages sent, saved as drafts and saved into "Saved". A new message is known by its subject,
+/// which is unique within a plan; a message of the inbox by its Message-ID.
 ///
 /// A plan travels from the harness to the client as a JSON file.
 struct CrashPlan
 {
-    enum class Kind { Flag, Move, Remove, Send, Draft, Save };
+    enum class Kind { Flag, Move, Remove, Send, Draft, Save, Copy };
 
     struct Change
     {
         Kind kind = Kind::Flag;
-        QString messageId; ///< the inbox message changed (Flag, Move, Remove)
+        QString messageId; ///< the inbox message changed (Flag, Move, Remove, Copy)
         QString subject; ///< the new message (Send, Draft, Save)
     };
 
     static inline const QString Inbox = QStringLiteral("INBOX");
     static inline const QString Archive = QStringLiteral("Archive");
+    static inline const QString Junk = QStringLiteral("Junk");
     static inline const QString Trash = QStringLiteral("Trash");
     static inline const QString Sent = QStringLiteral("Sent");
     static inline const QString Drafts = QStringLiteral("Drafts");

@@ -127,7 +127,8 @@ bool isKept(MailManager* manager, const CrashPlan::Change& change)
     switch (change.kind) {
     case CrashPlan::Kind::Flag:
     case CrashPlan::Kind::Move:
-    case CrashPlan::Kind::Remove: {
+    case CrashPlan::Kind::Remove:
+    case CrashPlan::Kind::Copy: {
         MailOfflineChangesDbProvider journal(manager->getDbEngine());
         return findIn(CrashPlan::Inbox, [&](const auto& email) {
             return email->getMessageId() == change.messageId && !journal.selectBy(email->getIID()).isEmpty();
@@ -184,6 +185,15 @@ bool queue(MailManager* manager, const CrashPlan::Change& change)
     case CrashPlan::Kind::Remove: {
         const auto email = stored();
         command = email ? manager->createEmailCommandT<EmailCommandRemove>(email) : nullptr;
+        break;
+    }
+    case CrashPlan::Kind::Copy: {
+        const auto email = stored();
+        auto* copy = email ? manager->createEmailCommandT<EmailCommandCopyTo>(email) : nullptr;
+        if (copy) {
+            copy->setDestFolder(CrashPlan::Junk);
+        }
+        command = copy;
         break;
     }
     case CrashPlan::Kind::Send: {

@@ -88,7 +88,9 @@ struct ChatCommandOfflineActionData
     Kind kind = Kind::Pin;
     /// The chat of a pin; for a new group, its subject (never empty).
     QString chatName;
-    /// The message pinned or unpinned; 0 for a new group.
+    /// The message pinned or unpinned; for a new group, the moment its creation was asked for
+    /// (milliseconds since the epoch; 0 in records of older versions) and how many groups of
+    /// the same creations done before it to pass over (ChatCommandOfflineAction::CountShift).
     qint64 messageId = 0;
     /// A new group's members (user names); empty otherwise.
     QStringList members;

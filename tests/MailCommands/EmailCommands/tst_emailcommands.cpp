@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("row");
         const QStringList rows { QStringLiteral("mark Seen,Flagged"), QStringLiteral("mark -$label1"),
-            QStringLiteral("moveTo Junk"), QStringLiteral("copyTo Junk"), QStringLiteral("remove "),
+            QStringLiteral("moveTo Junk"), QStringLiteral("copyTo Junk\n0"), QStringLiteral("remove "),
             QStringLiteral("confirmRead "),
             QStringLiteral("redirect {\n    \"markRedirected\": true,\n    \"recipients\": [\n        "
                            "\"bob@example.test\"\n    ]\n}\n"),

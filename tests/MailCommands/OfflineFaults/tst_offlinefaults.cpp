@@ -284,6 +284,55 @@ private Q_SLOTS:
         QCOMPARE(requestCount(QStringLiteral("messageMove")) + requestCount(QStringLiteral("messageRemove")), 0);
     }
 
+    // Copies queued offline, the server carrying some of them out in a run that stopped
+    // before their answers: the next start finds those in the destination and makes them no
+    // second time, and makes the others. A message copied twice on purpose gets two copies,
+    // also when the server made the first before the stop. (Every queued copy was made
+    // again, and the second copy of a message replaced the first in the journal.)
+    void aReplayedCopyTheServerMadeIsNotMadeAgain()
+    {
+        const QString junk = QStringLiteral("Junk");
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Copied before"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Copied twice"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Copied after"));
+        // A copy of "Copied twice" that the user made long before is in Junk already.
+        m_server.server.withState([&junk](XimssTest::ServerState& state) {
+            auto& boxes = state.findAccount(QStringLiteral("alice"))->mail.mailboxes;
+            boxes[junk].append(boxes[QStringLiteral("INBOX")].messages.at(1));
+        });
+        QVERIFY(firstRun());
+        {
+            auto offline = client();
+            for (const QString& subject : { QStringLiteral("Copied before"), QStringLiteral("Copied twice"),
+                     QStringLiteral("Copied twice"), QStringLiteral("Copied after") }) {
+                auto* copy = offline->manager->createEmailCommandT<EmailCommandCopyTo>(
+                    stored(QStringLiteral("INBOX"), subject));
+                copy->setDestFolder(junk);
+                QVERIFY(Fixture::run(copy));
+            }
+            QCOMPARE(
+                journal(), (QStringList { "copyTo|Junk\n0", "copyTo|Junk\n1", "copyTo|Junk\n2", "copyTo|Junk\n0" }));
+        }
+        // The server made the first three (one of each message, the first of the two of
+        // "Copied twice") in a run that stopped before it heard the answers.
+        m_server.server.withState([&junk](XimssTest::ServerState& state) {
+            auto& boxes = state.findAccount(QStringLiteral("alice"))->mail.mailboxes;
+            boxes[junk].append(boxes[QStringLiteral("INBOX")].messages.at(0));
+            boxes[junk].append(boxes[QStringLiteral("INBOX")].messages.at(1));
+        });
+        m_server.server.clearRequests();
+
+        auto online = client();
+        QVERIFY(online->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(onServer(junk, QStringLiteral("Copied before")), 1);
+        QCOMPARE(onServer(junk, QStringLiteral("Copied twice")), 3);
+        QCOMPARE(onServer(junk, QStringLiteral("Copied after")), 1);
+        QCOMPARE(requestCount(QStringLiteral("messageCopy")), 2);
+        QCOMPARE(onServer(QStringLiteral("INBOX"), QStringLiteral("Copied twice")), 1);
+    }
+
     void aRefusedMoveOfAMessageStillThereStaysRefused()
     {
         deliver(QStringLiteral("INBOX"), QStringLiteral("Locked"));

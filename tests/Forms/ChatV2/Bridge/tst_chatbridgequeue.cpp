@@ -263,8 +263,8 @@ private Q_SLOTS:
         alice.bridge->createGroup(QStringLiteral("Made offline"), { user("bob"), user("carol") });
         alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("two") });
         QCOMPARE(alice.bridge->pendingActions().size(), 4);
-        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT Kind, MsgID, Members FROM OfflineChatCommand ORDER BY Seq;")),
-            QStringLiteral("pin|%1|NULL\ncreateGroup|0|[\"%2\",\"%3\"]").arg(hello).arg(user("bob"), user("carol")));
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT Kind, MsgID > 0, Members FROM OfflineChatCommand ORDER BY Seq;")),
+            QStringLiteral("pin|1|NULL\ncreateGroup|1|[\"%1\",\"%2\"]").arg(user("bob"), user("carol")));
 
         // When: the process ends before it reconnects and starts again, then the server comes
         alice.restart();
@@ -291,6 +291,74 @@ private Q_SLOTS:
         QVERIFY(alice.signIn());
         QVERIFY(alice.settle());
         QCOMPARE(changeCommands(*m_server), QStringList());
+    }
+
+    // New groups made offline whose creations an earlier run sent before it ended, without
+    // hearing the answers: the next start finds the groups they made and makes none of them
+    // again. A group made twice on purpose is made twice; an older group of the same subject
+    // and members, and one of the same subject with other members, are not taken for one.
+    // (Every stored creation was sent again and the server made a second group.)
+    void aNewGroupAnEarlierRunMadeIsNotMadeAgain()
+    {
+        Account alice(*m_server);
+        // A group of alice's as the server's "createGroup" makes it, @p age ago.
+        const auto made = [this](const QString& subject, const QStringList& users, qint64 ageSecs = 0) {
+            m_server->withState([&](XimssTest::ServerState& state) {
+                XimssTest::Chat group;
+                group.name = QStringLiteral("group-%1@example.test").arg(state.chat.nextGroupNumber++);
+                group.group = true;
+                group.subject = subject;
+                group.created = QDateTime::currentDateTimeUtc().addSecs(-ageSecs);
+                group.members.insert(user("alice"), XimssTest::ChatMember { QStringLiteral("owner"), group.created });
+                group.userStates[user("alice")].listed = true;
+                for (const QString& invited : users) {
+                    group.invitations.insert(invited, XimssTest::ChatInvitation { user("alice"), group.created });
+                    group.userStates[invited].listed = true;
+                }
+                state.chat.chats.insert(group.name, group);
+            });
+        };
+        // A group of the same subject and members made a day before, and one made just now
+        // with other members.
+        made(QStringLiteral("Made once"), { user("bob") }, 86400);
+        made(QStringLiteral("Made once"), { user("carol") });
+        synchronisedThenOffline(alice);
+        alice.bridge->createGroup(QStringLiteral("Made once"), { user("bob") });
+        alice.bridge->createGroup(QStringLiteral("Made twice"), { user("bob"), user("carol") });
+        alice.bridge->createGroup(QStringLiteral("Made twice"), { user("bob"), user("carol") });
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("3"));
+        // The earlier run's creations reached the server: "Made once" and the first of the two.
+        made(QStringLiteral("Made once"), { user("bob") });
+        made(QStringLiteral("Made twice"), { user("bob"), user("carol") });
+
+        alice.restart();
+        QTRY_VERIFY(alice.database());
+        m_server->clearRequests();
+        QVERIFY(alice.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
+        QVERIFY(alice.settle());
+        QCOMPARE(changeCommands(*m_server),
+            QStringList { QStringLiteral("createGroup Made twice %1+%2").arg(user("bob"), user("carol")) });
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("0"));
+        QStringList groups;
+        m_server->withState([&groups](XimssTest::ServerState& state) {
+            for (const XimssTest::Chat& chat : qAsConst(state.chat.chats)) {
+                if (chat.group && chat.subject.startsWith(QLatin1String("Made "))
+                    && chat.members.value(user("alice")).role == QLatin1String("owner")) {
+                    // Its users: those invited and those who are members already.
+                    QStringList users = chat.invitations.keys() + chat.members.keys();
+                    users.removeAll(user("alice"));
+                    users.sort();
+                    groups << chat.subject + QLatin1Char(' ') + users.join(QLatin1Char('+'));
+                }
+            }
+        });
+        groups.sort();
+        QCOMPARE(groups,
+            QStringList({ QStringLiteral("Made once %1").arg(user("bob")),
+                QStringLiteral("Made once %1").arg(user("bob")), QStringLiteral("Made once %1").arg(user("carol")),
+                QStringLiteral("Made twice %1+%2").arg(user("bob"), user("carol")),
+                QStringLiteral("Made twice %1+%2").arg(user("bob"), user("carol")) }));
     }
 
     void anActionStartsOncePerConnection()

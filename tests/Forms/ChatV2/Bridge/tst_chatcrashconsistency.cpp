@@ -85,7 +85,14 @@ QByteArray fixture(bool group = false)
 }
 
 /// 100 actions in the user's order: sends to bob and carol, edits and deletions of seed
-/// messages, forwards of seed messages to carol; every seed is touched at most once.
+/// messages, forwards of seed messages to carol, and every tenth a new group with bob and
+/// carol ("Group 00" to "Group 08", the last one made twice on purpose); every seed is touched
+/// at most once.
+QString groupSubject(int n)
+{
+    return QStringLiteral("Group %1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
 ChatPlan plan(quint32 seedValue)
 {
     QRandomGenerator random(seedValue);
@@ -99,7 +106,11 @@ ChatPlan plan(quint32 seedValue)
     for (int n = 0; n < 100; ++n) {
         ChatPlan::Action action;
         const int pick = random.bounded(10);
-        if (pick < 6 || seeds.isEmpty()) {
+        if (n % 10 == 9) {
+            action.kind = ChatPlan::Kind::Group;
+            action.chat = groupSubject(std::min(n / 10, 8));
+            action.text = Bob + QLatin1Char(',') + Carol;
+        } else if (pick < 6 || seeds.isEmpty()) {
             action.kind = ChatPlan::Kind::Send;
             action.chat = random.bounded(4) == 0 ? Carol : Bob;
             action.text = QStringLiteral("m%1").arg(++sends, 3, 10, QLatin1Char('0'));
@@ -279,11 +290,11 @@ private Q_SLOTS:
         file.close();
         QVERIFY(runToEnd({ QStringLiteral("--mode"), QStringLiteral("queue"), QStringLiteral("--plan"), planPath },
             QStringLiteral("QUEUED 100")));
-        QCOMPARE(
-            ChatDbTest::sqlite(database(),
-                QStringLiteral(
-                    "SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
-                    " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
+        QCOMPARE(ChatDbTest::sqlite(database(),
+                     QStringLiteral(
+                         "SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
+                         " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage)"
+                         " + (SELECT count() FROM OfflineChatCommand);")),
             QStringLiteral("100"));
 
         // Replays killed at random points: each run is stopped once its queue has shrunk to a
@@ -351,6 +362,7 @@ private Q_SLOTS:
         }
         // What lands in a chat (sends, forwarded copies) lands there in the plan's order.
         QMap<QString, qint64> lastLanded;
+        QMap<QString, int> groupsPlanned;
         const auto landed = [&](const QString& chat, const QString& body, const QString& what) {
             const QList<qint64> ids = seen[chat].value(body);
             if (ids.size() != 1) {
@@ -383,7 +395,27 @@ private Q_SLOTS:
                 break;
             case ChatPlan::Kind::Type:
                 break;
+            case ChatPlan::Kind::Group:
+                ++groupsPlanned[action.chat];
+                break;
             }
+        }
+        // Each new group as often as it was made: once, "Group 08" twice.
+        QMap<QString, int> groupsMade;
+        m_server->withState([&groupsMade](XimssTest::ServerState& state) {
+            for (const XimssTest::Chat& chat : qAsConst(state.chat.chats)) {
+                if (chat.group && chat.subject.startsWith(QLatin1String("Group "))
+                    && chat.members.value(Alice).role == QLatin1String("owner")) {
+                    ++groupsMade[chat.subject];
+                }
+            }
+        });
+        if (groupsMade != groupsPlanned) {
+            QStringList made;
+            for (auto it = groupsMade.cbegin(); it != groupsMade.cend(); ++it) {
+                made << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+            }
+            problems << QStringLiteral("groups made: %1").arg(made.join(QStringLiteral(", ")));
         }
         if (!problems.isEmpty()) {
             QStringList order;
@@ -401,11 +433,11 @@ private Q_SLOTS:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
         // The client's store: no record left, no message twice.
-        QCOMPARE(
-            ChatDbTest::sqlite(database(),
-                QStringLiteral(
-                    "SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
-                    " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
+        QCOMPARE(ChatDbTest::sqlite(database(),
+                     QStringLiteral(
+                         "SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
+                         " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage)"
+                         " + (SELECT count() FROM OfflineChatCommand);")),
             QStringLiteral("0"));
         QCOMPARE(ChatDbTest::sqlite(database(),
                      QStringLiteral("SELECT count() FROM (SELECT ChatName, Body FROM Message WHERE Body LIKE 'm%' "

@@ -931,6 +931,75 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT DISTINCT ObjectState FROM Events")), QStringList { "5" }, 10000);
     }
 
+    // An event made here and opened again in the editor before its publish was done: offline
+    // (also with a quit between), or while the publish is on its way. The row takes the edit
+    // and still says new; the server and the row end with the last edit saved. (The edit was
+    // never written: the replay sent the row's first text, and online the row kept it.)
+    void anEventMadeAndEditedBeforeItsPublishIsDoneEndsWithTheEdit_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<int>("publishes");
+        QTest::newRow("offline") << "offline" << 1;
+        QTest::newRow("offline, quit between") << "quit between" << 1;
+        QTest::newRow("while its publish is on its way") << "on its way" << 2;
+    }
+    void anEventMadeAndEditedBeforeItsPublishIsDoneEndsWithTheEdit()
+    {
+        QFETCH(QString, when);
+        QFETCH(int, publishes);
+        addCalendar(Main);
+        QVERIFY(readOnce());
+        m_server.server.clearRequests();
+        const bool online = when == QLatin1String("on its way");
+        auto client = run();
+        if (online) {
+            QVERIFY(signInAndRead(*client));
+            m_server.server.injectFault(
+                XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarPublish")));
+        }
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("First"));
+        event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+        event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 30), Qt::UTC));
+        event->applyDetails();
+        QVERIFY(client->manager->publishNewEvent(event, client->manager->getMailbox(Main), false));
+        const QString uid = event->eventUid();
+        if (online) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        } else if (when == QLatin1String("quit between")) {
+            client.reset();
+            client = run();
+        }
+
+        // Opened again and saved as the event editor saves an event it knows.
+        const auto opened = stored(*client, uid);
+        QVERIFY(opened);
+        QCOMPARE(opened->getObjectState(), int(Kestrune::Environment::osNew));
+        opened->setSummary(QStringLiteral("Second"));
+        opened->applyDetails();
+        auto* edit = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
+            opened, false, QString(), opened->dateStart(), opened->dateEnd());
+        QVERIFY(edit);
+        edit->exec();
+        QCOMPARE(rows(QStringLiteral("SELECT Summary, ObjectState FROM Events")), QStringList { "Second|1" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges")), QStringList { "publish" });
+
+        if (online) {
+            m_server.server.releaseHeldReplies();
+        } else {
+            client.reset();
+            client = run();
+            QVERIFY(signInAndRead(*client));
+        }
+        QVERIFY(journalEmptied());
+        QTRY_COMPARE_WITH_TIMEOUT(serverSummaries(), QStringList { "Second" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Summary, ObjectState FROM Events")), QStringList { "Second|5" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestCount(QStringLiteral("calendarPublish")), publishes);
+        QCOMPARE(serverSummaries(), QStringList { "Second" });
+    }
+
     // The replay runs whenever a calendar has been read again, which may be while a change
     // made a moment ago is still on its way: that change goes to the server once.
     void aChangeUnderWayIsNotSentAgainByTheReplay_data()

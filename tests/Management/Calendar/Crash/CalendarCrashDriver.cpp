@@ -110,6 +110,16 @@ private:
             event->applyDetails();
             if (!m_manager->publishNewEvent(event, m_manager->getMailbox(Main), true)) {
                 say(QStringLiteral("NOTICE New %1 not kept").arg(i));
+                continue;
+            }
+            if (i < Publishes - NewEdits) {
+                continue;
+            }
+            // Opened again from its row and saved as the event editor saves an event it knows.
+            if (const auto opened = events.eventBy(event->eventUid())) {
+                opened->setSummary(newSummary(i));
+                opened->applyDetails();
+                run(m_manager->createEventCommand<CalendarEventPublishCommand>(opened, true, QString()));
             }
         }
         for (int i = 0; i < Cancels; ++i) {

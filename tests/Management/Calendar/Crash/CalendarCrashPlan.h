@@ -5,12 +5,13 @@
 // and "e<i>" ("Event e<i>"); the driver reads it, then makes these changes offline, in order:
 //
 //   Updates    the events u<i> get the summary "Changed u<i>"
-//   Publishes  new events "New <i>", published with an invitation to bob
+//   Publishes  new events "New <i>", published with an invitation to bob; the last NewEdits of
+//              them are opened again and saved as "New <i> edited" (a second publish)
 //   Cancels    the events c<i> are cancelled
 //   Chains     the events e<i> get the summary "Edited e<i>", then are cancelled
 //
-// In the end the server holds "Changed u<i>" and "New <i>" once each, and bob has one
-// invitation per new event.
+// In the end the server holds "Changed u<i>" and each new event's last summary once each,
+// and bob has one invitation per new event, with that summary.
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,13 @@ constexpr int Updates = 12;
 constexpr int Publishes = 12;
 constexpr int Cancels = 8;
 constexpr int Chains = 4;
+constexpr int NewEdits = 4;
+
+/// The summary the new event @p i ends with.
+inline QString newSummary(int i)
+{
+    return i >= Publishes - NewEdits ? QStringLiteral("New %1 edited").arg(i) : QStringLiteral("New %1").arg(i);
+}
 
 inline QString vevent(const QString& uid, const QString& summary)
 {
@@ -42,7 +50,7 @@ inline QStringList expectedSummaries()
         expected << QStringLiteral("Changed u%1").arg(i);
     }
     for (int i = 0; i < Publishes; ++i) {
-        expected << QStringLiteral("New %1").arg(i);
+        expected << newSummary(i);
     }
     expected.sort();
     return expected;
@@ -53,7 +61,7 @@ inline QStringList expectedInvitations()
 {
     QStringList invited;
     for (int i = 0; i < Publishes; ++i) {
-        invited << QStringLiteral("New %1").arg(i);
+        invited << newSummary(i);
     }
     invited.sort();
     return invited;

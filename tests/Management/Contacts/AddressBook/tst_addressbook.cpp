@@ -1288,6 +1288,40 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
     }
 
+    // A contact or group made here and saved in its editor while the server holds back the
+    // answer to its first save: the row takes the edit (and still says new), which goes behind
+    // the save as the replacement of its card. The row kept the first text, which the save
+    // behind sent, and the edit was lost.
+    void aRecordSavedInItsEditorBeforeItsSaveIsAnsweredKeepsTheEdit_data() { heldSaveRows(); }
+    void aRecordSavedInItsEditorBeforeItsSaveIsAnsweredKeepsTheEdit()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, quitBeforeTheAnswer);
+        HeldSave held;
+        QVERIFY(makeHeldSave(group, held));
+        const QString edited = held.made + QStringLiteral(" (edited)");
+        const QSharedPointer<UniquePeer> copy = storedBrief(*held.client, group, held.record);
+        QVERIFY(copy);
+        QCOMPARE(copy->objectState(), Kestrune::Environment::osNew);
+        copy->setDisplayName(edited);
+        QCOMPARE(ContactsTest::failuresOffline(held.client->contacts->createPeerCommand<AddressBookSave>(copy)), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE IID = %2")
+                          .arg(held.table)
+                          .arg(held.record->iid())),
+            QStringList { edited + QStringLiteral("|1") });
+
+        QVERIFY(answerOrQuit(held, quitBeforeTheAnswer));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(held.journal)), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { edited, "Carol Jensen" }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM %1 WHERE DisplayName LIKE 'Brief%'")
+                     .arg(held.table)),
+            QStringList { edited + QStringLiteral("|5") }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(serverNames(), (QStringList { edited, "Carol Jensen" }));
+    }
+
     // A contact or group made here and edited while its first save is on its way, edited again
     // while that edit is on its way in turn (sent once the first save was answered, as the
     // replacement of its card): the server gives the replacement a new UID, so the second edit
@@ -1530,15 +1564,22 @@ private Q_SLOTS:
     // A contact made and edited while offline, also with a quit between the two: the edit waits
     // behind the save that makes the card and, once signed in, goes as that card's replacement.
     // The server ends with one card, carrying the edit; the client with one row of it.
+    //
+    // Saved in the card editor, the edit is the command alone, which writes the row itself (it
+    // wrote nothing for a card still new, and the replay sent the first text).
     void aRecordMadeAndEditedOfflineEndsAsOneCard_data()
     {
         QTest::addColumn<bool>("quitBetween");
-        QTest::newRow("one run") << false;
-        QTest::newRow("quit between") << true;
+        QTest::addColumn<bool>("inTheEditor");
+        QTest::newRow("one run") << false << false;
+        QTest::newRow("quit between") << true << false;
+        QTest::newRow("one run, saved in the editor") << false << true;
+        QTest::newRow("quit between, saved in the editor") << true << true;
     }
     void aRecordMadeAndEditedOfflineEndsAsOneCard()
     {
         QFETCH(bool, quitBetween);
+        QFETCH(bool, inTheEditor);
         QVERIFY(carolReadOnce());
         m_server.reset();
         auto offline = run();
@@ -1554,10 +1595,15 @@ private Q_SLOTS:
         QVERIFY(copy);
         copy->setDisplayName(QStringLiteral("Brief Visit (edited)"));
         auto* edit = offline->contacts->createPeerCommand<AddressBookSave>(copy);
-        QVERIFY(offline->contacts->tryStoreLocalFor(copy, offline->book->getMailbox(Book), edit));
+        if (!inTheEditor) {
+            QVERIFY(offline->contacts->tryStoreLocalFor(copy, offline->book->getMailbox(Book), edit));
+        }
         QCOMPARE(ContactsTest::failuresOffline(edit), 1);
         QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
             (QStringList { "save", "save" }));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook WHERE Peer = 'brief@example.test'")),
+            QStringList { "Brief Visit (edited)|1" });
         offline.reset();
 
         auto online = run();

@@ -122,6 +122,10 @@ private:
             return;
         }
         record->setDisplayName(name);
+        if (savedInTheEditor(m_step)) {
+            run(m_contacts->createPeerCommand<AddressBookSave>(record));
+            return;
+        }
         save(record);
     }
 

@@ -8,7 +8,8 @@
 //   steps 20..31  edit Seed 00..11: the name becomes "Edited NN"
 //   steps 32..41  remove Seed 12..21
 //   steps 42..51  Seed 22..26 edited to "Gone NN", then removed (a chain of two)
-//   steps 52..59  a new contact "Chain N" (chainN@example.test), then edited to "Chain N edited"
+//   steps 52..59  a new contact "Chain N" (chainN@example.test), then edited to "Chain N edited";
+//                 Chain 2 and 3 are edited as the card editor saves (the save command alone)
 //   steps 60..63  a new contact "Brief N" (briefN@example.test), then removed: its save never
 //                 went out, so neither change reaches the server
 //   steps 64..67  Seed 27 and 28 edited to "Once NN", then to "Twice NN" (two saves of a card;
@@ -62,6 +63,13 @@ inline Kind kindOf(int step)
         return (step - 60) % 2 == 0 ? Kind::BriefNew : Kind::BriefRemove;
     }
     return (step - 64) % 2 == 0 ? Kind::TwiceFirst : Kind::TwiceSecond;
+}
+
+/// A ChainNewEdit step saved as the card editor saves: the command alone, which writes the
+/// card's row itself.
+inline bool savedInTheEditor(int step)
+{
+    return kindOf(step) == Kind::ChainNewEdit && (step - 52) / 2 >= 2;
 }
 
 inline QString two(int n)

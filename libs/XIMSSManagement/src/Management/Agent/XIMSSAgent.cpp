@@ -65,6 +65,7 @@ QString databaseFileOf(const QSqlDatabase& db)
 XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent)
     : QObject(parent)
     , m_info(info)
+    , m_workerInfo(info)
 {
     registerMetaTypes();
     m_settings = QSharedPointer<AgentSettings>::create(this, nullptr);
@@ -233,6 +234,7 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     m_accountDataInitialized = true;
     KLOG_INFO(logger(), "Call once {}", "initializeAccountData");
     m_info = connection;
+    handInfoToWorker();
     attachPlugin(new PrefSettingsManager(this, nullptr));
     attachPlugin(new ExternalVcs::Manager(this));
     attachPlugin(new ContactsManager(this, nullptr));
@@ -391,6 +393,7 @@ void XIMSSAgent::setup(
     m_info->setAuthData(server, login, password, remotePort);
     m_info->setIsMobile(isMobile);
     m_info->setDisabledModules(AgentModules::Modules(AgentModules::Module::Chats));
+    handInfoToWorker();
     prepareStateFirstAuth();
 }
 
@@ -454,14 +457,13 @@ bool XIMSSAgent::writeConnectionInfo(const QSqlDatabase& db)
     return true;
 }
 
-void XIMSSAgent::writeSession()
+void XIMSSAgent::writeSession(const QSharedPointer<XIMSSConnectionInfo>& info)
 {
     // Only the session columns change, written on the thread that owns the connection.
-    const auto info = m_info;
     const Kestrune::Logger log = logger();
     AccountsDbWriter::post(m_database, [info, log](const QSqlDatabase& db) {
         AgentConnectionDbProvider provider(db);
-        if (!provider.updateSession(*info)) {
+        if (!info || !provider.updateSession(*info)) {
             KLOG_CRITICAL(log, "Failed to update session info: {}", provider.lastError().text());
         }
     });
@@ -585,7 +587,7 @@ void XIMSSAgent::onConnectionSuccess()
     if (m_state != Connecting) {
         return;
     }
-    writeSession();
+    writeSession(m_info);
     connectEverything();
     m_restored = false;
     Q_EMIT connected();
@@ -619,7 +621,7 @@ void XIMSSAgent::onRestoreSuccess()
         session.setSessionId(m_info->getSessionId());
     }
     m_info->setSessionInfo(session);
-    writeSession();
+    writeSession(m_info);
     checkSecondFactor();
     m_activeSession->set(m_info);
 }
@@ -714,8 +716,10 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
     }
     if (const auto* session = dynamic_cast<const InMsg_Session*>(message.data())) {
         KLOG_DEBUG(logger(), "Session information:\n{}", session->sessionInfo().toQString());
-        m_info->setSessionInfo(session->sessionInfo());
-        writeSession();
+        if (m_workerInfo) {
+            m_workerInfo->setSessionInfo(session->sessionInfo());
+        }
+        writeSession(m_workerInfo);
     } else if (dynamic_cast<const InMsg_x2AuthCompleted*>(message.data())) {
         Q_EMIT asyncAuthorized();
     }
@@ -727,7 +731,7 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
         return;
     }
     KLOG_INFO(logger(), "Received message: {}", message->printableName());
-    const AgentModules::Modules current = m_info ? m_info->modules() : AgentModules::Modules();
+    const AgentModules::Modules current = m_workerInfo ? m_workerInfo->modules() : AgentModules::Modules();
     if (current == AgentModules::Modules() && !m_modulesReleased) {
         // A new account does not know its modules before the server's status is read, but its
         // plug-ins may already have opened folders (a task list made at once, say): what the
@@ -753,14 +757,23 @@ void XIMSSAgent::dispatchToPlugins(const QSharedPointer<InMessageBase>& message,
     onOwnThread(this, [this, message]() { Q_EMIT unprocessedMessage(message); });
 }
 
+void XIMSSAgent::handInfoToWorker()
+{
+    if (m_worker) {
+        m_worker->run([this, info = m_info]() { m_workerInfo = info; });
+    }
+}
+
 void XIMSSAgent::releaseHeldMessages()
 {
-    // On the worker, behind every message that came before: the order stays the server's.
-    m_worker->run([this]() {
+    // On the worker, behind every message that came before: the order stays the server's. The
+    // modules just read go as a value: the account's data is this thread's, written here
+    // (initializeAccountData(), setup()) while the worker runs.
+    const AgentModules::Modules current = m_info ? m_info->modules() : AgentModules::Modules();
+    m_worker->run([this, current]() {
         m_modulesReleased = true;
         const QVector<QSharedPointer<InMessageBase>> held = std::move(m_heldMessages);
         m_heldMessages.clear();
-        const AgentModules::Modules current = m_info ? m_info->modules() : AgentModules::Modules();
         for (const auto& message : held) {
             dispatchToPlugins(message, current);
         }

@@ -209,13 +209,17 @@ private:
     void handleMessage(const QSharedPointer<InMessageBase>& message);
     void dispatchToPlugins(const QSharedPointer<InMessageBase>& message, AgentModules::Modules current);
     void releaseHeldMessages();
-    void writeSession();
+    void writeSession(const QSharedPointer<XIMSSConnectionInfo>& info);
+    void handInfoToWorker();
     void updateSendTick();
     Kestrune::Logger logger() const;
 
     QSharedPointer<XIMSSConnectionInfo> m_info;
     QSqlDatabase m_database;
     BackgroundWorker* m_worker = nullptr;
+    /// The account's data as the worker has it: a copy of m_info handed over whenever this
+    /// thread sets m_info, touched on the worker only.
+    QSharedPointer<XIMSSConnectionInfo> m_workerInfo;
     // Messages for the plug-ins that came before the account's modules were first read, and
     // whether they were handed on (both touched on the worker only).
     static constexpr int MaxHeldMessages = 10000;

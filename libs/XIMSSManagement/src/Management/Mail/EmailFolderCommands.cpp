@@ -3,6 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTransactions.h"
 #include "Transactions/TransactionErrorInfo.h"
@@ -138,6 +139,45 @@ void EmailCommandMoveTo::bookSuccess()
 }
 
 // copyTo
+
+QString EmailCommandCopyTo::params() const
+{
+    const QSharedPointer<EMail> message = email();
+    if (!message || message->getMessageId().isEmpty()) {
+        return destFolder();
+    }
+    const int stored = MailDbProvider(database()).countCopies(destFolder(), message->getMessageId(), message->size());
+    MailOfflineChangesDbProvider journal(database());
+    const auto queued = journal.selectUnique(message->getIID(), command());
+    if (stored < 0 || journal.isError()) {
+        return destFolder();
+    }
+    int before = stored;
+    for (const auto& row : queued) {
+        // Only the rows queued before this one: the command's own row has not been written.
+        if (row && (!offlineChange() || row->id() < offlineChange()->id())
+            && destinationOf(row->param()) == destFolder()) {
+            ++before;
+        }
+    }
+    return destFolder() + QLatin1Char('\n') + QString::number(before);
+}
+
+QString EmailCommandCopyTo::destinationOf(const QString& params)
+{
+    return params.section(QLatin1Char('\n'), 0, 0);
+}
+
+std::optional<int> EmailCommandCopyTo::copiesBeforeOf(const QString& params)
+{
+    const int at = params.indexOf(QLatin1Char('\n'));
+    if (at < 0) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int before = params.mid(at + 1).toInt(&ok);
+    return ok && before >= 0 ? std::optional<int>(before) : std::nullopt;
+}
 
 void EmailCommandCopyTo::serverCommand()
 {

@@ -6,6 +6,8 @@
 #include "Mail/EmailCommand.h"
 #include "Transactions/MessageRequests.h"
 
+#include <optional>
+
 /// "saveDraft": appends the message to its folder as "Seen,Draft", replacing the draft
 /// with the draft UID when there is one; the new UID becomes the message's.
 class EmailCommandSaveDraft : public EmailCommand
@@ -114,6 +116,13 @@ private:
 };
 
 /// "copyTo": copies the message to the destination folder (encrypted messages stay so).
+///
+/// The server cannot tell a copy made again from a new one, so a copy carries in its journal
+/// row the number of copies of the message (by Message-ID and size) the destination holds
+/// before it: those stored here when it was queued and those of the copies queued before it.
+/// A replay that finds the destination holding more has been done already (a copy replayed
+/// after its answer was lost; see MailCommandSynchronizer). Each copy is a row of its own: a
+/// message copied twice to a folder is copied twice.
 class EmailCommandCopyTo : public EmailCommandToFolder
 {
 public:
@@ -121,9 +130,20 @@ public:
 
     QString command() const override { return QStringLiteral("copyTo"); }
     void onInternalTransactionFinish(Transaction* transaction);
+    /// The destination, then, after a line feed, the copies counted before this one; the
+    /// destination alone for a message without Message-ID (or when the count fails).
+    QString params() const override;
+
+    /// The destination named by a journal text of params() (a plain folder name in rows of
+    /// older versions).
+    static QString destinationOf(const QString& params);
+    /// The copies counted before the one of that journal text; none when it carries none.
+    static std::optional<int> copiesBeforeOf(const QString& params);
 
 protected:
     void serverCommand() override;
+    /// Keeps the earlier copies of the message queued: they are copies of their own.
+    bool removeInvalidChanges() override { return true; }
 };
 
 /// "remove": removes the message on the server in the chosen mode. As with a move, a refused

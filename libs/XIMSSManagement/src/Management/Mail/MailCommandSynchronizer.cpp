@@ -54,6 +54,17 @@ MailCommandSynchronizer::MailCommandSynchronizer(QSqlDatabase database, MailMana
     , m_manager(manager)
 {
     registerCommands();
+    if (m_manager) {
+        // A folder that is closed (or its connection broken) is browsed again before its rows
+        // count as the server's; one that reads new reports stays counted.
+        connect(m_manager, &MailManager::folderStateChanged, this, [this](const QString& name) {
+            const QSharedPointer<Mailbox> folder = m_manager->getMailbox(name);
+            const Mailbox::State state = folder ? folder->getState() : Mailbox::Closed;
+            if (state != Mailbox::Loading && state != Mailbox::Loaded) {
+                m_browsed.remove(name);
+            }
+        });
+    }
 }
 
 MailCommandSynchronizer::~MailCommandSynchronizer() = default;
@@ -71,6 +82,7 @@ void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
         return;
     }
     const QString name = folder->fullName();
+    m_browsed.insert(name);
     MailOfflineChangesDbProvider journal(m_database);
     const auto rows = journal.selectBy(name);
     if (journal.isError()) {
@@ -87,6 +99,14 @@ void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
         }
     }
     runNext(name);
+    // The folders whose copies into this one waited for it to be browsed.
+    const QStringList waiting = m_awaitedTargets.values(name);
+    m_awaitedTargets.remove(name);
+    for (const QString& source : waiting) {
+        if (source != name) {
+            replayIfReady(source);
+        }
+    }
 }
 
 QSharedPointer<OfflineChange> MailCommandSynchronizer::nextPending(const QString& folder) const
@@ -183,6 +203,43 @@ bool MailCommandSynchronizer::isConfirmed(const QSharedPointer<EMail>& email, co
     return reader && reader->isConfirmedByServer(email->getIID());
 }
 
+OfflineChangeReplay<EMail, EmailCommand>::Verdict MailCommandSynchronizer::copyVerdict(
+    const QString& folder, const QSharedPointer<EMail>& email, const OfflineChange& change)
+{
+    using Verdict = OfflineChangeReplay<EMail, EmailCommand>::Verdict;
+    const std::optional<int> before = EmailCommandCopyTo::copiesBeforeOf(change.param());
+    const QString target = EmailCommandCopyTo::destinationOf(change.param());
+    MailboxReader* reader = m_manager->reader(target);
+    if (!before || email->getMessageId().isEmpty() || !reader) {
+        // Nothing to count by (a row of an older version, a message without Message-ID) or
+        // no such folder here: the copy goes as it is.
+        return Verdict::Run;
+    }
+    const QSharedPointer<Mailbox> destination = m_manager->getMailbox(target);
+    const Mailbox::State state = destination ? destination->getState() : Mailbox::Closed;
+    const bool closed = state == Mailbox::Closed || state == Mailbox::TryClose;
+    if (state == Mailbox::Error || (closed && destination->getObjectState() != ObjectState::osSynced)) {
+        // A destination that is not read here (not subscribed, failing) cannot be counted:
+        // the copy goes as it is.
+        return Verdict::Run;
+    }
+    if (state != Mailbox::Loaded || !m_browsed.contains(target)) {
+        // Counted once the destination has been browsed in this session (its rows are then
+        // the server's): the folder's queue is read again then.
+        if (!m_awaitedTargets.contains(target, folder)) {
+            m_awaitedTargets.insert(target, folder);
+        }
+        return Verdict::Wait;
+    }
+    const int now = MailDbProvider(m_database).countCopies(target, email->getMessageId(), email->size());
+    if (now < 0 || now <= *before) {
+        return Verdict::Run;
+    }
+    KLOG_INFO(
+        defaultLog(), "Queued copy of Email (iid: {}) is in its destination already; not made again.", email->getIID());
+    return Verdict::Done;
+}
+
 bool MailCommandSynchronizer::markSynced(const QSharedPointer<EMail>& email)
 {
     MailDbProvider mails(m_database);
@@ -230,7 +287,20 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         (*email)->setDetails(details);
         return email;
     };
-    rules.check = [this](const auto& change, const QSharedPointer<EMail>& email) {
+    // The messages of the rows left waiting in this pass: their later rows wait behind them.
+    QSet<qint64> waiting;
+    rules.check = [this, &folder, &waiting](const auto& change, const QSharedPointer<EMail>& email) {
+        using Verdict = decltype(m_replay)::Verdict;
+        if (waiting.contains(change->iid())) {
+            return Verdict::Wait;
+        }
+        if (change->command() == QLatin1String("copyTo")) {
+            const Verdict verdict = copyVerdict(folder, email, *change);
+            if (verdict == Verdict::Wait) {
+                waiting.insert(change->iid());
+            }
+            return verdict;
+        }
         if (!isConfirmed(email, *change)) {
             return decltype(m_replay)::Verdict::Run;
         }
@@ -351,7 +421,7 @@ void MailCommandSynchronizer::registerCommands()
     });
     m_replay.add(QStringLiteral("copyTo"), [this](const auto& change, const auto& email) -> EmailCommand* {
         auto* copy = m_manager->createEmailCommandT<EmailCommandCopyTo>(email);
-        copy->setDestFolder(change->param());
+        copy->setDestFolder(EmailCommandCopyTo::destinationOf(change->param()));
         return copy;
     });
     m_replay.add(QStringLiteral("mark"), [this](const auto& change, const auto& email) -> EmailCommand* {

@@ -33,7 +33,10 @@ class MailManager;
 /// carries is not started again. A send or save whose server copy (same Message-ID) has shown
 /// up in the browse had already reached the server before the client stopped: its row is
 /// dropped instead of sending the message a second time (the merge of the copy drops it as
-/// well, see MailboxReader): the engine books it done. A row whose message has gone is
+/// well, see MailboxReader): the engine books it done. So is a copy whose destination holds
+/// more copies of the message (by Message-ID and size) than its row counted before it (see
+/// EmailCommandCopyTo): it is looked at once the destination has been browsed in this
+/// session, and until then it and the later rows of its message wait. A row whose message has gone is
 /// dropped. A row carried by another live command is left to it, and the folder's queue is
 /// read again once that command is gone (it may end without carrying the row out, after the
 /// folder's last browse: a command of a session that ended with a server restart). A row that
@@ -80,6 +83,11 @@ private:
     bool isStillQueued(const OfflineChange& change) const;
     /// Whether the row is a creation the server already has (its copy has been seen).
     bool isConfirmed(const QSharedPointer<Kestrune::Mail::EMail>& email, const OfflineChange& change) const;
+    /// Whether a queued copy has been made already: its destination holds more copies of the
+    /// message than the row counted before it. It waits while the destination has not been
+    /// read in this session (the folder's queue is read again once it has).
+    OfflineChangeReplay<Kestrune::Mail::EMail, EmailCommand>::Verdict copyVerdict(
+        const QString& folder, const QSharedPointer<Kestrune::Mail::EMail>& email, const OfflineChange& change);
     /// Puts a message whose last row was booked done in step with the server.
     bool markSynced(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void registerCommands();
@@ -97,6 +105,10 @@ private:
     QSet<QString> m_startAgain;
     QHash<QString, int> m_retryDelayMs;
     QSet<QString> m_retryScheduled;
+    /// Per destination not browsed yet in this session, the folders whose copies into it wait.
+    QMultiHash<QString, QString> m_awaitedTargets;
+    /// The folders whose replay has run in this session: each has been browsed.
+    QSet<QString> m_browsed;
     /// The commands carrying rows of a replay, watched until they are gone.
     QSet<QObject*> m_watched;
     OfflineChangeReplay<Kestrune::Mail::EMail, EmailCommand> m_replay;

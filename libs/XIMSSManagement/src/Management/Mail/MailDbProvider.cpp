@@ -79,6 +79,14 @@ bool MailDbProvider::updateObjectState(int iid, Kestrune::Environment::ObjectSta
         { static_cast<int>(state), iid });
 }
 
+int MailDbProvider::countCopies(const QString& mailbox, const QString& messageId, int size) const
+{
+    return static_cast<int>(execSelectCount(
+        QStringLiteral("SELECT count() FROM %1 WHERE \"Mailbox\" = ? AND \"MessageID\" = ? AND \"Size\" = ?;")
+            .arg(_composer.escapedTableName()),
+        { mailbox, messageId, size }, 0));
+}
+
 int MailDbProvider::selectCountFilterByDateAndDetails(const QDateTime& from) const
 {
     return static_cast<int>(execSelectCount(

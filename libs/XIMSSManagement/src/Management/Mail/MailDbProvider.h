@@ -44,6 +44,8 @@ public:
     QSet<int> selectStoredUids(const QString& mailbox, const QVector<int>& uids, bool* ok = nullptr) const;
     Mails selectObjectState(int state) const;
     Mails selectObjectState(const QString& mailbox, int state) const;
+    /// How many rows of the folder hold a message of that Message-ID and size; -1 on failure.
+    int countCopies(const QString& mailbox, const QString& messageId, int size) const;
 };
 
 /// The journal of mail commands made while offline: "Mails_OfflineChanges".

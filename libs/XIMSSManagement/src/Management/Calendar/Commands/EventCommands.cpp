@@ -101,22 +101,24 @@ bool EventCommand::writeState(const ObjectState& state, bool wholeRow)
     if (!m_event) {
         return false;
     }
+    // An event the server has never had stays new while a change of it is queued; its row
+    // still takes the change: the replay and a later read send what the row holds.
     if (!(m_event->getObjectState() == ObjectState::osNew && state == ObjectState::osChanged)) {
         m_event->setObjectState(state);
-        if (m_event->recurrenceId().isNull()) {
-            CalendarEventDbProvider events(database());
-            bool written = false;
-            if (wholeRow) {
-                // The stored XML form is what a later read gives back: it follows the fields.
-                m_event->applyDetails();
-                written = events.update(m_event);
-            } else {
-                written = events.updateColumns(m_event, { QStringLiteral("ObjectState") });
-            }
-            if (!written) {
-                emitDbError(events.lastError());
-                return false;
-            }
+    }
+    if (m_event->recurrenceId().isNull()) {
+        CalendarEventDbProvider events(database());
+        bool written = false;
+        if (wholeRow) {
+            // The stored XML form is what a later read gives back: it follows the fields.
+            m_event->applyDetails();
+            written = events.update(m_event);
+        } else {
+            written = events.updateColumns(m_event, { QStringLiteral("ObjectState") });
+        }
+        if (!written) {
+            emitDbError(events.lastError());
+            return false;
         }
     }
     Q_EMIT eventUpdated(m_event);

@@ -241,11 +241,11 @@ bool PeerCommand::updateRecord(const ObjectState& state)
     if (!unique) {
         return false;
     }
-    if (unique->objectState() == ObjectState::osNew && state == ObjectState::osChanged) {
-        // A record the server has never had stays "created" however often it is changed.
-        return true;
+    // A record the server has never had stays "created" however often it is changed; its row
+    // still takes the change, which is what its queued save sends.
+    if (!(unique->objectState() == ObjectState::osNew && state == ObjectState::osChanged)) {
+        unique->setObjectState(state);
     }
-    unique->setObjectState(state);
     if (!tryUpdatePeer()) {
         return false;
     }
