@@ -147,7 +147,7 @@ private:
                 hub = std::make_shared<Hub>();
                 auto* registry = Kestrune::LoggerRegistry::instance();
                 auto backend = (loggerName == QLatin1String("default") ? registry->defaultLogger()
-                                                                     : registry->registerLogger(loggerName))
+                                                                       : registry->registerLogger(loggerName))
                                    .backend();
                 backend->set_level(spdlog::level::debug);
                 backend->sinks().push_back(hub);
