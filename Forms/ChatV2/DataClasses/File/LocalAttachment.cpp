@@ -11,9 +11,9 @@
 LocalAttachment::LocalAttachment(const ChatItem* chat, const ChatV2::AttachmentOut& description)
     : m_chat(chat)
     , m_description(description)
-    , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_localPath(description.uploadId)
     , m_localThumbnail(description.thumbnail ? description.thumbnail->first : QString())
+    , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     const QFileInfo file(m_description.uploadId);
     if (file.exists()) {

@@ -228,7 +228,7 @@ TestSupport::ToneGaps tst_AudioDevices::gapsOfTheSpeaker(const std::function<voi
     // What was played has reached the file: more than the two seconds in which a null sink
     // renders when little plays into it have come in after it
     const qint64 size = QFileInfo(recording).size();
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] { return QFileInfo(recording).size() > size + 2 * 48000 * 5 / 2; }, MaerluneTest::scaledTimeout(15000));
     Pulse::finish(*recorder);
     return TestSupport::toneGaps(TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0), 48000);
@@ -245,7 +245,7 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     const TestSupport::ToneGaps floor = gapsOfTheSpeaker(
         [&] {
             auto player = m_pulse.play(Pulse::speaker(QStringLiteral("alice")), file);
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
         },
         QStringLiteral("floor.wav"));
@@ -267,10 +267,10 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
             qint64 due = 0;
             for (int n = 0; n < 150; ++n) {
                 due = std::max(due, qint64(n) * 20 + (n % 10 == 9 ? 20 : late(random)));
-                QTest::qWaitFor([&] { return clock.elapsed() >= due; }, 1000);
+                (void)QTest::qWaitFor([&] { return clock.elapsed() >= due; }, 1000);
                 output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
             }
-            QTest::qWaitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
+            (void)QTest::qWaitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
         },
         QStringLiteral("call.wav"));
     const PlaybackQueue::Counts counts = output.counts();
