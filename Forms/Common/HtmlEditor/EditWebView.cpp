@@ -4,7 +4,6 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "HtmlEditor/HtmlSanitizer.h"
-#include "HtmlEditor/SafeWebPage.h"
 #include "HtmlEditor/StyleInliner.h"
 #include "SpellcheckManager.h"
 #include "Types/Contacts/Peer.h"
@@ -74,9 +73,9 @@ EditWebView::EditWebView(QWidget* parent)
     // An HTML editor checks spelling: its dictionary comes in with the first editor made.
     SpellcheckManager::instance()->load();
 
-    // The editing page runs only the editor's own scripts and loads nothing from
-    // outside: a body quoted from a mail may name remote pictures.
-    page()->setNetworkAccessManager(new LocalOnlyNetworkAccessManager(page()));
+    // The editing page runs only the editor's own scripts and loads nothing from outside
+    // but the account's own parts (setMessagePartUrl): a body quoted from a mail may name
+    // remote pictures, and the page never allows remote content.
     // Unlike the reading view, the editing page runs the editor's own scripts; the
     // bodies it receives are sanitised before they reach it.
     page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, true);

@@ -251,8 +251,23 @@ QWebFrame* RichTextEdit::mainWebFrame() const
     return ui->webView->page()->mainFrame();
 }
 
+namespace {
+
+/// Where the editor may load the account's own content from: the session, whose message
+/// parts a quoted mail's pictures name and whose uploads the inserted pictures are.
+QUrl accountContentUrl(Kestrune::Environment::XIMSSAgent* agent)
+{
+    const QSharedPointer<XIMSSConnectionInfo> info = agent ? agent->getConnectionInfo() : nullptr;
+    return info && !info->getSessionId().isEmpty() ? XIMSS::Urls::sessionUrl(info).resolved(QUrl(QStringLiteral("./")))
+                                                   : QUrl();
+}
+
+} // namespace
+
 void RichTextEdit::setHtmlBody(const QString& body)
 {
+    // The session may have changed since the last body.
+    ui->webView->setMessagePartUrl(accountContentUrl(m_agent));
     // Bodies quote received mail and event descriptions: only the editor's own
     // scripts may run in the page.
     const QString page
@@ -560,4 +575,5 @@ void RichTextEdit::setCompleterAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_agent = agent;
     ui->webView->setCompleterAgent(agent);
+    ui->webView->setMessagePartUrl(accountContentUrl(agent));
 }

@@ -9,6 +9,8 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/EventAlarmController.h"
 #include "Chat/DialogsManager.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
@@ -19,7 +21,9 @@
 #include "Types/Mail/Address.h"
 
 #include <QScopeGuard>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
+#include <QtSql/QSqlDatabase>
 #include <QtTest>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -642,6 +646,58 @@ private Q_SLOTS:
         QVERIFY(card->text().endsWith(
             QStringLiteral("%1, at %2")
                 .arg(start.toString(QStringLiteral("dd.MM")), start.toString(QStringLiteral("hh:mm")))));
+    }
+
+    // The whole way of a reminder on the desktop: the account's reminder timer runs out over
+    // its calendar database, and the pop-up shows with the event's title and start, wired
+    // as the main window wires it (queued, from the calendar module's signal).
+    void aReminderDueShortlyPopsUpWithItsContent()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reminders"));
+            db.setDatabaseName(dir.filePath(QStringLiteral("calendar.db")));
+            QVERIFY(db.open());
+            QVERIFY(CalendarEventDbProvider(db).prepare());
+            // The reminder's clock stands two seconds before a whole minute, the reminder's moment.
+            const QDateTime real = QDateTime::currentDateTime();
+            const QDateTime minute = real.addSecs(-real.time().second()).addMSecs(-real.time().msec()).addSecs(60);
+            const qint64 offset = real.msecsTo(minute.addSecs(-2));
+            auto event = eventOf(QStringLiteral("Design review"), minute.addSecs(300), minute.addSecs(2100), 300);
+            event->setEventUid(QStringLiteral("review@example.test"));
+            event->setCalendarName(QStringLiteral("Calendar"));
+            event->setObjectState(Kestrune::Environment::osSynced);
+            event->applyDetails();
+            QVERIFY(CalendarEventDbProvider(db).insert(event));
+
+            NotificationManager manager;
+            CalendarsManager calendars(m_ann);
+            connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+                &NotificationManager::onUpcommingEvents, Qt::QueuedConnection);
+            EventAlarmController alarms(m_ann, db);
+            alarms.setClock([offset]() { return QDateTime::currentDateTime().addMSecs(offset); });
+            connect(&alarms, &EventAlarmController::notifyUpcommingEvent, &calendars,
+                &CalendarsManager::showNotificationUpcommingEvents);
+            alarms.start();
+            QCOMPARE(alarms.pendingEvents().size(), 1);
+            QVERIFY(manager.cardsOf(m_ann).isEmpty());
+
+            QTRY_COMPARE_WITH_TIMEOUT(manager.cardsOf(m_ann).size(), 1, 10000);
+            NotificationBase* card = manager.cardsOf(m_ann).first();
+            QCOMPARE(card->title(), QStringLiteral("Design review"));
+            QVERIFY2(card->text().startsWith(QStringLiteral("Starts in")), qPrintable(card->text()));
+            QVERIFY2(card->text().endsWith(QStringLiteral("%1, at %2")
+                                               .arg(event->dateStart().toString(QStringLiteral("dd.MM")),
+                                                   event->dateStart().toString(QStringLiteral("hh:mm")))),
+                qPrintable(card->text()));
+            QVERIFY(MaerluneTest::waitForWindowExposed(&manager));
+            QVERIFY(card->isVisible());
+            // It stays until the user closes it.
+            QTest::qWait(200);
+            QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("reminders"));
     }
 
     // A reminder's card takes the theme's surface and text colours, light and dark alike.

@@ -45,6 +45,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
+#include <QtWebKitWidgets/QWebFrame>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -64,8 +65,10 @@ using WriterTest::BoxAnswers;
 
 namespace {
 
-/// A message of bob to alice with a text, an attached file (part 2) and an inline picture (part 3).
-QByteArray withParts(const QString& subject, const QString& messageId)
+/// A message of bob to alice with a text, an attached file (part 2) and an inline picture (part 3),
+/// whose bytes are @p picture in base64 (by default only the PNG signature, which no view decodes).
+QByteArray withParts(
+    const QString& subject, const QString& messageId, const QByteArray& picture = QByteArrayLiteral("iVBORw0KGgo="))
 {
     return QStringLiteral("From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nCc: Carol <carol@example.test>, "
                           "ALICE@Example.test\r\nSubject: %1\r\nMessage-ID: %2\r\n"
@@ -77,8 +80,8 @@ QByteArray withParts(const QString& subject, const QString& messageId)
                           "Content-Disposition: attachment; filename=\"notes.txt\"\r\n\r\nnotes\r\n"
                           "--b1\r\nContent-Type: image/png\r\nContent-ID: <pic1@example.test>\r\n"
                           "Content-Disposition: inline; filename=\"pic.png\"\r\n"
-                          "Content-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n--b1--\r\n")
-        .arg(subject, messageId)
+                          "Content-Transfer-Encoding: base64\r\n\r\n%3\r\n--b1--\r\n")
+        .arg(subject, messageId, QString::fromLatin1(picture))
         .toUtf8();
 }
 
@@ -173,11 +176,12 @@ private:
     }
 
     /// A message with parts in alice's INBOX on the server, and as the window receives it.
-    QSharedPointer<EMail> received(const QString& subject)
+    QSharedPointer<EMail> received(
+        const QString& subject, const QByteArray& picture = QByteArrayLiteral("iVBORw0KGgo="))
     {
         const QString messageId = QStringLiteral("<w%1@example.test>").arg(++m_serial);
-        const int uid
-            = f.server.server.deliverMessage(QStringLiteral("alice"), withParts(subject, messageId), {}, "INBOX");
+        const int uid = f.server.server.deliverMessage(
+            QStringLiteral("alice"), withParts(subject, messageId, picture), {}, "INBOX");
         auto email = QSharedPointer<EMail>::create();
         email->setMailboxName(QStringLiteral("INBOX"));
         email->setUID(uid);
@@ -434,6 +438,44 @@ private Q_SLOTS:
         QVERIFY2(raw.contains("src=\"cid:pic1@example.test\""), raw.constData());
         QVERIFY(!raw.contains("/Session/"));
         QVERIFY(WriterTest::mimeTree(raw).contains(QStringLiteral("multipart/related[text/html,image/png")));
+    }
+
+    // What the user sees: the quoted original's inline picture is drawn in the editor, loaded
+    // from the account's own copy of the part, not shown as a broken image.
+    void quotedPictureIsDrawnInTheEditor_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("reply") << "reply";
+        QTest::newRow("reply all") << "reply all";
+        QTest::newRow("inline forward") << "forward";
+    }
+    void quotedPictureIsDrawnInTheEditor()
+    {
+        QFETCH(QString, mode);
+        QImage picture(6, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        const auto source = received(QStringLiteral("Photo"), png.toBase64());
+        QPointer<MailWriterWidget> writer = window();
+        if (mode == QLatin1String("reply")) {
+            writer->setReply(source);
+        } else if (mode == QLatin1String("reply all")) {
+            writer->setReplyAll(source);
+        } else {
+            writer->setForwardInline(source);
+        }
+        writer->show();
+        QWebFrame* frame = writer->form().richTextEdit->form().webView->page()->mainFrame();
+        const QString width
+            = QStringLiteral("(function() { var shown = -1; for (var i = 0; i < document.images.length; ++i)"
+                             " if (document.images[i].src.indexOf('/MIME/') >= 0)"
+                             " shown = document.images[i].complete ? document.images[i].naturalWidth"
+                             " : 0; return shown; })()");
+        QTRY_COMPARE_WITH_TIMEOUT(frame->evaluateJavaScript(width).toInt(), picture.width(), 5000);
+        delete writer;
     }
 
     void replySubjects_data()
