@@ -23,6 +23,7 @@
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ExtendedEMail.h"
 #include "Types/Contacts/ExtendedPhone.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/MailHelpers.h"
 
@@ -48,6 +49,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +57,21 @@
 namespace {
 
 constexpr int CallsModuleFlag = 8;
+
+/// The start time column: the model gives the moment (it sorts by it), shown as the program writes
+/// dates everywhere rather than in the locale's short form ("12/30/26 10:00 AM").
+class StartTimeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (value.userType() == QMetaType::QDateTime)
+            return AppUtils::Date::dateTimeText(value.toDateTime());
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 LibUi::ToolbarButton* toolbarButton(const char* name, QWidget* parent)
 {
@@ -181,6 +198,7 @@ HistoryWidget::HistoryWidget(QWidget* parent, CurrentCallHistory* history)
 
     onAgentChanged();
     m_table->setModel(&m_proxy);
+    m_table->setItemDelegateForColumn(3, new StartTimeDelegate(m_table));
     m_table->setShowGrid(false);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(3, Qt::DescendingOrder);

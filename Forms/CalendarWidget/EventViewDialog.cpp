@@ -66,10 +66,7 @@ QLabel* valueLabel(QWidget* parent, Qt::TextFormat format)
 
 QString timeText(const QDateTime& dt, bool allDay)
 {
-    // The fields of the application's zone itself: a local time of the system's zone has no
-    // wall-clock time in the hour its change forward skips.
-    return allDay ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
-                  : AppUtils::Date::ConvertToLocalTimeZone(dt).toString(QStringLiteral("dd/MM/yyyy, HH:mm"));
+    return allDay ? dt.date().toString(AppUtils::Date::dateFormat()) : AppUtils::Date::dateTimeText(dt);
 }
 
 } // namespace

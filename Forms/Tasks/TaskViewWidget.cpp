@@ -160,6 +160,7 @@ TaskViewWidget::TaskViewWidget(QWidget* parent)
     outer->addWidget(m_files);
 
     connect(m_check, &QAbstractButton::clicked, this, &TaskViewWidget::onCheckClicked);
+    translated->follow([this] { setTaskTexts(); });
     clear();
 }
 
@@ -181,6 +182,7 @@ void TaskViewWidget::clear()
         delete item->widget();
         delete item;
     }
+    m_deadlineBadge = nullptr;
     m_projectBadge = nullptr;
     m_statusBadge = nullptr;
     m_files->hide();
@@ -231,7 +233,7 @@ void TaskViewWidget::setTask(const TaskItem& item)
     const QString organizer
         = m_task.organizer.realName.isEmpty() ? m_task.organizer.userName : m_task.organizer.realName;
     m_orgAvatar->setPixmap(AvatarStorage::instance()->userAvatar(m_task.organizer.userName, organizer, { 24, 24 }));
-    m_orgName->setText(m_task.organizer.userName.isEmpty() ? tr("Organizer is not set") : organizer);
+    m_orgName->setText(organizer);
 
     const bool assigned = !m_task.participants.isEmpty();
     if (assigned) {
@@ -258,21 +260,19 @@ void TaskViewWidget::setTask(const TaskItem& item)
     }
 
     if (m_task.endAt.isValid()) {
-        auto* deadline = new BadgeWidget(
-            TaskItemHelper::DateToStringLocale(m_task.endAt.toTimeZone(TaskHelper::DeadlineZone())), m_badgeFrame);
-        deadline->setObjectName(QStringLiteral("deadlineBadge"));
-        deadline->setIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF783), Theme(ColorName::TxtAlt));
-        m_badges->addWidget(deadline);
+        m_deadlineBadge = new BadgeWidget(QString(), m_badgeFrame);
+        m_deadlineBadge->setObjectName(QStringLiteral("deadlineBadge"));
+        m_deadlineBadge->setIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF783), Theme(ColorName::TxtAlt));
+        m_badges->addWidget(m_deadlineBadge);
     }
     m_projectBadge = new BadgeWidget(QString(), m_badgeFrame);
     m_projectBadge->setObjectName(QStringLiteral("projectBadge"));
-    setProjectBadgeLook(m_project->fullName());
     m_projectBadge->setEnabled(!m_project->isShared() && !m_local && m_task.isOrganizer && assignedToUserOrNobody());
     connect(m_projectBadge, &BadgeWidget::clicked, this, &TaskViewWidget::pickProject);
     m_badges->addWidget(m_projectBadge);
 
     const TaskStatus::Status status = TaskStatus::GetStatusForTask(m_task);
-    m_statusBadge = new BadgeWidget(TaskStatus::StatusToString(status), m_badgeFrame);
+    m_statusBadge = new BadgeWidget(QString(), m_badgeFrame);
     m_statusBadge->setObjectName(QStringLiteral("statusBadge"));
     m_statusBadge->setIcon(
         LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
@@ -280,6 +280,24 @@ void TaskViewWidget::setTask(const TaskItem& item)
     connect(m_statusBadge, &BadgeWidget::clicked, this, &TaskViewWidget::pickStatus);
     m_badges->addWidget(m_statusBadge);
     m_badgeFrame->setVisible(m_badges->count() > 0);
+    m_badgeMailbox = m_project->fullName();
+    setTaskTexts();
+}
+
+void TaskViewWidget::setTaskTexts()
+{
+    if (!m_statusBadge) {
+        return;
+    }
+    if (m_deadlineBadge) {
+        m_deadlineBadge->setTitle(
+            TaskItemHelper::DateToStringLocale(m_task.endAt.toTimeZone(TaskHelper::DeadlineZone())));
+    }
+    setProjectBadgeLook(m_badgeMailbox);
+    m_statusBadge->setTitle(TaskStatus::StatusToString(TaskStatus::GetStatusForTask(m_task)));
+    if (m_task.organizer.userName.isEmpty()) {
+        m_orgName->setText(tr("Organizer is not set"));
+    }
 }
 
 void TaskViewWidget::setProjectBadgeLook(const QString& mailbox)
@@ -287,6 +305,7 @@ void TaskViewWidget::setProjectBadgeLook(const QString& mailbox)
     if (!m_projectBadge || !m_bridge) {
         return;
     }
+    m_badgeMailbox = mailbox;
     const bool main = mailbox == m_bridge->settings()->mainMailbox();
     const ProjectItem* item = m_bridge->treeProjectModel()->projectItem(mailbox);
     if (main) {

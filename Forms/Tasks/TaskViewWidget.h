@@ -61,6 +61,9 @@ private:
     void pickStatus();
     bool assignedToUserOrNobody() const;
     void setProjectBadgeLook(const QString& mailbox);
+    /// The texts made from the task (its deadline, list, status and organizer) in the interface
+    /// language.
+    void setTaskTexts();
 
     QPointer<TaskManagerBridge> m_bridge;
     Tasks::Task m_task;
@@ -73,6 +76,9 @@ private:
     QFontIconLabel* m_priority;
     QFrame* m_badgeFrame;
     FlowLayout* m_badges;
+    /// The list the project badge shows.
+    QString m_badgeMailbox;
+    BadgeWidget* m_deadlineBadge = nullptr;
     BadgeWidget* m_projectBadge = nullptr;
     BadgeWidget* m_statusBadge = nullptr;
     QLabel* m_orgAvatar;

@@ -1,5 +1,7 @@
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 
+#include "Utils/DateUtils.h"
+
 #include <LibAssertion/Assert.h>
 #include <LibUi/ButtonPrimary.h>
 #include <LibUi/ContextMenuWrappers.h>
@@ -22,8 +24,11 @@ TimeAndCommentWidget::TimeAndCommentWidget(QDateTime initial, QWidget* parent)
     auto* calendar = new QCalendarWidget(m_date);
     calendar->setProperty("drawBorder", true);
     m_date->setCalendarWidget(calendar);
+    // The program's own numeric date and time, not the locale's short forms ("1/2/27", "1:00 PM").
+    m_date->setDisplayFormat(AppUtils::Date::dateFormat());
     m_layout->addWidget(m_date, 0, 0);
     m_time = new QTimeEdit(this);
+    m_time->setDisplayFormat(AppUtils::Date::timeFormat());
     m_layout->addWidget(m_time, 0, 1);
 
     m_comment = new QPlainTextEdit(this);

@@ -7,13 +7,17 @@
 
 #include "CallsGui/History/HistoryWidget.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PopupMenu.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -41,6 +45,34 @@ private Q_SLOTS:
     {
         LibFontAwesome::InitializeResources();
         ThemeManager::registerResources();
+    }
+
+    // The time column reads as the program writes dates elsewhere, in every interface language,
+    // not in the locale's short form ("12/30/26 10:00 AM").
+    void theTimeColumnIsWrittenAsEveryOtherDate_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("German") << QStringLiteral("German");
+        QTest::newRow("Russian") << QStringLiteral("Russian");
+    }
+
+    void theTimeColumnIsWrittenAsEveryOtherDate()
+    {
+        QFETCH(QString, language);
+        const QLocale before;
+        QLocale::setDefault(LanguageManager::toLocale(language));
+        HistoryWidget history;
+        auto* table = history.findChild<QTableView*>(QStringLiteral("tableViewHistory"));
+        QVERIFY(table);
+        QAbstractItemDelegate* delegate = table->itemDelegateForColumn(3);
+        auto* styled = qobject_cast<QStyledItemDelegate*>(delegate ? delegate : table->itemDelegate());
+        QVERIFY(styled);
+        const QDateTime started(QDate(2026, 12, 30), QTime(10, 0));
+        const QString shown = styled->displayText(started, table->locale());
+        QLocale::setDefault(before);
+        QCOMPARE(shown, AppUtils::Date::dateTimeText(started));
+        QCOMPARE(shown, QStringLiteral("30/12/2026, 10:00"));
     }
 
     // The page's context menu offers "Add contact", enabled (it was always greyed out); it

@@ -28,6 +28,7 @@
 #include "Mail/MailTableModel.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MessageTag.h"
+#include "Utils/LanguageManager.h"
 #include "Utils/TextUtils.h"
 
 #include <LibUi/PopupMenu.h>
@@ -42,6 +43,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -995,6 +997,61 @@ private Q_SLOTS:
         QCOMPARE(page->emailModel()->sortColumn(), MailTableModel::From);
         QCOMPARE(
             subjects(page->emailModel()), QStringList({ "Quarterly report", "Lunch on Friday?", "Build is green" }));
+    }
+
+    // A language switch with the inbox shown: the sort button names the sort field in the new
+    // language, the loading animation stays still and the count line says what it said, and
+    // the local archive takes the new language's name (it kept "Archive" until a restart).
+    void aLanguageSwitchRenamesTheSortFieldAndTheArchive_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("German") << QStringLiteral("German") << QStringLiteral("Datum") << QStringLiteral("Archiv");
+        QTest::newRow("Russian") << QStringLiteral("Russian") << QString::fromUtf8("Дата")
+                                 << QString::fromUtf8("Архив");
+    }
+
+    void aLanguageSwitchRenamesTheSortFieldAndTheArchive()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, sortField);
+        QFETCH(QString, archive);
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* sortButton = child<QToolButton>(*page, "btnSortField");
+        auto* tree = child<QTreeView>(*page, "treeViewFolders");
+        const auto archiveShown = [tree]() -> QString {
+            QAbstractItemModel* model = tree->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex root = model->index(row, 0);
+                if (root.data(BaseMailboxItemModel::FullNameRole).toString() != BaseMailboxItem::localMailboxName())
+                    continue;
+                for (int below = 0; below < model->rowCount(root); ++below) {
+                    const QModelIndex folder = model->index(below, 0, root);
+                    if (folder.data(BaseMailboxItemModel::FullNameRole)
+                            .toString()
+                            .startsWith(BaseMailboxItem::localMailboxName() + QLatin1Char('/')))
+                        return folder.data(Qt::DisplayRole).toString();
+                }
+            }
+            return {};
+        };
+        QCOMPARE(archiveShown(), QStringLiteral("Archive"));
+        QCOMPARE(sortButton->text(), QStringLiteral("Date"));
+
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        LanguageManager::instance().setCurrentLanguage(language);
+        QTRY_COMPARE(sortButton->text(), sortField);
+        QVERIFY(settle(*page));
+        QVERIFY(!child<QWidget>(*page, "widgetEMailsLoadingAnimation")->isVisible());
+        QTRY_COMPARE(status(*page), QCoreApplication::translate("MailWidget", "Displaying %n E-mails", nullptr, 3));
+        QTRY_COMPARE(archiveShown(), archive);
+        LanguageManager::instance().setCurrentLanguage(english);
+        QTRY_COMPARE(sortButton->text(), QStringLiteral("Date"));
+        QTRY_COMPARE(archiveShown(), QStringLiteral("Archive"));
+        QTRY_COMPARE(status(*page), QStringLiteral("Displaying 3 E-mails"));
     }
 
     void homeEndEscapeAndCtrlOOnTheList()

@@ -5,6 +5,8 @@
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Utils/DateUtils.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibUi/ButtonPrimary.h>
 #include <QtTest/QtTest>
@@ -119,6 +121,30 @@ private Q_SLOTS:
         QCOMPARE(menu.paneAction()->initialDateTime(), proposed);
         if (proposed.isValid())
             QCOMPARE(menu.paneAction()->dateTime(), proposed);
+    }
+
+    // In every interface language the proposed time reads as the program writes dates elsewhere
+    // (the event's own start in its view), not in the locale's short form ("1/2/27", "1:00 PM").
+    void theProposedTimeIsWrittenAsEveryOtherDate_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("German") << QStringLiteral("German");
+        QTest::newRow("Russian") << QStringLiteral("Russian");
+    }
+
+    void theProposedTimeIsWrittenAsEveryOtherDate()
+    {
+        QFETCH(QString, language);
+        const QLocale before;
+        QLocale::setDefault(LanguageManager::toLocale(language));
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2027, 1, 2), QTime(14, 20)), &host);
+        TimeAndCommentWidget* pane = menu.paneAction()->pane();
+        const QString shown = pane->dateEdit()->text() + QStringLiteral(", ") + pane->timeEdit()->text();
+        QLocale::setDefault(before);
+        QCOMPARE(shown, AppUtils::Date::dateTimeText(QDateTime(QDate(2027, 1, 2), QTime(15, 0))));
+        QCOMPARE(shown, QStringLiteral("02/01/2027, 15:00"));
     }
 
     void hidingChoicesKeepsTheOthers()

@@ -20,7 +20,10 @@
 #include "Forms/Tasks/Composer/CreateTaskWidget.h"
 #include "Forms/Tasks/Composer/ProjectPickerWidget.h"
 #include "Forms/Tasks/Composer/SmartFilterButton.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
 #include "Forms/Tasks/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Models/ProjectModels.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
 #include "Forms/Tasks/TaskContextMenu.h"
 #include "Forms/Tasks/TaskDelegates.h"
 #include "Forms/Tasks/TaskPageWidgets.h"
@@ -35,6 +38,7 @@
 #include "Tasks/TaskManager.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibItemViews/CategorizedListView.h>
@@ -648,6 +652,41 @@ private Q_SLOTS:
         details->setTask(TaskItem());
         QVERIFY(!details->projectBadge());
         QCOMPARE(details->mailbox(), QString());
+    }
+
+    // A language switch with a task shown: its list, status and deadline badges and the list
+    // view's day titles speak the new language, as they do for a task chosen after it (the
+    // details kept "Taskbox" and "New").
+    void theDetailsFollowALanguageSwitch()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        select(page, { QStringLiteral("Report") });
+        TaskViewWidget* details = page.taskViewer;
+        QCOMPARE(details->projectBadge()->title(), QStringLiteral("Taskbox"));
+        const auto deadlineTitle = [details] {
+            auto* badge = details->findChild<BadgeWidget*>(QStringLiteral("deadlineBadge"));
+            return badge ? badge->title() : QString();
+        };
+        const auto expectedDeadline = [details] {
+            return TaskItemHelper::DateToStringLocale(details->task().endAt.toTimeZone(TaskHelper::DeadlineZone()));
+        };
+        QCOMPARE(deadlineTitle(), expectedDeadline());
+        const QString englishDeadline = deadlineTitle();
+        LanguageManager& languages = LanguageManager::instance();
+        const QString english = QLocale::languageToString(QLocale::English);
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            languages.setCurrentLanguage(language);
+            QVERIFY(ProjectItem::TaskboxLocaleString() != QLatin1String("Taskbox") || language == english);
+            QTRY_COMPARE(details->projectBadge()->title(), ProjectItem::TaskboxLocaleString());
+            QTRY_COMPARE(details->statusBadge()->title(), TaskStatus::StatusToString(TaskStatus::New));
+            QTRY_COMPARE(deadlineTitle(), expectedDeadline());
+            if (language != english)
+                QVERIFY(deadlineTitle() != englishDeadline);
+        }
+        QCOMPARE(details->statusBadge()->title(), QStringLiteral("New"));
+        QCOMPARE(deadlineTitle(), englishDeadline);
     }
 
     // The check box of a row: the server gets the completed task, the list shows it done.

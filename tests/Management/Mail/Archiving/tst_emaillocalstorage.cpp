@@ -184,6 +184,25 @@ private Q_SLOTS:
         languages.setCurrentLanguage(QStringLiteral("English"));
     }
 
+    // A folder tree made under one language renames the archive when the language changes, as
+    // a client started in the new language shows it (it kept "Archive" until a restart).
+    void theArchiveShownBeforeASwitchTakesTheNewLanguagesName()
+    {
+        clearStore();
+        LanguageManager& languages = LanguageManager::instance();
+        languages.setCurrentLanguage(QStringLiteral("English"));
+        store()->createDefaultMailbox();
+        MailboxItem item(nullptr);
+        item.setMailbox(QSharedPointer<Mailbox>::create(local(QStringLiteral("Archive"))));
+        QCOMPARE(item.displayName(), QStringLiteral("Archive"));
+        languages.setCurrentLanguage(QStringLiteral("Russian"));
+        QCOMPARE(item.displayName(), QString::fromUtf8("Архив"));
+        languages.setCurrentLanguage(QStringLiteral("German"));
+        QCOMPARE(item.displayName(), QStringLiteral("Archiv"));
+        languages.setCurrentLanguage(QStringLiteral("English"));
+        QCOMPARE(item.displayName(), QStringLiteral("Archive"));
+    }
+
     // An archive of a file from before the role was kept has the name of the language it was
     // made under: it becomes the archive under any language; a folder of the user's that only
     // looks like one (below another folder) is no archive and shows its own name.

@@ -31,10 +31,11 @@ void MailboxItem::setFullName(const QString& name)
 {
     BaseMailboxItem::setFullName(name);
     // The local archive keeps the name of the language it was made under; it shows the
-    // current language's.
+    // current language's, looked up at every read so that a language switch renames it.
     if (EmailLocalStorageSystem::mayBeArchiveName(name)
         && EmailLocalStorageSystem::instance()->isArchiveMailbox(name)) {
-        setDisplayName(EmailLocalStorageSystem::archiveDisplayName());
+        setTranslatedDisplayName(
+            EmailLocalStorageSystem::ArchiveNameContext, EmailLocalStorageSystem::ArchiveNameSource);
         return;
     }
     if (name != QLatin1String("INBOX") || !m_agent) {

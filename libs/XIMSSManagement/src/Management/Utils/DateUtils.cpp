@@ -369,6 +369,25 @@ QString monthTitle(const QLocale& locale, const QDate& date)
     return locale.toUpper(name.left(1)) + name.mid(1) + QLatin1Char(' ') + QString::number(date.year());
 }
 
+QString dateFormat()
+{
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+QString timeFormat()
+{
+    return QStringLiteral("HH:mm");
+}
+
+QString dateTimeText(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return {};
+    // The fields of the application's zone itself: a local time of the system's zone has no
+    // wall-clock time in the hour its change forward skips.
+    return ConvertToLocalTimeZone(dt).toString(dateFormat() + QStringLiteral(", ") + timeFormat());
+}
+
 QDateTime currentDateTimeWithoutSeconds()
 {
     return withoutSeconds(QDateTime::currentDateTime());

@@ -72,6 +72,12 @@ QString dayName(int day);
 /// not the genitive of a date) with its first letter upper-cased, as a title starts (Russian
 /// names are written in lower case), and the year.
 QString monthTitle(const QLocale& locale, const QDate& date);
+/// The numeric date and time the program writes in every interface language: "dd/MM/yyyy" and
+/// the 24-hour "HH:mm" (the locale names months and days only, never the order of the fields).
+QString dateFormat();
+QString timeFormat();
+/// @p dt in the application zone as "dd/MM/yyyy, HH:mm"; empty for an invalid value.
+QString dateTimeText(const QDateTime& dt);
 /// The current local date and time with seconds and milliseconds set to 0.
 QDateTime currentDateTimeWithoutSeconds();
 /// @p dateTime at the start of its minute (seconds and milliseconds dropped, zone kept).

@@ -339,7 +339,7 @@ void EmailLocalStorageSystem::endBulkWrite()
 
 QString EmailLocalStorageSystem::archiveDisplayName()
 {
-    return QCoreApplication::translate("EmailLocalStorageSystem", "Archive");
+    return QCoreApplication::translate(ArchiveNameContext, ArchiveNameSource);
 }
 
 QSharedPointer<Mailbox> EmailLocalStorageSystem::archiveMailbox()
@@ -366,7 +366,7 @@ QSharedPointer<Mailbox> EmailLocalStorageSystem::archiveMailbox()
 QStringList EmailLocalStorageSystem::archiveNames()
 {
     static const QStringList everyLanguage
-        = LanguageManager::instance().textInEveryLanguage("EmailLocalStorageSystem", "Archive");
+        = LanguageManager::instance().textInEveryLanguage(ArchiveNameContext, ArchiveNameSource);
     QStringList names = everyLanguage;
     if (!names.contains(archiveDisplayName())) {
         names << archiveDisplayName();

@@ -70,6 +70,9 @@ public:
     bool isArchiveMailbox(const QString& fullName);
     /// The archive's name in the current language, which the folder tree shows for it.
     static QString archiveDisplayName();
+    /// The translation context and source of that name.
+    static constexpr const char* ArchiveNameContext = "EmailLocalStorageSystem";
+    static constexpr const char* ArchiveNameSource = QT_TRANSLATE_NOOP("EmailLocalStorageSystem", "Archive");
     /// "Archive" in each of the program's languages and in the current one.
     static QStringList archiveNames();
     /// Whether the full name is a folder right below the local root named as archiveNames()
