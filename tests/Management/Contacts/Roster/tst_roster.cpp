@@ -274,7 +274,8 @@ private Q_SLOTS:
         QCOMPARE(bobEntry->getStatus(), XIMSS::PeerStatus::Offline);
         QSignalSpy told(alice->roster, &RosterManager::presenceChanged);
 
-        // When bob signs in and binds his session as the messenger does, alice sees him
+        // When bob signs in and binds his session as the messenger does (his call plug-in binds
+        // it too), alice sees him
         auto bob = client(QStringLiteral("bob"));
         QVERIFY(bob->signInAndRead());
         bool bound = false;
@@ -283,8 +284,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(bound, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(told.contains(QVariantList { QStringLiteral("bob@example.test") }), 10000);
         QCOMPARE(int(bobEntry->getStatus()), seen);
-        // and bob sees alice, who bound nothing, as unavailable
-        QCOMPARE(bob->roster->getPeer(QStringLiteral("alice@example.test"))->getStatus(), XIMSS::PeerStatus::Offline);
+        // and bob's roster read finds alice, whose session her call plug-in bound at her sign-in
+        QCOMPARE(bob->roster->getPeer(QStringLiteral("alice@example.test"))->getStatus(), XIMSS::PeerStatus::Online);
 
         // When bob's session ends, alice is told he is gone
         told.clear();
