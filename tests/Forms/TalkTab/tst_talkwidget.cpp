@@ -64,6 +64,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QAudioRecorder>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
@@ -1154,6 +1155,36 @@ private Q_SLOTS:
 
     // The input's height follows the pane's: a text change while the pane was tiny (before its
     // first layout) left the input a few pixels high, its line cut, until the next keystroke.
+    // The recorder finishes its file after Stop returns; the strip hands the file over only
+    // then, so that the upload holds what was heard up to Stop and nothing written later. (It
+    // was handed over at once: one message went on for seconds after Stop.)
+    void aVoiceMessageIsHandedOverOnlyOnceItsFileIsFinished()
+    {
+        bobWrites(QStringLiteral("speak"));
+        m_page->ActivateDialog(address("bob"));
+        VoiceMessageWidget* strip = pane().voiceInputWidget;
+        pane().buttonRecord->click();
+        QTRY_VERIFY(strip->isRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(strip->durationLabel()->text() != QStringLiteral("00:00"), 15000);
+        QString handedOver;
+        bool finishedThen = false;
+        qint64 sizeThen = -1;
+        connect(strip, &VoiceMessageWidget::startUploadFile, this, [&](const QString& path) {
+            handedOver = path;
+            const QMediaRecorder::Status status = strip->recorder()->mediaRecorder()->status();
+            finishedThen = strip->recorder()->isStopped() && status != QMediaRecorder::FinalizingStatus
+                && status != QMediaRecorder::RecordingStatus;
+            sizeThen = QFileInfo(path).size();
+        });
+        QSignalSpy sent(m_page->chatContainer(), &ChatContainer::uploadSent);
+        strip->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!handedOver.isEmpty(), 10000);
+        QVERIFY(finishedThen);
+        QVERIFY(sent.count() > 0 || sent.wait(20000));
+        // The tone goes on: the file the upload read does not grow afterwards.
+        QCOMPARE(QFileInfo(handedOver).size(), sizeThen);
+    }
+
     void theInputKeepsItsLineWhenThePaneGrows()
     {
         bobWrites(QStringLiteral("size check"));
@@ -1861,7 +1892,8 @@ private Q_SLOTS:
         bobsPage.show();
         QVERIFY(MaerluneTest::waitForWindowExposed(&bobsPage));
         bobsPage.ActivateDialog(address("alice"));
-        QTRY_COMPARE_WITH_TIMEOUT(bobsPage.chatContainer()->form().lblChatInfo->text(), QStringLiteral("Online"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            bobsPage.chatContainer()->form().lblChatInfo->text(), QStringLiteral("Online"), 10000);
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
             QVERIFY(m_page->grab().save(QDir(folder).filePath(QStringLiteral("presence-alice.png"))));

@@ -150,8 +150,7 @@ private Q_SLOTS:
         connect(&model, &ChatHistoryModel::unreadMessagesCountChanged, this,
             [](QSharedPointer<Dialog> d, unsigned count) { d->setUnreadMessages(count); });
         QList<unsigned> unreadAtInsert;
-        connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [&]() { unreadAtInsert << model.unreadMessages(); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&]() { unreadAtInsert << model.unreadMessages(); });
 
         auto peers = store(QStringLiteral("a@x"), { QStringLiteral("three") }, QDateTime::currentDateTimeUtc());
         model.addNotes(dialog, peers);
