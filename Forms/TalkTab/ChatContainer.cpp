@@ -251,6 +251,9 @@ ChatContainer::ChatContainer(QWidget* parent)
     connect(ui->buttonAttach, &QAbstractButton::clicked, this, &ChatContainer::onButtonAttachClicked);
     ui->buttonAttach->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
     connect(ui->buttonRecord, &QAbstractButton::clicked, this, &ChatContainer::onButtonRecordClicked);
+    // Send gives the composer back at once; the strip's file follows once it is finished.
+    connect(ui->voiceInputWidget->sendButton(), &QAbstractButton::clicked, this,
+        [this]() { ui->swInput->setCurrentWidget(ui->frameTextInput); });
     // The strip's file goes out as a storage link, like any other file.
     connect(
         ui->voiceInputWidget, &VoiceMessageWidget::startUploadFile, ui->voiceInputWidget,

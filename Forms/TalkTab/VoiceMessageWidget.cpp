@@ -7,6 +7,7 @@
 
 #include <LibFontAwesome/Glyph.h>
 
+#include <QAudioRecorder>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -78,6 +79,15 @@ VoiceMessageWidget::VoiceMessageWidget(QWidget* parent)
     connect(m_recorder, &AudioRecorder::stoppedByMaxFileSize, this, &VoiceMessageWidget::stopRecord);
     connect(m_buttonCancel, &QAbstractButton::clicked, this, &VoiceMessageWidget::cancelRecord);
     connect(m_buttonSend, &QAbstractButton::clicked, this, &VoiceMessageWidget::stopRecord);
+    const auto sendOnceFinished = [this]() {
+        if (m_sendWhenFinished && recordingFinished()) {
+            sendRecording();
+        }
+    };
+    connect(m_recorder, &AudioRecorder::statusChanged, this, sendOnceFinished);
+    connect(m_recorder, &AudioRecorder::stateChanged, this, sendOnceFinished);
+    // A recording error ends the recording and removes its file: that is reported then.
+    connect(m_recorder, &AudioRecorder::errorString, this, sendOnceFinished);
     removeLeftoverRecordings();
 }
 
@@ -124,6 +134,7 @@ void VoiceMessageWidget::startRecord()
         qCritical() << "Set audio device failed!";
         return;
     }
+    m_sendWhenFinished = false;
     removeFile(m_lastSent);
     m_lastSent.clear();
     if (m_recorder->tryStart()) {
@@ -139,6 +150,30 @@ void VoiceMessageWidget::stopRecord()
     if (m_recorder->mediaRecorder()) {
         m_recorder->stop();
     }
+    // The back end finishes the file after stop() returns: it is handed over once it is
+    // complete, so that it holds what was heard up to Stop and nothing written later.
+    if (!recordingFinished()) {
+        m_sendWhenFinished = true;
+        return;
+    }
+    sendRecording();
+}
+
+bool VoiceMessageWidget::recordingFinished() const
+{
+    const QMediaRecorder* media = m_recorder->mediaRecorder();
+    if (!media) {
+        return true;
+    }
+    const QMediaRecorder::Status status = media->status();
+    return media->state() == QMediaRecorder::StoppedState && status != QMediaRecorder::StartingStatus
+        && status != QMediaRecorder::RecordingStatus && status != QMediaRecorder::PausedStatus
+        && status != QMediaRecorder::FinalizingStatus;
+}
+
+void VoiceMessageWidget::sendRecording()
+{
+    m_sendWhenFinished = false;
     const QString path = m_recorder->temporaryFilePath();
     if (!path.isEmpty() && QFile::exists(path)) {
         m_lastSent = path;
@@ -152,6 +187,7 @@ void VoiceMessageWidget::stopRecord()
 void VoiceMessageWidget::cancelRecord()
 {
     reset();
+    m_sendWhenFinished = false;
     if (m_recorder->mediaRecorder()) {
         m_recorder->stop();
     }

@@ -50,9 +50,14 @@ protected:
 private:
     void reset();
     void retranslate();
+    /// The recorder has no recording running or being finished.
+    bool recordingFinished() const;
+    /// Hands the finished recording over for upload, or reports that it has no file.
+    void sendRecording();
 
     AudioRecorder* m_recorder = nullptr;
     QString m_lastSent;
+    bool m_sendWhenFinished = false; ///< Stop was pressed; the file goes once it is finished
     QFontIconButton* m_buttonCancel = nullptr;
     QFrame* m_frameMain = nullptr;
     DotBlinking* m_redDot = nullptr;

@@ -39,6 +39,9 @@
 #include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/RosterManager.h"
+#include "Contacts/ContactsDatabase.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -61,6 +64,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QAudioRecorder>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
@@ -253,6 +257,10 @@ private Q_SLOTS:
         // The client's own widget style, as the main window sets it.
         QApplication::setStyle(new ApplicationCustomStyle(ThemeManager::instance()));
         StorageManager::registerPlugin();
+        // The contact books with the roster, for the presence on the pane's information line.
+        ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
+        RosterManager::registerRoster();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
         QVERIFY(m_server->loadFixtureJson(R"({ "server": { "domain": "example.test" },
             "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
@@ -1147,6 +1155,36 @@ private Q_SLOTS:
 
     // The input's height follows the pane's: a text change while the pane was tiny (before its
     // first layout) left the input a few pixels high, its line cut, until the next keystroke.
+    // The recorder finishes its file after Stop returns; the strip hands the file over only
+    // then, so that the upload holds what was heard up to Stop and nothing written later. (It
+    // was handed over at once: one message went on for seconds after Stop.)
+    void aVoiceMessageIsHandedOverOnlyOnceItsFileIsFinished()
+    {
+        bobWrites(QStringLiteral("speak"));
+        m_page->ActivateDialog(address("bob"));
+        VoiceMessageWidget* strip = pane().voiceInputWidget;
+        pane().buttonRecord->click();
+        QTRY_VERIFY(strip->isRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(strip->durationLabel()->text() != QStringLiteral("00:00"), 15000);
+        QString handedOver;
+        bool finishedThen = false;
+        qint64 sizeThen = -1;
+        connect(strip, &VoiceMessageWidget::startUploadFile, this, [&](const QString& path) {
+            handedOver = path;
+            const QMediaRecorder::Status status = strip->recorder()->mediaRecorder()->status();
+            finishedThen = strip->recorder()->isStopped() && status != QMediaRecorder::FinalizingStatus
+                && status != QMediaRecorder::RecordingStatus;
+            sizeThen = QFileInfo(path).size();
+        });
+        QSignalSpy sent(m_page->chatContainer(), &ChatContainer::uploadSent);
+        strip->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!handedOver.isEmpty(), 10000);
+        QVERIFY(finishedThen);
+        QVERIFY(sent.count() > 0 || sent.wait(20000));
+        // The tone goes on: the file the upload read does not grow afterwards.
+        QCOMPARE(QFileInfo(handedOver).size(), sizeThen);
+    }
+
     void theInputKeepsItsLineWhenThePaneGrows()
     {
         bobWrites(QStringLiteral("size check"));
@@ -1823,6 +1861,47 @@ private Q_SLOTS:
 
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
     // list, a one-to-one chat with a reply, search, the room with its members and the server list.
+    // Two signed-in users in each other's roster see each other "Online" on their talk pages
+    // while they exchange notes: their sessions, bound for presence, publish the presence
+    // they saved (none here). It read "Offline" on both sides while the chat page had them
+    // online.
+    void bothSidesSeeEachOtherOnlineWhileTheyTalk()
+    {
+        m_server->withState([](XimssTest::ServerState& state) {
+            XimssTest::RosterEntry entry;
+            entry.subscription = QStringLiteral("both");
+            entry.name = QStringLiteral("Bob Example");
+            state.findAccount(QStringLiteral("alice"))->roster.insert(address("bob"), entry);
+            entry.name = QStringLiteral("Alice Example");
+            state.findAccount(QStringLiteral("bob"))->roster.insert(address("alice"), entry);
+        });
+        for (XIMSSAgent* agent : { m_alice, m_bob }) {
+            RosterManager* roster = agent->getPlugin<ContactsManager>()->getRosterManager();
+            QVERIFY(roster);
+            QSignalSpy read(roster, &RosterManager::finishingRead);
+            roster->onConnected();
+            QVERIFY(read.count() > 0 || read.wait(10000));
+        }
+        bobWrites(QStringLiteral("are you there?"));
+        m_page->ActivateDialog(address("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(pane().lblChatInfo->text(), QStringLiteral("Online"), 10000);
+
+        AgentManager::instance()->setCurrentAgentPeer(m_bob->peer());
+        TalkWidget bobsPage;
+        bobsPage.resize(1200, 800);
+        bobsPage.show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(&bobsPage));
+        bobsPage.ActivateDialog(address("alice"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            bobsPage.chatContainer()->form().lblChatInfo->text(), QStringLiteral("Online"), 10000);
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QVERIFY(m_page->grab().save(QDir(folder).filePath(QStringLiteral("presence-alice.png"))));
+            QVERIFY(bobsPage.grab().save(QDir(folder).filePath(QStringLiteral("presence-bob.png"))));
+        }
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+    }
+
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");

@@ -8,11 +8,14 @@
 #include "Utils/FileSystemUtils.h"
 
 #include <QAudioRecorder>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <optional>
 
 using Pulse = TestSupport::PrivatePulseAudio;
 
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void aRecordingErrorRemovesTheFileAndKeepsItsPath();
     void aDeviceIsFoundOnlyByItsExactName();
     void reportsBeforeTheEncoderWroteLogNothing();
+    void nothingSoundedAfterStopIsInTheFile_data();
+    void nothingSoundedAfterStopIsInTheFile();
 #endif
     void limitsOfZeroOrLessRestoreTheDefaults_data();
     void limitsOfZeroOrLessRestoreTheDefaults();
@@ -51,6 +56,8 @@ private Q_SLOTS:
 
 private:
     bool prepare(AudioRecorder& recorder);
+    /// sox's measure of a recorded Opus file, decoded to PCM (sox reads no Opus).
+    static std::optional<TestSupport::SoundMeasure> measureDecoded(const QString& path);
     Pulse m_pulse;
     std::unique_ptr<QProcess> m_tone;
 };
@@ -82,6 +89,19 @@ bool tst_AudioRecorder::prepare(AudioRecorder& recorder)
 {
     const QAudioDeviceInfo mic = AudioRecorder::audioDeviceByName(Pulse::microphone(QStringLiteral("alice")));
     return !mic.isNull() && recorder.trySetAudioDevice(mic, QMultimedia::NormalQuality);
+}
+
+std::optional<TestSupport::SoundMeasure> tst_AudioRecorder::measureDecoded(const QString& path)
+{
+    const QString decoded = path + QStringLiteral(".wav");
+    const int exit = QProcess::execute(QStringLiteral("gst-launch-1.0"),
+        { QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + path, QStringLiteral("!"),
+            QStringLiteral("decodebin"), QStringLiteral("!"), QStringLiteral("audioconvert"), QStringLiteral("!"),
+            QStringLiteral("wavenc"), QStringLiteral("!"), QStringLiteral("filesink"),
+            QStringLiteral("location=") + decoded });
+    const auto sound = exit == 0 ? Pulse::measure(decoded) : std::nullopt;
+    QFile::remove(decoded);
+    return sound;
 }
 
 #ifdef MAERLUNE_NO_AUDIO_DEVICE
@@ -130,17 +150,7 @@ void tst_AudioRecorder::recordsTheMicrophoneIntoAPrivateTemporaryOpusFile()
         qPrintable(file.fileName()));
     // Compressed: well under the 176 kB a second of 44.1 kHz stereo PCM.
     QVERIFY2(file.size() < recorder.duration() * 40, qPrintable(QString::number(file.size())));
-    // Decoded to PCM to be measured (the measuring tool reads no Opus).
-    const QString decoded = file.absoluteFilePath() + QStringLiteral(".wav");
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("gst-launch-1.0"),
-            { QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + file.absoluteFilePath(),
-                QStringLiteral("!"), QStringLiteral("decodebin"), QStringLiteral("!"), QStringLiteral("audioconvert"),
-                QStringLiteral("!"), QStringLiteral("wavenc"), QStringLiteral("!"), QStringLiteral("filesink"),
-                QStringLiteral("location=") + decoded }),
-        0);
-    const auto sound = Pulse::measure(decoded);
-    QFile::remove(decoded);
+    const auto sound = measureDecoded(file.absoluteFilePath());
     QVERIFY(sound);
     QVERIFY2(sound->rmsAmplitude > 0.1, qPrintable(QString::number(sound->rmsAmplitude)));
     QVERIFY2(sound->voicedSeconds > 1.0, qPrintable(QString::number(sound->voicedSeconds)));
@@ -164,6 +174,53 @@ void tst_AudioRecorder::startingTwiceReportsAndKeepsTheFirstRecording()
     recorder.stop();
     QTRY_VERIFY(recorder.isStopped());
     QFile::remove(first);
+}
+
+void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile_data()
+{
+    QTest::addColumn<qint64>("recordMs");
+    // Stop pressed while the recording still starts (the first one of a run, whose sound
+    // system starts cold, went on for seconds after Stop), and after a while.
+    QTest::newRow("stop while it starts") << qint64(0);
+    QTest::newRow("stop after a second and a half") << qint64(1500);
+}
+
+// The microphone keeps hearing the tone after Stop: whatever the file holds was heard before
+// Stop, and the file is finished when the recorder says it stopped.
+void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile()
+{
+    QFETCH(qint64, recordMs);
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
+    QElapsedTimer sinceStart;
+    QVERIFY(recorder.tryStart());
+    sinceStart.start();
+    if (recordMs > 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(!durations.isEmpty() && durations.last().at(0).toLongLong() >= recordMs, 15000);
+    }
+    recorder.stop();
+    // Everything in the file was heard by now (plus the back end's buffering of a few tenths).
+    const double heardSeconds = sinceStart.elapsed() / 1000.0;
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.isStopped(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.mediaRecorder()->status() != QMediaRecorder::FinalizingStatus
+            && recorder.mediaRecorder()->status() != QMediaRecorder::StartingStatus,
+        10000);
+    const QString path = recorder.temporaryFilePath();
+    const qint64 size = QFileInfo(path).size();
+    // A fixed wait only shows that nothing more comes: the tone goes on meanwhile.
+    QTest::qWait(3000);
+    QCOMPARE(QFileInfo(path).size(), size);
+    QCOMPARE(recorder.mediaRecorder()->state(), QMediaRecorder::StoppedState);
+    if (size > 0) {
+        const auto sound = measureDecoded(path);
+        QVERIFY(sound);
+        QVERIFY2(sound->voicedSeconds <= heardSeconds + 0.5,
+            qPrintable(QStringLiteral("%1 s in the file, %2 s heard before Stop")
+                           .arg(sound->voicedSeconds)
+                           .arg(heardSeconds)));
+    }
+    QFile::remove(path);
 }
 
 void tst_AudioRecorder::aShortDurationLimitStopsTheRecordingByItself()

@@ -132,6 +132,35 @@ private Q_SLOTS:
         QCOMPARE(unread.count(), 1);
     }
 
+    // The feed shows the unread line above row (count - unread), read when the count changes:
+    // a note of the user's own clears the unread count before its row comes, so that the line
+    // goes instead of moving down onto the newest notes; a peer's note leaves the count alone.
+    void anOwnNoteClearsTheUnreadCountBeforeItsRowComes()
+    {
+        QCOMPARE(store(QStringLiteral("a@x"), { QStringLiteral("one"), QStringLiteral("two") },
+                     QDateTime::currentDateTimeUtc().addSecs(-600))
+                     .size(),
+            2);
+        ChatHistoryModel model;
+        model.updateDbProvider(m_dialogs->dbEngine());
+        auto dialog = QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("a@x"), QString());
+        dialog->setUnreadMessages(2);
+        model.setDialog(dialog);
+        // As the talk page wires it: the model's request changes the dialog's count.
+        connect(&model, &ChatHistoryModel::unreadMessagesCountChanged, this,
+            [](QSharedPointer<Dialog> d, unsigned count) { d->setUnreadMessages(count); });
+        QList<unsigned> unreadAtInsert;
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&]() { unreadAtInsert << model.unreadMessages(); });
+
+        auto peers = store(QStringLiteral("a@x"), { QStringLiteral("three") }, QDateTime::currentDateTimeUtc());
+        model.addNotes(dialog, peers);
+        auto own = store(QStringLiteral("a@x"), { QStringLiteral("mine") }, QDateTime::currentDateTimeUtc());
+        own.first()->setFromMe(true);
+        model.addNotes(dialog, own);
+        QCOMPARE(unreadAtInsert, (QList<unsigned> { 2, 0 }));
+        QCOMPARE(dialog->unreadMessages(), 0u);
+    }
+
     void pagingFromTheEndToTheTopReadsEveryNoteInOrder()
     {
         // Given a long dialog whose rows are read from its end upwards, as the feed pages back,

@@ -17,6 +17,7 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Contacts/Tables/RosterPeerDbProvider.h"
+#include "Transactions/CallSignalRequests.h"
 #include "Transactions/PeerStatus.h"
 #include "Transactions/PresenceMessages.h"
 #include "Types/Contacts/RosterPeer.h"
@@ -239,6 +240,58 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 10000);
         QCOMPARE(told.first().at(0).toString(), QStringLiteral("bob@example.test"));
         QCOMPARE(bob->getStatus(), XIMSS::PeerStatus::Away);
+    }
+
+    void aSessionBoundForPresenceIsSeenWithItsSavedPresenceUntilItEnds_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("seen");
+        QTest::newRow("nothing saved") << QString() << int(XIMSS::PeerStatus::Online);
+        QTest::newRow("away saved") << QStringLiteral("away") << int(XIMSS::PeerStatus::Away);
+        QTest::newRow("offline saved") << QStringLiteral("offline") << int(XIMSS::PeerStatus::Offline);
+    }
+    // A client publishes its presence only when its user changes it; a session that binds for
+    // presence is seen with the presence saved in the account's preferences. Bound, it was seen
+    // "unavailable" on both sides while the two exchanged notes.
+    void aSessionBoundForPresenceIsSeenWithItsSavedPresenceUntilItEnds()
+    {
+        QFETCH(QString, saved);
+        QFETCH(int, seen);
+        if (!saved.isEmpty()) {
+            m_server->withState([&](XimssTest::ServerState& state) {
+                state.findAccount(QStringLiteral("bob"))
+                    ->prefs.insert(QStringLiteral("presence"),
+                        XimssTest::XmlElement(QStringLiteral("presence"))
+                            .addChild(XimssTest::XmlElement(QStringLiteral("subKey"))
+                                          .setAttribute(QStringLiteral("key"), QStringLiteral("presence"))
+                                          .setText(saved)));
+            });
+        }
+        // Given alice signed in with bob not yet there
+        auto alice = client();
+        QVERIFY(alice->signInAndRead());
+        const auto bobEntry = alice->roster->getPeer(QStringLiteral("bob@example.test"));
+        QCOMPARE(bobEntry->getStatus(), XIMSS::PeerStatus::Offline);
+        QSignalSpy told(alice->roster, &RosterManager::presenceChanged);
+
+        // When bob signs in and binds his session as the messenger does (his call plug-in binds
+        // it too), alice sees him
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(bob->signInAndRead());
+        bool bound = false;
+        bob->agent->startTransaction(new tran_SignalBind(
+            QStringLiteral("test"), false, bob->agent.get(), [&bound](Transaction*) { bound = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(bound, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(QVariantList { QStringLiteral("bob@example.test") }), 10000);
+        QCOMPARE(int(bobEntry->getStatus()), seen);
+        // and bob's roster read finds alice, whose session her call plug-in bound at her sign-in
+        QCOMPARE(bob->roster->getPeer(QStringLiteral("alice@example.test"))->getStatus(), XIMSS::PeerStatus::Online);
+
+        // When bob's session ends, alice is told he is gone
+        told.clear();
+        QVERIFY(m_server->endSession(m_server->sessionIds(QStringLiteral("bob")).value(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(QVariantList { QStringLiteral("bob@example.test") }), 10000);
+        QCOMPARE(bobEntry->getStatus(), XIMSS::PeerStatus::Offline);
     }
 
     /// A card is the roster's whenever it comes: on the long poll after the answer to the

@@ -78,6 +78,9 @@ struct Session
     /// Open calendars ("calendarOpen"): the client's handle to the mailbox name.
     QMap<QString, QString> calendars;
     QString presence; ///< the last "presenceSet"
+    /// "signalBind" asked for presence ("presence" "yes"): until a "presenceSet" the session
+    /// publishes the presence saved in the account's "presence" preference, "online" without one.
+    bool presenceBound = false;
     bool smimeUnlocked = false;
     /// Uploaded files by upload id; messages refer to them by "uploadID".
     QMap<QString, UploadedFile> uploads;

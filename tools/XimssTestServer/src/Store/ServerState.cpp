@@ -2,6 +2,7 @@
 
 #include "Handlers/BuiltinHandlers.h"
 #include "Handlers/Chat/ChatActions.h"
+#include "Handlers/Contacts/RosterRequests.h"
 #include "Store/StateFile.h"
 
 #include <QDebug>
@@ -99,10 +100,17 @@ Session& ServerState::addSession(Session session)
 
 bool ServerState::endSession(const QString& id)
 {
-    if (sessions.remove(id) == 0) {
+    const auto session = sessions.constFind(id);
+    if (session == sessions.constEnd()) {
         return false;
     }
+    const bool published = session->live && (session->presenceBound || !session->presence.isEmpty());
+    const QString login = session->login;
+    sessions.remove(id);
     ChatActions::ximssSessionEnded(*this, id);
+    if (const Account* account = published ? findAccount(login) : nullptr) {
+        announcePresence(*this, *account);
+    }
     return true;
 }
 

@@ -273,6 +273,15 @@ void ChatHistoryModel::addNotes(QSharedPointer<Dialog> dialog, QVector<QSharedPo
             at = it.value();
         }
     }
+    // A note of the user's own means the user has read what came before it. The count goes
+    // to zero before the row comes: the feed places the unread line by the rows' count and
+    // the unread count together, and with the old count the line would move down onto the
+    // newest notes.
+    const bool ownNote = std::any_of(notes.cbegin(), notes.cend(),
+        [](const QSharedPointer<DialogHistoryNote>& note) { return note && note->getFromMe(); });
+    if (ownNote && unreadMessages() > 0) {
+        setUnreadMessages(0);
+    }
     const int n = notes.size();
     beginInsertRows(QModelIndex(), at, at + n - 1);
     for (auto it = _rowByIid.begin(); it != _rowByIid.end(); ++it) {

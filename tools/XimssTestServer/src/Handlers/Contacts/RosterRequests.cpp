@@ -89,15 +89,47 @@ QString photoHash(const Account& account)
                            : QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Sha1).toHex());
 }
 
-/// The presence of @p account as its watchers get it: the word of its last "presenceSet" in a
-/// live session, else "unavailable".
+/// The word of the presence saved in the account's "presence" preference (its "subKey" with
+/// the "key" "presence"), empty without one.
+QString savedPresenceWord(const Account& account)
+{
+    const auto pref = account.prefs.constFind(QStringLiteral("presence"));
+    if (pref == account.prefs.constEnd()) {
+        return QString();
+    }
+    QList<const XmlElement*> pending { &*pref };
+    while (!pending.isEmpty()) {
+        const XmlElement* element = pending.takeFirst();
+        if (element->name() == QLatin1String("subKey")
+            && element->attribute(QStringLiteral("key")) == QLatin1String("presence")) {
+            return element->text().trimmed();
+        }
+        for (const XmlElement& child : element->children()) {
+            pending.append(&child);
+        }
+    }
+    return QString();
+}
+
+/// The presence of @p account as its watchers get it: in a live session, the word of its last
+/// "presenceSet", or for a session bound for presence without one the saved presence ("online"
+/// when none is saved); "unavailable" when no live session publishes one.
 XmlElement presenceOf(const ServerState& state, const Account& account)
 {
     QString word;
     for (const Session& session : state.sessions) {
-        if (session.live && session.login == account.login && !session.presence.isEmpty()
-            && session.presence != QLatin1String("offline")) {
-            word = session.presence;
+        if (!session.live || session.login != account.login) {
+            continue;
+        }
+        QString published = session.presence;
+        if (published.isEmpty() && session.presenceBound) {
+            published = savedPresenceWord(account);
+            if (published.isEmpty()) {
+                published = QStringLiteral("online");
+            }
+        }
+        if (!published.isEmpty() && published != QLatin1String("offline")) {
+            word = published;
         }
     }
     XmlElement presence(QStringLiteral("presence"));
@@ -324,14 +356,16 @@ void iqSend(RequestContext& context)
 
 void announcePresence(RequestContext& context)
 {
-    ServerState& state = context.state();
-    const Account* account = context.account();
-    if (!account) {
-        return;
+    if (const Account* account = context.account()) {
+        announcePresence(context.state(), *account);
     }
-    const XmlElement presence = presenceOf(state, *account);
+}
+
+void announcePresence(ServerState& state, const Account& account)
+{
+    const XmlElement presence = presenceOf(state, account);
     for (const Account& watcher : state.accounts) {
-        const auto entry = watcher.roster.constFind(account->userName);
+        const auto entry = watcher.roster.constFind(account.userName);
         if (entry != watcher.roster.constEnd() && seesPeer(entry->subscription)) {
             queueToAccount(state, watcher.login, presence);
         }

@@ -1,5 +1,6 @@
 #include "Handlers/Messenger/MessengerRequests.h"
 
+#include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Messenger/RoomService.h"
 #include "XimssTestServer/Account.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -75,6 +76,12 @@ void signalBind(const RequestHandler& previous, RequestContext& context)
     if (context.errorNum() == 0 && context.session()
         && context.request().attribute(QStringLiteral("readIM")) == QLatin1String("1")) {
         context.session()->options.insert(ReadsIM, QStringLiteral("yes"));
+    }
+    // A session bound for presence is present from now on: its watchers learn it at once.
+    if (context.errorNum() == 0 && context.session() && !context.session()->presenceBound
+        && context.request().attribute(QStringLiteral("presence")) == QLatin1String("yes")) {
+        context.session()->presenceBound = true;
+        announcePresence(context);
     }
 }
 

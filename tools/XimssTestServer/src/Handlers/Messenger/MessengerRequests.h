@@ -8,6 +8,8 @@ class HandlerTable;
 
 /// The first-generation messenger between the accounts' sessions:
 /// - "signalBind" with "readIM" = "1" marks the session as one that reads instant messages;
+///   with "presence" = "yes" the session publishes the account's saved presence to its
+///   watchers (until a "presenceSet"), and its end publishes the account's presence again;
 /// - "sendIM" to a user ("peer" an account's address; the chat service's task keeps its own
 ///   handler): a "body" goes as "readIM" to every such session of the peer (also none), with
 ///   "peer" the sender's address, "peerName" the sender's real name and "type" "chat"; a
