@@ -77,6 +77,9 @@ CardViewForm::CardViewForm(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     auto* texts = new LibUi::TranslatedTexts(this, "CardViewForm");
+    // The rows' names are made from the contact's data in the interface's language: the card is
+    // made again after a change of the language.
+    texts->follow([this] { showAgain(); });
     m_friendAdd = new QPushButton(this);
     texts->set(m_friendAdd, "text", QT_TR_NOOP("Add as Friend"));
     m_friendRemove = new QPushButton(this);
@@ -253,9 +256,19 @@ void CardViewForm::onEmailClicked(const QString& address)
     EmailComposeSdk::Compose(payload);
 }
 
+void CardViewForm::showAgain()
+{
+    if (const auto directory = m_peer.dynamicCast<DirectoryPeer>()) {
+        setPeer(directory);
+    } else if (const auto extended = m_peer.dynamicCast<ExtendedPeer>()) {
+        setPeer(extended, m_type);
+    }
+}
+
 void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
 {
     m_peer = peer;
+    m_type = type;
     if (!peer)
         return;
     reset(*peer);

@@ -66,6 +66,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Shows the shown contact again (after a change of the language).
+    void showAgain();
     void reset(const Peer& peer);
     ContactsManager* contactsManager() const;
     void addField(const QString& label, const QString& value);
@@ -76,6 +78,7 @@ private:
     QLabel* clickableValue(const char* name, const QString& text);
 
     QSharedPointer<Peer> m_peer;
+    int m_type = 0; ///< the kind of book the shown contact comes from (setPeer's type)
     QLabel* m_avatar = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_address = nullptr;

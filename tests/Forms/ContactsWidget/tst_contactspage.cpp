@@ -33,6 +33,7 @@
 #include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
+#include "Utils/LanguageManager.h"
 #include <QtWidgets/QAbstractButton>
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
@@ -258,6 +259,7 @@ private Q_SLOTS:
     void theCardsButtonsFollowTheKindOfRecord();
     void theCardShowsTheRowsTheRecordHolds_data();
     void theCardShowsTheRowsTheRecordHolds();
+    void theCardsRowsFollowALanguageSwitch();
     void fieldsWithTheCompleterTakeTypedText_data();
     void fieldsWithTheCompleterTakeTypedText();
     void aCardWhoseChangeFailedShowsTheServersErrors();
@@ -599,6 +601,27 @@ void ContactsPageTest::theCardShowsTheRowsTheRecordHolds()
     CardViewForm view;
     view.setPeer(peer, type);
     QCOMPARE(view.shownFields(), rows);
+}
+
+// A card shown before a switch of the language names its rows as a card made in the new
+// language does (the rows are made from the record, not by the form).
+void ContactsPageTest::theCardsRowsFollowALanguageSwitch()
+{
+    const auto eve = QSharedPointer<DomainPeer>::create(QStringLiteral("eve@example.test"), QStringLiteral("Eve"));
+    CardViewForm shown;
+    shown.setPeer(eve, 1);
+    const QStringList english = shown.shownFields();
+    LanguageManager& languages = LanguageManager::instance();
+    const QString englishName = QLocale::languageToString(QLocale::English);
+    for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), englishName }) {
+        languages.setCurrentLanguage(language);
+        CardViewForm fresh;
+        fresh.setPeer(eve, 1);
+        if (language != englishName)
+            QVERIFY(fresh.shownFields() != english);
+        QTRY_COMPARE(shown.shownFields(), fresh.shownFields());
+    }
+    QCOMPARE(shown.shownFields(), english);
 }
 
 // Fields that complete from the contacts (a group member's, Share to User's) take the

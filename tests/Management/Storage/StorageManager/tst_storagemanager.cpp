@@ -74,6 +74,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         StorageManager::registerPlugin();
+        // The capture's hub goes into the network logger's sinks before any agent logs to it:
+        // a logger's sinks are read without a lock by every thread that logs.
+        {
+            LogCapture network({ QStringLiteral("network-alice@example.test") });
+        }
         m_session = std::make_unique<StorageSession>();
         QVERIFY(m_session->start());
     }
