@@ -202,6 +202,9 @@ private Q_SLOTS:
         QueuedSpy finished(&reader, &ScheduleReader::finished);
         const QList<QString> users { QStringLiteral("bob@example.test"), QStringLiteral("carol@example.test"),
             QStringLiteral("dan@example.test") };
+        // The answers are held a moment, so that the second read surely finds the first under way
+        // (on a busy machine the first could otherwise end before the next line runs).
+        m_server.injectFault(XimssTest::Fault::delay(1000).forTag(QStringLiteral("freeBusyRead")).times(3));
         reader.read(users, moscow(4, 0), moscow(5, 0));
         QTest::ignoreMessage(QtDebugMsg, "Previous request has not yet completed!");
         reader.read(QList<QString> { QStringLiteral("alice@example.test") }, moscow(4, 0), moscow(5, 0));
