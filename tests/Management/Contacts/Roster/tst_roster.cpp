@@ -25,6 +25,7 @@
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
+#include <atomic>
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -278,10 +279,11 @@ private Q_SLOTS:
         // it too), alice sees him
         auto bob = client(QStringLiteral("bob"));
         QVERIFY(bob->signInAndRead());
-        bool bound = false;
+        // (the binding ends on the agent's worker)
+        std::atomic<bool> bound { false };
         bob->agent->startTransaction(new tran_SignalBind(
             QStringLiteral("test"), false, bob->agent.get(), [&bound](Transaction*) { bound = true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(bound, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bound.load(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(told.contains(QVariantList { QStringLiteral("bob@example.test") }), 10000);
         QCOMPARE(int(bobEntry->getStatus()), seen);
         // and bob's roster read finds alice, whose session her call plug-in bound at her sign-in

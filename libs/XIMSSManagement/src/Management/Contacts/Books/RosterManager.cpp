@@ -356,7 +356,11 @@ void RosterManager::handleVCard(const QSharedPointer<InMsg_IqRead>& answer)
         return;
     }
     entry->fillVCard(answer->vCard());
-    if (writeEntry(entry)) {
+    const bool written = writeEntry(entry);
+    // Told after the lock: a receiver (the messenger's dialogs) takes locks of its own that it
+    // also holds while it asks the roster.
+    locker.unlock();
+    if (written) {
         Q_EMIT updatedPeer(entry);
     }
 }
