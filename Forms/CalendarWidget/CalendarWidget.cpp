@@ -23,6 +23,7 @@
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
@@ -70,6 +71,7 @@
 #include <QVBoxLayout>
 #include <QtQml/qqml.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -672,6 +674,19 @@ void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Cal
             break;
         }
     }
+    // The views hold rows only for the weeks they cover, and none before the page's model has
+    // taken the stored events in (a page made for this proposal, a moment ago): the stored
+    // event itself is opened then. The composer reads the item only while it is made.
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    std::unique_ptr<CalendarEventItem> stored;
+    if (!found && event) {
+        if (auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr) {
+            if (const auto storedEvent = CalendarEventDbProvider(manager->getDbEngine()).eventBy(event->eventUid())) {
+                stored = std::make_unique<CalendarEventItem>(agent, storedEvent);
+                found = stored.get();
+            }
+        }
+    }
     if (!found) {
         qCritical() << "Unable to find event!";
         return;
@@ -682,8 +697,7 @@ void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Cal
     if (!calendar) {
         return;
     }
-    auto* dialog
-        = EventComposerDialog::editEvent(calendar, found, false, AgentManager::instance()->getCurrentAgent(), nullptr);
+    auto* dialog = EventComposerDialog::editEvent(calendar, found, false, agent, nullptr);
     dialog->setDateTime(dateTimeStart, dateTimeEnd);
     dialog->show();
 }

@@ -3,6 +3,7 @@
 // clicks Accept in the calendar block the reader shows above it; alice's INBOX gets bob's
 // reply whose block records the answer, and alice's calendar page shows bob as accepted in
 // the event's window. (The meeting is published through the calendar's publish command.)
+// Then bob proposes a new time for another meeting, which alice accepts from her mail.
 
 #include "../../Support/WindowWaits.h"
 #include "CalendarPageTestSupport.h"
@@ -20,6 +21,8 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventModel.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Forms/CalendarWidget/EventViewDialog.h"
 #include "Forms/MailWidget/MailWidget.h"
@@ -39,6 +42,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
@@ -99,6 +103,30 @@ class TestCalendarMeeting : public QObject
         return part;
     }
 
+    /// Publishes alice's meeting with bob from @p start to @p end in her calendar; its UID, or
+    /// an empty one when it could not be kept.
+    static QString publishMeeting(
+        CalendarsManager* calendars, const QString& summary, const QDateTime& start, const QDateTime& end)
+    {
+        auto meeting = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        meeting->setSummary(summary);
+        meeting->setDateStart(start);
+        meeting->setDateEnd(end);
+        meeting->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+        meeting->addAttendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+            Kestrune::Calendars::NeedsAction);
+        if (!calendars->tryStoreCalendarLocal(meeting, calendars->getMailbox(QStringLiteral("Calendar")))) {
+            return QString();
+        }
+        auto* publish
+            = calendars->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(meeting, true, QString());
+        if (!publish) {
+            return QString();
+        }
+        publish->exec();
+        return meeting->eventUid();
+    }
+
     /// The block the mail reader shows for a calendar mail of @p from in @p reader's INBOX.
     QPointer<BaseEmailNotifyBlock> readerBlock(XIMSSAgent* reader, const QString& from, const QByteArray& part)
     {
@@ -142,19 +170,10 @@ private Q_SLOTS:
         page.setCurrentDate(QDate(2024, 5, 23));
 
         // alice publishes the meeting with bob.
-        auto meeting = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
-        meeting->setSummary(QStringLiteral("Design review"));
-        meeting->setDateStart(QDateTime(QDate(2024, 5, 23), QTime(9, 30), Qt::UTC));
-        meeting->setDateEnd(QDateTime(QDate(2024, 5, 23), QTime(10, 30), Qt::UTC));
-        meeting->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
-        meeting->addAttendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
-            Kestrune::Calendars::NeedsAction);
-        QVERIFY(aliceCalendars->tryStoreCalendarLocal(meeting, aliceCalendars->getMailbox(QStringLiteral("Calendar"))));
-        auto* publish = aliceCalendars->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
-            meeting, true, QString());
-        QVERIFY(publish);
-        publish->exec();
-        const QString uid = meeting->eventUid();
+        const QString uid = publishMeeting(aliceCalendars, QStringLiteral("Design review"),
+            QDateTime(QDate(2024, 5, 23), QTime(9, 30), Qt::UTC),
+            QDateTime(QDate(2024, 5, 23), QTime(10, 30), Qt::UTC));
+        QVERIFY(!uid.isEmpty());
 
         // bob's mail page: he opens the invitation in his INBOX, and the reader shows the
         // calendar block above it, whose Accept answers alice.
@@ -291,6 +310,119 @@ private Q_SLOTS:
         }
         QVERIFY2(shown.contains(QStringLiteral("bob@example.test ACCEPTED")), qPrintable(shown.join(QLatin1Char(','))));
         dialog->close();
+    }
+
+    // bob proposes a new time; alice accepts the proposal in her mail while her calendar page
+    // is being made for it (a start that has not shown the page yet, whose events are still
+    // read): the stored meeting opens at the proposed time, and saving it moves the meeting.
+    // The page had no rows yet and opened nothing ("Unable to find event!"), the proposal mail
+    // went all the same.
+    void aProposalAcceptedOnAPageJustMadeMovesTheMeeting()
+    {
+        XIMSSAgent* alice = agent(QStringLiteral("alice@example.test"));
+        XIMSSAgent* bob = agent(QStringLiteral("bob@example.test"));
+        CalendarsManager* aliceCalendars = alice->getPlugin<CalendarsManager>();
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
+
+        const QString uid = publishMeeting(aliceCalendars, QStringLiteral("Planning"),
+            QDateTime(QDate(2024, 6, 3), QTime(16, 0), Qt::UTC), QDateTime(QDate(2024, 6, 3), QTime(16, 30), Qt::UTC));
+        QVERIFY(!uid.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto stored = CalendarEventDbProvider(aliceCalendars->getDbEngine()).eventBy(uid);
+                return stored && stored->uid() > 0;
+            }(),
+            10000);
+
+        // bob accepts with a new time, as the invitation block's "Propose new time" sends it.
+        QByteArray request;
+        QTRY_VERIFY_WITH_TIMEOUT(!(request = lastCalendarMail(QStringLiteral("bob"), "Planning")).isEmpty(), 10000);
+        NotifyBlockFactory::Factory::Context read;
+        read.agent = bob;
+        read.email.from = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QString());
+        read.email.mailbox = QStringLiteral("INBOX");
+        QVERIFY(EventNotifyBlockFactory().canHandle(request, read));
+        const auto invited = read.data.value(0).value<QSharedPointer<Kestrune::Calendars::CalendarEvent>>();
+        QVERIFY(invited);
+        invited->setCalendarName(QStringLiteral("Calendar"));
+        auto* answer
+            = bob->getPlugin<CalendarsManager>()->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(
+                invited, true, QStringLiteral("Later suits me"));
+        QVERIFY(answer);
+        // A wall-clock time, as the block's time fields give it.
+        answer->setProposedTimeStart(QDateTime(QDate(2024, 6, 3), QTime(17, 0)));
+        answer->exec();
+
+        QByteArray counter;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(counter = lastCalendarMail(QStringLiteral("alice"), "method=COUNTER")).isEmpty(), 10000);
+        QPointer<BaseEmailNotifyBlock> proposal = readerBlock(alice, QStringLiteral("bob@example.test"), counter);
+        QVERIFY(proposal);
+        // The time proposed, as the server wrote it into the proposal.
+        NotifyBlockFactory::Factory::Context proposalRead;
+        proposalRead.agent = alice;
+        QVERIFY(EventNotifyBlockFactory().canHandle(counter, proposalRead));
+        const QDateTime proposed = proposalRead.data.value(0)
+                                       .value<QSharedPointer<Kestrune::Calendars::CalendarEvent>>()
+                                       ->dateStart()
+                                       .toUTC();
+        QCOMPARE(proposed.time().minute(), 0);
+        QCOMPARE(proposal->objectName(), QStringLiteral("CalendarCounterNotifyBlock"));
+
+        // The window's handler: the page made now, brought forward, given the proposal.
+        std::unique_ptr<CalendarWidget> page;
+        EventNotifyBlockFactory::setCounterHandler(
+            [&page](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateTime& start,
+                const QDateTime& end) {
+                page = std::make_unique<CalendarWidget>();
+                page->resize(1200, 800);
+                page->show();
+                page->editCounterCalendarEvent(event, start, end);
+            });
+        Q_EMIT proposal->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
+        EventNotifyBlockFactory::setCounterHandler({});
+        QVERIFY(page);
+        QPointer<EventComposerDialog> composer;
+        QTRY_VERIFY((composer = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<EventComposerDialog*>(widget); found && found->isVisible()) {
+                    return found;
+                }
+            }
+            return static_cast<EventComposerDialog*>(nullptr);
+        }()));
+        QCOMPARE(composer->form().lineEditSubject->text(), QStringLiteral("Planning"));
+        QCOMPARE(composer->fieldsStart().toUTC(), proposed);
+        QCOMPARE(composer->fieldsEnd().toUTC(), proposed.addSecs(30 * 60));
+
+        // Saved, the meeting is at the new time on the server and on the page.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->accept();
+            }
+        });
+        closer.start(20);
+        composer->onSaveClicked();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto stored = CalendarEventDbProvider(aliceCalendars->getDbEngine()).eventBy(uid);
+                return stored && stored->dateStart().toUTC() == proposed;
+            }(),
+            10000);
+        page->setCurrentDate(proposed.date());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (CalendarEventItem* item : page->aggregateModel()->sourceModel()->events()) {
+                    if (item->event()->eventUid() == uid && item->event()->dateStart().toUTC() == proposed) {
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            10000);
+        closer.stop();
+        delete composer.data();
     }
 };
 
