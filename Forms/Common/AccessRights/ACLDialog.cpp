@@ -34,6 +34,12 @@ QString currentServer()
     return agent ? agent->getConnectionInfo()->getServer() : QString();
 }
 
+QString currentUserName()
+{
+    const XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    return agent ? agent->getConnectionInfo()->getUserName() : QString();
+}
+
 QPixmap glyph(uint codepoint, const char* color, int size)
 {
     return LibFontAwesome::Rasterize(
@@ -254,8 +260,17 @@ bool ACLDialog::isPeerInDomain(const QSharedPointer<Peer>& peer)
     const QString address = peer->getPeer();
     const int at = address.indexOf(QLatin1Char('@'));
     const QString domain = at < 0 ? address : address.mid(at + 1);
-    // Domain names are case-insensitive: "Example.COM" is the account's own server.
-    return domain.compare(currentServer(), Qt::CaseInsensitive) == 0;
+    // Domain names are case-insensitive: "Example.COM" is the account's own domain. A grantee
+    // written with the server's name is the account's too.
+    return domain.compare(accountDomain(), Qt::CaseInsensitive) == 0
+        || domain.compare(currentServer(), Qt::CaseInsensitive) == 0;
+}
+
+QString ACLDialog::accountDomain()
+{
+    const QString userName = currentUserName();
+    const int at = userName.indexOf(QLatin1Char('@'));
+    return at >= 0 && at + 1 < userName.size() ? userName.mid(at + 1) : currentServer();
 }
 
 QString ACLDialog::getOnlyPeerName(const QSharedPointer<Peer>& peer)
@@ -285,7 +300,7 @@ QSharedPointer<Peer> ACLDialog::createPeer(const QString& text)
         address = name;
     }
     if (!address.isEmpty() && !address.contains(QLatin1Char('@'))) {
-        address = QStringLiteral("%1@%2").arg(address, currentServer());
+        address = QStringLiteral("%1@%2").arg(address, accountDomain());
     }
     return QSharedPointer<Peer>::create(address, name);
 }

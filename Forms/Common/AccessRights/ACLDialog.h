@@ -77,8 +77,12 @@ public:
 
     /// The key of @p peer as the access-control list writes it.
     static QString peerNameOrPeer(const QSharedPointer<Peer>& peer);
-    /// The peer of a typed name or address; a bare name gets the account's server.
+    /// The peer of a typed name or address; a bare name gets the account's domain.
     static QSharedPointer<Peer> createPeer(const QString& text);
+    /// The domain of the current account's own address, which a bare grantee name belongs to;
+    /// the server's name while the account has no address with a domain. The server an account
+    /// reaches need not be named as its domain (an address, another host name).
+    static QString accountDomain();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

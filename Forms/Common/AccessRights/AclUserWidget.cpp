@@ -1,8 +1,10 @@
 #include "AccessRights/AclUserWidget.h"
 
+#include "AccessRights/ACLDialog.h"
 #include "AccessRights/AclAvatar.h"
 #include "AccessRights/CustomAclMenu.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Contacts/Peer.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -46,11 +48,13 @@ AclUserWidget::AclUserWidget(QSharedPointer<Peer> peer, const Kestrune::Environm
 
     QString address = peer ? peer->getPeer() : QString();
     if (!address.contains(QLatin1Char('@'))) {
-        const auto* agent = AgentManager::instance()->getCurrentAgent();
-        const QString server = agent ? agent->getConnectionInfo()->getServer() : QString();
-        address = QStringLiteral("%1@%2").arg(address, server);
+        address = QStringLiteral("%1@%2").arg(address, ACLDialog::accountDomain());
     }
-    const Peer contact(address, peer ? peer->getDisplayName() : QString());
+    // The grantee as the account's contacts know him, by name; else as given.
+    const ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+    const QSharedPointer<Peer> known = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
+    const Peer contact
+        = known ? Peer(address, known->getDisplayName()) : Peer(address, peer ? peer->getDisplayName() : QString());
     m_avatar->setPixmap(AclAvatar::of(contact.getDisplayName(), QSize(32, 32)));
     m_address->setText(contact.getPeer());
     m_name->setText(contact.getDisplayName());

@@ -7,6 +7,7 @@
 #include "StoragePageTestSupport.h"
 
 #include "AccessRights/ACLDialog.h"
+#include "AccessRights/AclUserWidget.h"
 #include "Forms/StorageWidget/FileInfoForm.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
@@ -22,6 +23,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
@@ -222,6 +224,51 @@ private Q_SLOTS:
         // The panel tells the new list at once, without a listing in between.
         QTRY_COMPARE(panel.btnViewAcl->text(), QStringLiteral("Available to 1 user(s)"));
         QCOMPARE(m_env.session.requests(QStringLiteral("fileList")).size(), listings);
+    }
+
+    // The account reaches its server by an address (127.0.0.1) that is not its domain: a
+    // grantee typed by name is of the account's domain, bob@example.test, and typed with that
+    // domain he is the same grantee. His row said bob@127.0.0.1, and bob@example.test was
+    // taken as a second grantee.
+    void aGranteeTypedByNameIsOfTheAccountsDomain()
+    {
+        auto page = openPage();
+        QTRY_VERIFY(tableRow(*page, QStringLiteral("top.txt")).isValid());
+        QVERIFY(select(*page, QStringLiteral("top.txt")));
+        QStringList rows;
+        QString warning;
+        whenModal([&rows, &warning](QWidget* modal) {
+            auto* dialog = qobject_cast<ACLDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            QLineEdit* edit = dialog->form().lePeer;
+            QTest::keyClicks(edit, QStringLiteral("bob"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            // The warning about the same grantee, closed once it is open.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&warning] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    warning = box->text();
+                    box->accept();
+                }
+            });
+            closer.start(10);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("bob@example.test"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            closer.stop();
+            for (AclUserWidget* row : dialog->rows()) {
+                rows << row->address();
+            }
+            QTest::mouseClick(dialog->form().btnSave, Qt::LeftButton);
+        });
+        page->menuAction(StorageWidget::ShareToUser)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!serverAcl(QStringLiteral("top.txt")).isEmpty(), 10000);
+        QCOMPARE(rows, QStringList { QStringLiteral("bob@example.test") });
+        QCOMPARE(warning, QStringLiteral("Current peer already exists!"));
+        QCOMPARE(serverAcl(QStringLiteral("top.txt")).keys(), QStringList { QStringLiteral("bob") });
     }
 
     // The access dialog runs the event loop: while it is open the tree may be read again (the
