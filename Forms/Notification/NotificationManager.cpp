@@ -830,7 +830,11 @@ void NotificationManager::onUpcommingEvents(const QVector<QSharedPointer<Kestrun
     for (const auto& event : events) {
         // An event that cannot be announced (no alarm, already over) is skipped on its own;
         // the events after it still get their reminders.
-        const QString text = event ? reminderText(*event, now) : QString();
+        // Planning goes by the minute, the start by the clock: a reminder due at the start
+        // (an alarm at the start time, or one that came a moment late) says it has started,
+        // not "Starts in 0 sec", which it then kept.
+        const QDateTime clock = QDateTime::currentDateTime();
+        const QString text = event ? reminderText(*event, event->dateStart() < clock ? clock : now) : QString();
         if (text.isEmpty()) {
             continue;
         }

@@ -648,6 +648,23 @@ private Q_SLOTS:
                 .arg(start.toString(QStringLiteral("dd.MM")), start.toString(QStringLiteral("hh:mm")))));
     }
 
+    // A reminder due at its event's start (an alarm at the start time), shown a moment after
+    // the start's minute began, says the event has started; it said "Starts in 0 sec" and kept it.
+    void aReminderAtTheStartSaysTheEventHasStarted()
+    {
+        NotificationManager manager;
+        CalendarsManager calendars(m_ann);
+        connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+            &NotificationManager::onUpcommingEvents);
+        QDateTime start = QDateTime::currentDateTime();
+        start.setTime(QTime(start.time().hour(), start.time().minute()));
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { eventOf(QStringLiteral("Sync"), start, start.addSecs(1800), 0) });
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        NotificationBase* card = manager.cardsOf(m_ann).first();
+        QTRY_VERIFY2(card->text().startsWith(QStringLiteral("The event is already started")), qPrintable(card->text()));
+    }
+
     // The whole way of a reminder on the desktop: the account's reminder timer runs out over
     // its calendar database, and the pop-up shows with the event's title and start, wired
     // as the main window wires it (queued, from the calendar module's signal).
