@@ -275,6 +275,10 @@ void NotificationManager::addNotificationWidget(XIMSSAgent* agent, NotificationB
     layout->addWidget(card);
     if (layout->count() > 1) {
         show();
+        // Each new card comes to the top: the window bypasses the window manager, which keeps
+        // no order for it, so a window shown over it since (the main window, shown after the
+        // reminders of a start) hid every card added later.
+        raise();
         m_frames.value(agent)->setVisible(true);
     }
 }

@@ -103,6 +103,30 @@ NotificationError requestError(const QString& header, int code, const QString& t
     return NotificationError(header, text, TransactionErrorInfo(&transaction));
 }
 
+/// Counts the events of one type that reach the objects it filters.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int* count)
+        : m_type(type)
+        , m_count(count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type) {
+            ++*m_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
 } // namespace
 
 /// The notification window and its cards on the offscreen platform, with accounts that
@@ -646,6 +670,31 @@ private Q_SLOTS:
         QVERIFY(card->text().endsWith(
             QStringLiteral("%1, at %2")
                 .arg(start.toString(QStringLiteral("dd.MM")), start.toString(QStringLiteral("hh:mm")))));
+    }
+
+    // Each reminder comes to the top of the windows: another window shown over the cards (the
+    // main window, shown after the reminders of a start) hid every card added after it.
+    void aNewReminderComesAboveAWindowShownOverTheCards()
+    {
+        NotificationManager manager;
+        CalendarsManager calendars(m_ann);
+        connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+            &NotificationManager::onUpcommingEvents);
+        const QDateTime start = QDateTime::currentDateTime().addSecs(3600);
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { eventOf(QStringLiteral("Stand-up"), start, start.addSecs(1800), 300) });
+        QVERIFY(MaerluneTest::waitForWindowExposed(&manager));
+        QWidget over;
+        over.setGeometry(manager.geometry().adjusted(-20, -20, 20, 20));
+        over.show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(&over));
+        int raised = 0;
+        EventCounter counter(QEvent::ZOrderChange, &raised);
+        manager.installEventFilter(&counter);
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { eventOf(QStringLiteral("Review"), start, start.addSecs(1800), 600) });
+        QCOMPARE(manager.cardsOf(m_ann).size(), 2);
+        QCOMPARE(raised, 1);
     }
 
     // A reminder due at its event's start (an alarm at the start time), shown a moment after
