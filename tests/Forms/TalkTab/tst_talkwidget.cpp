@@ -566,6 +566,8 @@ private Q_SLOTS:
             dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("filler %1").arg(i));
         }
         QTRY_COMPARE_WITH_TIMEOUT(dialog->getLastNote()->getText(), QStringLiteral("filler 39"), 20000);
+        // Read before: the dialog opens at its end.
+        dialogs(m_alice)->changeUnreadMessage(dialog, 0);
         m_page->ActivateDialog(address("bob"));
         m_page->activateWindow();
         QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
