@@ -271,6 +271,7 @@ ChatContainer::ChatContainer(QWidget* parent)
 ChatContainer::~ChatContainer()
 {
     removeChat();
+    updateReadLive();
     // The input is deleted with the other children once this object is down to its QWidget,
     // whose closing moves the focus away from it first: its editingFinished() must not reach
     // this object's slots then.
@@ -292,6 +293,7 @@ void ChatContainer::onAgentChanged()
     }
     m_connections.clear();
     m_dialogs = nullptr;
+    updateReadLive();
     Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
     if (!agent) {
         return;
@@ -375,6 +377,7 @@ void ChatContainer::setChat(DialogItem* item)
     ui->searchInsideChat->setDialog(m_dialogs, item ? item->dialog() : QSharedPointer<Kestrune::Messenger::Dialog>());
 
     _dialogItem = item;
+    updateReadLive();
     if (!item) {
         if (m_historyModel) {
             m_historyModel->setDialog({});
@@ -388,6 +391,7 @@ void ChatContainer::setChat(DialogItem* item)
     connect(item, &QObject::destroyed, this, [this, item] {
         if (_dialogItem == item) {
             _dialogItem = nullptr;
+            updateReadLive();
             if (m_historyModel) {
                 m_historyModel->setDialog({});
             }
@@ -450,8 +454,34 @@ void ChatContainer::removeChat()
     }
     disconnect(m_itemConnection);
     _dialogItem = nullptr;
+    updateReadLive();
     if (m_historyModel) {
         m_historyModel->setDialog({});
+    }
+}
+
+void ChatContainer::setFeedFollowsEnd(bool follows)
+{
+    m_feedFollowsEnd = follows;
+    updateReadLive();
+}
+
+void ChatContainer::updateReadLive()
+{
+    const QSharedPointer<Dialog> dialog = _dialogItem ? _dialogItem->dialog() : QSharedPointer<Dialog>();
+    const QString peer = dialog ? dialog->getPeerName() : QString();
+    const bool live = m_dialogs && !peer.isEmpty() && m_feedFollowsEnd && isVisible() && window()->isActiveWindow();
+    if (!m_readLivePeer.isEmpty() && (!live || m_readLivePeer != peer || m_readLiveDialogs != m_dialogs)) {
+        if (m_readLiveDialogs) {
+            m_readLiveDialogs->setReadLive(m_readLivePeer, false);
+        }
+        m_readLivePeer.clear();
+        m_readLiveDialogs.clear();
+    }
+    if (live && m_readLivePeer.isEmpty()) {
+        m_dialogs->setReadLive(peer, true);
+        m_readLivePeer = peer;
+        m_readLiveDialogs = m_dialogs;
     }
 }
 
@@ -640,10 +670,27 @@ void ChatContainer::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+bool ChatContainer::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The window passes its activation on to its visible children.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        updateReadLive();
+    }
+    return handled;
+}
+
 void ChatContainer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     focusOnTextEdit();
+    updateReadLive();
+}
+
+void ChatContainer::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateReadLive();
 }
 
 void ChatContainer::focusOnTextEdit()

@@ -94,6 +94,11 @@ public:
     /// Shows the whole text of the feed's row @p row, plain and selectable, in a window of its
     /// own (the row lays out only the first part of a long message). Returns the window.
     Q_INVOKABLE QWidget* showWholeText(int row);
+    /// The feed tells whether it keeps to its end (the newest note in view, new notes scrolled
+    /// into view): with the pane shown in the active window the dialog is then read live.
+    Q_INVOKABLE void setFeedFollowsEnd(bool follows);
+    /// Whether the shown dialog is read as its messages come (DialogsManager::setReadLive).
+    bool readsLive() const { return !m_readLivePeer.isEmpty(); }
 
     /// The spell checker of the input's marks and menu (the application's by default).
     void setSpellcheckManager(SpellcheckManager* spelling);
@@ -128,12 +133,14 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
@@ -178,6 +185,9 @@ private:
     bool isMyselfModerator(const QSharedPointer<Kestrune::Messenger::MultichatPeer>& member) const;
     QSharedPointer<Kestrune::Messenger::Multichat> shownRoom() const;
     bool isShown(const QSharedPointer<Kestrune::Messenger::Dialog>& dialog) const;
+    /// Tells the messenger whether the shown dialog is read live, after any change of the shown
+    /// dialog, the pane's visibility, the window's activation or the feed's place.
+    void updateReadLive();
 
     Ui_ChatContainer* ui = nullptr;
     DialogsManager* m_dialogs = nullptr;
@@ -192,6 +202,10 @@ private:
     /// The roster's presence changes, followed for the shown one-to-one dialog's contact.
     QMetaObject::Connection m_presenceConnection;
     bool m_canAttach = true;
+    bool m_feedFollowsEnd = true;
+    /// The dialog told to be read live, and the messenger it was told to (empty: none).
+    QString m_readLivePeer;
+    QPointer<DialogsManager> m_readLiveDialogs;
     QPointer<SpellcheckManager> m_spelling;
     TextEditSpellcheckHighlighter* m_highlighter = nullptr;
     ChatParticipantsModel* m_participantsModel = nullptr;

@@ -480,6 +480,10 @@ int main(int argc, char* argv[])
     std::printf("one page of %d going back: front %.2f ms alone, %.2f ms beside; floor %.2f ms alone, %.2f ms beside\n",
         ReadPage, median(front.back) / ReadPages, median(front.backBeside) / ReadPages, median(floor.back) / ReadPages,
         median(floor.backBeside) / ReadPages);
+    std::printf("newest page of %d: front %.2f ms alone, %.2f ms beside; floor %.2f ms alone, %.2f ms beside\n",
+        ReadPage, median(front.last), median(front.lastBeside), median(floor.last), median(floor.lastBeside));
+    std::printf("search in one chat: front %.2f ms alone, %.2f ms beside; floor %.2f ms alone, %.2f ms beside\n",
+        median(front.search), median(front.searchBeside), median(floor.search), median(floor.searchBeside));
     const double stall = *std::max_element(stalls.begin(), stalls.end());
     std::printf("GUI thread's longest stall %.1f ms (goal < 16 ms: %s)\n", stall, stall < 16 ? "met" : "MISSED");
     return 0;

@@ -122,6 +122,15 @@ Item {
             }
         }
 
+        // The pane reads the dialog live while the feed keeps to its end (and its window is
+        // active): a message arriving then is read as it comes and gets no unread line.
+        function tellFollowsEnd() {
+            if (typeof dialogWidget !== "undefined" && dialogWidget)
+                dialogWidget.setFeedFollowsEnd(autoScrolling)
+        }
+        onAutoScrollingChanged: tellFollowsEnd()
+        Component.onCompleted: tellFollowsEnd()
+
         onModelChanged: {
             autoScrolling = true
             currentIndex = -1

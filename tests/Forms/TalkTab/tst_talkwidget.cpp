@@ -154,8 +154,37 @@ private:
     Pulse m_pulse;
     std::unique_ptr<QProcess> m_tone;
     QList<QUrl> m_openedByDesktop;
+    /// A window that takes the activation from the page's.
+    std::unique_ptr<QWidget> m_otherWindow;
 
     DialogsManager* dialogs(XIMSSAgent* agent) const { return agent->getPlugin<DialogsManager>(); }
+
+    /// The list of the shown pane's QML feed (null before the feed has loaded).
+    QQuickItem* feedList() const
+    {
+        QQuickItem* root = pane().quickWidget->rootObject();
+        return root ? root->findChild<QQuickItem*>(QStringLiteral("listView")) : nullptr;
+    }
+    /// How many unread lines the shown pane's feed shows.
+    int shownUnreadLines() const
+    {
+        QQuickItem* root = pane().quickWidget->rootObject();
+        int shown = 0;
+        for (QQuickItem* line : root ? itemsNamed(root, QStringLiteral("unreadLine")) : QList<QQuickItem*>()) {
+            shown += line->isVisible() ? 1 : 0;
+        }
+        return shown;
+    }
+
+    /// Another top-level window becomes the active one (the page's window no longer is).
+    bool anotherWindowIsActive()
+    {
+        m_otherWindow = std::make_unique<QWidget>();
+        m_otherWindow->resize(200, 100);
+        m_otherWindow->show();
+        m_otherWindow->activateWindow();
+        return MaerluneTest::waitForWindowActive(m_otherWindow.get());
+    }
 
     /// What alice's client sent as "sendIM" to @p peer: the text, or the typing state's name.
     QStringList sentTo(const QString& peer) const
@@ -323,7 +352,11 @@ private Q_SLOTS:
         QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
     }
 
-    void cleanup() { m_page.reset(); }
+    void cleanup()
+    {
+        m_page.reset();
+        m_otherWindow.reset();
+    }
 
     void aPageWithoutDialogsSaysSoAndASearchFindsNothing()
     {
@@ -520,27 +553,81 @@ private Q_SLOTS:
         QVERIFY(sentTo(address("bob")).isEmpty());
     }
 
-    // A message into the open dialog is marked by the unread line; once the line has shown its
-    // time with the feed at its end, the message counts as read (a feed too short to scroll never
-    // moves, so nothing else would clear it: the walk's room kept "2" while all three read it).
+    // A message into the dialog the user is reading (its pane in the active window, the feed at
+    // its end) is read as it comes: it never counts as unread and gets no unread line. (The
+    // count rose right after the row came, before the feed placed the line, so the line stood
+    // above a message the user was reading.) Scrolled up, or with the window inactive, the
+    // message is counted and marked.
+    void aMessageIntoTheDialogBeingReadIsNotMarkedUnread()
+    {
+        const auto dialog = bobWrites(QStringLiteral("before reading along"));
+        QVERIFY(dialog);
+        for (int i = 0; i < 40; ++i) {
+            dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("filler %1").arg(i));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->getLastNote()->getText(), QStringLiteral("filler 39"), 20000);
+        // Read before: the dialog opens at its end.
+        dialogs(m_alice)->changeUnreadMessage(dialog, 0);
+        m_page->ActivateDialog(address("bob"));
+        m_page->activateWindow();
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
+        QQuickItem* list = feedList();
+        QVERIFY(list);
+        const auto shownLines = [this]() { return shownUnreadLines(); };
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines(), 0, 10000);
+        QTRY_COMPARE(dialog->unreadMessages(), 0u);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(m_page->chatContainer()->readsLive());
+
+        // Read along: the row comes, the count never moves and no line shows.
+        QSignalSpy counts(dialogs(m_alice), &DialogsManager::changedUnreadMessages);
+        int rows = list->property("count").toInt();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("read as it comes"));
+        QTRY_COMPARE(list->property("count").toInt(), rows + 1);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QCOMPARE(dialog->unreadMessages(), 0u);
+        QCOMPARE(list->property("unreadRow").toInt(), -1);
+        QCOMPARE(shownLines(), 0);
+        QCOMPARE(counts.count(), 0);
+
+        // Scrolled up: not read along; the message counts and its line is placed above it.
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY(!m_page->chatContainer()->readsLive());
+        rows = list->property("count").toInt();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("while scrolled up"));
+        QTRY_COMPARE(list->property("count").toInt(), rows + 1);
+        QCOMPARE(dialog->unreadMessages(), 1u);
+        QCOMPARE(list->property("unreadRow").toInt(), rows);
+
+        // Back at the end the dialog is read along again; then another window is active: the
+        // next message counts.
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        QTRY_VERIFY(m_page->chatContainer()->readsLive());
+        dialogs(m_alice)->changeUnreadMessage(dialog, 0);
+        QVERIFY(anotherWindowIsActive());
+        QTRY_VERIFY(!m_page->chatContainer()->readsLive());
+        rows = list->property("count").toInt();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("while away"));
+        QTRY_COMPARE(list->property("count").toInt(), rows + 1);
+        QCOMPARE(dialog->unreadMessages(), 1u);
+        QCOMPARE(list->property("unreadRow").toInt(), rows);
+    }
+
+    // A message into the open dialog of an inactive window is marked by the unread line; once
+    // the line has shown its time with the feed at its end, the message counts as read (a feed
+    // too short to scroll never moves, so nothing else would clear it: the walk's room kept "2"
+    // while all three read it).
     void aMessageIntoTheOpenDialogIsReadOnceItsLineHasShown()
     {
         bobWrites(QStringLiteral("before the open dialog"));
         // A pane tall enough for the whole feed: its content never scrolls.
         m_page->resize(1200, 4000);
         m_page->ActivateDialog(address("bob"));
+        QVERIFY(anotherWindowIsActive());
         const auto dialog = dialogs(m_alice)->dialog(address("bob"));
-        QQuickItem* root = pane().quickWidget->rootObject();
-        QVERIFY(root);
-        auto* list = root->findChild<QQuickItem*>(QStringLiteral("listView"));
+        QQuickItem* list = feedList();
         QVERIFY(list);
-        const auto shownLines = [&]() {
-            int shown = 0;
-            for (QQuickItem* line : itemsNamed(root, QStringLiteral("unreadLine"))) {
-                shown += line->isVisible() ? 1 : 0;
-            }
-            return shown;
-        };
+        const auto shownLines = [this]() { return shownUnreadLines(); };
         QTRY_COMPARE_WITH_TIMEOUT(shownLines(), 0, 10000);
         QTRY_COMPARE(dialog->unreadMessages(), 0u);
         QVERIFY(list->property("atYEnd").toBool());

@@ -144,6 +144,21 @@ QStyleOptionViewItem state(QStyle::State flags)
     return option;
 }
 
+/// The chat list's first row as the list's delegate fills it (plain state): its form.
+struct FirstChatRow
+{
+    explicit FirstChatRow(Account& account)
+    {
+        view.setModel(&account.chats());
+        const QModelIndex index = account.chats().index(0, 0);
+        delegate.setDataIntoWidget(state({}), index);
+        form = qobject_cast<ChatItemForm*>(delegate.form(index));
+    }
+    ChatItemDelegate delegate;
+    QListView view;
+    ChatItemForm* form = nullptr;
+};
+
 } // namespace
 
 class TestChatRows : public QObject
@@ -551,12 +566,8 @@ private Q_SLOTS:
         info.setLastActivity(now().addSecs(-3600));
         ChatItem& bob = account.add(info);
         bob.messageModel()->createItem(message(Bob, 1, Bob, QStringLiteral("older")));
-        ChatItemDelegate delegate;
-        QListView view;
-        view.setModel(&account.chats());
-        const QModelIndex index = account.chats().index(0, 0);
-        delegate.setDataIntoWidget(state({}), index);
-        auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
+        const FirstChatRow row(account);
+        ChatItemForm* form = row.form;
         QVERIFY(form);
         const QString html = form->ui().lblContents->text();
         QVERIFY2(html.startsWith(QStringLiteral("<span style='color: %1'>Draft:</span> ")
@@ -673,12 +684,9 @@ private Q_SLOTS:
         ChatV2::Message last = message(team.chatName(), 1, Alice, QStringLiteral("mine"));
         last.date = info.lastActivity();
         team.messageModel()->createItem(last);
-        ChatItemDelegate delegate;
-        QListView view;
-        view.setModel(&account.chats());
-        const QModelIndex index = account.chats().index(0, 0);
-        delegate.setDataIntoWidget(state({}), index);
-        auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
+        const FirstChatRow row(account);
+        ChatItemForm* form = row.form;
+        QVERIFY(form);
         QCOMPARE(form->ui().lblChatName->text(), IsolatedName(QStringLiteral("<b>Team</b>")));
         QCOMPARE(form->ui().lblTime->text(), QStringLiteral("09:05"));
         QVERIFY(form->ui().lblMute->isVisibleTo(form));
@@ -693,12 +701,8 @@ private Q_SLOTS:
         // "Carol <RLO>fdp.exe" read "Carol exe.pdf", and turned what followed it.
         Account account;
         account.add(chat(QStringLiteral("carol"), ChatV2::ChatType::Group, QStringLiteral("Carol \u202Efdp.exe")));
-        ChatItemDelegate delegate;
-        QListView view;
-        view.setModel(&account.chats());
-        const QModelIndex index = account.chats().index(0, 0);
-        delegate.setDataIntoWidget(state({}), index);
-        auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
+        const FirstChatRow row(account);
+        ChatItemForm* form = row.form;
         QVERIFY(form);
         QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("\u2068Carol fdp.exe\u2069"));
     }

@@ -282,6 +282,20 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(QStringLiteral("bob"),
                          QStringLiteral("SELECT Text, ObjectState, Direction FROM HistoryHotes ORDER BY IID DESC")),
             (QStringList { QStringLiteral(" <b>first</b> |5|1"), QStringLiteral("second \"quoted\"\nline|5|1") }));
+
+        // Read live (the page shows the dialog as its messages come), a message is added and
+        // announced but not counted; once the page no longer reads along, the next one counts.
+        const uint unread = fromBob->unreadMessages();
+        alice->dialogs->setReadLive(address("bob"), true);
+        QVERIFY(alice->dialogs->isReadLive(address("bob")));
+        const int shown = forModel.count();
+        bob->dialogs->sendIM(toAlice, QStringLiteral("read as it comes"));
+        QTRY_COMPARE(forModel.count(), shown + 1);
+        QCOMPARE(fromBob->unreadMessages(), unread);
+        alice->dialogs->setReadLive(address("bob"), false);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("read later"));
+        QTRY_COMPARE(forModel.count(), shown + 2);
+        QCOMPARE(fromBob->unreadMessages(), unread + 1);
     }
 
     void typingStatesReachThePeer()

@@ -763,7 +763,10 @@ void DialogsManager::processReadIM(DialogPointer dialog, QSharedPointer<InMsg_Re
             // and counts it, at once rather than at the next connection. (A dialog read for the
             // first time reads its file from the end, this line included, as older history.)
             _readAgain.insert(dialog->getPeerName());
-        } else {
+        } else if (!_readLive.contains(dialog->getPeerName())) {
+            // The count rises after the row came, and the feed places its unread line from the
+            // count when it lays the row out: a message the user reads as it comes must not
+            // count at all, or the line stands above it.
             changeUnreadMessage(dialog, dialog->unreadMessages() + 1);
         }
         Q_EMIT dialogNewMessage(dialog, { note });
@@ -819,6 +822,22 @@ void DialogsManager::insertNewDialog(DialogPointer dialog, bool isActive)
             _multichatsManager->connectToMultichat(room, DialogFactory::generateClientId(_agent));
         }
     }
+}
+
+void DialogsManager::setReadLive(const QString& peer, bool live)
+{
+    QMutexLocker locker(&_lock);
+    if (live) {
+        _readLive.insert(peer);
+    } else {
+        _readLive.remove(peer);
+    }
+}
+
+bool DialogsManager::isReadLive(const QString& peer) const
+{
+    QMutexLocker locker(&_lock);
+    return _readLive.contains(peer);
 }
 
 void DialogsManager::changeUnreadMessage(QSharedPointer<Dialog> d, uint count)

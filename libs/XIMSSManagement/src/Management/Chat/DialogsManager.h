@@ -90,6 +90,11 @@ public:
     void updateHistory(DialogPointer dialog);
     void insertNewDialog(DialogPointer dialog, bool isActive);
     uint unreadMessages() const;
+    /// Whether the user reads the dialog of @p peer as its messages come (its pane shown in the
+    /// active window, the feed kept at its end): a message arriving meanwhile is read at once
+    /// and does not count as unread. Set by the page that shows the dialog. Any thread.
+    void setReadLive(const QString& peer, bool live);
+    bool isReadLive(const QString& peer) const;
     void updateDialogMessageObjectState(NotePointer note, const Kestrune::Environment::ObjectState& state);
     NotificationError createNotificationError(const DBErrorInfo& info) const;
 
@@ -202,4 +207,6 @@ private:
     /// Dialogs that got a message while their history was being read: the reading ends at the
     /// file's size when it began, so the message's line is read by another reading right after.
     QSet<QString> _readAgain;
+    /// The peers whose dialogs are read as their messages come (setReadLive).
+    QSet<QString> _readLive;
 };
