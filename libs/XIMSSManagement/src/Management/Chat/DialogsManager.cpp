@@ -763,7 +763,7 @@ void DialogsManager::processReadIM(DialogPointer dialog, QSharedPointer<InMsg_Re
             // and counts it, at once rather than at the next connection. (A dialog read for the
             // first time reads its file from the end, this line included, as older history.)
             _readAgain.insert(dialog->getPeerName());
-        } else if (!_readLive.contains(dialog->getPeerName())) {
+        } else if (!isReadLive(dialog->getPeerName())) {
             // The count rises after the row came, and the feed places its unread line from the
             // count when it lays the row out: a message the user reads as it comes must not
             // count at all, or the line stands above it.
