@@ -225,7 +225,7 @@ void AudioMediaObject::audioEnpacked(const QByteArray& packet)
     const bool allowed = m_gate->allows(*m_consent, m_remoteAddress);
     if (wasFresh != m_gate->wasFresh()) {
         if (m_gate->wasFresh()) {
-            qInfo() << "The peer answers again at" << m_remoteAddress.toString() << ": audio sending resumed";
+            qInfo() << "The peer answers at" << m_remoteAddress.toString() << ": audio is sent in full";
         } else {
             qWarning() << "Nothing heard from" << m_remoteAddress.toString() << "for" << m_consent->freshMs()
                        << "ms: audio sending stopped";

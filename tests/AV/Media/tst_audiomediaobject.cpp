@@ -319,6 +319,7 @@ void tst_AudioMediaObject::aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndFor
 
 void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard()
 {
+    TestLog::LogCapture log;
     Peer peer;
     AudioMediaObject media;
     const auto consent = std::make_shared<MediaConsent>(600);
@@ -344,6 +345,8 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
     }
     QVERIFY2(sent <= 3, qPrintable(QString::number(sent)));
     QVERIFY2(sent >= 1, "the probes stopped as well");
+    // (and the log does not say that a sending stopped: none had begun)
+    QCOMPARE(log.matching(QStringLiteral("sending stopped")), QStringList());
 
     // When the peer is heard (and goes on being heard), the stream comes back in full: four
     // packets come well within the two seconds in which the probes alone would bring two
@@ -355,6 +358,10 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
         QVERIFY(peer.next().isValid());
     }
     QVERIFY2(clock.elapsed() < MaerluneTest::scaledTimeout(2000), qPrintable(QString::number(clock.elapsed())));
+
+    // When the peer goes quiet, the stream stops with one line saying so
+    QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("audio sending stopped")).size(), 1, 5000);
 }
 
 void tst_AudioMediaObject::nothingGoesToAnAddressNoMediaMayGoTo()
