@@ -112,8 +112,10 @@ void AudioMediaObject::initSocket(const QHostAddress& remoteAddress, quint16 rem
     m_remotePort = remotePort;
     m_signalledPort = remotePort;
     m_lastFromSignalledMs = -1;
-    // The port the stream was at gets its time to speak again before one elsewhere is taken.
-    m_lastFromCurrentMs = m_clock.elapsed();
+    // The port the stream was at gets its time to speak again before one elsewhere is taken,
+    // and so does the negotiated port before a first stream from elsewhere.
+    m_startMs = m_clock.elapsed();
+    m_lastFromCurrentMs = m_startMs;
     m_sendable = HostInfo::isMediaDestination(remoteAddress);
     if (m_sendable) {
         m_consent->arm(remoteAddress);
@@ -223,7 +225,7 @@ void AudioMediaObject::audioEnpacked(const QByteArray& packet)
     const bool allowed = m_gate->allows(*m_consent, m_remoteAddress);
     if (wasFresh != m_gate->wasFresh()) {
         if (m_gate->wasFresh()) {
-            qInfo() << "The peer answers again at" << m_remoteAddress.toString() << ": audio sending resumed";
+            qInfo() << "The peer answers at" << m_remoteAddress.toString() << ": audio is sent in full";
         } else {
             qWarning() << "Nothing heard from" << m_remoteAddress.toString() << "for" << m_consent->freshMs()
                        << "ms: audio sending stopped";
@@ -258,6 +260,11 @@ bool AudioMediaObject::acceptsSource(quint16 port, quint32 ssrc)
     }
     if (m_lastFromSignalledMs >= 0 && now - m_lastFromSignalledMs < SourceQuietMs) {
         return false; // the negotiated port speaks: no other is heard
+    }
+    if (!m_peerSsrc && m_signalledPort != 0 && now - m_startMs < SourceQuietMs) {
+        // The peer's first packets come from the negotiated port: a sender on its host that
+        // is quicker (one that sprays the call's ports) is not taken for it.
+        return false;
     }
     if (!m_peerSsrc || port == m_remotePort || (port == m_previousPort && port != 0)) {
         // The first stream of the peer, or the port it is known at (a new stream there is the

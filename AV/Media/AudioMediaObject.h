@@ -39,7 +39,9 @@ class MediaConsent;
 /// description names comes first: whenever a stream comes from there, it is the peer's, and
 /// nothing from another port is heard or followed meanwhile. Only while nothing comes from it
 /// (a peer behind a translating router, or a description without a port) does the first
-/// valid stream from another port teach the peer's port and its SSRC; from then on the port
+/// valid stream from another port teach the peer's port and its SSRC, and not before the
+/// named port has had SourceQuietMs from the start to speak (a sender on the peer's host that
+/// sprays the call's ports is quicker than the peer); from then on the port
 /// follows only that SSRC, and only once the port it was at has gone quiet for
 /// SourceQuietMs (the peer's address translated anew), so that a sender that copies the SSRC
 /// from another port is not followed back and forth. Another sender on the peer's host, or
@@ -134,6 +136,8 @@ private:
     /// on m_clock; -1: never.
     qint64 m_lastFromSignalledMs = -1;
     qint64 m_lastFromCurrentMs = -1;
+    /// When the last start() bound the socket, on m_clock.
+    qint64 m_startMs = 0;
     QElapsedTimer m_clock;
     /// Whether m_remoteAddress may take media at all.
     bool m_sendable = false;

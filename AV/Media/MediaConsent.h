@@ -60,12 +60,12 @@ class ConsentGate
 public:
     bool allows(const MediaConsent& consent, const QHostAddress& address);
     /// Whether the last allows() let a packet through on a fresh address (for the log of a
-    /// change).
+    /// change); false before the first, as nothing was sent in full then.
     bool wasFresh() const { return m_wasFresh; }
 
 private:
     QElapsedTimer m_lastProbe;
-    bool m_wasFresh = true;
+    bool m_wasFresh = false;
 };
 
 } // namespace AV

@@ -106,7 +106,9 @@ void CallsWidget::startCallAudioWithConfirm(const QString& number)
 {
     if (confirmation()(number) != 0)
         return;
-    activateCalls();
+    // The window comes up with the call (startCall()): a refused number (no connection, the
+    // account's own, a peer already in a call) leaves it as it was, not showing the last
+    // call's finished screen.
     startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));
 }
 

@@ -25,6 +25,11 @@
 #   record DIR NAME SECONDS FILE.wav   what the client's speaker played for SECONDS
 #   loudness FILE.wav           the RMS amplitude of a recording (sox), 0 for silence
 #   server-url DIR              the server's address
+# Beside it, for a call between two of its clients: gst-floor.sh (the plain GStreamer Opus/RTP
+# floor between two clients' sound servers), mouth-to-ear.py (click latency from one client's
+# microphone to the other's speaker, on one clock), spray.py (a hostile RTP sender on the call's
+# host that counts what comes back) and fake-caller.py (a caller whose offer names an address of
+# its choice).
 # The programs come from ${MAERLUNE_BUILD_DIR:-build}/bin (built by the caller: Maerlune and
 # XimssTestServer). DIR is made when missing; nothing outside it is touched. The server listens
 # on 127.0.0.1 only; the clients run under the network watch and reach nothing else.

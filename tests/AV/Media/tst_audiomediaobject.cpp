@@ -81,7 +81,8 @@ private Q_SLOTS:
     void thePeersPortIsLearnedOnlyFromItsValidRtp();
     void aPortInUseIsReportedAndNothingIsSent();
     void aSprayFromAnotherPortTakesNothingButThePeerMovingIsFollowed();
-    void theNegotiatedPortTakesTheCallFromASenderThatCameFirst();
+    void aSenderThatCameBeforeThePeerGetsNothing();
+    void aPeerHeardOnlyFromAnotherPortIsFollowedOnceTheNegotiatedOneHadItsTime();
     void aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndForth();
     void theMicrophoneGoesNowhereUntilThePeerIsHeard();
     void sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard();
@@ -224,37 +225,60 @@ void tst_AudioMediaObject::aSprayFromAnotherPortTakesNothingButThePeerMovingIsFo
     QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), peer.port(), 5000);
 }
 
-void tst_AudioMediaObject::theNegotiatedPortTakesTheCallFromASenderThatCameFirst()
+void tst_AudioMediaObject::aSenderThatCameBeforeThePeerGetsNothing()
 {
-    // Given a sender on the peer's host that sprays the call's port before the call: with
-    // nothing from the negotiated port yet, its stream is taken (a peer behind a translating
-    // router would come from another port too)
+    // Given a sender on the peer's host that sprays the call's port from the moment the media
+    // start, before the peer has sent anything
     Peer peer;
     Peer sprayer;
     AudioMediaObject media;
     const quint16 local = freePort();
     media.start({}, {}, Loopback, peer.port(), local, true, Codec::muLaw, Map);
-    sprayer.send(rtp(0, 1, 160, 0xBADBAD), local);
-    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), sprayer.port(), 5000);
+    quint16 spray = 1;
+    for (; spray <= 20; ++spray) {
+        sprayer.send(rtp(0, spray, 160, 0xBADBAD), local);
+    }
+
+    // Then its stream is not taken: the probe goes to the negotiated port
+    QVERIFY(peer.next().isValid());
+    QCOMPARE(media.remotePort(), peer.port());
 
     // When the peer sends from the port its description names, the sprayer going on
-    for (quint16 sequence = 1; sequence <= 20; ++sequence) {
-        sprayer.send(rtp(0, quint16(sequence + 1), 160, 0xBADBAD), local);
+    for (quint16 sequence = 1; sequence <= 20; ++sequence, ++spray) {
+        sprayer.send(rtp(0, spray, 160, 0xBADBAD), local);
         peer.send(rtp(0, sequence), local);
     }
 
-    // Then the call is the peer's: its audio goes there and none to the sprayer
-    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), peer.port(), 5000);
-    while (sprayer.socket.hasPendingDatagrams()) {
-        sprayer.socket.receiveDatagram(); // (what went out before the peer was heard)
-    }
-    for (quint16 sequence = 21; sequence <= 23; ++sequence) {
-        sprayer.send(rtp(0, sequence, 160, 0xBADBAD), local);
+    // Then the call is the peer's, and nothing at all ever went to the sprayer
+    for (quint16 sequence = 21; sequence <= 23; ++sequence, ++spray) {
+        sprayer.send(rtp(0, spray, 160, 0xBADBAD), local);
         peer.send(rtp(0, sequence), local);
         QVERIFY(peer.next().isValid());
     }
     QCOMPARE(media.remotePort(), peer.port());
     QVERIFY(!sprayer.socket.hasPendingDatagrams());
+}
+
+void tst_AudioMediaObject::aPeerHeardOnlyFromAnotherPortIsFollowedOnceTheNegotiatedOneHadItsTime()
+{
+    // Given a call whose peer never sends from the port its description names (it is behind
+    // a translating router)
+    Peer named;
+    Peer translated;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    QElapsedTimer clock;
+    clock.start();
+    media.start({}, {}, Loopback, named.port(), local, true, Codec::muLaw, Map);
+
+    // When its stream comes from another port, then that port is taken, once the named port
+    // has had its time to speak
+    quint16 sequence = 1;
+    QTRY_COMPARE_WITH_TIMEOUT((translated.send(rtp(0, sequence++), local), media.remotePort()), translated.port(),
+        MaerluneTest::scaledTimeout(5000));
+    QVERIFY2(clock.elapsed() >= AudioMediaObject::SourceQuietMs, qPrintable(QString::number(clock.elapsed())));
+    translated.send(rtp(0, sequence++), local);
+    QVERIFY(translated.next().isValid());
 }
 
 void tst_AudioMediaObject::aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndForth()
@@ -295,6 +319,7 @@ void tst_AudioMediaObject::aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndFor
 
 void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard()
 {
+    TestLog::LogCapture log;
     Peer peer;
     AudioMediaObject media;
     const auto consent = std::make_shared<MediaConsent>(600);
@@ -320,6 +345,8 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
     }
     QVERIFY2(sent <= 3, qPrintable(QString::number(sent)));
     QVERIFY2(sent >= 1, "the probes stopped as well");
+    // (and the log does not say that a sending stopped: none had begun)
+    QCOMPARE(log.matching(QStringLiteral("sending stopped")), QStringList());
 
     // When the peer is heard (and goes on being heard), the stream comes back in full: four
     // packets come well within the two seconds in which the probes alone would bring two
@@ -331,6 +358,10 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
         QVERIFY(peer.next().isValid());
     }
     QVERIFY2(clock.elapsed() < MaerluneTest::scaledTimeout(2000), qPrintable(QString::number(clock.elapsed())));
+
+    // When the peer goes quiet, the stream stops with one line saying so
+    QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("audio sending stopped")).size(), 1, 5000);
 }
 
 void tst_AudioMediaObject::nothingGoesToAnAddressNoMediaMayGoTo()

@@ -1005,10 +1005,16 @@ private Q_SLOTS:
             asked = number;
             return answer;
         };
+        m_window->hide();
         m_window->startCallAudioWithConfirm(QStringLiteral("echo"));
         QCOMPARE(asked, QStringLiteral("echo"));
         QCOMPARE(store()->sessionCount(), 0);
         answer = 0;
+        // A number that is refused (the account's own) starts nothing and leaves the calls
+        // window hidden: shown, it held the last call's finished screen with nothing to end it
+        m_window->startCallAudioWithConfirm(QStringLiteral("alice@example.test"));
+        QCOMPARE(store()->sessionCount(), 0);
+        QVERIFY(!m_window->isVisible());
         m_window->startCallAudioWithConfirm(QStringLiteral("echo"));
         QCOMPARE(store()->sessionCount(), 1);
         QCOMPARE(store()->firstSession()->peer()->getDisplayName(), QStringLiteral("echo"));
