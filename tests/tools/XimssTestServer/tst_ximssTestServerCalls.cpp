@@ -1,6 +1,6 @@
 // The call control of the test server, driven over loopback HTTP by real sessions of two
 // accounts: ringing, the first answer, the codes of calls that do not connect, updates,
-// DTMF, the end of a call and the call logs with their "balance" answers.
+// DTMF, the end of a call and the call logs with their "balance" answers, kept across a kill.
 
 #include "HttpTestClient.h"
 #include "XimssReplies.h"
@@ -168,6 +168,7 @@ private Q_SLOTS:
     void unansweredCallsEndWith408AfterTheRingTimeOut_data();
     void unansweredCallsEndWith408AfterTheRingTimeOut();
     void answeredCallsOutliveTheRingTimeOut();
+    void aCallThatTimedOutIsKeptAsSuchAcrossAKill();
     void callLogsComeFromTheFixture();
     void badCallLogFixturesAreRefused_data();
     void badCallLogFixturesAreRefused();
@@ -459,6 +460,41 @@ void tst_XimssTestServerCalls::answeredCallsOutliveTheRingTimeOut()
     QCOMPARE(alice.eventLines(), QStringList());
     QCOMPARE(alice.send(onLeg("callKill", QStringLiteral("1"))), QStringLiteral("0"));
     QCOMPARE(alice.callLog(), QStringList { "out bob@example.test answered connected" });
+}
+
+void tst_XimssTestServerCalls::aCallThatTimedOutIsKeptAsSuchAcrossAKill()
+{
+    // Given: a server on a state file, where a call ends with 408 on the server's own clock while
+    // the caller only polls (no request of its own keeps the state)...
+    cleanup();
+    QTemporaryDir stateDir;
+    QVERIFY(stateDir.isValid());
+    const QString stateFile = stateDir.filePath(QStringLiteral("state.bin"));
+    m_server = std::make_unique<XimssTestServer>();
+    m_server->addAccount(account(QStringLiteral("alice"), QStringLiteral("Alice Liddell")));
+    QVERIFY(m_server->useStateFile(stateFile));
+    QVERIFY(m_server->listen());
+    m_http = std::make_unique<HttpTestClient>();
+    m_server->withState([](ServerState& state) { state.calls.ringTimeoutMs = 300; });
+    {
+        Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+        QCOMPARE(alice.send(onLeg("callStart", "1", " peer=\"silent@example.test\"", Offer)), QStringLiteral("0"));
+        QStringList events;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (events += alice.eventLines()).join(QLatin1Char('\n')).contains(QLatin1String("signalCode=408")), 10000);
+    }
+
+    // When: the server is killed (only its state file is left) and started again on it.
+    const quint16 port = m_server->port();
+    m_server.reset();
+    m_server = std::make_unique<XimssTestServer>();
+    QVERIFY(m_server->useStateFile(stateFile));
+    QVERIFY(m_server->listen(port));
+
+    // Then: the call is logged once, as it ended, not as a call the kill cut.
+    Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+    QVERIFY(alice.isLoggedIn());
+    QCOMPARE(alice.callLog(), QStringList { QStringLiteral("out silent@example.test 408 Request Timeout") });
 }
 
 void tst_XimssTestServerCalls::callLogsComeFromTheFixture()

@@ -1,7 +1,8 @@
 // The calls plug-in of two real accounts against the loopback server: the binding when the
 // account connects, outgoing and incoming calls with every event, updates, keys and the codes
-// of calls that do not connect, the call history with and without a stored start, and an
-// account whose calls database does not open.
+// of calls that do not connect, the call history with and without a stored start, calls that a
+// server killed under them logs once restarted, and an account whose calls database does not
+// open.
 
 #include "../../../Support/QueuedSpy.h"
 #include "../../Agent/Support/AgentTestSupport.h"
@@ -83,10 +84,11 @@ class tst_CallManager : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
 
     /// Whether the server knows a session of @p login bound for calls.
-    bool callable(const QString& login)
+    bool callable(const QString& login) { return callable(m_server, login); }
+    static bool callable(XimssTest::XimssTestServer& server, const QString& login)
     {
         bool found = false;
-        m_server.withState([&](XimssTest::ServerState& state) {
+        server.withState([&](XimssTest::ServerState& state) {
             for (const auto& session : state.sessions) {
                 found |= session.login == login && session.options.value(QStringLiteral("callable")) == "yes";
             }
@@ -141,6 +143,7 @@ private Q_SLOTS:
     void aCallHungUpWithRejectAndKillIsReadIntoTheLog();
     void callHistoryIsReadOnceAndThenOnlyTheCallsNotStored();
     void callThatBeganEarlierButEndedLaterReachesTheHistory();
+    void callsUnderWayWhenTheServerWentDownReachBothHistoriesAfterItsRestart();
     void missedCallIsMarkedSeenInItsRow();
     void callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit();
     void lostConnectionEndsTheCalls();
@@ -375,6 +378,89 @@ void tst_CallManager::callThatBeganEarlierButEndedLaterReachesTheHistory()
     QCOMPARE(received.first()->callId(), QStringLiteral("gen-9-0"));
     QCOMPARE(restarted.calls->storedHistory().size(), 3);
     QCOMPARE(alice->errors->count() + restarted.errors->count(), 0);
+}
+
+void tst_CallManager::callsUnderWayWhenTheServerWentDownReachBothHistoriesAfterItsRestart()
+{
+    QTemporaryDir stateDir;
+    QVERIFY(stateDir.isValid());
+    const QString stateFile = stateDir.filePath(QStringLiteral("state.bin"));
+    auto first = std::make_unique<XimssTest::XimssTestServer>();
+    QVERIFY(first->loadFixtureJson(CallsTest::twoAccounts()));
+    QVERIFY(first->useStateFile(stateFile));
+    QVERIFY(first->listen());
+    const quint16 port = first->port();
+    Client alice(*first, *m_accounts, QStringLiteral("alice"));
+    Client bob(*first, *m_accounts, QStringLiteral("bob"));
+    QVERIFY(alice.signIn() && bob.signIn());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        callable(*first, QStringLiteral("alice")) && callable(*first, QStringLiteral("bob")), 10000);
+    QueuedSpy incoming(bob.calls, &CallManager::callIncoming);
+    QueuedSpy aliceConnected(alice.calls, &CallManager::callConnected);
+    const auto call = [&](const QString& leg, int port) {
+        alice.calls->callStart(
+            leg, peer(QStringLiteral("bob@example.test")), SDPObject::supportedSDP(alice.calls->address(), port));
+    };
+
+    // Given: a call that ended before the server went down, in both histories...
+    call(QStringLiteral("a1"), 60100);
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 1, 10000);
+    bob.calls->callAccept(incoming.at(0).value(0).toString(), SDPObject::supportedSDP(bob.calls->address(), 60200));
+    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 1, 10000);
+    alice.calls->callKill(QStringLiteral("a1"));
+    QTRY_COMPARE_WITH_TIMEOUT(alice.calls->storedHistory().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bob.calls->storedHistory().size(), 1, 10000);
+    const QString endedCall = alice.calls->storedHistory().first()->callId();
+    // ...one under way, answered, and one that still rings at bob's.
+    call(QStringLiteral("a2"), 60104);
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 2, 10000);
+    bob.calls->callAccept(incoming.at(1).value(0).toString(), SDPObject::supportedSDP(bob.calls->address(), 60204));
+    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 2, 10000);
+    call(QStringLiteral("a3"), 60108);
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 3, 10000);
+
+    // When: the server goes down without ending them (only its state file is left) and comes
+    // back on it.
+    first.reset();
+    XimssTest::XimssTestServer restarted;
+    QVERIFY(restarted.useStateFile(stateFile));
+    QVERIFY(restarted.listen(port));
+
+    // Then: the server's logs hold the earlier call and both cut ones, answered or not, ended
+    // when the server last kept its state...
+    QHash<QString, QVector<XimssTest::CallLogRecord>> logs;
+    restarted.withState([&](XimssTest::ServerState& state) {
+        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+            logs.insert(login, state.calls.logs.value(login));
+        }
+    });
+    for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+        const auto& log = logs.value(login);
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log.first().callId, endedCall);
+        QCOMPARE(log.at(1).dialogError, QString());
+        QVERIFY(log.at(1).connected.isValid());
+        // (the server kept its state when the last call began, the latest moment it knew)
+        QVERIFY(log.at(1).disconnected >= log.at(2).started);
+        QCOMPARE(log.at(2).dialogError, QStringLiteral("503 Service Unavailable"));
+        QVERIFY(!log.at(2).connected.isValid());
+        QVERIFY(log.at(2).disconnected >= log.at(2).started);
+    }
+    // ...and the clients, connected again, read them into both histories.
+    QTRY_COMPARE_WITH_TIMEOUT(alice.calls->storedHistory().size(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(bob.calls->storedHistory().size(), 3, 30000);
+    const auto types = [](const Client& client) {
+        QList<int> result;
+        for (const auto& entry : client.calls->storedHistory()) {
+            result.append(entry->callType());
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    QCOMPARE(types(alice),
+        (QList<int> { CallHistoryEntry::Outgoing, CallHistoryEntry::Outgoing, CallHistoryEntry::Outgoing }));
+    QCOMPARE(
+        types(bob), (QList<int> { CallHistoryEntry::Incoming, CallHistoryEntry::Incoming, CallHistoryEntry::Missed }));
 }
 
 void tst_CallManager::missedCallIsMarkedSeenInItsRow()

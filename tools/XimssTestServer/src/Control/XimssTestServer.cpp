@@ -116,6 +116,10 @@ XimssTestServer::XimssTestServer(QObject* parent)
             {
                 QMutexLocker locker(&m_mutex);
                 ended = m_state.calls.hasRingingCalls() && endUnansweredCalls(m_state, QDateTime::currentDateTimeUtc());
+                if (ended) {
+                    // The calls it ended are in the call logs, which are kept.
+                    m_state.persist();
+                }
                 // Once a second: conference participants whose client is gone are dropped.
                 if (++ticks % 10 == 0 && m_state.sfuPeer) {
                     dropSilentConferencePeers(m_state);

@@ -1,5 +1,6 @@
 #include "Store/StateFile.h"
 
+#include "Handlers/Calls/CallControl.h"
 #include "Store/ChatStateFile.h"
 #include "Store/StateBlobs.h"
 
@@ -18,9 +19,10 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 8;
+constexpr quint32 FormatVersion = 9;
 // The oldest format still read: version 7 lacks the chats' attributes (type, subject, hidden),
-// which a state of that version comes back without, as it did before.
+// which a state of that version comes back without, as it did before; versions before 9 lack
+// the call logs and the calls under way, which such a state leaves as the fixtures gave them.
 constexpr quint32 OldestReadVersion = 7;
 
 // Elements and JSON objects travel as their text.
@@ -193,6 +195,62 @@ Account readAccount(QDataStream& in, quint32 version)
     return account;
 }
 
+void writeCallLogRecord(QDataStream& out, const CallLogRecord& record)
+{
+    out << record.callId << record.peer << record.realName << record.incoming << record.started << record.connected
+        << record.disconnected << record.dialogError << record.dialogApp;
+}
+
+CallLogRecord readCallLogRecord(QDataStream& in)
+{
+    CallLogRecord record;
+    in >> record.callId >> record.peer >> record.realName >> record.incoming >> record.started >> record.connected
+        >> record.disconnected >> record.dialogError >> record.dialogApp;
+    return record;
+}
+
+/// The call logs, the calls under way (who calls whom, since when, answered since when) and
+/// the moment of the save: a server killed during a call still logs it once restarted.
+void writeCallStore(QDataStream& out, const CallStore& calls)
+{
+    out << QDateTime::currentDateTimeUtc();
+    out << qint32(calls.logs.size());
+    for (auto it = calls.logs.cbegin(); it != calls.logs.cend(); ++it) {
+        out << it.key() << qint32(it->size());
+        for (const CallLogRecord& record : *it) {
+            writeCallLogRecord(out, record);
+        }
+    }
+    out << qint32(calls.calls.size());
+    for (const ServerCall& call : calls.calls) {
+        out << call.callId << call.callerLogin << call.calleeLogin << call.started << call.connected;
+    }
+}
+
+/// Reads what writeCallStore() wrote: the logs into @p calls, the calls under way into its
+/// calls (without legs: their sessions are gone), the moment of the save into @p savedAt.
+void readCallStore(QDataStream& in, CallStore& calls, QDateTime* savedAt)
+{
+    in >> *savedAt;
+    qint32 count = 0;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString login;
+        qint32 records = 0;
+        in >> login >> records;
+        QVector<CallLogRecord>& log = calls.logs[login];
+        for (qint32 j = 0; j < records && in.status() == QDataStream::Ok; ++j) {
+            log.append(readCallLogRecord(in));
+        }
+    }
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        ServerCall call;
+        in >> call.callId >> call.callerLogin >> call.calleeLogin >> call.started >> call.connected;
+        calls.calls.insert(call.callId, call);
+    }
+}
+
 void writeState(QDataStream& out, const ServerState& state)
 {
     out << Magic << FormatVersion;
@@ -215,10 +273,12 @@ void writeState(QDataStream& out, const ServerState& state)
         writeAccount(out, account);
     }
     writeChatStore(out, state.chat);
+    writeCallStore(out, state.calls);
 }
 
-/// Reads everything into @p state; the caller keeps it only when the stream ends well.
-bool readState(QDataStream& in, ServerState& state, QString* error)
+/// Reads everything into @p state; the caller keeps it only when the stream ends well. @p
+/// callsKept tells whether the file held the call logs, @p savedAt when it was written.
+bool readState(QDataStream& in, ServerState& state, QString* error, bool* callsKept, QDateTime* savedAt)
 {
     quint32 magic = 0;
     quint32 version = 0;
@@ -261,6 +321,10 @@ bool readState(QDataStream& in, ServerState& state, QString* error)
         state.accounts.insert(account.login, account);
     }
     readChatStore(in, state.chat);
+    *callsKept = version >= 9;
+    if (*callsKept) {
+        readCallStore(in, state.calls, savedAt);
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd()) {
         *error = QStringLiteral("the state file is damaged");
         return false;
@@ -337,7 +401,9 @@ bool load(const QString& path, ServerState& state, QString* error)
     const std::shared_ptr<StateBlobs> blobs = StateBlobs::of(path);
     state.stateBlobs = blobs;
     setCurrentStateBlobs(blobs.get());
-    const bool read = readState(in, loaded, &failure);
+    bool callsKept = false;
+    QDateTime savedAt;
+    const bool read = readState(in, loaded, &failure, &callsKept, &savedAt);
     setCurrentStateBlobs(nullptr);
     blobs->endLoad();
     if (!read) {
@@ -356,6 +422,12 @@ bool load(const QString& path, ServerState& state, QString* error)
     state.sentMessages = loaded.sentMessages;
     state.accounts = loaded.accounts;
     takeDurableChatStore(state.chat, loaded.chat);
+    if (callsKept) {
+        // The calls that were under way when the server went down end as it cut them, at the
+        // last moment it is known to have been up.
+        endCallsCutByServer(loaded, savedAt);
+        state.calls.logs = loaded.calls.logs;
+    }
     return true;
 }
 

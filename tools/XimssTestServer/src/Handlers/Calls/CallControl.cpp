@@ -10,6 +10,9 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QVector>
+
+#include <algorithm>
 
 namespace XimssTest {
 
@@ -19,6 +22,9 @@ const QString Callable = QStringLiteral("callable");
 const QString DateFormat = QStringLiteral("yyyyMMdd'T'HHmmss");
 /// The most records one call-log answer lists.
 constexpr int MaxLogAnswer = 1000;
+
+/// The code of a call the server itself cut (a server that went down under it).
+constexpr int CutByServerCode = 503;
 
 enum class FixturePeer { None, Echo, Busy, Silent };
 
@@ -73,6 +79,8 @@ QString reasonOf(int code)
         return QStringLiteral("Request Terminated");
     case 488:
         return QStringLiteral("Not Acceptable Here");
+    case CutByServerCode:
+        return QStringLiteral("Service Unavailable");
     case 603:
         return QStringLiteral("Decline");
     default:
@@ -104,15 +112,14 @@ XmlElement withSdp(XmlElement event, const XmlElement* sdp)
     return event;
 }
 
-/// Writes the ended call into the caller's and the callee's call logs.
-void logCall(ServerState& state, const ServerCall& call, int code)
+/// Writes the call, ended at @p ended, into the caller's and the callee's call logs.
+void logCall(ServerState& state, const ServerCall& call, int code, const QDateTime& ended)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     CallLogRecord record;
     record.callId = call.callId;
     record.started = call.started;
     record.connected = call.connected;
-    record.disconnected = now;
+    record.disconnected = ended;
     record.dialogError
         = call.connected.isValid() || code == 0 ? QString() : QStringLiteral("%1 %2").arg(code).arg(reasonOf(code));
 
@@ -130,8 +137,9 @@ void logCall(ServerState& state, const ServerCall& call, int code)
 }
 
 /// Ends the call: every leg but @p except gets "callDisconnected": the caller and the leg
-/// that answered with @p code, callee legs that still ring with 487.
-void endCall(ServerState& state, const QString& callId, int code, const CallLegRef& except)
+/// that answered with @p code, callee legs that still ring with 487. The call logs take it as
+/// ended at @p ended (now when invalid).
+void endCall(ServerState& state, const QString& callId, int code, const CallLegRef& except, const QDateTime& ended = {})
 {
     const auto found = state.calls.calls.find(callId);
     if (found == state.calls.calls.end()) {
@@ -150,7 +158,7 @@ void endCall(ServerState& state, const QString& callId, int code, const CallLegR
             queueTo(state, leg, disconnected(call.isConnected() ? code : 487));
         }
     }
-    logCall(state, call, code);
+    logCall(state, call, code, ended.isValid() ? ended : QDateTime::currentDateTimeUtc());
 }
 
 /// The other leg of a connected call, seen from @p own.
@@ -547,6 +555,18 @@ bool endUnansweredCalls(ServerState& state, const QDateTime& now)
         endCall(state, callId, 408, {});
     }
     return !expired.isEmpty();
+}
+
+void endCallsCutByServer(ServerState& state, const QDateTime& lastKnown)
+{
+    // They end together: into the logs in the order they began.
+    QVector<ServerCall> cut = state.calls.calls.values().toVector();
+    std::stable_sort(
+        cut.begin(), cut.end(), [](const ServerCall& a, const ServerCall& b) { return a.started < b.started; });
+    for (const ServerCall& call : qAsConst(cut)) {
+        const bool knownLater = lastKnown.isValid() && (!call.started.isValid() || lastKnown > call.started);
+        endCall(state, call.callId, CutByServerCode, {}, knownLater ? lastKnown : call.started);
+    }
 }
 
 void CallStore::generateLog(const QString& login, int count, const QDateTime& end, quint32 seed)
