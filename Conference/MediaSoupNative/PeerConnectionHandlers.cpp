@@ -489,10 +489,13 @@ public:
             // aborts the same way; a release from the network thread waits there for the
             // signalling thread, which waits for the network thread; and a factory whose
             // signalling thread is its network thread is refused by the library's check of
-            // blocking calls in a cycle. What is kept costs more than the connection: it
-            // holds the factory's context, with the voice engine's task-queue thread and
-            // the audio modules: some 10 MB and a thread for each conference that kept one.
+            // blocking calls in a cycle. What is kept holds the factory's context, with the
+            // voice engine's task-queue thread and the audio modules: so the engine's core
+            // (threads, factory) is kept with it and taken over by the next conference, with
+            // that conference's own audio devices, rather than some 10 MB and a thread kept
+            // for each conference that fails so.
             qWarning() << "A transport whose DTLS handshake failed is kept closed until the program ends";
+            m_engine->keepCoreForClosedConnection();
             static_cast<void>(m_pc.release());
             static_cast<void>(m_network.release());
             static_cast<void>(m_observer.release());
