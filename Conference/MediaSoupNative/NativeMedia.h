@@ -161,18 +161,28 @@ rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> nativeTrack(mediasoupclien
 std::shared_ptr<mediasoupclient::MediaStreamTrack> wrapTrack(
     std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> track);
 
+/// The media engine of one conference. Its threads, audio processing and factory (its core)
+/// end with it, but for a core that holds a connection kept closed for the life of the
+/// process (its DTLS handshake failed, see the transports' handlers): that core is kept, its
+/// audio devices released, and the next engine started takes it over with that conference's
+/// own audio devices. So the process keeps at most as many cores as conferences it held at
+/// once, and later failures on a kept core keep only their closed connection.
 class Engine : public mediasoupclient::MediaEngine
 {
 public:
-    /// Starts threads, audio modules and factory; throws std::runtime_error on failure.
+    /// Starts threads, audio modules and factory (or takes over a kept core and gives it
+    /// audio devices from @p makeAudioDevices); throws std::runtime_error on failure.
     static std::shared_ptr<Engine> start(AudioDeviceModuleMaker makeAudioDevices);
     ~Engine() override;
 
-    webrtc::PeerConnectionFactoryInterface* factory() const { return m_factory.get(); }
-    rtc::Thread* signalingThread() const { return m_signalingThread.get(); }
-    rtc::Thread* workerThread() const { return m_workerThread.get(); }
-    rtc::Thread* networkThread() const { return m_networkThread.get(); }
+    webrtc::PeerConnectionFactoryInterface* factory() const;
+    rtc::Thread* signalingThread() const;
+    rtc::Thread* workerThread() const;
+    rtc::Thread* networkThread() const;
     std::shared_ptr<Engine> self() { return std::static_pointer_cast<Engine>(shared_from_this()); }
+    /// A connection of this engine is kept closed until the program ends: the core it lives
+    /// in must stay, and is kept for the next conference when this engine ends.
+    void keepCoreForClosedConnection();
 
     std::shared_ptr<mediasoupclient::AudioTrack> createAudioTrack(const std::string& label) override;
     std::shared_ptr<mediasoupclient::VideoTrackSource> createVideoSource() override;
@@ -192,20 +202,12 @@ public:
     /// rtcp-mux required, unified plan.
     static webrtc::PeerConnectionInterface::RTCConfiguration peerConnectionConfiguration();
 
-private:
-    Engine() = default;
-    struct VoiceTap;
+    struct Core;
 
-    std::unique_ptr<rtc::Thread> m_networkThread;
-    std::unique_ptr<rtc::Thread> m_workerThread;
-    std::unique_ptr<rtc::Thread> m_signalingThread;
-    std::unique_ptr<webrtc::TaskQueueFactory> m_taskQueueFactory;
-    rtc::scoped_refptr<webrtc::AudioDeviceModule> m_audioDeviceModule;
-    rtc::scoped_refptr<webrtc::AudioProcessing> m_audioProcessing;
-    rtc::scoped_refptr<webrtc::PeerConnectionFactoryInterface> m_factory;
-    VoiceTap* m_voiceTap = nullptr; // owned by the audio processing
-    mutable std::mutex m_capabilitiesMutex;
-    mutable nlohmann::json m_capabilities;
+private:
+    explicit Engine(std::unique_ptr<Core> core);
+
+    std::unique_ptr<Core> m_core;
 };
 
 } // namespace Native

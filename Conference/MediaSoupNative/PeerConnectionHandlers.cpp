@@ -481,7 +481,21 @@ public:
             // process ("WeakPtrs must be invalidated on the same sequence"). The closed
             // connection (it holds no socket and no media any more), its observer and its
             // network are kept instead, for the life of the process.
+            //
+            // No order of release avoids it: the weak pointer is the connection's own (made
+            // for its handshake-error callback when its transports were set up) and only its
+            // destructor invalidates it, which may run on the signalling thread alone. A
+            // release posted to the signalling thread after Close(), outside every callback,
+            // aborts the same way; a release from the network thread waits there for the
+            // signalling thread, which waits for the network thread; and a factory whose
+            // signalling thread is its network thread is refused by the library's check of
+            // blocking calls in a cycle. What is kept holds the factory's context, with the
+            // voice engine's task-queue thread and the audio modules: so the engine's core
+            // (threads, factory) is kept with it and taken over by the next conference, with
+            // that conference's own audio devices, rather than some 10 MB and a thread kept
+            // for each conference that fails so.
             qWarning() << "A transport whose DTLS handshake failed is kept closed until the program ends";
+            m_engine->keepCoreForClosedConnection();
             static_cast<void>(m_pc.release());
             static_cast<void>(m_network.release());
             static_cast<void>(m_observer.release());

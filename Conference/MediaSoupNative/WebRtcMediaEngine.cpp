@@ -1,5 +1,6 @@
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 
+#include "Conference/MediaSoupNative/AudioDeviceSlot.h"
 #include "Conference/MediaSoupNative/NativeMedia.h"
 #include "Conference/MediaSoupNative/PeerConnectionHandlers.h"
 
@@ -26,7 +27,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace Conference {
 namespace Native {
@@ -134,10 +137,8 @@ private:
     rtc::scoped_refptr<LocalVideoSource> m_source;
 };
 
-} // namespace
-
 /// Runs the microphone's processed audio through a voice decision (the window's own tile).
-struct Engine::VoiceTap : public webrtc::CustomProcessing
+struct VoiceTap : public webrtc::CustomProcessing
 {
     void Initialize(int sampleRateHz, int /*numChannels*/) override { m_sampleRate = sampleRateHz; }
     void Process(webrtc::AudioBuffer* audio) override
@@ -162,6 +163,8 @@ struct Engine::VoiceTap : public webrtc::CustomProcessing
     int m_sampleRate = 48000;
     std::atomic<bool> m_active { false };
 };
+
+} // namespace
 
 // --- tracks -------------------------------------------------------------------------------
 
@@ -228,85 +231,229 @@ std::shared_ptr<mediasoupclient::MediaStreamTrack> wrapTrack(
 
 // --- engine -------------------------------------------------------------------------------
 
-std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
+/// What an engine runs on: its threads, its audio devices (a slot that takes the devices of
+/// each conference in turn), the audio processing and the factory.
+struct Engine::Core
 {
-    std::shared_ptr<Engine> engine(new Engine());
-    engine->m_networkThread = rtc::Thread::CreateWithSocketServer();
-    engine->m_workerThread = rtc::Thread::Create();
-    engine->m_signalingThread = rtc::Thread::Create();
-    engine->m_networkThread->SetName("network_thread", nullptr);
-    engine->m_signalingThread->SetName("signaling_thread", nullptr);
-    engine->m_workerThread->SetName("worker_thread", nullptr);
-    if (!engine->m_networkThread->Start() || !engine->m_workerThread->Start() || !engine->m_signalingThread->Start()) {
+    /// Threads started, no audio devices, no factory yet.
+    static std::unique_ptr<Core> start();
+    ~Core();
+
+    /// On the worker thread: the audio devices of @p makeAudioDevices (silent ones when they
+    /// do not start) into the slot, and the audio processing made or reset. False when no
+    /// devices start at all.
+    bool attachAudio(const AudioDeviceModuleMaker& makeAudioDevices);
+    /// On the worker thread: recording and playout stopped, the devices released.
+    void detachAudio();
+
+    std::unique_ptr<rtc::Thread> networkThread;
+    std::unique_ptr<rtc::Thread> workerThread;
+    std::unique_ptr<rtc::Thread> signalingThread;
+    std::unique_ptr<webrtc::TaskQueueFactory> taskQueueFactory;
+    rtc::scoped_refptr<AudioDeviceSlot> audioDevices;
+    rtc::scoped_refptr<webrtc::AudioProcessing> audioProcessing;
+    rtc::scoped_refptr<webrtc::PeerConnectionFactoryInterface> factory;
+    VoiceTap* voiceTap = nullptr; // owned by the audio processing
+    std::mutex capabilitiesMutex;
+    nlohmann::json capabilities;
+    /// Set once a connection of the core is kept closed: from then on the core is never
+    /// destroyed.
+    std::atomic<bool> keptConnection { false };
+};
+
+namespace {
+
+/// Cores kept for later conferences, idle. Never destroyed: their closed connections may not
+/// be, and the process ends without stopping their threads.
+std::mutex& keptMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::vector<std::unique_ptr<Engine::Core>>& keptCores()
+{
+    static auto* cores = new std::vector<std::unique_ptr<Engine::Core>>;
+    return *cores;
+}
+
+std::unique_ptr<Engine::Core> takeKeptCore()
+{
+    std::lock_guard<std::mutex> lock(keptMutex());
+    std::vector<std::unique_ptr<Engine::Core>>& cores = keptCores();
+    if (cores.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<Engine::Core> core = std::move(cores.back());
+    cores.pop_back();
+    return core;
+}
+
+/// Puts @p core aside with its audio devices released (no microphone open, nothing playing).
+void keepCore(std::unique_ptr<Engine::Core> core)
+{
+    Engine::Core* raw = core.get();
+    raw->workerThread->BlockingCall([raw] { raw->detachAudio(); });
+    std::lock_guard<std::mutex> lock(keptMutex());
+    keptCores().push_back(std::move(core));
+}
+
+rtc::scoped_refptr<webrtc::AudioDeviceModule> silentAudioDevices(webrtc::TaskQueueFactory* taskQueueFactory)
+{
+    return webrtc::TestAudioDeviceModule::Create(taskQueueFactory,
+        webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(0, 48000, 1),
+        webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
+}
+
+} // namespace
+
+std::unique_ptr<Engine::Core> Engine::Core::start()
+{
+    auto core = std::make_unique<Core>();
+    core->networkThread = rtc::Thread::CreateWithSocketServer();
+    core->workerThread = rtc::Thread::Create();
+    core->signalingThread = rtc::Thread::Create();
+    core->networkThread->SetName("network_thread", nullptr);
+    core->signalingThread->SetName("signaling_thread", nullptr);
+    core->workerThread->SetName("worker_thread", nullptr);
+    if (!core->networkThread->Start() || !core->workerThread->Start() || !core->signalingThread->Start()) {
         throw std::runtime_error("Failed to start webrtc threads!");
     }
+    Core* raw = core.get();
+    raw->workerThread->BlockingCall([raw] {
+        raw->taskQueueFactory = webrtc::CreateDefaultTaskQueueFactory();
+        raw->audioDevices = rtc::make_ref_counted<AudioDeviceSlot>();
+    });
+    return core;
+}
+
+Engine::Core::~Core()
+{
+    factory = nullptr;
+    if (workerThread) {
+        workerThread->BlockingCall([this] {
+            if (audioDevices) {
+                detachAudio();
+            }
+            audioDevices = nullptr;
+            audioProcessing = nullptr;
+        });
+    }
+    networkThread.reset();
+    workerThread.reset();
+    signalingThread.reset();
+}
+
+bool Engine::Core::attachAudio(const AudioDeviceModuleMaker& makeAudioDevices)
+{
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> devices = makeAudioDevices(taskQueueFactory.get());
+    if (!devices || devices->Init() != 0) {
+        // No sound server: the conference goes on with silent devices (video still flows).
+        qWarning() << "The audio devices did not start; the conference has no sound";
+        devices = silentAudioDevices(taskQueueFactory.get());
+        if (!devices || devices->Init() != 0) {
+            return false;
+        }
+    }
+    audioDevices->attach(devices);
+    if (audioProcessing) {
+        // A kept core: the processing starts afresh for the new conference's devices.
+        audioProcessing->Initialize();
+        voiceTap->m_active = false;
+        return true;
+    }
+    auto tap = std::make_unique<VoiceTap>();
+    voiceTap = tap.get();
+    audioProcessing = webrtc::AudioProcessingBuilder().SetCapturePostProcessing(std::move(tap)).Create();
+    webrtc::AudioProcessing::Config config;
+    config.echo_canceller.enabled = true;
+    config.noise_suppression.enabled = true;
+    config.noise_suppression.level = webrtc::AudioProcessing::Config::NoiseSuppression::kHigh;
+    config.high_pass_filter.enabled = true;
+    config.gain_controller1.enabled = true;
+    config.gain_controller1.mode = webrtc::AudioProcessing::Config::GainController1::kAdaptiveDigital;
+    audioProcessing->ApplyConfig(config);
+    audioProcessing->Initialize();
+    return true;
+}
+
+void Engine::Core::detachAudio()
+{
+    audioDevices->detach();
+    if (voiceTap) {
+        voiceTap->m_active = false;
+    }
+}
+
+std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
+{
     if (!makeAudioDevices) {
         makeAudioDevices = fakeAudioDevices();
     }
-    Engine* raw = engine.get();
-    const bool audioReady = engine->m_workerThread->BlockingCall([raw, &makeAudioDevices] {
-        raw->m_taskQueueFactory = webrtc::CreateDefaultTaskQueueFactory();
-        raw->m_audioDeviceModule = makeAudioDevices(raw->m_taskQueueFactory.get());
-        if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
-            // No sound server: the conference goes on with silent devices (video still flows).
-            qWarning() << "The audio devices did not start; the conference has no sound";
-            raw->m_audioDeviceModule = webrtc::TestAudioDeviceModule::Create(raw->m_taskQueueFactory.get(),
-                webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(0, 48000, 1),
-                webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
-            if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
-                return false;
-            }
+    std::unique_ptr<Core> core = takeKeptCore();
+    const bool kept = bool(core);
+    if (!core) {
+        core = Core::start();
+    }
+    Core* raw = core.get();
+    if (!raw->workerThread->BlockingCall([raw, &makeAudioDevices] { return raw->attachAudio(makeAudioDevices); })) {
+        if (kept) {
+            keepCore(std::move(core));
         }
-        auto tap = std::make_unique<VoiceTap>();
-        raw->m_voiceTap = tap.get();
-        raw->m_audioProcessing = webrtc::AudioProcessingBuilder().SetCapturePostProcessing(std::move(tap)).Create();
-        webrtc::AudioProcessing::Config config;
-        config.echo_canceller.enabled = true;
-        config.noise_suppression.enabled = true;
-        config.noise_suppression.level = webrtc::AudioProcessing::Config::NoiseSuppression::kHigh;
-        config.high_pass_filter.enabled = true;
-        config.gain_controller1.enabled = true;
-        config.gain_controller1.mode = webrtc::AudioProcessing::Config::GainController1::kAdaptiveDigital;
-        raw->m_audioProcessing->ApplyConfig(config);
-        raw->m_audioProcessing->Initialize();
-        return true;
-    });
-    if (!audioReady) {
-        engine->m_workerThread->BlockingCall([raw] { raw->m_audioDeviceModule = nullptr; });
         throw std::runtime_error("the audio device module did not start");
     }
-    engine->m_factory = webrtc::CreatePeerConnectionFactory(engine->m_networkThread.get(), engine->m_workerThread.get(),
-        engine->m_signalingThread.get(), engine->m_audioDeviceModule,
-        // Opus only (Debian's build of the built-in audio factories leaves Opus out).
-        webrtc::CreateAudioEncoderFactory<webrtc::AudioEncoderOpus>(),
-        webrtc::CreateAudioDecoderFactory<webrtc::AudioDecoderOpus>(), webrtc::CreateBuiltinVideoEncoderFactory(),
-        webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, engine->m_audioProcessing);
-    if (!engine->m_factory) {
-        throw std::runtime_error("no peer connection factory");
+    if (!raw->factory) {
+        raw->factory = webrtc::CreatePeerConnectionFactory(raw->networkThread.get(), raw->workerThread.get(),
+            raw->signalingThread.get(), raw->audioDevices,
+            // Opus only (Debian's build of the built-in audio factories leaves Opus out).
+            webrtc::CreateAudioEncoderFactory<webrtc::AudioEncoderOpus>(),
+            webrtc::CreateAudioDecoderFactory<webrtc::AudioDecoderOpus>(), webrtc::CreateBuiltinVideoEncoderFactory(),
+            webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, raw->audioProcessing);
+        if (!raw->factory) {
+            throw std::runtime_error("no peer connection factory");
+        }
+        webrtc::PeerConnectionFactoryInterface::Options options;
+        options.disable_encryption = false;
+        raw->factory->SetOptions(options);
     }
-    webrtc::PeerConnectionFactoryInterface::Options options;
-    options.disable_encryption = false;
-    engine->m_factory->SetOptions(options);
-    return engine;
+    return std::shared_ptr<Engine>(new Engine(std::move(core)));
+}
+
+Engine::Engine(std::unique_ptr<Core> core)
+    : m_core(std::move(core))
+{
 }
 
 Engine::~Engine()
 {
-    m_factory = nullptr;
-    if (m_workerThread) {
-        m_workerThread->BlockingCall([this] {
-            if (m_audioDeviceModule) {
-                m_audioDeviceModule->StopRecording();
-                m_audioDeviceModule->StopPlayout();
-                m_audioDeviceModule->Terminate();
-            }
-            m_audioDeviceModule = nullptr;
-            m_audioProcessing = nullptr;
-        });
+    if (m_core->keptConnection) {
+        keepCore(std::move(m_core));
     }
-    m_networkThread.reset();
-    m_workerThread.reset();
-    m_signalingThread.reset();
+}
+
+webrtc::PeerConnectionFactoryInterface* Engine::factory() const
+{
+    return m_core->factory.get();
+}
+
+rtc::Thread* Engine::signalingThread() const
+{
+    return m_core->signalingThread.get();
+}
+
+rtc::Thread* Engine::workerThread() const
+{
+    return m_core->workerThread.get();
+}
+
+rtc::Thread* Engine::networkThread() const
+{
+    return m_core->networkThread.get();
+}
+
+void Engine::keepCoreForClosedConnection()
+{
+    m_core->keptConnection = true;
 }
 
 webrtc::PeerConnectionInterface::RTCConfiguration Engine::peerConnectionConfiguration()
@@ -325,8 +472,9 @@ webrtc::PeerConnectionInterface::RTCConfiguration Engine::peerConnectionConfigur
 
 std::shared_ptr<mediasoupclient::AudioTrack> Engine::createAudioTrack(const std::string& label)
 {
-    rtc::scoped_refptr<webrtc::AudioSourceInterface> source = m_factory->CreateAudioSource(cricket::AudioOptions());
-    rtc::scoped_refptr<webrtc::AudioTrackInterface> track = m_factory->CreateAudioTrack(label, source.get());
+    rtc::scoped_refptr<webrtc::AudioSourceInterface> source
+        = m_core->factory->CreateAudioSource(cricket::AudioOptions());
+    rtc::scoped_refptr<webrtc::AudioTrackInterface> track = m_core->factory->CreateAudioTrack(label, source.get());
     if (!track) {
         throw std::runtime_error("no audio track");
     }
@@ -335,7 +483,7 @@ std::shared_ptr<mediasoupclient::AudioTrack> Engine::createAudioTrack(const std:
 
 std::shared_ptr<mediasoupclient::VideoTrackSource> Engine::createVideoSource()
 {
-    return m_signalingThread->BlockingCall([] { return std::make_shared<NativeVideoSource>(); });
+    return m_core->signalingThread->BlockingCall([] { return std::make_shared<NativeVideoSource>(); });
 }
 
 std::shared_ptr<mediasoupclient::VideoTrack> Engine::createVideoTrack(
@@ -345,7 +493,8 @@ std::shared_ptr<mediasoupclient::VideoTrack> Engine::createVideoTrack(
     if (!native) {
         throw std::invalid_argument("not a source of this engine");
     }
-    rtc::scoped_refptr<webrtc::VideoTrackInterface> track = m_factory->CreateVideoTrack(label, native->native().get());
+    rtc::scoped_refptr<webrtc::VideoTrackInterface> track
+        = m_core->factory->CreateVideoTrack(label, native->native().get());
     if (!track) {
         throw std::runtime_error("no video track");
     }
@@ -355,8 +504,8 @@ std::shared_ptr<mediasoupclient::VideoTrack> Engine::createVideoTrack(
 
 void Engine::startRecording(int16_t deviceIndex)
 {
-    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
-    m_workerThread->PostTask([adm, deviceIndex] {
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_core->audioDevices;
+    m_core->workerThread->PostTask([adm, deviceIndex] {
         if (adm->Recording()) {
             adm->StopRecording();
         }
@@ -368,8 +517,8 @@ void Engine::startRecording(int16_t deviceIndex)
 
 void Engine::stopRecording()
 {
-    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
-    m_workerThread->PostTask([adm] {
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_core->audioDevices;
+    m_core->workerThread->PostTask([adm] {
         if (adm->Recording()) {
             adm->StopRecording();
         }
@@ -378,8 +527,8 @@ void Engine::stopRecording()
 
 void Engine::startPlayout(int16_t deviceIndex)
 {
-    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
-    m_workerThread->PostTask([adm, deviceIndex] {
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_core->audioDevices;
+    m_core->workerThread->PostTask([adm, deviceIndex] {
         if (adm->Playing()) {
             adm->StopPlayout();
         }
@@ -391,8 +540,8 @@ void Engine::startPlayout(int16_t deviceIndex)
 
 void Engine::stopPlayout()
 {
-    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
-    m_workerThread->PostTask([adm] {
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_core->audioDevices;
+    m_core->workerThread->PostTask([adm] {
         if (adm->Playing()) {
             adm->StopPlayout();
         }
@@ -401,7 +550,7 @@ void Engine::stopPlayout()
 
 bool Engine::localVoiceDetected() const
 {
-    return m_voiceTap && m_voiceTap->m_active;
+    return m_core->voiceTap && m_core->voiceTap->m_active;
 }
 
 std::unique_ptr<mediasoupclient::VoiceActivityDetector> Engine::createVoiceDetector()
@@ -411,11 +560,11 @@ std::unique_ptr<mediasoupclient::VoiceActivityDetector> Engine::createVoiceDetec
 
 nlohmann::json Engine::nativeRtpCapabilities() const
 {
-    std::lock_guard<std::mutex> lock(m_capabilitiesMutex);
-    if (m_capabilities.is_null()) {
-        m_capabilities = readNativeRtpCapabilities(m_factory.get(), m_networkThread.get());
+    std::lock_guard<std::mutex> lock(m_core->capabilitiesMutex);
+    if (m_core->capabilities.is_null()) {
+        m_core->capabilities = readNativeRtpCapabilities(m_core->factory.get(), m_core->networkThread.get());
     }
-    return m_capabilities;
+    return m_core->capabilities;
 }
 
 std::unique_ptr<mediasoupclient::SendHandler> Engine::createSendHandler()

@@ -32,7 +32,9 @@ AudioDeviceModuleMaker fakeAudioDevices();
 /// fake audio devices. A later call replaces the maker.
 void installWebRtcMediaEngine(AudioDeviceModuleMaker makeAudioDevices = nullptr);
 
-/// A WebRTC engine now, with that audio device module (null: the fake one). Throws
+/// A WebRTC engine now, with that audio device module (null: the fake one): on new threads, or
+/// on those an earlier engine left because a connection of it could not be destroyed (they
+/// are kept for the next engine, with no audio devices in between). Throws
 /// std::runtime_error when its threads or its audio device module do not start.
 std::shared_ptr<mediasoupclient::MediaEngine> createWebRtcMediaEngine(
     AudioDeviceModuleMaker makeAudioDevices = nullptr);

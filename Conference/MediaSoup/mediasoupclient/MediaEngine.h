@@ -114,7 +114,8 @@ class RecvHandler;
 /// (recording and playout by device index, 0 the default), the audio processing of the
 /// microphone, the codecs (Opus, VP8) and the peer-connection factory. Made when the
 /// conference's media session starts, released at its end; the threads end with the last
-/// reference (transports, tracks and producers hold one).
+/// reference (transports, tracks and producers hold one), unless the engine had to keep a
+/// connection it could not destroy: then they wait, without audio devices, for the next one.
 class MediaEngine : public std::enable_shared_from_this<MediaEngine>
 {
 public:

@@ -11,6 +11,7 @@
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Calls/CallHistoryModel.h"
+#include "Calls/CallHistoryProxyModel.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Window/CallListWidgets.h"
 #include "CallsGui/Window/CallProcessForm.h"
@@ -81,6 +82,28 @@ int differingPixels(const QImage& a, const QImage& b)
         }
     }
     return differing;
+}
+
+/// The call ids of the unseen missed calls in the rows @p history has on screen.
+QStringList unseenMissedRowsShown(HistoryWidget& history)
+{
+    QStringList unseen;
+    QTableView* table = history.table();
+    CallHistoryProxyModel* proxy = history.proxyModel();
+    CallHistoryModel* model = history.historyModel();
+    if (!model || !table->isVisible() || proxy->rowCount() == 0)
+        return unseen;
+    const int first = qMax(0, table->rowAt(0));
+    int last = table->rowAt(table->viewport()->height() - 1);
+    if (last < 0)
+        last = proxy->rowCount() - 1;
+    const QList<QSharedPointer<CallHistoryEntry>> entries = model->callHistoryList();
+    for (int row = first; row <= last; ++row) {
+        const QSharedPointer<CallHistoryEntry>& entry = entries.at(proxy->mapToSource(proxy->index(row, 0)).row());
+        if (entry->callType() == CallHistoryEntry::Missed && entry->unseen())
+            unseen.append(entry->callId());
+    }
+    return unseen;
 }
 
 const QString Ring = QStringLiteral(":/Resources/Sounds/call_incoming.wav");
@@ -1069,9 +1092,10 @@ private Q_SLOTS:
         history.resize(1024, 700);
         history.show();
         QVERIFY(MaerluneTest::waitForWindowExposed(&history));
-        // The rows it shows are seen (a fixed wait: their marks come 10 ms after they show); a
-        // missed call of an earlier case below the last row shown stays unseen.
-        QTest::qWait(MaerluneTest::scaledTimeout(300));
+        // The rows it shows are seen (their marks come 10 ms after they show); a missed call of
+        // an earlier case below the last row shown stays unseen.
+        QTRY_VERIFY2_WITH_TIMEOUT(unseenMissedRowsShown(history).isEmpty(),
+            qPrintable(unseenMissedRowsShown(history).join(QLatin1Char(','))), 10000);
         const int before = history.unreadCount();
         history.hide();
         // When a missed call comes meanwhile

@@ -7,7 +7,7 @@
 // the transport, on a busy machine too; a server that answers ICE but never DTLS fails the
 // transport once the handshake had its time.
 
-#include "ConferenceMediaSession.h"
+#include "ConferenceMediaRoom.h"
 
 #include "../Router/RouterTestSupport.h"
 
@@ -27,6 +27,7 @@ namespace {
 
 const QString Project = QStringLiteral("project@example.test");
 
+using ConferenceMediaTest::Room;
 using ConferenceMediaTest::Session;
 using RouterTest::Client;
 using RouterTest::failureOf;
@@ -48,11 +49,37 @@ bool forEachThread(F f)
     return self;
 }
 
+/// The names of this process's threads, sorted (a thread may end meanwhile).
+QStringList threadNames()
+{
+    QStringList names;
+    forEachThread([&names](pid_t, const QByteArray& name) {
+        names << QString::fromUtf8(name);
+        return true;
+    });
+    names.sort();
+    return names;
+}
+
+/// This process's resident memory in kB (0 when unknown).
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return 0;
+}
+
 /// A machine busy with other work, for the threads of this process: they share one core
 /// (threads made later inherit it from their maker) and each media engine's network thread
 /// runs at the lowest priority, so a thread it wakes runs first and it goes on only later.
-/// Undone (but the priorities of the engines' threads, which end with their engines) when
-/// destroyed.
+/// Undone when destroyed (an engine's core may outlive the engine, kept for the next one).
 class BusyCore
 {
 public:
@@ -78,8 +105,12 @@ public:
     ~BusyCore()
     {
         ::Conference::installWebRtcMediaEngine();
-        forEachThread(
-            [this](pid_t tid, const QByteArray&) { return sched_setaffinity(tid, sizeof m_saved, &m_saved) == 0; });
+        forEachThread([this](pid_t tid, const QByteArray& name) {
+            if (name == "network_thread") {
+                setpriority(PRIO_PROCESS, id_t(tid), 0);
+            }
+            return sched_setaffinity(tid, sizeof m_saved, &m_saved) == 0;
+        });
     }
     BusyCore(const BusyCore&) = delete;
     BusyCore& operator=(const BusyCore&) = delete;
@@ -100,15 +131,6 @@ class tst_ConferenceMedia : public QObject
     QTemporaryDir m_dir;
 
     /// The conference of alice and bob, media flowing to bob.
-    struct Room
-    {
-        XimssTest::XimssTestServer server;
-        std::unique_ptr<Client> alice;
-        std::unique_ptr<Client> bob;
-        std::unique_ptr<Session> aliceMedia;
-        std::unique_ptr<Session> bobMedia;
-    };
-
     bool start(Room& c)
     {
         if (!c.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")) || !c.server.listen()) {
@@ -176,6 +198,7 @@ private Q_SLOTS:
     void aRefusedCertificateFailsTheTransportAndClosesCleanly_data();
     void aRefusedCertificateFailsTheTransportAndClosesCleanly();
     void aRefusedCertificateFailsTheTransportOnABusyMachine();
+    void refusedCertificatesKeepOneEngineAndTheNextConferenceStillCarriesMedia();
     void aServerThatNeverAnswersDtlsFailsTheTransport_data();
     void aServerThatNeverAnswersDtlsFailsTheTransport();
 };
@@ -427,6 +450,55 @@ void tst_ConferenceMedia::aRefusedCertificateFailsTheTransportOnABusyMachine()
         QCOMPARE(QString::fromStdString(c.aliceMedia->sendTransport()->GetConnectionState()), QStringLiteral("failed"));
         c.aliceMedia->stopCamera();
     }
+}
+
+void tst_ConferenceMedia::refusedCertificatesKeepOneEngineAndTheNextConferenceStillCarriesMedia()
+{
+    // A transport whose handshake was refused is kept closed for the life of the process, and
+    // with it what its engine's factory holds. Each such conference kept a whole engine (its
+    // voice engine's thread, its audio devices and some MB); now the first one keeps its
+    // engine's core and the later ones take it over: they add no thread. A conference after
+    // them carries media both ways, and its other engine (no connection kept) ends with it.
+    QStringList afterFirst;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        {
+            Room c;
+            QVERIFY(startWithFalseFingerprints(c));
+            QTRY_VERIFY2_WITH_TIMEOUT(c.aliceMedia->states(true).contains("failed"),
+                qPrintable(QStringLiteral("attempt %1: %2").arg(attempt).arg(c.aliceMedia->states(true).join(","))),
+                30000);
+            c.aliceMedia->stopCamera();
+        }
+        if (attempt == 1) {
+            afterFirst = threadNames();
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(threadNames().size() <= afterFirst.size(),
+                qPrintable(QStringLiteral("attempt %1: %2 (after the first: %3)")
+                               .arg(attempt)
+                               .arg(threadNames().join(","))
+                               .arg(afterFirst.join(","))),
+                15000);
+        }
+        qInfo() << "after refused conference" << attempt << ":" << threadNames().size() << "threads," << residentKb()
+                << "kB resident";
+    }
+
+    {
+        Room c;
+        QVERIFY(start(c));
+        const quint32 seen = c.bobMedia->video.lastNumber;
+        QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.lastNumber > seen + 30, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->audio.loudBlocks > 20, 10000);
+        // (and bob's media reach alice, on the engine taken over)
+        QTRY_VERIFY_WITH_TIMEOUT(c.aliceMedia->video.readable > 10, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.aliceMedia->audio.loudBlocks > 20, 10000);
+        QVERIFY2(c.aliceMedia->errors.isEmpty(), qPrintable(c.aliceMedia->errors.join("; ")));
+        c.aliceMedia->stopCamera();
+        c.bobMedia->stopCamera();
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(threadNames().size() <= afterFirst.size(),
+        qPrintable(QStringLiteral("%1 (after the first: %2)").arg(threadNames().join(",")).arg(afterFirst.join(","))),
+        15000);
 }
 
 void tst_ConferenceMedia::aServerThatNeverAnswersDtlsFailsTheTransport_data()

@@ -1,9 +1,11 @@
 // Speech through our mediasoup layer on the conference's PulseAudio devices: alice's
 // microphone (a null sink of a PulseAudio daemon of the test's own, fed by paplay) reaches
 // bob's speaker sink through the SFU peer, heard there by sox; with alice's audio producer
-// paused bob hears nothing, and after resuming he hears her again.
+// paused bob hears nothing, and after resuming he hears her again. A conference whose
+// handshake the SFU refused leaves no microphone open and nothing playing, and the next one
+// (on the engine it left) records from the microphone chosen for it.
 
-#include "ConferenceMediaSession.h"
+#include "ConferenceMediaRoom.h"
 
 #include "../Router/RouterTestSupport.h"
 
@@ -14,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+using ConferenceMediaTest::Room;
 using ConferenceMediaTest::Session;
 using RouterTest::Client;
 using RouterTest::failureOf;
@@ -58,6 +61,60 @@ class tst_ConferenceSpeech : public QObject
         return PrivatePulseAudio::measure(recording);
     }
 
+    /// The streams of this process and of the test's tools on the daemon: "source-outputs"
+    /// (recordings) or "sink-inputs" (playbacks).
+    QStringList streams(const QString& kind) const
+    {
+        QProcess pactl;
+        pactl.setProcessEnvironment(m_pulse.environment());
+        pactl.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), kind });
+        if (!pactl.waitForFinished(10000)) {
+            return { QStringLiteral("pactl did not answer") };
+        }
+        return QString::fromUtf8(pactl.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    static int16_t microphoneOf(const QString& client)
+    {
+        return indexOf(
+            AudioDeviceList::read().recordingDevices("Default microphone"), PrivatePulseAudio::microphone(client));
+    }
+    static int16_t speakerOf(const QString& client)
+    {
+        return indexOf(AudioDeviceList::read().playoutDevices("Default speaker"), PrivatePulseAudio::speaker(client));
+    }
+
+    /// alice online with her media session; bob too when @p withBob.
+    bool open(Room& room, bool withBob)
+    {
+        if (!room.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")) || !room.server.listen()) {
+            return false;
+        }
+        for (const QString& name : withBob ? QStringList { "alice", "bob" } : QStringList { "alice" }) {
+            auto client = std::make_unique<Client>(room.server, *m_accounts, name);
+            if (!client->online()) {
+                return false;
+            }
+            auto media = std::make_unique<Session>(client->chat, Project, name);
+            media->recordingDevice = microphoneOf(name);
+            media->playoutDevice = speakerOf(name);
+            (name == "alice" ? room.alice : room.bob) = std::move(client);
+            (name == "alice" ? room.aliceMedia : room.bobMedia) = std::move(media);
+        }
+        return true;
+    }
+
+    /// alice creates the conference and bob joins it; true once alice's audio is decoded at bob.
+    static bool talk(Room& room)
+    {
+        if (failureOf(room.alice->chat->createConference(Project, QStringLiteral("Standup"))) != "no exception"
+            || !QTest::qWaitFor([&room] { return room.aliceMedia->audioProducer() != nullptr; }, 30000)
+            || failureOf(room.bob->chat->joinConference(Project)) != "no exception") {
+            return false;
+        }
+        return QTest::qWaitFor([&room] { return room.bobMedia->audio.blocks > 100; }, 30000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -73,41 +130,22 @@ private Q_SLOTS:
     void cleanupTestCase() { m_accounts.reset(); }
 
     void aliceSpeechIsHeardByBobAndStopsWhilePaused();
+    void afterARefusedConferenceNoDeviceIsOpenAndTheNextUsesItsChosenOnes();
 };
 
 void tst_ConferenceSpeech::aliceSpeechIsHeardByBobAndStopsWhilePaused()
 {
-    const AudioDeviceList devices = AudioDeviceList::read();
-    const int16_t aliceMicrophone = indexOf(
-        devices.recordingDevices("Default microphone"), PrivatePulseAudio::microphone(QStringLiteral("alice")));
-    const int16_t bobSpeaker
-        = indexOf(devices.playoutDevices("Default speaker"), PrivatePulseAudio::speaker(QStringLiteral("bob")));
-    QVERIFY(aliceMicrophone > 0);
-    QVERIFY(bobSpeaker > 0);
+    QVERIFY(microphoneOf(QStringLiteral("alice")) > 0);
+    QVERIFY(speakerOf(QStringLiteral("bob")) > 0);
     const QString speech
         = m_pulse.speech(QStringLiteral("speech.wav"), QStringLiteral("one two three four five six seven"));
     QVERIFY(!speech.isEmpty());
 
-    XimssTest::XimssTestServer server;
-    QVERIFY(server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")));
-    QVERIFY(server.listen());
-    Client alice(server, *m_accounts, QStringLiteral("alice"));
-    Client bob(server, *m_accounts, QStringLiteral("bob"));
-    QVERIFY(alice.online());
-    QVERIFY(bob.online());
-    Session aliceMedia(alice.chat, Project, QStringLiteral("alice"));
-    Session bobMedia(bob.chat, Project, QStringLiteral("bob"));
-    aliceMedia.recordingDevice = aliceMicrophone;
-    aliceMedia.playoutDevice
-        = indexOf(devices.playoutDevices("Default speaker"), PrivatePulseAudio::speaker(QStringLiteral("alice")));
-    bobMedia.recordingDevice
-        = indexOf(devices.recordingDevices("Default microphone"), PrivatePulseAudio::microphone(QStringLiteral("bob")));
-    bobMedia.playoutDevice = bobSpeaker;
-    QCOMPARE(
-        failureOf(alice.chat->createConference(Project, QStringLiteral("Standup"))), QStringLiteral("no exception"));
-    QTRY_VERIFY_WITH_TIMEOUT(aliceMedia.audioProducer() != nullptr, 30000);
-    QCOMPARE(failureOf(bob.chat->joinConference(Project)), QStringLiteral("no exception"));
-    QTRY_VERIFY_WITH_TIMEOUT(bobMedia.audio.blocks > 100, 30000); // alice's audio is decoded at bob
+    Room room;
+    QVERIFY(open(room, true));
+    QVERIFY(talk(room));
+    Session& aliceMedia = *room.aliceMedia;
+    Session& bobMedia = *room.bobMedia;
     QVERIFY2(bobMedia.errors.isEmpty(), qPrintable(bobMedia.errors.join("; ")));
 
     // Silence first: alice's microphone has nothing on it.
@@ -130,6 +168,39 @@ void tst_ConferenceSpeech::aliceSpeechIsHeardByBobAndStopsWhilePaused()
     const auto resumed = heardByBob(speech, QStringLiteral("resumed.wav"));
     QVERIFY(resumed);
     QVERIFY2(resumed->voicedSeconds > 1.0, qPrintable(QString::number(resumed->voicedSeconds)));
+}
+
+void tst_ConferenceSpeech::afterARefusedConferenceNoDeviceIsOpenAndTheNextUsesItsChosenOnes()
+{
+    QVERIFY(microphoneOf(QStringLiteral("alice")) > 0 && speakerOf(QStringLiteral("alice")) > 0);
+    const QString speech = m_pulse.speech(QStringLiteral("refused.wav"), QStringLiteral("one two three four five six"));
+    QVERIFY(!speech.isEmpty());
+
+    // alice alone, her microphone and speaker open, in a conference whose SFU announces a
+    // fingerprint that is not its certificate's: the handshake is refused and the transport
+    // kept closed, with the engine's core.
+    {
+        Room room;
+        QVERIFY(open(room, false));
+        QVERIFY(room.server.sfuRequest(QStringLiteral("falseFingerprints"), QJsonObject { { "enabled", true } }));
+        QCOMPARE(failureOf(room.alice->chat->createConference(Project, QStringLiteral("Standup"))),
+            QStringLiteral("no exception"));
+        QTRY_VERIFY_WITH_TIMEOUT(room.aliceMedia->states(true).contains("failed"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!streams(QStringLiteral("source-outputs")).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!streams(QStringLiteral("sink-inputs")).isEmpty(), 10000);
+        room.aliceMedia->stopCamera();
+    }
+    // Between conferences nothing records and nothing plays.
+    QTRY_COMPARE_WITH_TIMEOUT(streams(QStringLiteral("source-outputs")), QStringList(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(streams(QStringLiteral("sink-inputs")), QStringList(), 10000);
+
+    // Her next conference records from the microphone chosen for it: bob hears her.
+    Room room;
+    QVERIFY(open(room, true));
+    QVERIFY(talk(room));
+    const auto spoken = heardByBob(speech, QStringLiteral("after-refused.wav"));
+    QVERIFY(spoken);
+    QVERIFY2(spoken->voicedSeconds > 1.0, qPrintable(QString::number(spoken->voicedSeconds)));
 }
 
 QTEST_MAIN(tst_ConferenceSpeech)

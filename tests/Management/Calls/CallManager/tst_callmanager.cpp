@@ -114,6 +114,29 @@ class tst_CallManager : public QObject
         }
         return client;
     }
+    /// alice and bob bound for calls, with what a call from alice to bob shows: bob's client
+    /// ringing, alice's call connected and bob's calls ending.
+    struct TwoBound
+    {
+        std::unique_ptr<Client> alice;
+        std::unique_ptr<Client> bob;
+        std::unique_ptr<QueuedSpy> incoming;
+        std::unique_ptr<QueuedSpy> aliceConnected;
+        std::unique_ptr<QueuedSpy> bobEnded;
+    };
+    /// Both clients bound and their spies made; false when either did not bind.
+    bool boundPair(TwoBound& pair)
+    {
+        pair.alice = bound(QStringLiteral("alice"));
+        pair.bob = bound(QStringLiteral("bob"));
+        if (!pair.alice || !pair.bob) {
+            return false;
+        }
+        pair.incoming = std::make_unique<QueuedSpy>(pair.bob->calls, &CallManager::callIncoming);
+        pair.aliceConnected = std::make_unique<QueuedSpy>(pair.alice->calls, &CallManager::callConnected);
+        pair.bobEnded = std::make_unique<QueuedSpy>(pair.bob->calls, &CallManager::callDisconnected);
+        return true;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -231,23 +254,22 @@ void tst_CallManager::callBetweenTwoAccountsWithEveryEvent()
 
 void tst_CallManager::aCallHungUpWithRejectAndKillIsReadIntoTheLog()
 {
-    auto alice = bound(QStringLiteral("alice"));
-    auto bob = bound(QStringLiteral("bob"));
-    QVERIFY(alice && bob);
-    QueuedSpy incoming(bob->calls, &CallManager::callIncoming);
-    QueuedSpy aliceConnected(alice->calls, &CallManager::callConnected);
-    QueuedSpy bobEnded(bob->calls, &CallManager::callDisconnected);
+    TwoBound pair;
+    QVERIFY(boundPair(pair));
+    Client* const alice = pair.alice.get();
+    Client* const bob = pair.bob.get();
+    const QueuedSpy& incoming = *pair.incoming;
     alice->calls->callStart(QStringLiteral("a1"), peer(QStringLiteral("bob@example.test")),
         SDPObject::supportedSDP(alice->calls->address(), 60100));
     QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 1, 10000);
     bob->calls->callAccept(incoming.first().value(0).toString(), SDPObject::supportedSDP(bob->calls->address(), 60200));
-    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.aliceConnected->count(), 1, 10000);
 
     // The calls window's hang-up: a reject with 603, then a kill (the server may have ended
     // the call at the reject and no longer know the leg at the kill).
     alice->calls->callReject(QStringLiteral("a1"), SDP::SIPCode::Decline);
     alice->calls->callKill(QStringLiteral("a1"));
-    QTRY_COMPARE_WITH_TIMEOUT(bobEnded.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.bobEnded->count(), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("callKill")).size(), 1, 10000);
     // The call is read into alice's log all the same.
     QTRY_VERIFY_WITH_TIMEOUT(!alice->calls->storedHistory().isEmpty(), 10000);
@@ -326,12 +348,12 @@ void tst_CallManager::callHistoryIsReadOnceAndThenOnlyTheCallsNotStored()
 
 void tst_CallManager::callThatBeganEarlierButEndedLaterReachesTheHistory()
 {
-    auto alice = bound(QStringLiteral("alice"));
-    auto bob = bound(QStringLiteral("bob"));
-    QVERIFY(alice && bob);
-    QueuedSpy incoming(bob->calls, &CallManager::callIncoming);
-    QueuedSpy aliceConnected(alice->calls, &CallManager::callConnected);
-    QueuedSpy bobEnded(bob->calls, &CallManager::callDisconnected);
+    TwoBound pair;
+    QVERIFY(boundPair(pair));
+    Client* const alice = pair.alice.get();
+    std::unique_ptr<Client>& bob = pair.bob;
+    const QueuedSpy& incoming = *pair.incoming;
+    const QueuedSpy& bobEnded = *pair.bobEnded;
 
     // Given: two calls ring at bob's; he answers the later one while the first waits.
     alice->calls->callStart(QStringLiteral("a1"), peer(QStringLiteral("bob@example.test")),
@@ -343,7 +365,7 @@ void tst_CallManager::callThatBeganEarlierButEndedLaterReachesTheHistory()
     const QString waiting = incoming.at(0).value(0).toString();
     const QString answered = incoming.at(1).value(0).toString();
     bob->calls->callAccept(answered, SDPObject::supportedSDP(bob->calls->address(), 60200));
-    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.aliceConnected->count(), 1, 10000);
 
     // When: bob hangs up the later call, its record is read; then the waiting one ends.
     bob->calls->callKill(answered);
