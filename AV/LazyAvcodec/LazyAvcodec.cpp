@@ -21,7 +21,8 @@ void* library()
 #define MAERLUNE_STRINGIFY2(x) #x
 #define MAERLUNE_STRINGIFY(x) MAERLUNE_STRINGIFY2(x)
     // Thread-safe once: the decoder is made on WebRTC's decoding thread.
-    static void* const handle = dlopen("libavcodec.so." MAERLUNE_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+    static void* const handle
+        = dlopen("libavcodec.so." MAERLUNE_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
 #undef MAERLUNE_STRINGIFY
 #undef MAERLUNE_STRINGIFY2
     return handle;
