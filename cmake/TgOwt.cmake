@@ -14,4 +14,10 @@ macro(maerlune_find_tg_owt)
     # (sequence and race checkers); code that includes its headers must see the same layouts in
     # every build type of ours, or a class of ours derived from one of them overlaps its base.
     set_property(TARGET tg_owt::tg_owt APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS DCHECK_ALWAYS_ON)
+    # FFmpeg's decoder library is bound when a video stream first needs it (AV/LazyAvcodec),
+    # not loaded with the program: the archive's few calls into it go to Maerlune::LazyAvcodec.
+    get_target_property(_tg_owt_links tg_owt::tg_owt INTERFACE_LINK_LIBRARIES)
+    list(FILTER _tg_owt_links EXCLUDE REGEX "/libavcodec\\.so$")
+    list(APPEND _tg_owt_links Maerlune::LazyAvcodec)
+    set_property(TARGET tg_owt::tg_owt PROPERTY INTERFACE_LINK_LIBRARIES "${_tg_owt_links}")
 endmacro()

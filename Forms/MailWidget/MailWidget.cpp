@@ -9,6 +9,7 @@
 #include "FolderTree/ExpandedFoldersSettings.h"
 #include "Forms/UtilityClasses/CollapseButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ElidedToolButton.h"
 #include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "Forms/UtilityClasses/HintWidget.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"

@@ -3,6 +3,7 @@
 #include "EmbeddedModuleMainWidget.h"
 
 #include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ElidedToolButton.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 #include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -185,7 +186,10 @@ void Ui_MailWidget::setupUi(QWidget* page)
     auto* sortLayout = new QHBoxLayout(frameSortControls);
     sortLayout->setSpacing(4);
     sortLayout->setContentsMargins(0, 0, 0, 0);
-    btnSortField = named<QToolButton>(frameSortControls, "btnSortField");
+    // The sort field keeps the room of its name, in every language, while the count beside it
+    // gives room up; squeezed further (a list at its least width) it shortens its name with
+    // "…" rather than show a cut piece of it.
+    btnSortField = named<ElidedToolButton>(frameSortControls, "btnSortField");
     btnSortField->setAutoRaise(true);
     btnSortDirection = named<QFontIconButton>(frameSortControls, "btnSortDirection");
     btnSortDirection->setCheckable(true);

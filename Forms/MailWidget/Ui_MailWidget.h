@@ -16,6 +16,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class ElidedLabel;
+class ElidedToolButton;
 class EmbeddedModuleMainWidget;
 class HotkeysInfoWidget;
 class LoadingWidget;
@@ -73,7 +74,7 @@ public:
     LoadingWidget* widgetEMailsLoadingAnimation = nullptr;
     ElidedLabel* labelLoadedMails = nullptr;
     QFrame* frameSortControls = nullptr;
-    QToolButton* btnSortField = nullptr;
+    ElidedToolButton* btnSortField = nullptr;
     QFontIconButton* btnSortDirection = nullptr;
     QListView* listViewEmails = nullptr;
     QTableView* tableViewEmails = nullptr;

@@ -12,6 +12,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     UnderlinedButton.h UnderlinedButton.cpp
     SimpleSearchWidget.h SimpleSearchWidget.cpp
     ElidedLabel.h ElidedLabel.cpp TextRun.h
+    ElidedToolButton.h ElidedToolButton.cpp
     StyledMessageBox.h StyledMessageBox.cpp
     FrameBorderStyle.h FrameBorderStyle.cpp
     ErrorMessageWidget.h ErrorMessageWidget.cpp

@@ -12,6 +12,7 @@
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "Forms/UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgets.h"
 #include "MailReaderWidget.h"
@@ -37,10 +38,12 @@
 #include <QActionGroup>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1052,6 +1055,65 @@ private Q_SLOTS:
         QTRY_COMPARE(sortButton->text(), QStringLiteral("Date"));
         QTRY_COMPARE(archiveShown(), QStringLiteral("Archive"));
         QTRY_COMPARE(status(*page), QStringLiteral("Displaying 3 E-mails"));
+    }
+
+    // The sort field's name is longer in German and Russian than in English. Where the list gives
+    // the bar under it less than the bar asks for (the page of a 1400 pixel window, the list at
+    // its least width), the name shows its start and "…", never a piece of its middle ("atu" of
+    // "Datum"), and once the list is read the loading animation is still.
+    void theSortFieldShowsTheStartOfItsNameInANarrowList_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<bool>("leastList");
+        QTest::newRow("German, a 1400 pixel window") << QStringLiteral("German") << 1320 << false;
+        QTest::newRow("Russian, the list at its least") << QStringLiteral("Russian") << 1320 << true;
+        QTest::newRow("English, the list at its least") << QStringLiteral("English") << 1320 << true;
+    }
+
+    void theSortFieldShowsTheStartOfItsNameInANarrowList()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, pageWidth);
+        QFETCH(bool, leastList);
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        LanguageManager::instance().setCurrentLanguage(language);
+        MailWidget page;
+        page.resize(pageWidth, 800);
+        page.show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(currentFolder(page), QStringLiteral("INBOX"), 10000);
+        QVERIFY(settle(page));
+        auto* splitter = child<QSplitter>(page, "splitter_2");
+        if (leastList)
+            splitter->setSizes({ 0, splitter->width() });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        auto* sortField = child<QToolButton>(page, "btnSortField");
+        const QString name = sortField->text();
+        QCOMPARE(name, MailTableModel::localeColumnName(MailTableModel::Date));
+        // What the button draws of its name: a button that elides says so; any other draws the
+        // whole name only in the room of it.
+        const QVariant elided = sortField->property("shownText");
+        const QString shown = elided.isValid()                    ? elided.toString()
+            : sortField->width() >= sortField->sizeHint().width() ? name
+                                                                  : QStringLiteral("(cut at both sides)");
+        const QString ellipsis = QStringLiteral("…");
+        const QString what = QStringLiteral("\"%1\" shows \"%2\" at %3 of %4 pixels, the bar %5 of %6")
+                                 .arg(name, shown)
+                                 .arg(sortField->width())
+                                 .arg(sortField->sizeHint().width())
+                                 .arg(child<QWidget>(page, "mailFilters")->width())
+                                 .arg(child<QWidget>(page, "mailFilters")->layout()->minimumSize().width());
+        QVERIFY2(shown == name || (shown.endsWith(ellipsis) && name.startsWith(shown.chopped(1))), qPrintable(what));
+        // The name keeps at least its first letter beside the count, which gives room first.
+        QVERIFY2(shown.size() >= 2, qPrintable(what));
+
+        auto* animation = child<LoadingWidget>(page, "widgetEMailsLoadingAnimation");
+        QTRY_VERIFY(!animation->isVisible());
+        QVERIFY(animation->movie()->state() != QMovie::Running);
+        QCOMPARE(status(page), QCoreApplication::translate("MailWidget", "Displaying %n E-mails", nullptr, 3));
     }
 
     void homeEndEscapeAndCtrlOOnTheList()

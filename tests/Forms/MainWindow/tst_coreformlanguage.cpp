@@ -37,6 +37,7 @@
 #include <QtWidgets/QTreeView>
 #include <XimssTestServer/XimssTestServer.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace MainWindowTest;
@@ -163,8 +164,9 @@ QModelIndex firstChoosable(const QAbstractItemModel& model, const QModelIndex& p
 }
 
 /// What @p window shows, page by page: each page is made current and every widget visible on it
-/// (and on the sidebar) gives one line "page: path: text", sorted.
-QStringList shownPageByPage(CoreForm& window)
+/// (and on the sidebar) gives one line "page: path: text", sorted. @p answered runs once a page's
+/// rows are chosen: it waits until what the choices asked for has been answered.
+QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answered = {})
 {
     QStringList lines;
     for (Type type : Pages) {
@@ -189,9 +191,16 @@ QStringList shownPageByPage(CoreForm& window)
             }
             view->scrollTo(first);
             const QRect rect = view->visualRect(first);
-            if (!rect.isEmpty())
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+            if (rect.isEmpty())
+                continue;
+            // The click's result: the row is chosen (the panes that describe it follow from that).
+            QSignalSpy chosen(view->selectionModel(), &QItemSelectionModel::selectionChanged);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+            if (chosen.isEmpty() && !chosen.wait(2000))
+                qWarning("choosing the first row of %s changed no selection", qPrintable(pathOf(view)));
         }
+        if (answered)
+            answered();
         QCoreApplication::processEvents();
         for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) }) {
             for (QWidget* widget : root->findChildren<QWidget*>()) {
@@ -315,17 +324,21 @@ private Q_SLOTS:
         QVERIFY2(alice, qPrintable(error));
         LanguageManager::instance().setCurrentLanguage(m_english);
 
-        // Each page of a client has shown its data once the texts stop changing over three
-        // walks half a second apart (a fixed wait here only shows that nothing more comes).
-        const auto settled = [](CoreForm& window) {
-            QStringList last = shownPageByPage(window);
+        // What a page's chosen rows ask of the server has been answered once the server has
+        // nothing in flight for the session, and the answers are shown once this thread has
+        // handled what they posted.
+        const auto answered = [&server] {
+            QVERIFY(server.waitSettled(MaerluneTest::scaledTimeout(20000)));
+            QCoreApplication::sendPostedEvents();
+        };
+        // Each page of a client has shown its data once a walk that chooses its rows and waits
+        // for the answers to the choices shows what the walk before it showed.
+        const auto settled = [&answered](CoreForm& window) {
+            QStringList last = shownPageByPage(window, answered);
             QDeadlineTimer deadline(MaerluneTest::scaledTimeout(30000));
-            for (int unchanged = 0; unchanged < 2 && !deadline.hasExpired();) {
-                QTest::qWait(500);
-                const QStringList now = shownPageByPage(window);
-                unchanged = now == last ? unchanged + 1 : 0;
+            for (QStringList now = shownPageByPage(window, answered); now != last && !deadline.hasExpired();
+                 now = shownPageByPage(window, answered))
                 last = now;
-            }
             return last;
         };
         const auto start = [&](std::unique_ptr<CoreForm>& window) {
@@ -365,8 +378,7 @@ private Q_SLOTS:
                 return;
             QStringList fresh = settled(*window);
             for (QDeadlineTimer deadline(MaerluneTest::scaledTimeout(10000));
-                 fresh != switched && !deadline.hasExpired(); fresh = shownPageByPage(*window))
-                QTest::qWait(100);
+                 fresh != switched && !deadline.hasExpired(); fresh = shownPageByPage(*window, answered)) { }
             if (fresh != switched)
                 mismatches << QStringLiteral("%1 (+ switched only, - started only):\n%2")
                                   .arg(language, difference(switched, fresh));

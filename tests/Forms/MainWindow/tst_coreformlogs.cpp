@@ -12,6 +12,7 @@
 #include "Forms/MainWindow/CoreForm.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
+#include "Transactions/TransactionErrorInfo.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -175,6 +176,27 @@ private Q_SLOTS:
             found.isEmpty(), qPrintable(QStringLiteral("%1 critical lines of stopped requests").arg(found.size())));
         QVERIFY(
             !linesHolding([](const QString& line) { return line.contains(QLatin1String("code '499'")); }).isEmpty());
+    }
+
+    // The server forgetting the session is what a server restart brings: the restore is told it
+    // no longer knows the session (550) and a new login follows, and what was queued for the old
+    // session ends unsent to be sent again. Expected events, which the logs tell as warnings or
+    // at info level, not as critical failures.
+    void aForgottenSessionAndTheRequestsItCutAreNoCriticals()
+    {
+        walk();
+        const auto expected = [](const QString& line) {
+            return line.contains(QLatin1String("unknown session"))
+                || line.contains(TransactionErrorInfo::disconnectedText(), Qt::CaseInsensitive);
+        };
+        const QStringList found = linesHolding(
+            [&](const QString& line) { return line.contains(QLatin1String("[critical]")) && expected(line); });
+        QVERIFY2(
+            found.isEmpty(), qPrintable(QStringLiteral("%1 critical lines of an expected event").arg(found.size())));
+        // The restore was refused in the walk: otherwise the check proves nothing.
+        QVERIFY(!linesHolding([](const QString& line) {
+            return line.contains(QLatin1String("statusCode=550"));
+        }).isEmpty());
     }
 };
 

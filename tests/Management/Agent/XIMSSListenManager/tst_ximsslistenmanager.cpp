@@ -156,7 +156,7 @@ private Q_SLOTS:
         rig.connectTo(info, m_db->db);
         QTRY_COMPARE_WITH_TIMEOUT(rig.disconnected.load(), 1, 10000);
         QVERIFY(log.contains(QStringLiteral("Lisiner finished pooling with error code")));
-        QVERIFY(log.contains(QStringLiteral("Lisiner get not disconnected error code 502 erorr message Bad Gateway")));
+        QVERIFY(log.contains(QStringLiteral("Listener ended by the server with status 502: Bad Gateway")));
         QVERIFY(!log.contains(info->getSessionId()));
         QCOMPARE(polls().size(), 1);
 

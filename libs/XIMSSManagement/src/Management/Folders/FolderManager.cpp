@@ -132,7 +132,7 @@ void FolderManager::emitDbError(const QSqlError& sqlError)
 
 void FolderManager::emitRequestError(const QString& header, const QString& text, const TransactionErrorInfo& info)
 {
-    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    KLOG_TRANSACTION_FAILURE(defaultLog(), info);
     Q_EMIT error(NotificationError(header, text, info));
 }
 

@@ -374,14 +374,15 @@ void FolderReader::onTransactionError(Transaction* transaction)
             folder()->fullName(), printableFolderClass());
         return;
     }
-    const NotificationError notification = [this, transaction]() {
+    const TransactionErrorInfo failure(transaction);
+    const NotificationError notification = [this, transaction, &failure]() {
         QMutexLocker locker(&m_mutex);
-        KLOG_CRITICAL(logger(), "Transaction '{}' has failed for Mailbox '{}' ({})", transaction->outMessageName(),
-            folder()->fullName(), printableFolderClass());
+        KLOG_AT(logger(), failure.isEndedByTheProgram() ? Kestrune::LoggerLevel::info : Kestrune::LoggerLevel::critical,
+            "Transaction '{}' has failed for Mailbox '{}' ({})", transaction->outMessageName(), folder()->fullName(),
+            printableFolderClass());
         return createNotificationError(transaction);
     }();
-    KLOG_CRITICAL(
-        Kestrune::LoggerRegistry::instance()->defaultLogger(), "{}", TransactionErrorInfo(transaction).toQString());
+    KLOG_TRANSACTION_FAILURE(Kestrune::LoggerRegistry::instance()->defaultLogger(), failure);
     // A failure mostly arrives on the agent's worker: the error, a value, is told on the
     // reader's thread, and not under the reader's lock.
     onOwnThread(this, [this, notification]() { Q_EMIT error(notification); });

@@ -50,6 +50,17 @@ public:
     /// Code 499: the program stopped the request itself (a reconnection, a stop, a cancel); an
     /// expected event, not a failure of the server or the network.
     bool isStopped() const { return m_responseCode == 499; }
+    /// The text of a request the program ended, unsent, because the connection went (code 404).
+    static QString disconnectedText() { return QStringLiteral("Break prepare transaction because disconnected"); }
+    /// A request that ended unsent because the connection went (a server restart, a new login):
+    /// it is sent again once the connection is back, so this is an expected event as well.
+    bool isDisconnected() const
+    {
+        return m_responseCode == 404 && m_responseText.compare(disconnectedText(), Qt::CaseInsensitive) == 0;
+    }
+    /// Stopped or ended by a disconnection: an end the program made itself, which logs tell at
+    /// info level rather than as a failure.
+    bool isEndedByTheProgram() const { return isStopped() || isDisconnected(); }
     /// Marks the record as the server's lasting refusal although its code reads as a broken
     /// connection: the server's own 404 ("not found"), which the caller has told apart (the
     /// server confirmed that the object is gone). Such a change is not sent again.
@@ -91,10 +102,12 @@ struct fmt::formatter<TransactionErrorInfo> : fmt::formatter<std::string_view>
 };
 
 /// Logs how a request ended (TransactionErrorInfo::toQString()) on a logger of Logging/Logger.h:
-/// at info for a request the program stopped itself, else as a critical.
-#define KLOG_TRANSACTION_FAILURE(logger, info)                                                                         \
+/// at info for a request the program ended itself (stopped, or cut by a disconnection), else as
+/// a critical.
+#define KLOG_TRANSACTION_FAILURE(logger, errorInfo)                                                                    \
     do {                                                                                                               \
-        const TransactionErrorInfo& klog_failure_ = (info);                                                            \
-        KLOG_AT(logger, klog_failure_.isStopped() ? ::Kestrune::LoggerLevel::info : ::Kestrune::LoggerLevel::critical, \
+        const TransactionErrorInfo& klog_failure_ = (errorInfo);                                                       \
+        KLOG_AT(logger,                                                                                                \
+            klog_failure_.isEndedByTheProgram() ? ::Kestrune::LoggerLevel::info : ::Kestrune::LoggerLevel::critical,   \
             "{}", klog_failure_.toQString());                                                                          \
     } while (false)

@@ -10,6 +10,7 @@
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/OwnThread.h"
 #include "Transactions/Transaction.h"
+#include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TransactionLogForm.h"
 #include "Types/Agent/ArgumentGuard.h"
 #include "Types/Agent/XimssUtils.h"
@@ -396,7 +397,7 @@ void TransactionManager::breakAllQueuedTransactions()
         // A disconnect (every Exit) ends what was queued: an expected end, not a fault.
         KLOG_INFO(logger, "Aborting sending transactions: {} queued request(s) end.", queue.size());
         for (Transaction* transaction : queue) {
-            transaction->breakTransaction(404, QStringLiteral("Break prepare transaction because disconnected"));
+            transaction->breakTransaction(404, TransactionErrorInfo::disconnectedText());
         }
     });
 }

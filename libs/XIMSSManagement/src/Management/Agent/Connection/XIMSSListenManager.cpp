@@ -114,7 +114,10 @@ void XIMSSListenManager::onFinish()
         LogMasking::maskSessionIds(reply->errorString()));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0) {
-        KLOG_CRITICAL(m_logger, "Lisiner get not disconnected error code {} erorr message {}", status,
+        // 550: the server no longer knows the session (it restarted, or ended the session): the
+        // restore and a new login follow, an expected event. Any other status is a fault.
+        KLOG_AT(m_logger, status == 550 ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::critical,
+            "Listener ended by the server with status {}: {}", status,
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     }
     dropTransport();

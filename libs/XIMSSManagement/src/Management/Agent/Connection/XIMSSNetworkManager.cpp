@@ -378,8 +378,16 @@ void XIMSSNetworkManager::reportFailure(const End& end, TransactionErrorCode cod
         // Only the program cancels a reply (its stop, a request's time-out, which warns itself).
         KLOG_INFO(m_logger, "HTTP request cancelled");
     } else {
-        KLOG_CRITICAL(m_logger, "HTTP request failed!");
-        KLOG_CRITICAL(m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(end.error()), status, reason);
+        // A server that restarts refuses or drops the connection and then no longer knows the
+        // session (550); the connection manager answers with a reconnection or a new login, so
+        // these are told as warnings. Every other failure is critical.
+        const QNetworkReply::NetworkError error = end.error();
+        const bool connectionLoss = error == QNetworkReply::ConnectionRefusedError
+            || error == QNetworkReply::RemoteHostClosedError || status == 550;
+        const Kestrune::LoggerLevel level
+            = connectionLoss ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::critical;
+        KLOG_AT(m_logger, level, "HTTP request failed!");
+        KLOG_AT(m_logger, level, "  NetworkError={}, statusCode={}, reasonText='{}'", int(error), status, reason);
     }
     Q_EMIT transactionErrorCode(code, text);
     end.tellFinished(this);

@@ -11,6 +11,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/OwnThread.h"
+#include "Transactions/TransactionErrorInfo.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -228,6 +229,11 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
     if (m_mailManager) {
         Q_EMIT m_mailManager->error(
             NotificationError(QCoreApplication::translate("MailRuleManager", "Failed to get mail rules"), reply.error));
+    }
+    // A read or list that a reconnection stopped is read again: an expected end, told at info.
+    if (reply.error.isEndedByTheProgram()) {
+        KLOG_INFO(log(), "{}", reply.error.toQString());
+        return;
     }
     qCritical().noquote() << reply.error.toQString();
 }
