@@ -8,10 +8,12 @@
 #include "DemoMailboxSupport.h"
 
 #include "ChatV2/ChatManager.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
+#include "Storage/StorageManager.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QtCore/QDir>
@@ -21,8 +23,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace MainWindowTest;
 using Type = MainSidebar::WidgetType;
@@ -58,6 +62,7 @@ private Q_SLOTS:
         QDebugMessageHandler::installMessageHandler();
         m_env = new Environment;
         ChatV2::ChatManager::registerPlugin();
+        StorageManager::registerPlugin();
         ChatViewModels::registerMetaTypes();
     }
     void cleanupTestCase() { delete m_env; }
@@ -86,20 +91,38 @@ private:
             for (const QString& id : server.sessionIds())
                 m_handedOut << id;
 
-            // The storage figures are on their way when the session goes: the new login stops
-            // that request (code 499).
-            const auto readStatusSent = [&server] {
+            // Requests are on their way when the session goes: the call log, which a call that
+            // ended elsewhere asks for, is held by the server; the mail and file storage figures
+            // and the address book's file wait behind it. The new login stops the first (code
+            // 499), and the disconnection ends the others unsent.
+            const auto sent = [&server](const QString& tag) {
                 for (const auto& request : server.requests(XimssTest::Endpoint::Sync))
-                    if (request.ximssTags().contains(QStringLiteral("readStatus")))
+                    if (request.ximssTags().contains(tag))
                         return true;
                 return false;
             };
             server.clearRequests();
             server.injectFault(
-                XimssTest::Fault::hold().forTag(QStringLiteral("readStatus")).on(XimssTest::Endpoint::Sync));
+                XimssTest::Fault::hold().forTag(QStringLiteral("balance")).on(XimssTest::Endpoint::Sync));
+            QVERIFY(server.queueMessage(first, QStringLiteral("<callDisconnected callLeg=\"ended-elsewhere\"/>")));
+            QTRY_VERIFY_WITH_TIMEOUT(sent(QStringLiteral("balance")), 10000);
             QVERIFY(MailManager::current());
-            QMetaObject::invokeMethod(MailManager::current(), [] { MailManager::current()->freeSpaceRequest(); });
-            QTRY_VERIFY_WITH_TIMEOUT(readStatusSent(), 10000);
+            QVERIFY(StorageManager::current());
+            // Shared: a call still posted when a check gives up finds it alive.
+            const auto asked = std::make_shared<std::atomic<int>>(0);
+            QMetaObject::invokeMethod(MailManager::current(), [asked] {
+                MailManager::current()->freeSpaceRequest();
+                ++*asked;
+            });
+            QMetaObject::invokeMethod(StorageManager::current(), [asked] {
+                StorageManager::current()->freeSpaceRequest();
+                ++*asked;
+            });
+            QMetaObject::invokeMethod(LocalAddressBook::instance(), [asked, alice] {
+                LocalAddressBook::instance()->checkAndDowloadLocalDb(alice);
+                ++*asked;
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(asked->load(), 3, 10000);
 
             // The server forgets the session: the long poll fails, the restore finds the session
             // unknown, and a new login follows.
@@ -193,6 +216,17 @@ private Q_SLOTS:
             [&](const QString& line) { return line.contains(QLatin1String("[critical]")) && expected(line); });
         QVERIFY2(
             found.isEmpty(), qPrintable(QStringLiteral("%1 critical lines of an expected event").arg(found.size())));
+        // Each request the walk had on its way when the session went ended so, at info level:
+        // otherwise the check proves nothing.
+        for (const QString& tag : { QStringLiteral("balance"), QStringLiteral("readStatus"),
+                 QStringLiteral("fileDirInfo"), QStringLiteral("fileList") }) {
+            const QString ended = QStringLiteral("Transaction '%1' error occurred with code ").arg(tag);
+            QVERIFY2(!linesHolding([&](const QString& line) {
+                return line.contains(QLatin1String("[info")) && line.contains(ended)
+                    && (line.contains(QLatin1String("code '499'")) || expected(line));
+            }).isEmpty(),
+                qPrintable(tag));
+        }
         // The restore was refused in the walk: otherwise the check proves nothing.
         QVERIFY(!linesHolding([](const QString& line) {
             return line.contains(QLatin1String("statusCode=550"));

@@ -60,6 +60,7 @@
 #include "Storage/StorageBase.h"
 #include "Storage/StorageCommand.h"
 #include "Storage/StorageLock.h"
+#include "Transactions/TransactionErrorInfo.h"
 #include "Types/Storage/StorageInfo.h"
 
 #include <QDateTime>
@@ -349,7 +350,7 @@ private:
         Kind kind = Other;
         bool success = false;
         int code = 0;
-        QString failure;
+        TransactionErrorInfo failure;
         NotificationError notification;
         QString directory;
         QString fileName;
@@ -376,7 +377,7 @@ private:
         const QVector<QSharedPointer<Kestrune::Storage::StorageFileDir>>& dirs,
         const QVector<QSharedPointer<Kestrune::Storage::StorageFile>>& files);
     void onFileDirInfo(bool success, const std::optional<StorageInfo>& info, const NotificationError& notification,
-        const QString& failure);
+        const TransactionErrorInfo& failure);
     void reportDbError(const DBErrorInfo& error);
     void connectCommand(StorageCommand* command);
     /// Runs @p command (exec()) once the lock is let go.

@@ -285,7 +285,7 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
     finished.success = transaction->isSuccess();
     finished.code = transaction->responseCode();
     if (!finished.success) {
-        finished.failure = TransactionErrorInfo(transaction).toQString();
+        finished.failure = TransactionErrorInfo(transaction);
         finished.notification = createNotificationError(transaction);
     }
     if (const auto* list = dynamic_cast<tran_FileList*>(transaction)) {
@@ -317,11 +317,12 @@ void StorageManager::applyFinished(const FinishedRequest& finished)
         if (finished.kind == FinishedRequest::AttributeRead) {
             // An entry's attributes come with each listing; an entry moved or removed since it
             // was listed has none to give, which is nothing to tell the user about.
-            KLOG_WARNING(defaultLog(), "Reading attributes failed: {}", finished.failure);
+            KLOG_WARNING(defaultLog(), "Reading attributes failed: {}", finished.failure.toQString());
             return;
         }
         if (finished.code != 599 && finished.code != 510) {
-            KLOG_CRITICAL(defaultLog(), "{}", finished.failure);
+            // A listing that a reconnection stopped or cut is made again: info, not a failure.
+            KLOG_TRANSACTION_FAILURE(defaultLog(), finished.failure);
             emitError(finished.notification);
         }
         return;
@@ -508,14 +509,14 @@ void StorageManager::freeSpaceRequest()
         const auto* request = dynamic_cast<tran_FileDirInfo*>(transaction);
         const std::optional<StorageInfo> info = request ? std::optional<StorageInfo>(request->info()) : std::nullopt;
         const NotificationError notification = success ? NotificationError() : createNotificationError(transaction);
-        const QString failure = success ? QString() : TransactionErrorInfo(transaction).toQString();
+        const TransactionErrorInfo failure = success ? TransactionErrorInfo() : TransactionErrorInfo(transaction);
         onManagerThread(
             [this, success, info, notification, failure]() { onFileDirInfo(success, info, notification, failure); });
     }));
 }
 
-void StorageManager::onFileDirInfo(
-    bool success, const std::optional<StorageInfo>& info, const NotificationError& notification, const QString& failure)
+void StorageManager::onFileDirInfo(bool success, const std::optional<StorageInfo>& info,
+    const NotificationError& notification, const TransactionErrorInfo& failure)
 {
     const Locked locked(m_lock);
     if (success) {
@@ -526,5 +527,6 @@ void StorageManager::onFileDirInfo(
         return;
     }
     emitError(notification);
-    KLOG_CRITICAL(defaultLog(), "{}", failure);
+    // Stopped by a reconnection or cut by a disconnection: info; the quota is asked again.
+    KLOG_TRANSACTION_FAILURE(defaultLog(), failure);
 }

@@ -500,7 +500,12 @@ void CallManager::onBalanceLogFinished(
     const Finished& finished, int dataType, QList<QSharedPointer<CallHistoryEntry>> calls)
 {
     if (!finished.success) {
-        qCritical().noquote() << finished.errorInfo.toQString();
+        // A call log that a reconnection stopped or cut is read again with the next session.
+        if (finished.errorInfo.isEndedByTheProgram()) {
+            qInfo().noquote() << finished.errorInfo.toQString();
+        } else {
+            qCritical().noquote() << finished.errorInfo.toQString();
+        }
         Q_EMIT error(NotificationError(tr("Failed to read call history"), QString(), finished.errorInfo));
         return;
     }
