@@ -2,6 +2,7 @@
 
 #include "Agent/Connection/TransactionManager.h"
 #include "Transactions/OwnThread.h"
+#include "Transactions/TransactionErrorInfo.h"
 #include "Utils/BackgroundWorker.h"
 
 #include <QScopeGuard>
@@ -802,6 +803,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
         QCOMPARE(recorder.outcomes().first().code, 404);
         QVERIFY(rig.manager->get(id) == nullptr);
+        // An expected end of a server's restart: logs tell it at info level, not as a failure.
+        const TransactionErrorInfo ended(
+            recorder.outcomes().first().code, recorder.outcomes().first().text, QStringLiteral("noop"));
+        QVERIFY(ended.isCutBySessionEnd());
+        QVERIFY(ended.isEndedByTheProgram());
+        QVERIFY(!TransactionErrorInfo(404, QStringLiteral("Not found"), QStringLiteral("noop")).isEndedByTheProgram());
     }
 };
 

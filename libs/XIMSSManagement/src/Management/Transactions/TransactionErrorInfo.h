@@ -58,9 +58,19 @@ public:
     {
         return m_responseCode == 404 && m_responseText.compare(disconnectedText(), Qt::CaseInsensitive) == 0;
     }
-    /// Stopped or ended by a disconnection: an end the program made itself, which logs tell at
-    /// info level rather than as a failure.
-    bool isEndedByTheProgram() const { return isStopped() || isDisconnected(); }
+    /// The text of a request that was sent and still waited for its answer when a new session
+    /// replaced the one it was sent in (code 404): that server forgot it, as at its restart.
+    static QString sessionEndedText() { return QStringLiteral("Break awaited transaction because the session ended"); }
+    /// A request whose session a new one replaced before it was answered: an expected end of a
+    /// server's restart, which the request's owner reads again or sends again as for a
+    /// disconnection.
+    bool isCutBySessionEnd() const
+    {
+        return m_responseCode == 404 && m_responseText.compare(sessionEndedText(), Qt::CaseInsensitive) == 0;
+    }
+    /// Stopped, ended by a disconnection or by the end of its session: an end the program made
+    /// itself, which logs tell at info level rather than as a failure.
+    bool isEndedByTheProgram() const { return isStopped() || isDisconnected() || isCutBySessionEnd(); }
     /// Marks the record as the server's lasting refusal although its code reads as a broken
     /// connection: the server's own 404 ("not found"), which the caller has told apart (the
     /// server confirmed that the object is gone). Such a change is not sent again.

@@ -431,7 +431,7 @@ void TransactionManager::breakAwaitedTransactions()
             [](const Transaction* a, const Transaction* b) { return requestNumber(a) < requestNumber(b); });
         for (Transaction* transaction : ended) {
             KLOG_INFO(logger, "Session ended before the response to {}", displayName(transaction));
-            transaction->breakTransaction(404, QStringLiteral("Break awaited transaction because the session ended"));
+            transaction->breakTransaction(404, TransactionErrorInfo::sessionEndedText());
         }
     });
 }
