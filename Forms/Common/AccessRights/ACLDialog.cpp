@@ -273,6 +273,11 @@ QString ACLDialog::accountDomain()
     return at >= 0 && at + 1 < userName.size() ? userName.mid(at + 1) : currentServer();
 }
 
+QString ACLDialog::withAccountDomain(const QString& address)
+{
+    return address.contains(QLatin1Char('@')) ? address : QStringLiteral("%1@%2").arg(address, accountDomain());
+}
+
 QString ACLDialog::getOnlyPeerName(const QSharedPointer<Peer>& peer)
 {
     if (!peer) {
@@ -299,10 +304,7 @@ QSharedPointer<Peer> ACLDialog::createPeer(const QString& text)
     if (address.isEmpty() && name == text) {
         address = name;
     }
-    if (!address.isEmpty() && !address.contains(QLatin1Char('@'))) {
-        address = QStringLiteral("%1@%2").arg(address, accountDomain());
-    }
-    return QSharedPointer<Peer>::create(address, name);
+    return QSharedPointer<Peer>::create(address.isEmpty() ? address : withAccountDomain(address), name);
 }
 
 void ACLDialog::addRightsWidget(const QString& key, const ACLRecord& record)

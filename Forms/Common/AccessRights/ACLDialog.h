@@ -83,6 +83,8 @@ public:
     /// the server's name while the account has no address with a domain. The server an account
     /// reaches need not be named as its domain (an address, another host name).
     static QString accountDomain();
+    /// @p address, or a bare name completed with the account's domain.
+    static QString withAccountDomain(const QString& address);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -46,10 +46,7 @@ AclUserWidget::AclUserWidget(QSharedPointer<Peer> peer, const Kestrune::Environm
     connect(m_menu, &CustomAclMenu::deleted, this, &AclUserWidget::deleted);
     connect(m_menu, &CustomAclMenu::aclChanged, this, &AclUserWidget::aclChanged);
 
-    QString address = peer ? peer->getPeer() : QString();
-    if (!address.contains(QLatin1Char('@'))) {
-        address = QStringLiteral("%1@%2").arg(address, ACLDialog::accountDomain());
-    }
+    const QString address = ACLDialog::withAccountDomain(peer ? peer->getPeer() : QString());
     // The grantee as the account's contacts know him, by name; else as given.
     const ContactsManager* contacts = AgentManager::instance()->getContactsManager();
     const QSharedPointer<Peer> known = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();

@@ -87,6 +87,15 @@ bool TransactionErrorInfo::isBreakNetworkError() const
     return !m_lasting && (m_responseCode == 404 || m_responseCode == 499);
 }
 
+void TransactionErrorInfo::logThroughQt() const
+{
+    if (isEndedByTheProgram()) {
+        qInfo().noquote() << toQString();
+    } else {
+        qCritical().noquote() << toQString();
+    }
+}
+
 QString TransactionErrorInfo::toQString() const
 {
     if (isEmpty()) {

@@ -71,6 +71,9 @@ public:
     /// Stopped, ended by a disconnection or by the end of its session: an end the program made
     /// itself, which logs tell at info level rather than as a failure.
     bool isEndedByTheProgram() const { return isStopped() || isDisconnected() || isCutBySessionEnd(); }
+    /// Writes toQString() through Qt's message routing, for owners that report there: at info
+    /// for an end the program made itself, else as a critical.
+    void logThroughQt() const;
     /// Marks the record as the server's lasting refusal although its code reads as a broken
     /// connection: the server's own 404 ("not found"), which the caller has told apart (the
     /// server confirmed that the object is gone). Such a change is not sent again.

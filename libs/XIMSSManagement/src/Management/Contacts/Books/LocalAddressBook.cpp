@@ -277,11 +277,7 @@ void LocalAddressBook::checkAndDowloadLocalDb(XIMSSAgent* agent)
             const NotificationError failure(
                 tr("Failed to update local address_book"), transaction->responseText(), info);
             // A listing that a reconnection stopped or cut is asked again with the next session.
-            if (info.isEndedByTheProgram()) {
-                qInfo().noquote() << info.toQString();
-            } else {
-                qCritical().noquote() << info.toQString();
-            }
+            info.logThroughQt();
             // Told on the book's own thread: the completion runs on the agent's worker.
             onOwnThread(this, [this, failure]() { Q_EMIT error(failure); });
         }));

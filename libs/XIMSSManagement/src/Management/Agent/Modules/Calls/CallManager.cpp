@@ -501,11 +501,7 @@ void CallManager::onBalanceLogFinished(
 {
     if (!finished.success) {
         // A call log that a reconnection stopped or cut is read again with the next session.
-        if (finished.errorInfo.isEndedByTheProgram()) {
-            qInfo().noquote() << finished.errorInfo.toQString();
-        } else {
-            qCritical().noquote() << finished.errorInfo.toQString();
-        }
+        finished.errorInfo.logThroughQt();
         Q_EMIT error(NotificationError(tr("Failed to read call history"), QString(), finished.errorInfo));
         return;
     }
