@@ -498,16 +498,18 @@ private Q_SLOTS:
             time->setTime(at.time());
             Q_EMIT time->editingFinished();
         };
+        // The form opens at the next hour of the day picked, which the clock decides; the span
+        // the case starts from is the one an event opened for editing shows.
         if (moved == QLatin1String("start one day")) {
             // 12:00 to 13:30 on the 12th.
-            set(form.dateEditEnd, form.timeEditEnd, QDateTime(QDate(2030, 3, 12), QTime(13, 30)));
-            set(form.dateEditStart, form.timeEditStart, QDateTime(QDate(2030, 3, 12), QTime(12, 0)));
+            composer->setDateTime(
+                QDateTime(QDate(2030, 3, 12), QTime(12, 0)), QDateTime(QDate(2030, 3, 12), QTime(13, 30)));
             form.timeEditStart->setTime(to.time());
             Q_EMIT form.timeEditStart->editingFinished();
         } else {
             // 10:00 on the 10th to 11:00 on the 12th.
-            set(form.dateEditEnd, form.timeEditEnd, QDateTime(QDate(2030, 3, 12), QTime(11, 0)));
-            set(form.dateEditStart, form.timeEditStart, QDateTime(QDate(2030, 3, 10), QTime(10, 0)));
+            composer->setDateTime(
+                QDateTime(QDate(2030, 3, 10), QTime(10, 0)), QDateTime(QDate(2030, 3, 12), QTime(11, 0)));
             if (moved == QLatin1String("start"))
                 set(form.dateEditStart, form.timeEditStart, to);
             else
