@@ -1312,8 +1312,18 @@ private Q_SLOTS:
             {}, QDateTime(QDate(2026, 6, 5), QTime(7, 30), Qt::UTC)));
         f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
 
+        // MAERLUNE_SCREENSHOT_LANGUAGE ("German", "Russian"): the pictures in that language, named
+        // after it ("light-german-mail-page.png").
+        const QString language = qEnvironmentVariable("MAERLUNE_SCREENSHOT_LANGUAGE");
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        if (!language.isEmpty())
+            LanguageManager::instance().setCurrentLanguage(language);
+        const QString named
+            = language.isEmpty() || language == english ? QString() : QLatin1Char('-') + language.toLower();
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
-            const QString prefix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+            const QString prefix
+                = (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark")) + named;
             // Each picture once the list settled and the layouts took their new sizes.
             const auto save = [&](MailWidget& page, const QString& name) {
                 QVERIFY(settle(page));
@@ -1330,8 +1340,11 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(currentFolder(page), QStringLiteral("INBOX"), 10000);
             QVERIFY(settle(page));
             QTRY_VERIFY_WITH_TIMEOUT(page.emailModel()->rowCount() >= 12, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                child<QLabel>(page, "lblFreeSpace")->text().startsWith(QLatin1String("Available")), 10000);
+            const QString calculating
+                = QCoreApplication::translate("MailWidget", "Calculating available storage space...");
+            QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(page, "lblFreeSpace")->text().isEmpty()
+                    && child<QLabel>(page, "lblFreeSpace")->text() != calculating,
+                10000);
             save(page, QStringLiteral("-mail-page-empty.png"));
             auto* web = page.reader()->findChild<QWebView*>();
             QVERIFY(web);

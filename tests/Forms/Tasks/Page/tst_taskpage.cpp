@@ -728,7 +728,13 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("%1: \"%2\" over \"%3\"").arg(language, title(), written)));
             QVERIFY2(title().endsWith(weekday.mid(1)), qPrintable(title()));
             titles << title();
-            QTest::qWait(0); // only lets the view paint before the picture
+            // The picture once the details pane (made again a turn after the change) and the
+            // layouts have followed too.
+            if (BadgeWidget* status = page.taskViewer->statusBadge()) {
+                QTRY_COMPARE(
+                    status->title(), TaskStatus::StatusToString(TaskStatus::GetStatusForTask(page.taskViewer->task())));
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             picture(page, QStringLiteral("task-page-dates-%1").arg(language.toLower()));
         }
         QCOMPARE(titles.removeDuplicates(), 0);
