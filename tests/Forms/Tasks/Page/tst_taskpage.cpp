@@ -651,6 +651,16 @@ private Q_SLOTS:
         // An empty selection in the list view: the placeholder.
         page.listView->selectionModel()->clearSelection();
         QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
+        // So too after the table, where a task was chosen and let go (the pane hid there): the list
+        // view showed that task's details although nothing was selected.
+        page.setCurrentView(TaskWidget::TableView);
+        select(page, { QStringLiteral("Report") });
+        QVERIFY(page.taskViewerPages->isVisible());
+        page.tableView->selectionModel()->clearSelection();
+        QVERIFY(!page.taskViewerPages->isVisible());
+        page.setCurrentView(TaskWidget::ListView);
+        QVERIFY(page.taskViewerPages->isVisible());
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
         // An item without its list clears the view rather than showing a task of no list.
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("item.projectItem")));
         details->setTask(TaskItem());
