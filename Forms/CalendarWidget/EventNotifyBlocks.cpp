@@ -498,8 +498,11 @@ CalendarCounterNotifyBlock::CalendarCounterNotifyBlock(XIMSSAgent* agent, QShare
     connect(decline, &LibUi::AbstractButton::clicked, this, &CalendarCounterNotifyBlock::onDeclineClicked);
     addButton(decline);
     setIcon(CalendarDay);
-    // The block's text is plain text: the sender's name needs no escaping here.
-    setText(QString(), tr("%1 has proposed a new time %2").arg(senderName, m_proposedStart.toString(Qt::RFC2822Date)));
+    // The block's text is plain text: the sender's name needs no escaping here. The time as the
+    // program writes dates everywhere (the event view's), not the mail header form, which is
+    // English in every language.
+    setText(
+        QString(), tr("%1 has proposed a new time %2").arg(senderName, AppUtils::Date::dateTimeText(m_proposedStart)));
 }
 
 void CalendarCounterNotifyBlock::onAcceptClicked()

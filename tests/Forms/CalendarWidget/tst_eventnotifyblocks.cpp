@@ -19,6 +19,7 @@
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
 
@@ -489,9 +490,12 @@ private Q_SLOTS:
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("CalendarCounterNotifyBlock"));
         QCOMPARE(buttonNames(block), (QStringList { QStringLiteral("buttonAccept"), QStringLiteral("buttonDecline") }));
-        // Without a display name the sender's address names him.
-        QVERIFY2(block->text().startsWith(QStringLiteral("bob@example.test has proposed a new time ")),
-            qPrintable(block->text()));
+        // Without a display name the sender's address names him. The proposed start reads as the
+        // program writes dates everywhere (the event view's "23/05/2024, 15:00"), not in the mail
+        // header form "Thu, 23 May 2024 15:00:00 GMT", English in every language.
+        QCOMPARE(block->text(),
+            QStringLiteral("bob@example.test has proposed a new time ")
+                + AppUtils::Date::dateTimeText(QDateTime(QDate(2024, 5, 23), QTime(15, 0), Qt::UTC)));
         QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
         Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
         QCOMPARE(finished.size(), 1);
