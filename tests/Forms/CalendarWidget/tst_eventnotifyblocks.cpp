@@ -22,6 +22,7 @@
 #include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
@@ -36,6 +37,7 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -358,6 +360,31 @@ private Q_SLOTS:
         };
         QTRY_COMPARE_WITH_TIMEOUT(
             keptAnswer(), QStringLiteral("alice@example.test ") + QString::fromUtf8(status), 10000);
+    }
+
+    // An invitation shown while the language changes: its line and its answer buttons speak the
+    // new language (they kept the old one while the menus under them followed).
+    void anInvitationsBlockFollowsALanguageSwitch()
+    {
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vevent(
+                QStringLiteral("switch@example.test"), QStringLiteral("Planning"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        const auto translated
+            = [](const char* source) { return QCoreApplication::translate("CalendarEventNotifyBlock", source); };
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            QVERIFY(language == english || translated("Tentative") != QLatin1String("Tentative"));
+            QTRY_COMPARE(block->text(), translated("Scheduling request"));
+            for (const auto& [name, source] : { std::pair { "buttonAccept", "Accept" },
+                     std::pair { "buttonTentative", "Tentative" }, std::pair { "buttonDecline", "Decline" } }) {
+                auto* button = block->findChild<LibUi::AbstractButton*>(QString::fromLatin1(name));
+                QVERIFY2(button, name);
+                QCOMPARE(button->text(), translated(source));
+            }
+        }
     }
 
     void aCancellationActsOnlyForTheOrganizer_data()
