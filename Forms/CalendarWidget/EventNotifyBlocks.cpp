@@ -21,8 +21,13 @@
 #include <LibUi/ButtonMain.h>
 #include <LibUi/ButtonRejection.h>
 #include <LibUi/ButtonTentative.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <xmlParser/xmlParser.h>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QSqlQuery>
 #include <QTextDocumentFragment>
@@ -178,32 +183,35 @@ CalendarEventNotifyBlock::CalendarEventNotifyBlock(
     , m_agent(agent)
 {
     setObjectName(QStringLiteral("CalendarEventNotifyBlock"));
-    addResponseButton(
-        makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonAccept"), tr("Accept"), 0xF00C), Accept);
-    addResponseButton(
-        makeButton<LibUi::ButtonTentative>(this, QStringLiteral("buttonTentative"), tr("Tentative"), 0xF059),
-        Tentative);
-    addResponseButton(
-        makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), 0xF00D), Decline);
+    // The block stays while the reader shows the message: its texts follow a change of the
+    // language, as the answer menus under its buttons do.
+    auto* texts = new LibUi::TranslatedTexts(this, "CalendarEventNotifyBlock");
+    const auto answer = [this, texts](auto* button, const char* text, Response response) {
+        texts->set(button, "text", text);
+        addResponseButton(button, response);
+    };
+    answer(makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonAccept"), QString(), 0xF00C),
+        QT_TR_NOOP("Accept"), Accept);
+    answer(makeButton<LibUi::ButtonTentative>(this, QStringLiteral("buttonTentative"), QString(), 0xF059),
+        QT_TR_NOOP("Tentative"), Tentative);
+    answer(makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), QString(), 0xF00D),
+        QT_TR_NOOP("Decline"), Decline);
     setIcon(CalendarDay);
-    QString text;
-    switch (m_event->method()) {
-    case Kestrune::Calendars::PUBLISH:
-        text = tr("Event");
-        break;
-    case Kestrune::Calendars::REQUEST:
-        text = tr("Scheduling request");
-        break;
-    case Kestrune::Calendars::REPLY:
-        text = tr("Reply to your scheduling request");
-        break;
-    case Kestrune::Calendars::CANCEL:
-        text = tr("Event Cancelled");
-        break;
-    default:
-        break;
-    }
-    setText(QString(), text);
+    // The line names what the invitation asks for (nothing for a counter-proposal's method).
+    const auto methodText = [this] {
+        using namespace Kestrune::Calendars;
+        static const std::pair<Method, const char*> lines[] = {
+            { PUBLISH, QT_TR_NOOP("Event") },
+            { REQUEST, QT_TR_NOOP("Scheduling request") },
+            { REPLY, QT_TR_NOOP("Reply to your scheduling request") },
+            { CANCEL, QT_TR_NOOP("Event Cancelled") },
+        };
+        const auto line = std::find_if(std::begin(lines), std::end(lines),
+            [this](const std::pair<Method, const char*>& entry) { return entry.first == m_event->method(); });
+        setText(QString(), line == std::end(lines) ? QString() : tr(line->second));
+    };
+    methodText();
+    texts->follow(methodText);
 }
 
 void CalendarEventNotifyBlock::addResponseButton(LibUi::AbstractButton* button, Response response)
@@ -498,8 +506,11 @@ CalendarCounterNotifyBlock::CalendarCounterNotifyBlock(XIMSSAgent* agent, QShare
     connect(decline, &LibUi::AbstractButton::clicked, this, &CalendarCounterNotifyBlock::onDeclineClicked);
     addButton(decline);
     setIcon(CalendarDay);
-    // The block's text is plain text: the sender's name needs no escaping here.
-    setText(QString(), tr("%1 has proposed a new time %2").arg(senderName, m_proposedStart.toString(Qt::RFC2822Date)));
+    // The block's text is plain text: the sender's name needs no escaping here. The time as the
+    // program writes dates everywhere (the event view's), not the mail header form, which is
+    // English in every language.
+    setText(
+        QString(), tr("%1 has proposed a new time %2").arg(senderName, AppUtils::Date::dateTimeText(m_proposedStart)));
 }
 
 void CalendarCounterNotifyBlock::onAcceptClicked()

@@ -46,7 +46,9 @@ public:
     {
         form->setObjectName(QStringLiteral("MailsCompactItemDelegateForm"));
         form->resize(320, 56);
-        form->setMinimumSize(320, 56);
+        // As narrow as the list at its least width beside its scroll bar, as the list row: a
+        // wider row is cut at the right, where the date and the icons stand.
+        form->setMinimumSize(240, 56);
         form->setMaximumHeight(56);
         gridLayout = new QGridLayout(form);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));

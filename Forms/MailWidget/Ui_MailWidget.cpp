@@ -178,10 +178,13 @@ void Ui_MailWidget::setupUi(QWidget* page)
     widgetEMailsLoadingAnimation = named<LoadingWidget>(mailFilters, "widgetEMailsLoadingAnimation");
     labelLoadedMails = named<ElidedLabel>(mailFilters, "labelLoadedMails");
     labelLoadedMails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // The count asks for the room of its full text but gives it up, elided, in a narrow list:
+    // The count asks for the room of its full text but gives it up in a narrow list:
     // the text must not be the list side's minimum, or at 1024 pixels the reading pane would
     // reach past the window. (A minimum of one pixel, as none at all falls back to the text.)
+    // Without the room for the whole count it shows none of it: a cut start ("D...") or a
+    // sliver of a letter beside the sort field says nothing.
     labelLoadedMails->setMinimumWidth(1);
+    labelLoadedMails->setWholeOrNothing(true);
     frameSortControls = named<QFrame>(mailFilters, "frameSortControls");
     auto* sortLayout = new QHBoxLayout(frameSortControls);
     sortLayout->setSpacing(4);

@@ -709,6 +709,10 @@ void TaskWidget::onListViewActivated()
     stackedWidget->setCurrentWidget(listView);
     btnViewSelector->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF022));
     splitter->setCollapsible(splitter->indexOf(taskViewerPages), false);
+    // A task let go in the table only hid the pane there: the list shows no details of it.
+    if (!m_selection || !m_selection->hasSelection()) {
+        taskViewerPages->setCurrentWidget(taskViewerPlaceholder);
+    }
     taskViewerPages->show();
 }
 

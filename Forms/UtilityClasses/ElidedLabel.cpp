@@ -67,6 +67,13 @@ void ElidedLabel::setLineLimiter(int lines)
     update();
 }
 
+void ElidedLabel::setWholeOrNothing(bool wholeOrNothing)
+{
+    m_wholeOrNothing = wholeOrNothing;
+    invalidateLine();
+    update();
+}
+
 void ElidedLabel::setAdaptiveHeight(bool adaptive)
 {
     if (adaptive)
@@ -239,6 +246,13 @@ void ElidedLabel::layOutSingleLine(const QFont& font)
     // unchanged: the text is shaped a second time only when it may need its ellipsis.
     const bool whole = line.textLength() == text().length() && line.horizontalAdvance() <= w;
     m_elided = false;
+    m_leftOut = !whole && m_wholeOrNothing;
+    if (m_leftOut) {
+        m_layout.endLayout();
+        m_visibleLength = 0;
+        m_lineLaidOut = true;
+        return;
+    }
     if (!whole) {
         const QString elided = metrics.elidedText(text(), Qt::ElideRight, w, 0);
         m_elided = elided.length() != text().length();
@@ -256,7 +270,7 @@ void ElidedLabel::paintSingleLine(QPainter& painter)
     // Setting the font drops the layout: it is set only when the line is laid out again.
     if (!m_lineLaidOut || m_layout.font() != painter.font())
         layOutSingleLine(painter.font());
-    if (!m_lineLaidOut)
+    if (!m_lineLaidOut || m_leftOut)
         return;
     if (m_elided)
         painter.drawText(m_ellipsisAt, ellipsis);

@@ -46,8 +46,14 @@ public:
     bool isSelectable() const { return m_selectable; }
     void setAcceptClicks(bool accept) { m_acceptClicks = accept; }
     bool hasAcceptClicks() const { return m_acceptClicks; }
+    /// One line only: the whole text or, without the room for it, nothing at all (a count
+    /// beside other controls, where a cut start such as "D..." tells nothing).
+    void setWholeOrNothing(bool wholeOrNothing);
+    bool isWholeOrNothing() const { return m_wholeOrNothing; }
     /// Whether the last paint ended the text with "...".
     bool isElided() const { return m_elided; }
+    /// Whether the last paint left the text out, having no room for the whole of it.
+    bool isLeftOut() const { return m_leftOut; }
     /// The characters laid out by the last paint.
     int visibleLength() const { return m_visibleLength; }
     /// The highlighted range (start, length).
@@ -94,6 +100,8 @@ private:
     bool m_selecting = false;
     bool m_acceptClicks = false;
     bool m_elided = false;
+    bool m_wholeOrNothing = false;
+    bool m_leftOut = false;
     /// The single line is laid out and cut as the last paint left it: a paint with the same text,
     /// font, size and line limit draws it again without shaping the text anew.
     bool m_lineLaidOut = false;

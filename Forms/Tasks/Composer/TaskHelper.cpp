@@ -187,9 +187,15 @@ QString TaskItemHelper::DateToStringLocale(const QDateTime& dateTime, const QDat
         return QLocale().toString(dateTime, timed ? QStringLiteral("dddd, HH:mm") : QStringLiteral("dddd"));
     }
     if (day.year() == today.year()) {
-        return QLocale().toString(dateTime, timed ? QStringLiteral("d MMM, HH:mm") : QStringLiteral("d MMM"));
+        const QString date = DayToStringLocale(day, false);
+        return timed ? date + QStringLiteral(", ") + dateTime.toString(QStringLiteral("HH:mm")) : date;
     }
-    return QLocale().toString(dateTime, QStringLiteral("d MMM yyyy"));
+    return DayToStringLocale(day, true);
+}
+
+QString TaskItemHelper::DayToStringLocale(const QDate& day, bool withYear)
+{
+    return QLocale().toString(day, withYear ? QStringLiteral("d MMM yyyy") : QStringLiteral("d MMM"));
 }
 
 void TaskItemHelper::spawnFloatingMessage(QWidget* widget, const QString& text)

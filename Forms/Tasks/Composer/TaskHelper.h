@@ -58,6 +58,9 @@ public:
     /// is the current time, which tests give.
     static QString DateToStringLocale(
         const QDateTime& dateTime, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    /// A day as the task views write it, in the interface language: "6 Jan", with its year
+    /// ("6 Jan 2024") when @p withYear. The rows' dates and the list's day titles share it.
+    static QString DayToStringLocale(const QDate& day, bool withYear);
     static void spawnFloatingMessage(QWidget* widget, const QString& text);
 };
 

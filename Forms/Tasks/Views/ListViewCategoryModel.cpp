@@ -1,5 +1,6 @@
 #include "Forms/Tasks/Views/ListViewCategoryModel.h"
 
+#include "Forms/Tasks/Composer/TaskHelper.h"
 #include "Forms/Tasks/Models/TaskListModel.h"
 
 #include <LibAssertion/Assert.h>
@@ -126,20 +127,14 @@ void ListViewCategoryModel::scheduleDayChange()
 
 QString ListViewCategoryModel::DateToString(const QDate& date)
 {
-    const QLocale locale;
-    QString month = Capitalised(locale.toString(date, QStringLiteral("MMM")));
-    if (month.endsWith(QLatin1Char('.'))) {
-        month.chop(1);
-    }
-    QString title = locale.toString(date, QStringLiteral("dd ")) + month;
-    if (date.year() != QDate::currentDate().year()) {
-        title += QLatin1Char(' ') + QString::number(date.year());
-    }
-    title += QStringLiteral(" \u2022 ");
+    // The day in the form of the rows' deadlines below it ("6 янв. 2024", not "06 Янв 2024"
+    // above "24 янв. 2024").
+    QString title = TaskItemHelper::DayToStringLocale(date, date.year() != QDate::currentDate().year())
+        + QStringLiteral(" \u2022 ");
     if (date == QDateTime::currentDateTimeUtc().date()) {
         title += tr("Today") + QStringLiteral(" \u2022 ");
     }
-    return title + Capitalised(locale.toString(date, QStringLiteral("dddd")));
+    return title + Capitalised(QLocale().toString(date, QStringLiteral("dddd")));
 }
 
 qint64 ListViewCategoryModel::CategoryKey(const TaskItem& item, qint64 today)

@@ -26,7 +26,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     void setSourceModel(QAbstractItemModel* model) override;
-    /// "05 Mar • Today • Thursday", the year after the month outside the current year.
+    /// "5 Mar • Today • Thursday", the day written as the rows write it, with its year outside
+    /// the current year.
     static QString DateToString(const QDate& date);
 
 protected:

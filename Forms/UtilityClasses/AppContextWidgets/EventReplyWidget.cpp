@@ -5,6 +5,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ButtonPrimary.h>
 #include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/TranslatedTexts.h>
 #include <QtWidgets/QActionGroup>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QDateEdit>
@@ -15,6 +16,9 @@
 TimeAndCommentWidget::TimeAndCommentWidget(QDateTime initial, QWidget* parent)
     : QWidget(parent)
 {
+    // The pane lives as long as its menu, which an invitation's buttons keep across a change
+    // of the language.
+    auto* texts = new LibUi::TranslatedTexts(this, "TimeAndCommentWidget");
     m_layout = new QGridLayout(this);
     m_layout->setContentsMargins(16, 8, 16, 8);
     m_layout->setSpacing(8);
@@ -34,11 +38,11 @@ TimeAndCommentWidget::TimeAndCommentWidget(QDateTime initial, QWidget* parent)
     m_comment = new QPlainTextEdit(this);
     m_comment->setObjectName(QStringLiteral("boxedInput"));
     m_comment->setFixedHeight(72);
-    m_comment->setPlaceholderText(tr("Comment"));
+    texts->set(m_comment, "placeholderText", QT_TR_NOOP("Comment"));
     m_layout->addWidget(m_comment, 1, 0, 1, 2);
 
     m_send = new LibUi::ButtonPrimary(this);
-    m_send->setText(tr("Send"));
+    texts->set(m_send, "text", QT_TR_NOOP("Send"));
     m_send->setMinimumWidth(82);
     m_layout->addWidget(m_send, 2, 1);
 
@@ -141,23 +145,29 @@ EventReplyWidget::EventReplyWidget(QDateTime start, QWidget* parent)
     , m_pane(new TimeAndCommentWidgetAction(this))
 {
     qRegisterMetaType<EventReplyWidget::Option>("EventReplyWidget::Option");
+    // An invitation's buttons keep their menus: the choices follow a change of the language.
+    auto* texts = new LibUi::TranslatedTexts(this, "EventReplyWidget");
     auto* group = new QActionGroup(this);
     group->setEnabled(true);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
-    QAction* skip = createAction(tr("Do not send a response"), QIcon());
+    QAction* skip = createAction(QString(), QIcon());
+    texts->set(skip, "text", QT_TR_NOOP("Do not send a response"));
     skip->setData(int(DoNotSend));
     connect(skip, &QAction::triggered, this, &EventReplyWidget::skipResponse);
-    QAction* now = createAction(tr("Send the response now"), QIcon());
+    QAction* now = createAction(QString(), QIcon());
+    texts->set(now, "text", QT_TR_NOOP("Send the response now"));
     now->setData(int(SendNow));
     connect(now, &QAction::triggered, this, &EventReplyWidget::sendResponse);
-    QAction* withComment = createAction(tr("Response  with comment"), QIcon());
+    QAction* withComment = createAction(QString(), QIcon());
+    texts->set(withComment, "text", QT_TR_NOOP("Response  with comment"));
     withComment->setData(int(WithComment));
     withComment->setCheckable(true);
     group->addAction(withComment);
     connect(withComment, &QAction::triggered, this, &EventReplyWidget::responseWithComment);
     addSeparator();
-    QAction* propose = createAction(tr("Propose new time"), QIcon());
+    QAction* propose = createAction(QString(), QIcon());
+    texts->set(propose, "text", QT_TR_NOOP("Propose new time"));
     propose->setData(int(ProposeNewTime));
     propose->setCheckable(true);
     group->addAction(propose);

@@ -19,8 +19,10 @@
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
@@ -35,6 +37,7 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -359,6 +362,31 @@ private Q_SLOTS:
             keptAnswer(), QStringLiteral("alice@example.test ") + QString::fromUtf8(status), 10000);
     }
 
+    // An invitation shown while the language changes: its line and its answer buttons speak the
+    // new language (they kept the old one while the menus under them followed).
+    void anInvitationsBlockFollowsALanguageSwitch()
+    {
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vevent(
+                QStringLiteral("switch@example.test"), QStringLiteral("Planning"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        const auto translated
+            = [](const char* source) { return QCoreApplication::translate("CalendarEventNotifyBlock", source); };
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            QVERIFY(language == english || translated("Tentative") != QLatin1String("Tentative"));
+            QTRY_COMPARE(block->text(), translated("Scheduling request"));
+            for (const auto& [name, source] : { std::pair { "buttonAccept", "Accept" },
+                     std::pair { "buttonTentative", "Tentative" }, std::pair { "buttonDecline", "Decline" } }) {
+                auto* button = block->findChild<LibUi::AbstractButton*>(QString::fromLatin1(name));
+                QVERIFY2(button, name);
+                QCOMPARE(button->text(), translated(source));
+            }
+        }
+    }
+
     void aCancellationActsOnlyForTheOrganizer_data()
     {
         QTest::addColumn<QString>("sender");
@@ -489,9 +517,12 @@ private Q_SLOTS:
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("CalendarCounterNotifyBlock"));
         QCOMPARE(buttonNames(block), (QStringList { QStringLiteral("buttonAccept"), QStringLiteral("buttonDecline") }));
-        // Without a display name the sender's address names him.
-        QVERIFY2(block->text().startsWith(QStringLiteral("bob@example.test has proposed a new time ")),
-            qPrintable(block->text()));
+        // Without a display name the sender's address names him. The proposed start reads as the
+        // program writes dates everywhere (the event view's "23/05/2024, 15:00"), not in the mail
+        // header form "Thu, 23 May 2024 15:00:00 GMT", English in every language.
+        QCOMPARE(block->text(),
+            QStringLiteral("bob@example.test has proposed a new time ")
+                + AppUtils::Date::dateTimeText(QDateTime(QDate(2024, 5, 23), QTime(15, 0), Qt::UTC)));
         QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
         Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
         QCOMPARE(finished.size(), 1);

@@ -1060,7 +1060,9 @@ private Q_SLOTS:
     // The sort field's name is longer in German and Russian than in English. Where the list gives
     // the bar under it less than the bar asks for (the page of a 1400 pixel window, the list at
     // its least width), the name shows its start and "…", never a piece of its middle ("atu" of
-    // "Datum"), and once the list is read the loading animation is still.
+    // "Datum"), and once the list is read the loading animation is still. The count beside it
+    // shows all of itself or nothing at every width of the list from its least on: never "D..."
+    // (English at 1400 pixels) or a sliver of a letter (German); given room it shows whole.
     void theSortFieldShowsTheStartOfItsNameInANarrowList_data()
     {
         QTest::addColumn<QString>("language");
@@ -1114,6 +1116,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!animation->isVisible());
         QVERIFY(animation->movie()->state() != QMovie::Running);
         QCOMPARE(status(page), QCoreApplication::translate("MailWidget", "Displaying %n E-mails", nullptr, 3));
+
+        // What the count draws: its whole text (as the label reports it laid out), or not a
+        // pixel of it (a grab of one colour), and nothing only without the room for the whole.
+        auto* count = child<ElidedLabel>(page, "labelLoadedMails");
+        const auto countShowsWholeOrNothing = [count](bool mustShow) -> QString {
+            const QImage drawn = count->grab().toImage();
+            const int needed = count->fontMetrics().horizontalAdvance(count->text());
+            const QString at
+                = QStringLiteral("\"%1\" at %2 of %3 pixels").arg(count->text()).arg(count->width()).arg(needed);
+            const bool whole
+                = !count->isElided() && !count->isLeftOut() && count->visibleLength() == count->text().size();
+            bool blank = true;
+            for (int y = 0; y < drawn.height() && blank; ++y)
+                for (int x = 0; x < drawn.width() && blank; ++x)
+                    blank = drawn.pixel(x, y) == drawn.pixel(0, 0);
+            if (whole && !blank)
+                return count->width() >= needed ? QString() : at + QStringLiteral(": whole beyond its room");
+            if (blank && !whole && !mustShow)
+                return count->width() < needed ? QString() : at + QStringLiteral(": left out with room");
+            return at + (mustShow ? QStringLiteral(": not shown whole with room") : QStringLiteral(": a piece shown"));
+        };
+        // From the list's least width on, through the widths at which the count has some room
+        // but not all it asks for.
+        const int least = splitter->widget(0)->minimumSizeHint().width();
+        for (int list = least; list < least + 260; list += 5) {
+            splitter->setSizes({ list, splitter->width() - list });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString squeezed = countShowsWholeOrNothing(false);
+            QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed));
+        }
+        // The list given room, the count is there again in full.
+        splitter->setSizes({ 700, splitter->width() - 700 });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString roomy = countShowsWholeOrNothing(true);
+        QVERIFY2(roomy.isEmpty(), qPrintable(roomy));
     }
 
     void homeEndEscapeAndCtrlOOnTheList()
@@ -1275,8 +1312,18 @@ private Q_SLOTS:
             {}, QDateTime(QDate(2026, 6, 5), QTime(7, 30), Qt::UTC)));
         f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
 
+        // MAERLUNE_SCREENSHOT_LANGUAGE ("German", "Russian"): the pictures in that language, named
+        // after it ("light-german-mail-page.png").
+        const QString language = qEnvironmentVariable("MAERLUNE_SCREENSHOT_LANGUAGE");
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        if (!language.isEmpty())
+            LanguageManager::instance().setCurrentLanguage(language);
+        const QString named
+            = language.isEmpty() || language == english ? QString() : QLatin1Char('-') + language.toLower();
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
-            const QString prefix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+            const QString prefix
+                = (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark")) + named;
             // Each picture once the list settled and the layouts took their new sizes.
             const auto save = [&](MailWidget& page, const QString& name) {
                 QVERIFY(settle(page));
@@ -1293,8 +1340,11 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(currentFolder(page), QStringLiteral("INBOX"), 10000);
             QVERIFY(settle(page));
             QTRY_VERIFY_WITH_TIMEOUT(page.emailModel()->rowCount() >= 12, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                child<QLabel>(page, "lblFreeSpace")->text().startsWith(QLatin1String("Available")), 10000);
+            const QString calculating
+                = QCoreApplication::translate("MailWidget", "Calculating available storage space...");
+            QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(page, "lblFreeSpace")->text().isEmpty()
+                    && child<QLabel>(page, "lblFreeSpace")->text() != calculating,
+                10000);
             save(page, QStringLiteral("-mail-page-empty.png"));
             auto* web = page.reader()->findChild<QWebView*>();
             QVERIFY(web);

@@ -426,6 +426,43 @@ private Q_SLOTS:
 
     // The label keeps the document it drew while text, size and font stay the same: a new text
     // and a new size are drawn anew, and the text drawn is the cut one.
+    // A label set to whole or nothing (a count beside other controls) draws, at every width
+    // the layout may give it, either what a plain label draws with room for the whole text or
+    // not a pixel; a cut start ("D...") never. Turned off, it elides again.
+    void aWholeOrNothingLabelDrawsAllOfItsTextOrNone()
+    {
+        const QString text = QStringLiteral("Displaying 12 E-mails");
+        ElidedLabel label(text);
+        label.setWholeOrNothing(true);
+        const int needed = label.fontMetrics().horizontalAdvance(text);
+        const auto blank = [](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != image.pixel(0, 0))
+                        return false;
+            return true;
+        };
+        for (int width = 1; width < needed + 12; ++width) {
+            label.resize(width, 24);
+            const QImage drawn = label.grab().toImage();
+            ElidedLabel plain(text);
+            plain.resize(width, 24);
+            const QImage plainDrawn = plain.grab().toImage();
+            const QByteArray at = QByteArray::number(width) + " of " + QByteArray::number(needed) + " pixels";
+            if (plain.isElided()) {
+                QVERIFY2(blank(drawn) && label.isLeftOut() && label.visibleLength() == 0, at.constData());
+            } else {
+                QVERIFY2(drawn == plainDrawn && !label.isLeftOut(), at.constData());
+                QCOMPARE(label.visibleLength(), text.size());
+            }
+        }
+        label.resize(needed / 2, 24);
+        QVERIFY(blank(label.grab().toImage()));
+        label.setWholeOrNothing(false);
+        QVERIFY(!blank(label.grab().toImage()));
+        QVERIFY(label.isElided() && !label.isLeftOut());
+    }
+
     void theDrawnTextFollowsTheTextAndTheSize()
     {
         HtmlElidedLabel label;

@@ -9,6 +9,7 @@
 #include "Utils/LanguageManager.h"
 
 #include <LibUi/ButtonPrimary.h>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QtTest>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -145,6 +146,30 @@ private Q_SLOTS:
         QLocale::setDefault(before);
         QCOMPARE(shown, AppUtils::Date::dateTimeText(QDateTime(QDate(2027, 1, 2), QTime(15, 0))));
         QCOMPARE(shown, QStringLiteral("02/01/2027, 15:00"));
+    }
+
+    // A menu kept across a language switch (an invitation block's buttons keep theirs): its
+    // choices and its pane speak the new language, and the proposed time still reads as the
+    // program writes dates.
+    void aKeptMenuFollowsALanguageSwitch()
+    {
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2027, 1, 2), QTime(14, 20)), &host);
+        TimeAndCommentWidget* pane = menu.paneAction()->pane();
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            const QString propose = QCoreApplication::translate("EventReplyWidget", "Propose new time");
+            QVERIFY(language == english || propose != QLatin1String("Propose new time"));
+            QTRY_COMPARE(choice(menu, EventReplyWidget::ProposeNewTime)->text(), propose);
+            QCOMPARE(choice(menu, EventReplyWidget::DoNotSend)->text(),
+                QCoreApplication::translate("EventReplyWidget", "Do not send a response"));
+            QTRY_COMPARE(
+                pane->commentEdit()->placeholderText(), QCoreApplication::translate("TimeAndCommentWidget", "Comment"));
+            QCOMPARE(pane->dateEdit()->text() + QStringLiteral(", ") + pane->timeEdit()->text(),
+                QStringLiteral("02/01/2027, 15:00"));
+        }
     }
 
     void hidingChoicesKeepsTheOthers()

@@ -467,6 +467,39 @@ private Q_SLOTS:
         QVERIFY(!visible(&form, "labelSubjectFlags"));
     }
 
+    // A row as narrow as the list at its least width, beside its scroll bar, keeps its right end
+    // in the row: the compact row asked for 320 pixels and lost its date and icons at the right
+    // ("05.06.202") in every language.
+    void rowsKeepTheirRightEndInTheNarrowestList()
+    {
+        const int width = 272;
+        auto mail = message(QStringLiteral("A subject long enough to be shortened in a narrow row"));
+        mail->setFlagsString(QStringLiteral("Seen,Flagged"));
+        MailsListItemDelegateForm list;
+        MailsCompactItemDelegateForm compact;
+        for (QWidget* form : { static_cast<QWidget*>(&list), static_cast<QWidget*>(&compact) }) {
+            form->resize(width, form->maximumHeight());
+            if (form == &list)
+                list.setEmail(optionFor(&m_view, false, width), mail, true);
+            else
+                compact.setEmail(optionFor(&m_view, false, width), mail, true);
+            form->layout()->activate();
+            QCOMPARE(form->width(), width);
+            for (const char* name : { "lblDateTime", "lblFlagFavorite" }) {
+                auto* label = form->findChild<QLabel*>(QString::fromLatin1(name));
+                QVERIFY2(label, name);
+                if (!label->isVisibleTo(form))
+                    continue;
+                const QRect place(label->mapTo(form, QPoint(0, 0)), label->size());
+                QVERIFY2(place.right() < width,
+                    qPrintable(QStringLiteral("%1 of %2 ends at %3 of %4")
+                                   .arg(QLatin1String(name), form->objectName())
+                                   .arg(place.right())
+                                   .arg(width)));
+            }
+        }
+    }
+
     void markupInASubjectIsDrawnLiterally()
     {
         // Given two rows that differ only in the subject, "<b>x</b>" drawn as text is far

@@ -42,6 +42,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibItemViews/CategorizedListView.h>
+#include <LibItemViews/CategoryRoles.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
@@ -56,6 +57,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -251,12 +253,14 @@ class TestTaskPage : public QObject
             selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     /// A task of alice's, made through the page's bridge and confirmed by the server.
-    bool publish(TaskWidget& page, const QString& list, const QString& subject)
+    bool publish(
+        TaskWidget& page, const QString& list, const QString& subject, std::optional<QDateTime> deadline = std::nullopt)
     {
         TaskManagerBridge* bridge = page.currentBridge();
         PublishActionPayload payload;
         payload.mailbox = list;
         payload.subject = subject;
+        payload.deadline = std::move(deadline);
         payload.priority = Tasks::Priority::Normal;
         payload.organizer = Kestrune::Mail::Address(m_alice->peer(), QStringLiteral("Alice"));
         payload.completion = 0;
@@ -647,6 +651,16 @@ private Q_SLOTS:
         // An empty selection in the list view: the placeholder.
         page.listView->selectionModel()->clearSelection();
         QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
+        // So too after the table, where a task was chosen and let go (the pane hid there): the list
+        // view showed that task's details although nothing was selected.
+        page.setCurrentView(TaskWidget::TableView);
+        select(page, { QStringLiteral("Report") });
+        QVERIFY(page.taskViewerPages->isVisible());
+        page.tableView->selectionModel()->clearSelection();
+        QVERIFY(!page.taskViewerPages->isVisible());
+        page.setCurrentView(TaskWidget::ListView);
+        QVERIFY(page.taskViewerPages->isVisible());
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
         // An item without its list clears the view rather than showing a task of no list.
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("item.projectItem")));
         details->setTask(TaskItem());
@@ -687,6 +701,53 @@ private Q_SLOTS:
         }
         QCOMPARE(details->statusBadge()->title(), QStringLiteral("New"));
         QCOMPARE(deadlineTitle(), englishDeadline);
+    }
+
+    // The list's day titles write the day as the rows under them write their deadlines, in the
+    // interface language: in Russian a title "06 Янв 2030" stood over a row's "6 янв. 2030" (and
+    // "06 Jan 2030" over "6 Jan 2030" in English).
+    void theDayTitlesWriteTheDayAsTheRowsDo()
+    {
+        TaskWidget& page = *m_page;
+        page.resize(1280, 760);
+        page.show();
+        QVERIFY(bound(page));
+        // The 6th (one digit) of a January in another year: the rows write the year too.
+        const QDate day(QDate::currentDate().year() + 3, 1, 6);
+        QVERIFY(publish(
+            page, Work, QStringLiteral("Far ahead"), QDateTime(day, QTime(12, 0), TaskHelper::DeadlineZone()).toUTC()));
+        const QAbstractItemModel* list = page.listView->model();
+        const auto title
+            = [list] { return rowOf(list, QStringLiteral("Far ahead")).data(LibItemViews::CategoryRole).toString(); };
+        const auto rowDate = [list] {
+            const QModelIndex row = rowOf(list, QStringLiteral("Far ahead"));
+            return TaskItemHelper::DateToStringLocale(
+                row.data(TaskListModel::DeadlineRole).toDateTime().toTimeZone(TaskHelper::DeadlineZone()));
+        };
+        QTRY_VERIFY(!title().isEmpty());
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        QStringList titles;
+        for (const QString& language : { QStringLiteral("Russian"), QStringLiteral("German"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            const QLocale locale = LanguageManager::toLocale(language);
+            const QString written = locale.toString(day, QStringLiteral("d MMM yyyy"));
+            QCOMPARE(rowDate(), written);
+            const QString weekday = locale.dayName(day.dayOfWeek());
+            QTRY_VERIFY2(title().startsWith(written + QStringLiteral(" \u2022 ")),
+                qPrintable(QStringLiteral("%1: \"%2\" over \"%3\"").arg(language, title(), written)));
+            QVERIFY2(title().endsWith(weekday.mid(1)), qPrintable(title()));
+            titles << title();
+            // The picture once the details pane (made again a turn after the change) and the
+            // layouts have followed too.
+            if (BadgeWidget* status = page.taskViewer->statusBadge()) {
+                QTRY_COMPARE(
+                    status->title(), TaskStatus::StatusToString(TaskStatus::GetStatusForTask(page.taskViewer->task())));
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            picture(page, QStringLiteral("task-page-dates-%1").arg(language.toLower()));
+        }
+        QCOMPARE(titles.removeDuplicates(), 0);
     }
 
     // The check box of a row: the server gets the completed task, the list shows it done.

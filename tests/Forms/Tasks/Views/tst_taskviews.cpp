@@ -564,7 +564,7 @@ private Q_SLOTS:
     {
         const QDate today = QDateTime::currentDateTimeUtc().date();
         QVERIFY(ListViewCategoryModel::DateToString(today).contains(QStringLiteral(" \u2022 Today \u2022 ")));
-        QCOMPARE(ListViewCategoryModel::DateToString(QDate(2025, 1, 6)), QStringLiteral("06 Jan 2025 \u2022 Monday"));
+        QCOMPARE(ListViewCategoryModel::DateToString(QDate(2025, 1, 6)), QStringLiteral("6 Jan 2025 \u2022 Monday"));
         const QDate thisYear(QDate::currentDate().year(), 3, 5);
         QVERIFY(!ListViewCategoryModel::DateToString(thisYear).contains(QString::number(thisYear.year())));
     }
