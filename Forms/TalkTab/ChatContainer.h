@@ -88,8 +88,10 @@ public:
     /// Downloads a storage file into the program's temporary folder (never opened by itself).
     Q_INVOKABLE void startFileDownload(QString fileUrl);
     Q_INVOKABLE void setReplyText(QString replyText);
-    /// The name the feed shows above a received note: the name the note carries, else the
-    /// shown dialog's name when the note came from its peer, else the sender as given.
+    /// The name the feed shows above a received note, the same for a note received live and
+    /// one read from the history file: the contact's name as the user knows him (the shown
+    /// dialog's, for its peer), else the name the dialog was started with, else the name the
+    /// note carries, else the address.
     Q_INVOKABLE QString senderDisplayName(const QString& sender) const;
     /// Shows the whole text of the feed's row @p row, plain and selectable, in a window of its
     /// own (the row lays out only the first part of a long message). Returns the window.

@@ -82,6 +82,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -174,6 +175,41 @@ private:
             shown += line->isVisible() ? 1 : 0;
         }
         return shown;
+    }
+
+    /// The names the shown pane's feed heads bob's notes with.
+    QStringList shownSenderNames() const
+    {
+        QStringList names;
+        QQuickItem* root = pane().quickWidget->rootObject();
+        for (QQuickItem* name : root ? itemsNamed(root, QStringLiteral("senderName")) : QList<QQuickItem*>()) {
+            if (name->isVisible()) {
+                names << name->property("text").toString();
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+    /// Alice's roster names bob @p name (empty: bob leaves it); her client reads it again.
+    void aliceNamesBob(const QString& name)
+    {
+        m_server->withState([&](XimssTest::ServerState& state) {
+            auto& roster = state.findAccount(QStringLiteral("alice"))->roster;
+            if (name.isEmpty()) {
+                roster.remove(address("bob"));
+                return;
+            }
+            XimssTest::RosterEntry entry;
+            entry.subscription = QStringLiteral("both");
+            entry.name = name;
+            roster.insert(address("bob"), entry);
+        });
+        RosterManager* roster = m_alice->getPlugin<ContactsManager>()->getRosterManager();
+        QVERIFY(roster);
+        QSignalSpy read(roster, &RosterManager::finishingRead);
+        roster->onConnected();
+        QVERIFY(read.count() > 0 || read.wait(10000));
     }
 
     /// Another top-level window becomes the active one (the page's window no longer is).
@@ -685,37 +721,50 @@ private Q_SLOTS:
         QTRY_COMPARE(container->historyModel()->rowCount(), rows + 1);
     }
 
-    void theFeedNamesSendersByNameNotByAddress()
+    // A sender has one name in the feed, whether his note came live (it carries "Bob Example
+    // <bob@example.test>", the server's name for him) or was read from the history file (his
+    // address alone): the contact's name as the user knows him. Live notes were headed with
+    // the server's "Bob Example" while the same notes, read again after a restart, were
+    // headed with alice's "Bob".
+    void theFeedNamesASenderAsTheUserKnowsHimLiveAndFromHistory()
     {
+        // Bob in no book of alice's: the name the talk began with, the server's, for both.
         bobWrites(QStringLiteral("whose name is this"));
         m_page->ActivateDialog(address("bob"));
         ChatContainer* container = m_page->chatContainer();
-        QQuickItem* root = pane().quickWidget->rootObject();
-        QVERIFY(root);
-        // A live message carries "Bob Example <bob@example.test>": its bubble reads "Bob Example".
-        // A note read from the history file carries only the address: it reads as the dialog's
-        // name (here bob is in no roster or book of alice's, so that is his address).
-        const QString dialogName = container->dialogItem()->displayName();
-        const auto shownNames = [&]() {
-            QStringList names;
-            for (QQuickItem* name : itemsNamed(root, QStringLiteral("senderName"))) {
-                if (name->isVisible()) {
-                    names << name->property("text").toString();
-                }
-            }
-            names.removeDuplicates();
-            return names;
-        };
-        QTRY_VERIFY(shownNames().contains(QStringLiteral("Bob Example")));
-        for (const QString& name : shownNames()) {
-            QVERIFY2(name == QLatin1String("Bob Example") || name == dialogName, qPrintable(name));
-        }
+        QCOMPARE(container->dialogItem()->dialog()->getDisplayName(), QStringLiteral("Bob Example"));
         QCOMPARE(container->senderDisplayName(QStringLiteral("Bob Example <bob@example.test>")),
             QStringLiteral("Bob Example"));
-        QCOMPARE(container->senderDisplayName(address("bob")), dialogName);
-        QCOMPARE(container->senderDisplayName(QStringLiteral("bob@example.test <bob@example.test>")), dialogName);
+        QCOMPARE(container->senderDisplayName(address("bob")), QStringLiteral("Bob Example"));
+        QCOMPARE(container->senderDisplayName(QStringLiteral("bob@example.test <bob@example.test>")),
+            QStringLiteral("Bob Example"));
+        QTRY_COMPARE(shownSenderNames(), QStringList { QStringLiteral("Bob Example") });
         // Someone else's bare address stays as it is.
         QCOMPARE(container->senderDisplayName(address("carol")), address("carol"));
+
+        // Alice's roster names him "Bob": every note of his reads "Bob", the live ones too.
+        aliceNamesBob(QStringLiteral("Bob"));
+        auto forget = qScopeGuard([this]() { aliceNamesBob(QString()); });
+        m_page = std::make_unique<TalkWidget>();
+        m_page->resize(1200, 800);
+        m_page->show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
+        m_page->ActivateDialog(address("bob"));
+        container = m_page->chatContainer();
+        QCOMPARE(container->dialogItem()->displayName(), QStringLiteral("Bob"));
+        const int rows = container->historyModel()->rowCount();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("said live"));
+        QTRY_COMPARE(container->historyModel()->rowCount(), rows + 1);
+        const QVariantMap live = container->historyModel()->get(rows);
+        QCOMPARE(live.value(QStringLiteral("sender")).toString(), QStringLiteral("Bob Example <bob@example.test>"));
+        QCOMPARE(container->senderDisplayName(live.value(QStringLiteral("sender")).toString()), QStringLiteral("Bob"));
+        QCOMPARE(container->senderDisplayName(address("bob")), QStringLiteral("Bob"));
+        QTRY_COMPARE(shownSenderNames(), QStringList { QStringLiteral("Bob") });
+        // Opened again, the feed reads the stored rows: the same name.
+        QTest::keyClick(m_page.get(), Qt::Key_Escape);
+        m_page->ActivateDialog(address("bob"));
+        QTRY_COMPARE(m_page->chatContainer()->historyModel()->rowCount(), rows + 1);
+        QTRY_COMPARE(shownSenderNames(), QStringList { QStringLiteral("Bob") });
     }
 
     void dialogActionsHideActivateAndRemove()
