@@ -470,7 +470,8 @@ void ChatContainer::updateReadLive()
 {
     const QSharedPointer<Dialog> dialog = _dialogItem ? _dialogItem->dialog() : QSharedPointer<Dialog>();
     const QString peer = dialog ? dialog->getPeerName() : QString();
-    const bool live = m_dialogs && !peer.isEmpty() && m_feedFollowsEnd && isVisible() && window()->isActiveWindow();
+    const bool reads = !peer.isEmpty() && isVisible() && window()->isActiveWindow();
+    const bool live = m_dialogs && reads && m_feedFollowsEnd;
     if (!m_readLivePeer.isEmpty() && (!live || m_readLivePeer != peer || m_readLiveDialogs != m_dialogs)) {
         if (m_readLiveDialogs) {
             m_readLiveDialogs->setReadLive(m_readLivePeer, false);
@@ -482,6 +483,10 @@ void ChatContainer::updateReadLive()
         m_dialogs->setReadLive(peer, true);
         m_readLivePeer = peer;
         m_readLiveDialogs = m_dialogs;
+    }
+    if (reads != m_userReads) {
+        m_userReads = reads;
+        Q_EMIT userReadsChanged();
     }
 }
 

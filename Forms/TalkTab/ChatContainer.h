@@ -44,6 +44,9 @@ class MultichatPeer;
 class ChatContainer : public QWidget
 {
     Q_OBJECT
+    /// The user has the shown dialog before him: the pane shows one, visible in the active
+    /// window. Only then does the feed count what it shows as read.
+    Q_PROPERTY(bool userReads READ userReads NOTIFY userReadsChanged)
 
 public:
     explicit ChatContainer(QWidget* parent = nullptr);
@@ -101,6 +104,7 @@ public:
     Q_INVOKABLE void setFeedFollowsEnd(bool follows);
     /// Whether the shown dialog is read as its messages come (DialogsManager::setReadLive).
     bool readsLive() const { return !m_readLivePeer.isEmpty(); }
+    bool userReads() const { return m_userReads; }
 
     /// The spell checker of the input's marks and menu (the application's by default).
     void setSpellcheckManager(SpellcheckManager* spelling);
@@ -132,6 +136,7 @@ Q_SIGNALS:
     void uploadSent(const QString& link);
     /// A download the feed asked for has started (the transfer list may show it).
     void downloadStarted(HttpFileDownloader* downloader);
+    void userReadsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -205,6 +210,7 @@ private:
     QMetaObject::Connection m_presenceConnection;
     bool m_canAttach = true;
     bool m_feedFollowsEnd = true;
+    bool m_userReads = false;
     /// The dialog told to be read live, and the messenger it was told to (empty: none).
     QString m_readLivePeer;
     QPointer<DialogsManager> m_readLiveDialogs;

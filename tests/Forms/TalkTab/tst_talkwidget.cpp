@@ -649,31 +649,52 @@ private Q_SLOTS:
         QCOMPARE(list->property("unreadRow").toInt(), rows);
     }
 
-    // A message into the open dialog of an inactive window is marked by the unread line; once
-    // the line has shown its time with the feed at its end, the message counts as read (a feed
-    // too short to scroll never moves, so nothing else would clear it: the walk's room kept "2"
-    // while all three read it).
-    void aMessageIntoTheOpenDialogIsReadOnceItsLineHasShown()
+    // A message into the open dialog of an inactive window is marked by the unread line and
+    // counted until the user has seen it: while the window is inactive the line stays and so
+    // does the count (the line's five seconds cleared the count of a message nobody had seen).
+    // Back in the window with the feed at its end, the line shows its time and the message then
+    // counts as read (a feed too short to scroll never moves, so nothing else would clear it:
+    // the walk's room kept "2" while all three read it).
+    void aMessageIntoTheOpenDialogIsReadOnlyOnceTheUserHasSeenItsLine()
     {
         bobWrites(QStringLiteral("before the open dialog"));
         // A pane tall enough for the whole feed: its content never scrolls.
         m_page->resize(1200, 4000);
         m_page->ActivateDialog(address("bob"));
-        QVERIFY(anotherWindowIsActive());
+        m_page->activateWindow();
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
+        ChatContainer* container = m_page->chatContainer();
+        QTRY_VERIFY(container->userReads());
         const auto dialog = dialogs(m_alice)->dialog(address("bob"));
         QQuickItem* list = feedList();
         QVERIFY(list);
         const auto shownLines = [this]() { return shownUnreadLines(); };
         QTRY_COMPARE_WITH_TIMEOUT(shownLines(), 0, 10000);
-        QTRY_COMPARE(dialog->unreadMessages(), 0u);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
         QVERIFY(list->property("atYEnd").toBool());
         QVERIFY2(list->property("contentHeight").toDouble() + 200 < list->height(), "the feed fits");
 
+        // Given another window is active
+        QVERIFY(anotherWindowIsActive());
+        QTRY_VERIFY(!container->userReads());
+        // When bob writes
         const int rows = list->property("count").toInt();
         dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("into the open dialog"));
         QTRY_COMPARE(list->property("count").toInt(), rows + 1);
         QTRY_COMPARE(dialog->unreadMessages(), 1u);
         QTRY_COMPARE(shownLines(), 1);
+        // Then, longer than the line's time, nothing is read while nobody reads
+        QTest::qWait(6500);
+        QCOMPARE(dialog->unreadMessages(), 1u);
+        QCOMPARE(shownLines(), 1);
+        QVERIFY(m_page->unreadCount() >= 1);
+
+        // When the user comes back, the line shows its time, then the message is read
+        m_page->activateWindow();
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
+        QTRY_VERIFY(container->userReads());
+        QCOMPARE(shownLines(), 1);
+        QCOMPARE(dialog->unreadMessages(), 1u);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
         QTRY_COMPARE(shownLines(), 0);
         QTRY_COMPARE(m_page->unreadCount(), 0);
