@@ -223,6 +223,8 @@ private:
     SDP::SIPCode m_endCode = SDP::SIPCode::OK;
     QTime m_startTime;
     QElapsedTimer m_elapsed;
+    /// This side accepted the incoming call (acceptOnlyAudio(), acceptWithVideo()).
+    bool m_accepted = false;
     /// Runs from the last user interaction: the time of day is worked out only when asked.
     QElapsedTimer m_activityClock;
     qint64 m_activityOrder = 0;
