@@ -532,6 +532,9 @@ bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
 void CallSession::stop()
 {
     m_watch.stop();
+    // The call lasted until now: every view of it tells this one duration from here on.
+    if (m_elapsed.isValid() && m_stoppedAfterMs < 0)
+        m_stoppedAfterMs = m_elapsed.elapsed();
     if (m_audio)
         QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
     updateState(Calls::CallSessionState::Stopped);
