@@ -7,6 +7,7 @@
 #include "Agent/XIMSSStrings.h"
 #include "Application/ShellUi/HolidaysStyle.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "Chat/ChatHelpers.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogFactory.h"
@@ -1077,7 +1078,7 @@ void ChatContainer::onTextEditContextMenu(const QPoint& position)
 
 QString ChatContainer::senderDisplayName(const QString& sender) const
 {
-    const FeedText::Sender parts = FeedText::splitSender(sender);
+    const Chat::Helpers::Sender parts = Chat::Helpers::splitSender(sender);
     if (parts.address.isEmpty()) {
         return parts.name.isEmpty() ? sender : parts.name;
     }
