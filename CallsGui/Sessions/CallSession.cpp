@@ -232,6 +232,7 @@ void CallSession::acceptOnlyAudio()
         return;
     if (CallManager* plugin = manager())
         plugin->callAccept(m_callLeg, m_sdp->localSdp());
+    m_accepted = true;
     updateState(Calls::CallSessionState::Processed);
     m_previousState = Calls::CallSessionState::Processed;
     updateMediaObjects();
@@ -260,6 +261,15 @@ bool CallSession::callProvisioned(const SDPObject& sdp)
 
 bool CallSession::callConnected(const SDPObject& sdp)
 {
+    // The server confirms this side's accept of an incoming call with "callConnected" too,
+    // without a description or with the one agreed at the accept: the media run since the
+    // accept and are not started again (a second start reopened the devices and the socket
+    // at the call's first moment). It is answered all the same.
+    if (m_accepted && !m_startTime.isNull() && (sdp.isNull() || sdp == m_sdp->incomingSdp())) {
+        if (CallManager* plugin = manager())
+            plugin->callUpdateAccept(m_callLeg, m_sdp->localSdp());
+        return true;
+    }
     if (!sdp.isNull() && !sdpAgreement(sdp)) {
         updateState(Calls::CallSessionState::Stopped);
         if (CallManager* plugin = manager())
@@ -522,6 +532,9 @@ bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
 void CallSession::stop()
 {
     m_watch.stop();
+    // The call lasted until now: every view of it tells this one duration from here on.
+    if (m_elapsed.isValid() && m_stoppedAfterMs < 0)
+        m_stoppedAfterMs = m_elapsed.elapsed();
     if (m_audio)
         QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
     updateState(Calls::CallSessionState::Stopped);

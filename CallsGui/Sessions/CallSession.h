@@ -141,8 +141,12 @@ public:
     /// The time of day the media first started; null before.
     QTime startTime() const { return m_startTime; }
     /// Milliseconds since the media first started, on a monotonic clock (a call over
-    /// midnight keeps counting); -1 before.
-    qint64 elapsedMs() const { return m_elapsed.isValid() ? m_elapsed.elapsed() : -1; }
+    /// midnight keeps counting); -1 before. From stop() on, the call's duration: it no longer
+    /// grows while the call's end is still on its way.
+    qint64 elapsedMs() const
+    {
+        return m_stoppedAfterMs >= 0 ? m_stoppedAfterMs : m_elapsed.isValid() ? m_elapsed.elapsed() : -1;
+    }
     /// The time of day of the last user interaction (before any, of the session's making).
     QTime lastActivity() const;
     /// Monotonic order of the last user interaction (larger is later).
@@ -223,6 +227,10 @@ private:
     SDP::SIPCode m_endCode = SDP::SIPCode::OK;
     QTime m_startTime;
     QElapsedTimer m_elapsed;
+    /// elapsedMs() when the call stopped; -1 while it runs.
+    qint64 m_stoppedAfterMs = -1;
+    /// This side accepted the incoming call (acceptOnlyAudio(), acceptWithVideo()).
+    bool m_accepted = false;
     /// Runs from the last user interaction: the time of day is worked out only when asked.
     QElapsedTimer m_activityClock;
     qint64 m_activityOrder = 0;

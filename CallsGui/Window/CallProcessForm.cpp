@@ -110,6 +110,15 @@ CallProcessForm::CallProcessForm(QWidget* parent)
         if (m_session)
             updateTime();
     });
+    // The store's tick runs from the first call's arrival, not from this call's start: on it
+    // alone the shown time stood up to a second behind the call's duration.
+    m_secondTick = new QTimer(this);
+    m_secondTick->setSingleShot(true);
+    m_secondTick->setTimerType(Qt::PreciseTimer);
+    connect(m_secondTick, &QTimer::timeout, this, [this]() {
+        if (m_session)
+            updateTime();
+    });
     connect(m_tabsView, &QListView::clicked, this, &CallProcessForm::onMainTabsCallChanged);
     connect(m_sidePanel->listView(), &QListView::clicked, this, &CallProcessForm::onAdditionalTabsCallChanged);
     connect(m_btnAdditional, &QToolButton::clicked, this, &CallProcessForm::onAdditionalTabOpenClick);
@@ -499,8 +508,12 @@ void CallProcessForm::updateGUIByStopCall()
         m_stoppedElapsedMs = m_session->elapsedMs();
         endCode = m_session->endCode();
     }
+    m_secondTick->stop();
     // A call that never connected says why, not that it lasted no time.
     const bool connected = m_stoppedElapsedMs >= 0;
+    // The header ends on the duration the finish text gives.
+    if (connected)
+        m_lblCallTime->setText(callTimeText(m_stoppedElapsedMs));
     if (!connected && endCode == SDP::SIPCode::Decline)
         m_labelTime->setText(tr("Declined"));
     else if (!connected && (endCode == SDP::SIPCode::BusyHere || endCode == SDP::SIPCode::BusyEverywhere))
@@ -544,12 +557,20 @@ void CallProcessForm::updateTime()
         logMissingSession();
         return;
     }
-    if (m_session->currentState() == Calls::CallSessionState::Stopped)
+    if (m_session->currentState() == Calls::CallSessionState::Stopped) {
+        m_secondTick->stop();
         return;
-    const QString text = callTimeText(m_session->elapsedMs());
+    }
+    const qint64 elapsed = m_session->elapsedMs();
+    const QString text = callTimeText(elapsed);
     m_lblCallTime->setText(text);
     if (m_session->currentState() != Calls::CallSessionState::Started || !text.isEmpty())
         m_labelTime->setText(text);
+    // Next when the call's own second turns, so that the time shown is the call's duration.
+    if (elapsed >= 0)
+        m_secondTick->start(int(1000 - elapsed % 1000) + 1);
+    else
+        m_secondTick->stop();
 }
 
 void CallProcessForm::onDialClicked()
@@ -683,6 +704,9 @@ void CallProcessForm::onCallStarted(const QSharedPointer<CallSession>& session)
 {
     if (!session)
         return;
+    // The shown call's time counts from here (its media have started).
+    if (session == m_session)
+        updateTime();
     m_btnCamera->setChecked(false);
     m_btnCamera->setChecked(session->hasOutputVideo());
     m_frameTabs->setVisible(CallSessionStorage::instance()->sessionCount() > 1);

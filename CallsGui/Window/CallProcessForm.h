@@ -23,6 +23,7 @@ class QLabel;
 class QListView;
 class QModelIndex;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 /// The widget of the call in progress (the current session): the peer, the elapsed time,
@@ -59,6 +60,8 @@ public:
     QFontIconButton* dialButton() const { return m_btnDial; }
     QFontIconButton* chatButton() const { return m_btnChat; }
     QLabel* timeLabel() const { return m_labelTime; }
+    /// The elapsed time beside the caller's name in the top bar.
+    QLabel* headerTimeLabel() const { return m_lblCallTime; }
     QLabel* peerLabel() const;
     QLabel* onHoldLabel() const { return m_lblOnHold; }
     QLabel* callerHoldingLabel() const { return m_lblCallerHolding; }
@@ -128,6 +131,8 @@ private:
     QMetaObject::Connection m_holdConnection;
     /// The elapsed time of the current call when it was stopped.
     qint64 m_stoppedElapsedMs = -1;
+    /// Fires as the shown call's elapsed time turns to its next second (updateTime()).
+    QTimer* m_secondTick = nullptr;
 
     QFrame* m_frameTabs = nullptr;
     QListView* m_tabsView = nullptr;

@@ -7,6 +7,7 @@
 #include "Agent/XIMSSStrings.h"
 #include "Application/ShellUi/HolidaysStyle.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "Chat/ChatHelpers.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogFactory.h"
@@ -470,7 +471,8 @@ void ChatContainer::updateReadLive()
 {
     const QSharedPointer<Dialog> dialog = _dialogItem ? _dialogItem->dialog() : QSharedPointer<Dialog>();
     const QString peer = dialog ? dialog->getPeerName() : QString();
-    const bool live = m_dialogs && !peer.isEmpty() && m_feedFollowsEnd && isVisible() && window()->isActiveWindow();
+    const bool reads = !peer.isEmpty() && isVisible() && window()->isActiveWindow();
+    const bool live = m_dialogs && reads && m_feedFollowsEnd;
     if (!m_readLivePeer.isEmpty() && (!live || m_readLivePeer != peer || m_readLiveDialogs != m_dialogs)) {
         if (m_readLiveDialogs) {
             m_readLiveDialogs->setReadLive(m_readLivePeer, false);
@@ -482,6 +484,10 @@ void ChatContainer::updateReadLive()
         m_dialogs->setReadLive(peer, true);
         m_readLivePeer = peer;
         m_readLiveDialogs = m_dialogs;
+    }
+    if (reads != m_userReads) {
+        m_userReads = reads;
+        Q_EMIT userReadsChanged();
     }
 }
 
@@ -1072,28 +1078,32 @@ void ChatContainer::onTextEditContextMenu(const QPoint& position)
 
 QString ChatContainer::senderDisplayName(const QString& sender) const
 {
-    const FeedText::Sender parts = FeedText::splitSender(sender);
-    if (!parts.name.isEmpty() && parts.name.compare(parts.address, Qt::CaseInsensitive) != 0) {
-        return parts.name;
-    }
+    const Chat::Helpers::Sender parts = Chat::Helpers::splitSender(sender);
     if (parts.address.isEmpty()) {
-        return sender;
+        return parts.name.isEmpty() ? sender : parts.name;
     }
-    // The history file gives only the address: the dialog's own name for its peer, else the
-    // contact's name.
-    if (_dialogItem && _dialogItem->dialog() && _dialogItem->dialog()->getType() == ChatType::Chat
-        && parts.address.compare(_dialogItem->peerName(), Qt::CaseInsensitive) == 0) {
-        const QString name = _dialogItem->displayName();
-        if (!name.isEmpty() && name.compare(parts.address, Qt::CaseInsensitive) != 0) {
-            return name;
-        }
+    const auto isName = [&parts](const QString& name) {
+        return !name.isEmpty() && name != QLatin1String("none")
+            && name.compare(parts.address, Qt::CaseInsensitive) != 0;
+    };
+    // One name for a sender, whether the note came live ("Name <address>", the name the
+    // server gave) or from the history file (the address alone): the contact as the user
+    // knows him, then the name the talk was started with, then the one the note carries.
+    const QSharedPointer<Dialog> dialog = _dialogItem ? _dialogItem->dialog() : QSharedPointer<Dialog>();
+    const bool fromPeer = dialog && dialog->getType() == ChatType::Chat
+        && parts.address.compare(_dialogItem->peerName(), Qt::CaseInsensitive) == 0;
+    if (fromPeer && isName(_dialogItem->displayName())) {
+        return _dialogItem->displayName();
     }
     ContactsManager* contacts = AgentManager::instance()->getContactsManager();
     const QSharedPointer<Peer> record = contacts ? contacts->findPeer(parts.address) : QSharedPointer<Peer>();
-    if (record && !record->getDisplayName().isEmpty() && record->getDisplayName() != QLatin1String("none")) {
+    if (record && isName(record->getDisplayName())) {
         return record->getDisplayName();
     }
-    return parts.address;
+    if (fromPeer && isName(dialog->getDisplayName())) {
+        return dialog->getDisplayName();
+    }
+    return isName(parts.name) ? parts.name : parts.address;
 }
 
 QWidget* ChatContainer::showWholeText(int row)

@@ -44,6 +44,9 @@ class MultichatPeer;
 class ChatContainer : public QWidget
 {
     Q_OBJECT
+    /// The user has the shown dialog before him: the pane shows one, visible in the active
+    /// window. Only then does the feed count what it shows as read.
+    Q_PROPERTY(bool userReads READ userReads NOTIFY userReadsChanged)
 
 public:
     explicit ChatContainer(QWidget* parent = nullptr);
@@ -88,8 +91,10 @@ public:
     /// Downloads a storage file into the program's temporary folder (never opened by itself).
     Q_INVOKABLE void startFileDownload(QString fileUrl);
     Q_INVOKABLE void setReplyText(QString replyText);
-    /// The name the feed shows above a received note: the name the note carries, else the
-    /// shown dialog's name when the note came from its peer, else the sender as given.
+    /// The name the feed shows above a received note, the same for a note received live and
+    /// one read from the history file: the contact's name as the user knows him (the shown
+    /// dialog's, for its peer), else the name the dialog was started with, else the name the
+    /// note carries, else the address.
     Q_INVOKABLE QString senderDisplayName(const QString& sender) const;
     /// Shows the whole text of the feed's row @p row, plain and selectable, in a window of its
     /// own (the row lays out only the first part of a long message). Returns the window.
@@ -99,6 +104,7 @@ public:
     Q_INVOKABLE void setFeedFollowsEnd(bool follows);
     /// Whether the shown dialog is read as its messages come (DialogsManager::setReadLive).
     bool readsLive() const { return !m_readLivePeer.isEmpty(); }
+    bool userReads() const { return m_userReads; }
 
     /// The spell checker of the input's marks and menu (the application's by default).
     void setSpellcheckManager(SpellcheckManager* spelling);
@@ -130,6 +136,7 @@ Q_SIGNALS:
     void uploadSent(const QString& link);
     /// A download the feed asked for has started (the transfer list may show it).
     void downloadStarted(HttpFileDownloader* downloader);
+    void userReadsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -203,6 +210,7 @@ private:
     QMetaObject::Connection m_presenceConnection;
     bool m_canAttach = true;
     bool m_feedFollowsEnd = true;
+    bool m_userReads = false;
     /// The dialog told to be read live, and the messenger it was told to (empty: none).
     QString m_readLivePeer;
     QPointer<DialogsManager> m_readLiveDialogs;

@@ -87,20 +87,6 @@ QString escape(const QString& text)
     return out;
 }
 
-Sender splitSender(const QString& sender)
-{
-    const QString text = sender.trimmed();
-    const int open = text.lastIndexOf(QLatin1Char('<'));
-    if (open < 0 || !text.endsWith(QLatin1Char('>'))) {
-        return { QString(), text };
-    }
-    QString name = text.left(open).trimmed();
-    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
-        name = name.mid(1, name.size() - 2).trimmed();
-    }
-    return { name, text.mid(open + 1, text.size() - open - 2).trimmed() };
-}
-
 bool isOpenableLink(const QString& url)
 {
     const QString scheme = QUrl(url).scheme().toLower();

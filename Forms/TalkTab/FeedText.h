@@ -26,16 +26,6 @@ QString fileLinkName(const QString& url);
 /// Whether @p url may be opened by the desktop when a feed link is activated.
 bool isOpenableLink(const QString& url);
 
-/// A note's sender text split into the name and the address: "Name <address>" (a message
-/// received live), "<address>", or a bare address or room nickname (the history file's form,
-/// which gives the name empty).
-struct Sender
-{
-    QString name;
-    QString address;
-};
-Sender splitSender(const QString& sender);
-
 /// "&", "<", ">" and '"' as character references.
 QString escape(const QString& text);
 

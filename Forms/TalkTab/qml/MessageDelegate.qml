@@ -71,11 +71,16 @@ Item {
         active: index === row.listView.unreadRow
         sourceComponent: Component {
             UnreadMessagesSeparator {
+                id: unreadLine
                 shown: true
+                // Its time runs while the user has it before him: in view, in the active window.
+                // An inactive window's feed keeps the line and the count.
+                counting: row.listView.userReads && row.y < row.listView.contentY + row.listView.height
+                    && row.y + unreadLine.height > row.listView.contentY
                 // Its time over with the feed at its end, what it marked has been read (a feed
                 // too short to scroll never moves its content, so nothing else would count it).
                 onExpiredChanged: {
-                    if (expired && row.listView.atYEnd && chatHistoryModel) {
+                    if (expired && row.listView.userReads && row.listView.atYEnd && chatHistoryModel) {
                         row.listView.unreadCounter = 0
                         chatHistoryModel.setUnreadMessages(0)
                     }

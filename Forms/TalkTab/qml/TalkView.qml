@@ -56,6 +56,9 @@ Item {
         property bool autoScrolling: true
         property bool isScrollLater: false
         property int unreadCounter: 0
+        // The user has the feed before him (the pane shown in the active window): only then
+        // does what the feed shows count as read. A feed without its pane counts as read.
+        readonly property bool userReads: typeof dialogWidget !== "undefined" && dialogWidget ? dialogWidget.userReads : true
 
         // What every row reads, worked out once for the view: the rows are reused and bound
         // anew while paging, and a theme lookup or colour blend of their own made up a good
@@ -152,8 +155,11 @@ Item {
                 positionViewAtEnd()
             }
         }
-        onContentYChanged: {
-            if (!chatHistoryModel)
+        onContentYChanged: countRead()
+        onUserReadsChanged: countRead()
+        // The unread notes scrolled into view while the user reads count as read.
+        function countRead() {
+            if (!chatHistoryModel || !userReads)
                 return
             var r = count - unreadCounter
             var t = indexAt(0, contentY + height - spacing)

@@ -1,19 +1,21 @@
 import QtQuick 2.15
 import "../Styles"
 
-// "Unread messages" above the first unread note, for five seconds.
+// "Unread messages" above the first unread note, for five seconds of the user's reading.
 Item {
     id: line
     property bool shown: false
     property bool expired: false
+    // Whether the user reads what the line marks; its five seconds run only meanwhile, and
+    // start again when he comes back.
+    property bool counting: true
     objectName: "unreadLine"
     height: shown && !expired ? 24 : 0
     visible: shown && !expired
-    onShownChanged: if (shown) { expired = false; timer.restart() }
-    Component.onCompleted: if (shown) timer.start()
+    onShownChanged: if (shown) expired = false
     Timer {
-        id: timer
         interval: 5000
+        running: line.shown && !line.expired && line.counting
         onTriggered: line.expired = true
     }
     Row {

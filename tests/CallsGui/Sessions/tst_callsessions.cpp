@@ -7,6 +7,7 @@
 #include "../../Support/LogCapture.h"
 #include "../Support/CallsGuiTestSupport.h"
 
+#include "AV/Media/AudioMediaObject.h"
 #include "CallsGui/Sessions/CallSession.h"
 #include "EnvironmentInfo/GenericInfo.h"
 #include "Settings/ApplicationSettings.h"
@@ -256,6 +257,42 @@ private Q_SLOTS:
         QCOMPARE(store()->sessionCount(), 0);
         QTest::qWait(300);
         QCOMPARE(m_env.requests(QStringLiteral("callKill")).size(), kills + 1);
+    }
+
+    // The callee's media start once for an accepted call. The server confirms the accept with
+    // "callConnected" (no description), and the callee started its media again on it: a second
+    // start of the audio media object, which reopened the devices and the socket at the call's
+    // first moment. Starts that change something (an update) still restart them.
+    void anAcceptedCallStartsItsMediaOnce()
+    {
+        TestLog::LogCapture log;
+        const auto starts = [&log]() { return log.matching(QStringLiteral("Audio media object start")).size(); };
+        // What the media were asked before now is done once this has run on their thread.
+        const auto mediaSettled = [](const QSharedPointer<CallSession>& call) {
+            return QMetaObject::invokeMethod(
+                call->audioMedia(), []() {}, Qt::BlockingQueuedConnection);
+        };
+        const int answers = m_env.requests(QStringLiteral("callUpdateAccept")).size();
+        const QSharedPointer<CallSession> incoming = ringFromBob();
+        QVERIFY(incoming);
+        incoming->acceptOnlyAudio();
+        // The call settles: alice's answer to the server's "callConnected" has gone out.
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callUpdateAccept")).size(), answers + 1, 5000);
+        QCOMPARE(incoming->currentState(), State::Processed);
+        QVERIFY(mediaSettled(incoming));
+        QCOMPARE(starts(), 1);
+        QVERIFY(CallsGuiTest::Environment::endAllCalls());
+
+        // An outgoing call starts them once at the answer, and again for its own hold.
+        const QSharedPointer<CallSession> outgoing = store()->createAudioCall(peer(QStringLiteral("echo")));
+        QVERIFY(outgoing);
+        QTRY_COMPARE_WITH_TIMEOUT(outgoing->currentState(), State::Processed, 10000);
+        QVERIFY(mediaSettled(outgoing));
+        QCOMPARE(starts(), 2);
+        store()->hold(outgoing);
+        QTRY_VERIFY_WITH_TIMEOUT(outgoing->hasHold() && outgoing->currentState() == State::Processed, 10000);
+        QVERIFY(mediaSettled(outgoing));
+        QCOMPARE(starts(), 3);
     }
 
     void anUpdateAnsweredWithAnUnknownLegEndsTheCall_data()

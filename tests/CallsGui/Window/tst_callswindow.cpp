@@ -28,6 +28,7 @@
 #include "Utils/StringUtils.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -759,6 +760,65 @@ private Q_SLOTS:
         QCOMPARE(store()->sessionCount(), 0);
         QVERIFY(finished.wait(CallProcessForm::FinishDisplayMs + 2000));
         QVERIFY(!form()->session());
+    }
+
+    // One clock for the call's time: the header turns with the call's own seconds and ends on
+    // the duration the finish text gives. The store's tick runs from the call's arrival, and
+    // the header moved on it alone: up to a second behind, it read 00:11 over "Call finished.
+    // Call duration was 00:12".
+    void theHeaderTimeIsTheCallsDurationToItsEnd()
+    {
+        // The store ticks just before each of the call's seconds turns: the call is accepted
+        // right after a tick.
+        QSignalSpy ticks(store(), &CallSessionStorage::callTimeUpdated);
+        QString leg;
+        IncomingCallDialog* dialog = ringFromBob(false, &leg);
+        QVERIFY(dialog);
+        ticks.clear();
+        QVERIFY(ticks.wait());
+        QTest::mouseClick(dialog->acceptAudioButton(), Qt::LeftButton);
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call && call->elapsedMs() >= 0);
+        QLabel* header = form()->headerTimeLabel();
+
+        // While it runs, past the middle of any of its seconds the header shows that second.
+        int checked = 0;
+        const QDeadlineTimer deadline(20000);
+        while (call->elapsedMs() < 3000 && call->currentState() != State::Stopped && !deadline.hasExpired()) {
+            QTest::qWait(20);
+            const qint64 before = call->elapsedMs();
+            const QString shown = header->text();
+            if (before % 1000 >= 500 && call->elapsedMs() / 1000 == before / 1000) {
+                QCOMPARE(shown, callTimeText(before));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+
+        // Hung up here: the finish text and the header give one duration.
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+        QCOMPARE(
+            form()->timeLabel()->text(), QStringLiteral("Call finished. Call duration was %1").arg(header->text()));
+        QCOMPARE(header->text(), callTimeText(call->elapsedMs()));
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
+
+        // Hung up by the caller: the duration stays the one of the call's stop while its end
+        // goes to the server and back.
+        dialog = ringFromBob(false, &leg);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->acceptAudioButton(), Qt::LeftButton);
+        const QSharedPointer<CallSession> second = form()->session();
+        QVERIFY(second && second != call);
+        QVERIFY(QTest::qWaitFor([&]() { return second->elapsedMs() >= 1200; }, 10000));
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        m_bob->getPlugin<CallManager>()->callKill(leg);
+        QTRY_COMPARE_WITH_TIMEOUT(second->currentState(), State::Stopped, 10000);
+        const qint64 duration = second->elapsedMs();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(second->elapsedMs(), duration);
+        QCOMPARE(header->text(), callTimeText(duration));
+        QCOMPARE(form()->timeLabel()->text(),
+            QStringLiteral("Call finished. Call duration was %1").arg(callTimeText(duration)));
     }
 
     void aHeldCallThatEndsOffersNoContinue()

@@ -12,6 +12,7 @@
 #include "Forms/TalkTab/XmppLink.h"
 
 #include "Chat/AudioRecorder.h"
+#include "Chat/ChatHelpers.h"
 #include "SpellcheckBackend.h"
 #include "SpellcheckManager.h"
 #include "Utils/FileSystemUtils.h"
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QFETCH(QString, sender);
         QFETCH(QString, name);
         QFETCH(QString, address);
-        const FeedText::Sender parts = FeedText::splitSender(sender);
+        const Chat::Helpers::Sender parts = Chat::Helpers::splitSender(sender);
         QCOMPARE(parts.name, name);
         QCOMPARE(parts.address, address);
     }

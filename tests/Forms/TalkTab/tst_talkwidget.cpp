@@ -82,6 +82,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -174,6 +175,41 @@ private:
             shown += line->isVisible() ? 1 : 0;
         }
         return shown;
+    }
+
+    /// The names the shown pane's feed heads bob's notes with.
+    QStringList shownSenderNames() const
+    {
+        QStringList names;
+        QQuickItem* root = pane().quickWidget->rootObject();
+        for (QQuickItem* name : root ? itemsNamed(root, QStringLiteral("senderName")) : QList<QQuickItem*>()) {
+            if (name->isVisible()) {
+                names << name->property("text").toString();
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+    /// Alice's roster names bob @p name (empty: bob leaves it); her client reads it again.
+    void aliceNamesBob(const QString& name)
+    {
+        m_server->withState([&](XimssTest::ServerState& state) {
+            auto& roster = state.findAccount(QStringLiteral("alice"))->roster;
+            if (name.isEmpty()) {
+                roster.remove(address("bob"));
+                return;
+            }
+            XimssTest::RosterEntry entry;
+            entry.subscription = QStringLiteral("both");
+            entry.name = name;
+            roster.insert(address("bob"), entry);
+        });
+        RosterManager* roster = m_alice->getPlugin<ContactsManager>()->getRosterManager();
+        QVERIFY(roster);
+        QSignalSpy read(roster, &RosterManager::finishingRead);
+        roster->onConnected();
+        QVERIFY(read.count() > 0 || read.wait(10000));
     }
 
     /// Another top-level window becomes the active one (the page's window no longer is).
@@ -613,31 +649,52 @@ private Q_SLOTS:
         QCOMPARE(list->property("unreadRow").toInt(), rows);
     }
 
-    // A message into the open dialog of an inactive window is marked by the unread line; once
-    // the line has shown its time with the feed at its end, the message counts as read (a feed
-    // too short to scroll never moves, so nothing else would clear it: the walk's room kept "2"
-    // while all three read it).
-    void aMessageIntoTheOpenDialogIsReadOnceItsLineHasShown()
+    // A message into the open dialog of an inactive window is marked by the unread line and
+    // counted until the user has seen it: while the window is inactive the line stays and so
+    // does the count (the line's five seconds cleared the count of a message nobody had seen).
+    // Back in the window with the feed at its end, the line shows its time and the message then
+    // counts as read (a feed too short to scroll never moves, so nothing else would clear it:
+    // the walk's room kept "2" while all three read it).
+    void aMessageIntoTheOpenDialogIsReadOnlyOnceTheUserHasSeenItsLine()
     {
         bobWrites(QStringLiteral("before the open dialog"));
         // A pane tall enough for the whole feed: its content never scrolls.
         m_page->resize(1200, 4000);
         m_page->ActivateDialog(address("bob"));
-        QVERIFY(anotherWindowIsActive());
+        m_page->activateWindow();
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
+        ChatContainer* container = m_page->chatContainer();
+        QTRY_VERIFY(container->userReads());
         const auto dialog = dialogs(m_alice)->dialog(address("bob"));
         QQuickItem* list = feedList();
         QVERIFY(list);
         const auto shownLines = [this]() { return shownUnreadLines(); };
         QTRY_COMPARE_WITH_TIMEOUT(shownLines(), 0, 10000);
-        QTRY_COMPARE(dialog->unreadMessages(), 0u);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
         QVERIFY(list->property("atYEnd").toBool());
         QVERIFY2(list->property("contentHeight").toDouble() + 200 < list->height(), "the feed fits");
 
+        // Given another window is active
+        QVERIFY(anotherWindowIsActive());
+        QTRY_VERIFY(!container->userReads());
+        // When bob writes
         const int rows = list->property("count").toInt();
         dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("into the open dialog"));
         QTRY_COMPARE(list->property("count").toInt(), rows + 1);
         QTRY_COMPARE(dialog->unreadMessages(), 1u);
         QTRY_COMPARE(shownLines(), 1);
+        // Then, longer than the line's time, nothing is read while nobody reads
+        QTest::qWait(6500);
+        QCOMPARE(dialog->unreadMessages(), 1u);
+        QCOMPARE(shownLines(), 1);
+        QVERIFY(m_page->unreadCount() >= 1);
+
+        // When the user comes back, the line shows its time, then the message is read
+        m_page->activateWindow();
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
+        QTRY_VERIFY(container->userReads());
+        QCOMPARE(shownLines(), 1);
+        QCOMPARE(dialog->unreadMessages(), 1u);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
         QTRY_COMPARE(shownLines(), 0);
         QTRY_COMPARE(m_page->unreadCount(), 0);
@@ -685,37 +742,50 @@ private Q_SLOTS:
         QTRY_COMPARE(container->historyModel()->rowCount(), rows + 1);
     }
 
-    void theFeedNamesSendersByNameNotByAddress()
+    // A sender has one name in the feed, whether his note came live (it carries "Bob Example
+    // <bob@example.test>", the server's name for him) or was read from the history file (his
+    // address alone): the contact's name as the user knows him. Live notes were headed with
+    // the server's "Bob Example" while the same notes, read again after a restart, were
+    // headed with alice's "Bob".
+    void theFeedNamesASenderAsTheUserKnowsHimLiveAndFromHistory()
     {
+        // Bob in no book of alice's: the name the talk began with, the server's, for both.
         bobWrites(QStringLiteral("whose name is this"));
         m_page->ActivateDialog(address("bob"));
         ChatContainer* container = m_page->chatContainer();
-        QQuickItem* root = pane().quickWidget->rootObject();
-        QVERIFY(root);
-        // A live message carries "Bob Example <bob@example.test>": its bubble reads "Bob Example".
-        // A note read from the history file carries only the address: it reads as the dialog's
-        // name (here bob is in no roster or book of alice's, so that is his address).
-        const QString dialogName = container->dialogItem()->displayName();
-        const auto shownNames = [&]() {
-            QStringList names;
-            for (QQuickItem* name : itemsNamed(root, QStringLiteral("senderName"))) {
-                if (name->isVisible()) {
-                    names << name->property("text").toString();
-                }
-            }
-            names.removeDuplicates();
-            return names;
-        };
-        QTRY_VERIFY(shownNames().contains(QStringLiteral("Bob Example")));
-        for (const QString& name : shownNames()) {
-            QVERIFY2(name == QLatin1String("Bob Example") || name == dialogName, qPrintable(name));
-        }
+        QCOMPARE(container->dialogItem()->dialog()->getDisplayName(), QStringLiteral("Bob Example"));
         QCOMPARE(container->senderDisplayName(QStringLiteral("Bob Example <bob@example.test>")),
             QStringLiteral("Bob Example"));
-        QCOMPARE(container->senderDisplayName(address("bob")), dialogName);
-        QCOMPARE(container->senderDisplayName(QStringLiteral("bob@example.test <bob@example.test>")), dialogName);
+        QCOMPARE(container->senderDisplayName(address("bob")), QStringLiteral("Bob Example"));
+        QCOMPARE(container->senderDisplayName(QStringLiteral("bob@example.test <bob@example.test>")),
+            QStringLiteral("Bob Example"));
+        QTRY_COMPARE(shownSenderNames(), QStringList { QStringLiteral("Bob Example") });
         // Someone else's bare address stays as it is.
         QCOMPARE(container->senderDisplayName(address("carol")), address("carol"));
+
+        // Alice's roster names him "Bob": every note of his reads "Bob", the live ones too.
+        aliceNamesBob(QStringLiteral("Bob"));
+        auto forget = qScopeGuard([this]() { aliceNamesBob(QString()); });
+        m_page = std::make_unique<TalkWidget>();
+        m_page->resize(1200, 800);
+        m_page->show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_page.get()));
+        m_page->ActivateDialog(address("bob"));
+        container = m_page->chatContainer();
+        QCOMPARE(container->dialogItem()->displayName(), QStringLiteral("Bob"));
+        const int rows = container->historyModel()->rowCount();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("said live"));
+        QTRY_COMPARE(container->historyModel()->rowCount(), rows + 1);
+        const QVariantMap live = container->historyModel()->get(rows);
+        QCOMPARE(live.value(QStringLiteral("sender")).toString(), QStringLiteral("Bob Example <bob@example.test>"));
+        QCOMPARE(container->senderDisplayName(live.value(QStringLiteral("sender")).toString()), QStringLiteral("Bob"));
+        QCOMPARE(container->senderDisplayName(address("bob")), QStringLiteral("Bob"));
+        QTRY_COMPARE(shownSenderNames(), QStringList { QStringLiteral("Bob") });
+        // Opened again, the feed reads the stored rows: the same name.
+        QTest::keyClick(m_page.get(), Qt::Key_Escape);
+        m_page->ActivateDialog(address("bob"));
+        QTRY_COMPARE(m_page->chatContainer()->historyModel()->rowCount(), rows + 1);
+        QTRY_COMPARE(shownSenderNames(), QStringList { QStringLiteral("Bob") });
     }
 
     void dialogActionsHideActivateAndRemove()

@@ -224,6 +224,7 @@ private Q_SLOTS:
             { "ann@x", 0, run },
             { "ann@x", 1, day }, // the same sender on the next day
             { "Bob <b@x>", 1, run },
+            { "b@x", 1, 0 }, // his line of the history file, after a note that came live
             { "ann@x", 2, day | run },
         };
         HistoryNotesDbProvider provider(m_dialogs->dbEngine());

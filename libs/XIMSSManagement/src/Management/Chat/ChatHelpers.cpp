@@ -45,4 +45,26 @@ bool isCut(const QString& text)
     return shownLength(text) < text.size();
 }
 
+Sender splitSender(const QString& sender)
+{
+    const QString text = sender.trimmed();
+    const int open = text.lastIndexOf(QLatin1Char('<'));
+    if (open < 0 || !text.endsWith(QLatin1Char('>'))) {
+        return { QString(), text };
+    }
+    QString name = text.left(open).trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
+        name = name.mid(1, name.size() - 2).trimmed();
+    }
+    return { name, text.mid(open + 1, text.size() - open - 2).trimmed() };
+}
+
+bool sameSender(const QString& first, const QString& second)
+{
+    if (first == second) {
+        return true;
+    }
+    return splitSender(first).address.compare(splitSender(second).address, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace Chat::Helpers

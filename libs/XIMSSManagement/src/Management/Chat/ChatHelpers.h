@@ -22,4 +22,19 @@ QString shownPart(const QString& text);
 /// Whether shownPart() of @p text leaves anything out.
 bool isCut(const QString& text);
 
+/// A note's sender text split into the name and the address: "Name <address>" (a message
+/// received live), "<address>", or a bare address or room nickname (the history file's form,
+/// which gives the name empty).
+struct Sender
+{
+    QString name;
+    QString address;
+};
+Sender splitSender(const QString& sender);
+
+/// Whether two notes' sender texts name one sender: their addresses, whatever names the
+/// notes carry (a live note "Name <address>", the same sender's line of the history file
+/// the address alone).
+bool sameSender(const QString& first, const QString& second);
+
 } // namespace Chat::Helpers

@@ -222,7 +222,7 @@ int ChatHistoryModel::rowStarts(int row) const
     if (note->getDateTime().date() != previous->getDateTime().date()) {
         starts |= StartsDay;
     }
-    if (note->getSender() != previous->getSender()) {
+    if (!Chat::Helpers::sameSender(note->getSender(), previous->getSender())) {
         starts |= StartsRun;
     }
     return starts;
