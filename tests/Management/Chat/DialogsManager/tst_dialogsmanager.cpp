@@ -808,7 +808,10 @@ private Q_SLOTS:
         QTRY_COMPARE(
             members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test", "carol@example.test" }));
 
-        // The owner takes carol out of the room.
+        // The owner takes carol out of the room once her client has entered it for good: the room
+        // made again as a multichat entered it a second time, and that presence, had it reached
+        // the server after the owner's request, would be a real new entry.
+        QVERIFY(carol->waitRequestsAnswered());
         alice->agent->startTransaction(new tran_KickMember(address, carolRoom()->connectedId()));
         QTRY_VERIFY(carolRoom()->isConnected() == ConnectionState::Disconnected);
         QTRY_COMPARE(members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test" }));
