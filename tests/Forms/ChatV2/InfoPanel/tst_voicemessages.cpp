@@ -216,11 +216,15 @@ private Q_SLOTS:
             QVERIFY(voices->grab().save(folder + QStringLiteral("/voice-messages-playing.png")));
         }
 
-        // A press at three quarters pauses there; the release plays on from it.
+        // A press at three quarters pauses there; the release plays on from it. The release comes
+        // once the paused player has got there, as the status line tells: the position it
+        // reports at once is only the target, and a resume within the same moment leaves the
+        // player "playing" with its position stuck at the target.
         Slider* bar = longRow->slider();
         sendMouse(bar, QEvent::MouseButtonPress, bar->width() * 3 / 4, Qt::LeftButton);
         QTRY_COMPARE(player->state(), QMediaPlayer::PausedState);
         QTRY_VERIFY(qAbs(player->position() - 4500) < 300);
+        QTRY_COMPARE_WITH_TIMEOUT(longRow->statusLine()->text(), QStringLiteral("00:04"), 10000);
         QVERIFY(longRow->slider()->isEnabled());
         sendMouse(bar, QEvent::MouseButtonRelease, bar->width() * 3 / 4, Qt::NoButton);
         QTRY_COMPARE(player->state(), QMediaPlayer::PlayingState);

@@ -88,13 +88,15 @@ class TestDialogsManager : public QObject
 {
     Q_OBJECT
 
-    AgentTest::Server m_server;
+    // Each case has a server, an accounts database and a folder of its own: what a case that
+    // failed half way left (rooms with their occupants, live sessions, files) is gone for the next.
+    std::unique_ptr<AgentTest::Server> m_server;
     std::unique_ptr<AgentTest::AccountsDb> m_accounts;
     std::unique_ptr<QTemporaryDir> m_dir;
 
     std::unique_ptr<Client> client(const QString& login)
     {
-        return std::make_unique<Client>(m_server, *m_accounts, login);
+        return std::make_unique<Client>(*m_server, *m_accounts, login);
     }
     QStringList rows(const QString& login, const QString& sql) const
     {
@@ -103,13 +105,13 @@ class TestDialogsManager : public QObject
     QByteArray serverFile(const QString& login, const QString& path)
     {
         QByteArray data;
-        m_server.server.withState(
+        m_server->server.withState(
             [&](XimssTest::ServerState& state) { data = state.findAccount(login)->files.value(path).contents(); });
         return data;
     }
     void putServerFile(const QString& login, const QString& path, const QByteArray& data, const QString& chatType)
     {
-        m_server.server.withState([&](XimssTest::ServerState& state) {
+        m_server->server.withState([&](XimssTest::ServerState& state) {
             XimssTest::Account* account = state.findAccount(login);
             account->files.insert(path, XimssTest::StoredFile(data, QDateTime::currentDateTimeUtc()));
             if (!chatType.isNull()) {
@@ -119,13 +121,13 @@ class TestDialogsManager : public QObject
     }
     bool waitBound(const Client& client)
     {
-        return MessengerTest::waitBound(m_server, client.agent->getConnectionInfo()->getSessionId());
+        return MessengerTest::waitBound(*m_server, client.agent->getConnectionInfo()->getSessionId());
     }
-    bool signInAll(std::initializer_list<Client*> clients) { return MessengerTest::signInAll(m_server, clients); }
+    bool signInAll(std::initializer_list<Client*> clients) { return MessengerTest::signInAll(*m_server, clients); }
     QList<XimssTest::XmlElement> sent(const QString& tag) const
     {
         QList<XimssTest::XmlElement> found;
-        for (const auto& request : m_server.server.requests()) {
+        for (const auto& request : m_server->server.requests()) {
             for (const auto& element : request.ximssRequests()) {
                 if (element.name() == tag) {
                     found << element;
@@ -140,19 +142,23 @@ private Q_SLOTS:
     {
         StorageManager::registerPlugin();
         DialogsManager::registerPlugin();
-        QVERIFY(m_server.server.loadFixtureJson(Fixture));
-        QVERIFY(m_server.server.listen());
-        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("messenger-accounts"));
-        QVERIFY(m_accounts->ok);
     }
     void init()
     {
-        QVERIFY(m_server.server.loadFixtureJson(Fixture));
-        m_server.reset();
+        m_server = std::make_unique<AgentTest::Server>();
+        QVERIFY(m_server->server.loadFixtureJson(Fixture));
+        QVERIFY(m_server->server.listen());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("messenger-accounts"));
+        QVERIFY(m_accounts->ok);
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
     }
-    void cleanup() { m_dir.reset(); }
+    void cleanup()
+    {
+        m_dir.reset();
+        m_accounts.reset();
+        m_server.reset();
+    }
 
     void theConnectBindsListsChatsAndTurnsCarbonsOn()
     {
@@ -168,7 +174,7 @@ private Q_SLOTS:
             XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), true, QString(), QStringLiteral("x")), QString());
         putServerFile(QStringLiteral("alice"), historyPath(QStringLiteral("empty@example.test")), QByteArray(),
             QStringLiteral("chat"));
-        m_server.server.withState([](XimssTest::ServerState& state) {
+        m_server->server.withState([](XimssTest::ServerState& state) {
             state.findAccount(QStringLiteral("alice"))
                 ->prefs.insert(QStringLiteral("IMCarbons"),
                     XimssTest::XmlElement(QStringLiteral("IMCarbons")).setText(QStringLiteral("yes")));
@@ -201,7 +207,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             [&]() {
                 QString value;
-                m_server.server.withState([&](XimssTest::ServerState& state) {
+                m_server->server.withState([&](XimssTest::ServerState& state) {
                     value = state.findAccount(QStringLiteral("alice"))->prefs.value(QStringLiteral("IMCarbons")).text();
                 });
                 return value;
@@ -211,7 +217,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             [&]() {
                 QString hidden;
-                m_server.server.withState([&](XimssTest::ServerState& state) {
+                m_server->server.withState([&](XimssTest::ServerState& state) {
                     hidden = state.findAccount(QStringLiteral("alice"))
                                  ->chatFileAttributes.value(historyPath(address("bob")))
                                  .value(QStringLiteral("hidden"));
@@ -340,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(note->getSender(), QStringLiteral("Mallory <malice@example.test>"));
 
         // What alice sends from another session of hers comes back as a copy of her own.
-        m_server.server.withState([](XimssTest::ServerState& state) {
+        m_server->server.withState([](XimssTest::ServerState& state) {
             XimssTest::XmlElement copy(QStringLiteral("readIM"));
             copy.setAttribute(QStringLiteral("peer"), address("malice"));
             copy.setAttribute(QStringLiteral("peerName"), QStringLiteral("Mallory"));
@@ -408,9 +414,9 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
             QStringList { QStringLiteral("2") });
         QSqlQuery(alice->dialogs->dbEngine()).exec(QStringLiteral("DELETE FROM HistoryHotes"));
-        const quint16 port = m_server.server.port();
+        const quint16 port = m_server->server.port();
         // The server goes away; the client has not noticed yet.
-        m_server.server.close();
+        m_server->server.close();
         QSignalSpy newMessage(alice->dialogs, &DialogsManager::dialogNewMessage);
         alice->dialogs->sendIM(toBob, QStringLiteral("written while the server is down"));
         QCOMPARE(newMessage.count(), 1);
@@ -427,7 +433,7 @@ private Q_SLOTS:
         // with bob is shorter than the client has read.
         putServerFile(QStringLiteral("alice"), historyPath(address("bob")), earlier.left(earlier.indexOf("\r\n") + 2),
             QStringLiteral("chat"));
-        QVERIFY(m_server.server.listen(port));
+        QVERIFY(m_server->server.listen(port));
         auto again = client(QStringLiteral("alice"));
         QVERIFY(again->signIn());
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -454,7 +460,7 @@ private Q_SLOTS:
         const QString session = bob->agent->getConnectionInfo()->getSessionId();
         // (The chat list is read with a "fileList" of its own: the package held is the first
         // one, and a package waiting behind it is not sent before it has been answered.)
-        m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileList")).forSession(session));
+        m_server->server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileList")).forSession(session));
         const int listed = sent(QStringLiteral("fileList")).size();
         bob->dialogs->processDisconnected();
         bob->dialogs->processRestored();
@@ -462,7 +468,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sent(QStringLiteral("fileList")).size() >= listed + 1);
         // When alice's next message comes meanwhile (its line now in the file, past that size),
         const QString text = QStringLiteral("during the reading");
-        m_server.server.withState([&](XimssTest::ServerState& state) {
+        m_server->server.withState([&](XimssTest::ServerState& state) {
             XimssTest::appendHistory(*state.findAccount(QStringLiteral("bob")), address("alice"),
                 XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false,
                     QStringLiteral("Alice Example <%1>").arg(address("alice")), text),
@@ -476,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(bob->dialogs->processInMessage(message));
         QTRY_COMPARE(announced.count(), 1);
         QVERIFY(!toAlice->isSyncHistory());
-        m_server.server.releaseHeldReplies();
+        m_server->server.releaseHeldReplies();
         // Then it is stored, shown and counted once, without another connection.
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("bob"), QStringLiteral("SELECT Text FROM HistoryHotes ORDER BY IID DESC")),
@@ -494,7 +500,7 @@ private Q_SLOTS:
         const auto nobody = alice->dialogs->startDialog(QStringLiteral("nobody@example.test"), QString());
         QVERIFY(alice->waitSynchronised(nobody));
         QSignalSpy errors(alice->dialogs, &DialogsManager::error);
-        m_server.server.scriptReply(
+        m_server->server.scriptReply(
             QStringLiteral("sendIM"), XimssTest::ScriptedReply::error(500, QStringLiteral("refused")));
         alice->dialogs->sendIM(nobody, QStringLiteral("lost?"));
         QTRY_COMPARE(errors.count(), 1);
@@ -557,7 +563,7 @@ private Q_SLOTS:
         QTRY_COMPARE(forModel.count(), 1);
         // A line written meanwhile that the client never saw live, in front of the live one's
         // line: it must not take the live message's place in the skip list.
-        m_server.server.withState([](XimssTest::ServerState& state) {
+        m_server->server.withState([](XimssTest::ServerState& state) {
             XimssTest::Account* account = state.findAccount(QStringLiteral("alice"));
             XimssTest::StoredFile& stored = account->files[historyPath(address("bob"))];
             const QByteArray live = stored.data;
@@ -645,7 +651,7 @@ private Q_SLOTS:
         QVERIFY(sent(QStringLiteral("fileRead")).isEmpty());
         QTRY_VERIFY([&]() {
             bool made = false;
-            m_server.server.withState([&](XimssTest::ServerState& state) {
+            m_server->server.withState([&](XimssTest::ServerState& state) {
                 const XimssTest::Account* account = state.findAccount(QStringLiteral("alice"));
                 made = account->files.contains(historyPath(address("carol")))
                     && account->chatFileAttributes.value(historyPath(address("carol")))
@@ -685,7 +691,7 @@ private Q_SLOTS:
         QVERIFY(alice->dialogs->isDialogActive(chat));
         QTRY_VERIFY([&]() {
             QString type;
-            m_server.server.withState([&](XimssTest::ServerState& state) {
+            m_server->server.withState([&](XimssTest::ServerState& state) {
                 type = state.findAccount(QStringLiteral("alice"))
                            ->chatFileAttributes.value(historyPath(QStringLiteral("someone@example.test")))
                            .value(QStringLiteral("chatType"));
@@ -707,7 +713,7 @@ private Q_SLOTS:
             QStringList { "0" });
         QTRY_VERIFY([&]() {
             bool gone = false;
-            m_server.server.withState([&](XimssTest::ServerState& state) {
+            m_server->server.withState([&](XimssTest::ServerState& state) {
                 gone = !state.findAccount(QStringLiteral("alice"))
                             ->files.contains(historyPath(QStringLiteral("someone@example.test")));
             });
@@ -767,9 +773,9 @@ private Q_SLOTS:
         // The room's copy can come before the answer to the send (held here): it is still the
         // user's own message, stored once; and a message of another member that comes while
         // the user's own copy is awaited is never taken for it.
-        m_server.server.injectFault(XimssTest::Fault::delay(1500)
-                                        .forTag(QStringLiteral("sendIM"))
-                                        .forSession(bob->agent->getConnectionInfo()->getSessionId()));
+        m_server->server.injectFault(XimssTest::Fault::delay(1500)
+                                         .forTag(QStringLiteral("sendIM"))
+                                         .forSession(bob->agent->getConnectionInfo()->getSessionId()));
         aliceNew.clear();
         bobNew.clear();
         bob->dialogs->sendIM(bobRoom, QStringLiteral("before the answer"));
@@ -780,7 +786,7 @@ private Q_SLOTS:
         QTRY_COMPARE(
             rows(QStringLiteral("bob"), QStringLiteral("SELECT Text, Direction FROM HistoryHotes ORDER BY Text")),
             (QStringList { "before the answer|1", "from alice meanwhile|0", "hello room|1" }));
-        m_server.server.clearScriptsAndFaults();
+        m_server->server.clearScriptsAndFaults();
 
         // The subject renames the room for everyone.
         alice->dialogs->updateDialogSubject(aliceRoom, QStringLiteral("Plans <b>"));
@@ -802,7 +808,10 @@ private Q_SLOTS:
         QTRY_COMPARE(
             members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test", "carol@example.test" }));
 
-        // The owner takes carol out of the room.
+        // The owner takes carol out of the room once her client has entered it for good: the room
+        // made again as a multichat entered it a second time, and that presence, had it reached
+        // the server after the owner's request, would be a real new entry.
+        QVERIFY(carol->waitRequestsAnswered());
         alice->agent->startTransaction(new tran_KickMember(address, carolRoom()->connectedId()));
         QTRY_VERIFY(carolRoom()->isConnected() == ConnectionState::Disconnected);
         QTRY_COMPARE(members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test" }));
@@ -814,7 +823,7 @@ private Q_SLOTS:
         QCOMPARE(info.first().at(0).value<GenericInfo>().header(), QStringLiteral("Groupchat has been removed"));
         QTRY_VERIFY([&]() {
             bool gone = false;
-            m_server.server.withState([&](XimssTest::ServerState& state) {
+            m_server->server.withState([&](XimssTest::ServerState& state) {
                 gone = !state.messengerRooms.contains(address)
                     && !state.findAccount(QStringLiteral("alice"))->files.contains(historyPath(address));
             });
@@ -857,7 +866,7 @@ private Q_SLOTS:
     void discoveredRoomsFillTheServerTree()
     {
         // A room of the fixture (no one in it yet) and one bob makes by entering it.
-        QVERIFY(m_server.server.loadFixtureJson(R"({ "messengerRooms": [
+        QVERIFY(m_server->server.loadFixtureJson(R"({ "messengerRooms": [
             { "room": "board", "owner": "carol", "subject": "Board <room>" } ] })"));
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
@@ -865,7 +874,7 @@ private Q_SLOTS:
         QVERIFY(bob->dialogs->startMultiChat(QStringLiteral("lobby@conference.example.test"), QStringLiteral("Lobby")));
         QTRY_VERIFY([&]() {
             bool made = false;
-            m_server.server.withState([&](XimssTest::ServerState& state) {
+            m_server->server.withState([&](XimssTest::ServerState& state) {
                 made = state.messengerRooms.contains(QStringLiteral("lobby@conference.example.test"));
             });
             return made;
@@ -896,7 +905,7 @@ private Q_SLOTS:
     {
         using Kestrune::Messenger::ConnectionState;
         using Kestrune::Messenger::Multichat;
-        QVERIFY(m_server.server.loadFixtureJson(R"({ "messengerRooms": [
+        QVERIFY(m_server->server.loadFixtureJson(R"({ "messengerRooms": [
             { "room": "board", "owner": "carol@example.test", "subject": "Board <room>" } ] })"));
         auto bob = client(QStringLiteral("bob"));
         auto carol = client(QStringLiteral("carol"));
@@ -955,12 +964,12 @@ private Q_SLOTS:
 
     void aGeneratedFixtureGivesManyDialogsAndALongHistory()
     {
-        QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+        QVERIFY(m_server->server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
             "realName": "Alice Example", "generatedRoster": 40,
             "generatedDialogs": { "count": 30, "records": 2 },
             "generatedHistories": [ { "peer": "bob@example.test", "name": "Bob Example", "records": 2000 } ] } ] })"));
         int roster = 0;
-        m_server.server.withState(
+        m_server->server.withState(
             [&](XimssTest::ServerState& state) { roster = state.findAccount(QStringLiteral("alice"))->roster.size(); });
         QCOMPARE(roster, 40);
         const QByteArray history = serverFile(QStringLiteral("alice"), historyPath(address("bob")));
@@ -988,7 +997,7 @@ private Q_SLOTS:
     // each with its side and its text, the oldest first.
     void aWrittenFixtureHistoryReadsAsItsConversation()
     {
-        QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+        QVERIFY(m_server->server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
             "realName": "Alice Example", "messengerHistories": [ { "peer": "bob@example.test", "name": "Bob Example",
                 "messages": [ { "minutesAgo": 30, "own": false, "text": "Lunch at noon?" },
                               { "minutesAgo": 20, "own": true, "text": "Yes" } ] } ] } ] })"));
@@ -1037,7 +1046,7 @@ private Q_SLOTS:
 
         // One plain GET: the session named by the query (in this order), no credentials.
         QVector<XimssTest::RecordedRequest> pages;
-        for (const auto& request : m_server.server.requests()) {
+        for (const auto& request : m_server->server.requests()) {
             if (request.endpoint == XimssTest::Endpoint::GroupChatAdmin) {
                 pages << request;
             }
@@ -1052,12 +1061,12 @@ private Q_SLOTS:
         // The subject is set and each peer is invited, in the list's order.
         QTRY_VERIFY([&]() {
             QString subject;
-            m_server.server.withState(
+            m_server->server.withState(
                 [&](XimssTest::ServerState& state) { subject = state.messengerRooms.value(roomAddress).subject; });
             return subject == QLatin1String("Group Chat <i>");
         }());
         QString owner;
-        m_server.server.withState(
+        m_server->server.withState(
             [&](XimssTest::ServerState& state) { owner = state.messengerRooms.value(roomAddress).owner; });
         QCOMPARE(owner, QStringLiteral("alice"));
         QStringList invited;
@@ -1086,7 +1095,7 @@ private Q_SLOTS:
         QCOMPARE(aliceNew.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first()->getText(),
             QStringLiteral("hello group"));
         QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(roomAddress)).contains("hello group"));
-        m_server.server.withState([&](XimssTest::ServerState& state) {
+        m_server->server.withState([&](XimssTest::ServerState& state) {
             QCOMPARE(state.findAccount(QStringLiteral("alice"))
                          ->chatFileAttributes.value(historyPath(roomAddress))
                          .value(QStringLiteral("chatType")),
@@ -1102,7 +1111,7 @@ private Q_SLOTS:
         alice->dialogs->deleteDialogHistory(room);
         QTRY_VERIFY([&]() {
             bool gone = false;
-            m_server.server.withState(
+            m_server->server.withState(
                 [&](XimssTest::ServerState& state) { gone = !state.messengerRooms.contains(roomAddress); });
             return gone;
         }());
@@ -1121,7 +1130,7 @@ private Q_SLOTS:
         QCOMPARE(notice.header(), QStringLiteral("Can`t create chat"));
         QCOMPARE(notice.text(), QStringLiteral("It is not possible to create Group Chat while offline!"));
         QCOMPARE(added.count(), 0);
-        for (const auto& request : m_server.server.requests()) {
+        for (const auto& request : m_server->server.requests()) {
             QVERIFY(request.endpoint != XimssTest::Endpoint::GroupChatAdmin);
         }
     }
@@ -1146,14 +1155,14 @@ private Q_SLOTS:
         QFETCH(QString, errorText);
         auto alice = client(QStringLiteral("alice"));
         QVERIFY(alice->signIn());
-        m_server.server.injectFault(
+        m_server->server.injectFault(
             (status == 200 ? XimssTest::Fault::notXimss(body) : XimssTest::Fault::status(status))
                 .on(XimssTest::Endpoint::GroupChatAdmin));
         QSignalSpy errors(alice->dialogs, &DialogsManager::error);
         QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
         alice->dialogs->createGroupChat({ QSharedPointer<Peer>::create(address("bob")) }, QStringLiteral("Group Chat"));
         const auto answered = [&]() {
-            for (const auto& request : m_server.server.requests()) {
+            for (const auto& request : m_server->server.requests()) {
                 if (request.endpoint == XimssTest::Endpoint::GroupChatAdmin && request.replyStatus != 0) {
                     return true;
                 }
@@ -1170,7 +1179,7 @@ private Q_SLOTS:
             QCOMPARE(errors.count(), 0);
         }
         for (const auto& each : added) {
-            // Only chats the server lists from earlier functions come back; no new room.
+            // No new room.
             QVERIFY(!each.at(0).value<QSharedPointer<Dialog>>()->getPeerName().startsWith(QLatin1String("x@")));
         }
         QVERIFY(!alice->dialogs->dialog(QStringLiteral("x@conference.example.test")));

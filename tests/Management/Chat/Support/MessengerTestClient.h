@@ -8,11 +8,13 @@
 #include "Agent/XIMSSAgent.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogsManager.h"
+#include "Transactions/SessionRequests.h"
 
 #include <XimssTestServer/ServerState.h>
 
 #include <QtTest>
 
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 
@@ -63,6 +65,18 @@ public:
                     return current && current->isSyncHistory() && !dialogs->historyReader(current);
                 },
                 10000);
+    }
+
+    /// Every request the client started before this call has been answered by the server. A
+    /// no-operation of the lowest priority, started now, is sent after all of them (packages go
+    /// one at a time, by priority, then by request id) and answered after them.
+    bool waitRequestsAnswered() const
+    {
+        const auto answered = std::make_shared<std::atomic_bool>(false);
+        auto* barrier = new tran_Noop(agent.get(), [answered](Transaction*) { *answered = true; });
+        barrier->setPriority(Transaction::Low);
+        agent->startTransaction(barrier);
+        return QTest::qWaitFor([&]() { return answered->load(); }, MaerluneTest::scaledTimeout(10000));
     }
 
     QString login;
