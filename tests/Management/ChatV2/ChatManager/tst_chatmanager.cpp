@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace ChatManagerTest;
 using ChatV2::ChatManager;
 
@@ -436,6 +438,66 @@ private Q_SLOTS:
             copies += message.body == QLatin1String("Across the restart") ? 1 : 0;
         }
         QCOMPARE(copies, 1);
+    }
+
+    // The connection goes while a send is on the wire, unanswered and not carried out, and the
+    // user forwards a message then, offline: the send comes back after the forward was queued,
+    // and still goes before it in the next session. Each lands once, in the user's order.
+    void aSendTakenBackWhenTheConnectionGoesStillGoesBeforeAForwardMadeAfterIt()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        const QString dialog = QStringLiteral("bob@example.test");
+        const QString group = QStringLiteral("plain@example.test");
+        const auto source = m_server.chat(QStringLiteral("alice"), dialog);
+        QVERIFY(source.has_value());
+        qint64 hello = 0;
+        for (const auto& message : source->messages) {
+            hello = message.body == QLatin1String("Hello Alice") ? message.id : hello;
+        }
+        QVERIFY(hello > 0);
+
+        // Given a send that the server takes and neither carries out nor answers,
+        m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")));
+        ChatV2::MessageOut text;
+        text.chatName = group;
+        text.body = QStringLiteral("Before the forward");
+        text.senderMessageId = QStringLiteral("{send-1}");
+        const QFuture<void> sent = alice.manager->sendMessage(text);
+        QTRY_COMPARE(sentCommands(m_server, QStringLiteral("sendMessage")).size(), 1);
+        // and a forward made as the connection goes (the send is still on the wire then),
+        std::optional<QFuture<void>> forwarded;
+        QMetaObject::Connection once;
+        once = connect(alice.manager, &ChatManager::pluginDisconnected, this, [&]() {
+            disconnect(once);
+            forwarded = alice.manager->forwardMessages(dialog, { hello }, { QStringLiteral("fwd-1") }, group);
+        });
+        // when the server forgets the session and the client signs in anew,
+        QVERIFY(m_server.endSession(alice.ximssSessionId()));
+        QTRY_VERIFY(forwarded.has_value());
+        QVERIFY(waitFor(sent, 30000));
+        QVERIFY(waitFor(*forwarded, 30000));
+        disconnect(once);
+
+        // then both were carried out, the send first, each once.
+        QVERIFY(!sent.isCanceled());
+        QVERIFY(!forwarded->isCanceled());
+        QStringList order;
+        for (const QString& name : sentCommands(m_server)) {
+            if (name == QLatin1String("sendMessage") || name == QLatin1String("forwardMessages")) {
+                order << name;
+            }
+        }
+        QCOMPARE(order, (QStringList { "sendMessage", "sendMessage", "forwardMessages" }));
+        const auto target = m_server.chat(QStringLiteral("alice"), group);
+        QVERIFY(target.has_value());
+        QStringList landed;
+        for (const auto& message : target->messages) {
+            landed << message.body;
+        }
+        QCOMPARE(landed, (QStringList { "Before the forward", "Hello Alice" }));
     }
 
     // An invitation link of a group one belongs to is answered with the group's name; how,

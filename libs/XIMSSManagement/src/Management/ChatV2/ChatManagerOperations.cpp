@@ -12,6 +12,8 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <algorithm>
+
 namespace ChatV2 {
 
 using namespace Literals;
@@ -48,7 +50,18 @@ void ChatManager::execCommand(NetworkCommandBase* command, bool separateConnecti
         command->exec(separateConnection);
         return;
     }
-    m_queue.append(command);
+    enqueue(command);
+}
+
+void ChatManager::enqueue(NetworkCommandBase* command)
+{
+    // By the order the commands were made, not the order they come back in: when the
+    // connection goes, the commands it held come back in no fixed order (those still waiting
+    // to go before the one on the wire), and a send taken back after a forward made later
+    // must still go before it.
+    const auto place = std::upper_bound(m_queue.begin(), m_queue.end(), command,
+        [](const NetworkCommandBase* a, const NetworkCommandBase* b) { return a->sequence() < b->sequence(); });
+    m_queue.insert(place, command);
 }
 
 void ChatManager::execScheduledCommands()
