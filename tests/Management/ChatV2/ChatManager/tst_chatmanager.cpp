@@ -8,12 +8,16 @@
 
 #include "ChatV2/Manager/ResponseException.h"
 #include "ChatV2/MetaTypes.h"
+#include "Transactions/TaskServiceMessages.h"
+
+#include <xmlParser/xmlParser.h>
 
 #include <QFutureWatcher>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <optional>
+#include <thread>
 
 using namespace ChatManagerTest;
 using ChatV2::ChatManager;
@@ -498,6 +502,53 @@ private Q_SLOTS:
             landed << message.body;
         }
         QCOMPARE(landed, (QStringList { "Before the forward", "Hello Alice" }));
+    }
+
+    // The answer to a command reaches the manager from the agent's worker as the connection
+    // goes, and the manager's thread takes it in only after the disconnection: the command has
+    // been carried out, and the next session does not get it again.
+    void anAnswerOnItsWayWhenTheConnectionGoesEndsItsCommand()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        m_server.silenceChatCommand(QStringLiteral("pinChat"));
+        const QFuture<void> pinned = alice.manager->pinChat(QStringLiteral("bob@example.test"), true);
+        QTRY_COMPARE(sentCommands(m_server, QStringLiteral("pinChat")).size(), 1);
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QString id;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.attribute(QStringLiteral("eventName")) == QLatin1String("pinChat")) {
+                    id = QJsonDocument::fromJson(element.text().toUtf8())
+                             .object()
+                             .value(QStringLiteral("id"))
+                             .toString();
+                }
+            }
+        }
+        QVERIFY(!id.isEmpty());
+        const QString xml
+            = QStringLiteral("<taskEvent taskRef=\"%1\" eventName=\"response\">{\"id\":\"%2\"}</taskEvent>")
+                  .arg(alice.manager->taskRef(), id);
+        auto answer = QSharedPointer<InMsg_TaskEvent>::create(QString());
+        answer->fillFrom(XMLNode::parseString(xml.toUtf8().constData()));
+        bool taken = false;
+        std::thread worker([&]() { taken = alice.manager->processInMessage(answer); });
+        worker.join();
+        QVERIFY(taken);
+        // The agent's disconnection, before this thread's events run; then the server forgets
+        // the session and the client signs in anew.
+        alice.manager->processDisconnected();
+        QVERIFY(m_server.endSession(alice.ximssSessionId()));
+        QVERIFY(waitFor(pinned));
+        QVERIFY(!pinned.isCanceled());
+        QTRY_VERIFY(sentCommands(m_server, QStringLiteral("setSessionStatus")).size() >= 2);
+        QVERIFY(alice.waitForChat());
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QCOMPARE(sentCommands(m_server, QStringLiteral("pinChat")).size(), 1);
+        QCOMPARE(alice.manager->queuedCommands(), QStringList());
     }
 
     // An invitation link of a group one belongs to is answered with the group's name; how,
