@@ -504,11 +504,18 @@ private Q_SLOTS:
         QCOMPARE(landed, (QStringList { "Before the forward", "Hello Alice" }));
     }
 
-    // The answer to a command reaches the manager from the agent's worker as the connection
-    // goes, and the manager's thread takes it in only after the disconnection: the command has
-    // been carried out, and the next session does not get it again.
+    // The answer to a command is on its way as the connection goes: the agent's worker takes it
+    // before the disconnection (and the manager's thread after it), or only after it. Either
+    // way the command has been carried out, and the next session does not get it again.
+    void anAnswerOnItsWayWhenTheConnectionGoesEndsItsCommand_data()
+    {
+        QTest::addColumn<bool>("takenBeforeTheDisconnection");
+        QTest::newRow("taken before") << true;
+        QTest::newRow("taken after") << false;
+    }
     void anAnswerOnItsWayWhenTheConnectionGoesEndsItsCommand()
     {
+        QFETCH(bool, takenBeforeTheDisconnection);
         ChatClientRun alice(m_server, *m_accounts);
         QVERIFY(alice.signInToChat());
         QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
@@ -535,12 +542,20 @@ private Q_SLOTS:
         auto answer = QSharedPointer<InMsg_TaskEvent>::create(QString());
         answer->fillFrom(XMLNode::parseString(xml.toUtf8().constData()));
         bool taken = false;
-        std::thread worker([&]() { taken = alice.manager->processInMessage(answer); });
-        worker.join();
+        const auto take = [&]() {
+            std::thread worker([&]() { taken = alice.manager->processInMessage(answer); });
+            worker.join();
+        };
+        // The agent's disconnection comes before this thread's events run; then the server
+        // forgets the session and the client signs in anew.
+        if (takenBeforeTheDisconnection) {
+            take();
+            alice.manager->processDisconnected();
+        } else {
+            alice.manager->processDisconnected();
+            take();
+        }
         QVERIFY(taken);
-        // The agent's disconnection, before this thread's events run; then the server forgets
-        // the session and the client signs in anew.
-        alice.manager->processDisconnected();
         QVERIFY(m_server.endSession(alice.ximssSessionId()));
         QVERIFY(waitFor(pinned));
         QVERIFY(!pinned.isCanceled());

@@ -169,6 +169,9 @@ void ChatManager::setSessionStatusValue(MessengerSessionStatus status)
 void ChatManager::setListenedTaskRef(const QString& taskRef, bool acceptNewSession)
 {
     QMutexLocker locker(&m_routeMutex);
+    if (!m_routeTaskRef.isEmpty() && m_routeTaskRef != taskRef) {
+        m_routeEndedTaskRef = m_routeTaskRef;
+    }
     m_routeTaskRef = taskRef;
     m_routeAcceptsNewSession = acceptNewSession;
 }

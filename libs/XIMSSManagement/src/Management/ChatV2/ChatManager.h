@@ -362,6 +362,9 @@ private:
     /// requests waiting for their answer.
     mutable QMutex m_routeMutex;
     QString m_routeTaskRef;
+    /// The task reference of the session given up last: its replies still count for the
+    /// commands taken back into the queue (their answers were on their way).
+    QString m_routeEndedTaskRef;
     bool m_routeAcceptsNewSession = false;
     QSet<QString> m_routeVCardIds;
 };

@@ -121,7 +121,10 @@ bool ChatManager::processInMessage(QSharedPointer<InMessageBase> message)
     const bool reply = document.object().contains(IdKey);
     {
         QMutexLocker locker(&m_routeMutex);
-        const bool ours = !m_routeTaskRef.isEmpty() && taskRef == m_routeTaskRef;
+        // A reply of the session given up last may still end a command taken back into the
+        // queue; the manager's thread tells (dispatchTaskEvent).
+        const bool ours = (!m_routeTaskRef.isEmpty() && taskRef == m_routeTaskRef)
+            || (reply && !m_routeEndedTaskRef.isEmpty() && taskRef == m_routeEndedTaskRef);
         const bool newSession = !reply && name == QLatin1String("sessionData") && m_routeAcceptsNewSession;
         if (!ours && !newSession) {
             // Another task's event, or one of a session already given up.
