@@ -203,8 +203,11 @@ class TestChatCrashConsistency : public QObject
         environment.insert(QStringLiteral("HOME"), dir().filePath(QStringLiteral("home")));
         run->process.setProcessEnvironment(environment);
         run->process.setProcessChannelMode(QProcess::MergedChannels);
-        run->process.setStandardOutputFile(dir().filePath(QStringLiteral("client.log")), QIODevice::Truncate);
-        const QString reportPath = dir().filePath(QStringLiteral("report-%1.txt").arg(++m_runs));
+        // One log and one report a run: a failure's folder tells what each run did.
+        ++m_runs;
+        run->process.setStandardOutputFile(
+            dir().filePath(QStringLiteral("client-%1.log").arg(m_runs)), QIODevice::Truncate);
+        const QString reportPath = dir().filePath(QStringLiteral("report-%1.txt").arg(m_runs));
         QFile(reportPath).open(QIODevice::WriteOnly);
         run->report.setFileName(reportPath);
         run->report.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -251,7 +254,20 @@ private Q_SLOTS:
         QVERIFY(m_home->isValid());
         m_port = 0;
     }
-    void cleanup() { m_server.reset(); }
+    void cleanup()
+    {
+        m_server.reset();
+        if (QTest::currentTestFailed() && m_home) {
+            // The clients' logs and reports, their database and the server's state stay for
+            // reading, beside the test (the test's own home and temporary folder go with it).
+            const QString kept = QDir::current().absoluteFilePath(
+                QStringLiteral("chatcrash-failed-%1")
+                    .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))));
+            if (QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), m_home->path(), kept }) == 0) {
+                qWarning().noquote() << "kept for reading:" << kept;
+            }
+        }
+    }
 
     void aClientStartedAgainReadsItsGroupsRestrictionsAsTheyAreNow()
     {

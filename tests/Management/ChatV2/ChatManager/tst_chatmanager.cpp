@@ -8,10 +8,16 @@
 
 #include "ChatV2/Manager/ResponseException.h"
 #include "ChatV2/MetaTypes.h"
+#include "Transactions/TaskServiceMessages.h"
+
+#include <xmlParser/xmlParser.h>
 
 #include <QFutureWatcher>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <thread>
 
 using namespace ChatManagerTest;
 using ChatV2::ChatManager;
@@ -436,6 +442,128 @@ private Q_SLOTS:
             copies += message.body == QLatin1String("Across the restart") ? 1 : 0;
         }
         QCOMPARE(copies, 1);
+    }
+
+    // The connection goes while a send is on the wire, unanswered and not carried out, and the
+    // user forwards a message then, offline: the send comes back after the forward was queued,
+    // and still goes before it in the next session. Each lands once, in the user's order.
+    void aSendTakenBackWhenTheConnectionGoesStillGoesBeforeAForwardMadeAfterIt()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        const QString dialog = QStringLiteral("bob@example.test");
+        const QString group = QStringLiteral("plain@example.test");
+        const auto source = m_server.chat(QStringLiteral("alice"), dialog);
+        QVERIFY(source.has_value());
+        qint64 hello = 0;
+        for (const auto& message : source->messages) {
+            hello = message.body == QLatin1String("Hello Alice") ? message.id : hello;
+        }
+        QVERIFY(hello > 0);
+
+        // Given a send that the server takes and neither carries out nor answers,
+        m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")));
+        ChatV2::MessageOut text;
+        text.chatName = group;
+        text.body = QStringLiteral("Before the forward");
+        text.senderMessageId = QStringLiteral("{send-1}");
+        const QFuture<void> sent = alice.manager->sendMessage(text);
+        QTRY_COMPARE(sentCommands(m_server, QStringLiteral("sendMessage")).size(), 1);
+        // and a forward made as the connection goes (the send is still on the wire then),
+        std::optional<QFuture<void>> forwarded;
+        QMetaObject::Connection once;
+        once = connect(alice.manager, &ChatManager::pluginDisconnected, this, [&]() {
+            disconnect(once);
+            forwarded = alice.manager->forwardMessages(dialog, { hello }, { QStringLiteral("fwd-1") }, group);
+        });
+        // when the server forgets the session and the client signs in anew,
+        QVERIFY(m_server.endSession(alice.ximssSessionId()));
+        QTRY_VERIFY(forwarded.has_value());
+        QVERIFY(waitFor(sent, 30000));
+        QVERIFY(waitFor(*forwarded, 30000));
+        disconnect(once);
+
+        // then both were carried out, the send first, each once.
+        QVERIFY(!sent.isCanceled());
+        QVERIFY(!forwarded->isCanceled());
+        QStringList order;
+        for (const QString& name : sentCommands(m_server)) {
+            if (name == QLatin1String("sendMessage") || name == QLatin1String("forwardMessages")) {
+                order << name;
+            }
+        }
+        QCOMPARE(order, (QStringList { "sendMessage", "sendMessage", "forwardMessages" }));
+        const auto target = m_server.chat(QStringLiteral("alice"), group);
+        QVERIFY(target.has_value());
+        QStringList landed;
+        for (const auto& message : target->messages) {
+            landed << message.body;
+        }
+        QCOMPARE(landed, (QStringList { "Before the forward", "Hello Alice" }));
+    }
+
+    // The answer to a command is on its way as the connection goes: the agent's worker takes it
+    // before the disconnection (and the manager's thread after it), or only after it. Either
+    // way the command has been carried out, and the next session does not get it again.
+    void anAnswerOnItsWayWhenTheConnectionGoesEndsItsCommand_data()
+    {
+        QTest::addColumn<bool>("takenBeforeTheDisconnection");
+        QTest::newRow("taken before") << true;
+        QTest::newRow("taken after") << false;
+    }
+    void anAnswerOnItsWayWhenTheConnectionGoesEndsItsCommand()
+    {
+        QFETCH(bool, takenBeforeTheDisconnection);
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        m_server.silenceChatCommand(QStringLiteral("pinChat"));
+        const QFuture<void> pinned = alice.manager->pinChat(QStringLiteral("bob@example.test"), true);
+        QTRY_COMPARE(sentCommands(m_server, QStringLiteral("pinChat")).size(), 1);
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QString id;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.attribute(QStringLiteral("eventName")) == QLatin1String("pinChat")) {
+                    id = QJsonDocument::fromJson(element.text().toUtf8())
+                             .object()
+                             .value(QStringLiteral("id"))
+                             .toString();
+                }
+            }
+        }
+        QVERIFY(!id.isEmpty());
+        const QString xml
+            = QStringLiteral("<taskEvent taskRef=\"%1\" eventName=\"response\">{\"id\":\"%2\"}</taskEvent>")
+                  .arg(alice.manager->taskRef(), id);
+        auto answer = QSharedPointer<InMsg_TaskEvent>::create(QString());
+        answer->fillFrom(XMLNode::parseString(xml.toUtf8().constData()));
+        bool taken = false;
+        const auto take = [&]() {
+            std::thread worker([&]() { taken = alice.manager->processInMessage(answer); });
+            worker.join();
+        };
+        // The agent's disconnection comes before this thread's events run; then the server
+        // forgets the session and the client signs in anew.
+        if (takenBeforeTheDisconnection) {
+            take();
+            alice.manager->processDisconnected();
+        } else {
+            alice.manager->processDisconnected();
+            take();
+        }
+        QVERIFY(taken);
+        QVERIFY(m_server.endSession(alice.ximssSessionId()));
+        QVERIFY(waitFor(pinned));
+        QVERIFY(!pinned.isCanceled());
+        QTRY_VERIFY(sentCommands(m_server, QStringLiteral("setSessionStatus")).size() >= 2);
+        QVERIFY(alice.waitForChat());
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QCOMPARE(sentCommands(m_server, QStringLiteral("pinChat")).size(), 1);
+        QCOMPARE(alice.manager->queuedCommands(), QStringList());
     }
 
     // An invitation link of a group one belongs to is answered with the group's name; how,

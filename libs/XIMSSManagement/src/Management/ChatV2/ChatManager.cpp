@@ -118,19 +118,17 @@ void ChatManager::processDisconnected()
 {
     KLOG_INFO(m_logger, "Disconnected!");
     // The commands the service took but had not answered: their answers went with the
-    // session, and their futures would wait for ever. They go again, first of all and in the
-    // order they went, once the next session is up (the service applies a repeated command
-    // once): commands made later must not overtake them, as the user's sends would if these
-    // were left to their callers to ask again.
-    QList<NetworkCommandBase*> unanswered;
+    // session, and their futures would wait for ever. They go again, in their place among the
+    // queued ones, once the next session is up (the service applies a repeated command once):
+    // commands made later must not overtake them, as the user's sends would if these were left
+    // to their callers to ask again.
     for (NetworkCommandBase* command : std::exchange(m_awaitingAnswer, {})) {
         if (m_pending.contains(command->id())) {
-            unanswered.append(command);
+            enqueue(command);
         } else {
             command->deleteLater();
         }
     }
-    m_queue = unanswered + m_queue;
     ++m_attempt;
     m_retryTimer.stop();
     m_sessionDataTimer.stop();
@@ -171,6 +169,9 @@ void ChatManager::setSessionStatusValue(MessengerSessionStatus status)
 void ChatManager::setListenedTaskRef(const QString& taskRef, bool acceptNewSession)
 {
     QMutexLocker locker(&m_routeMutex);
+    if (!m_routeTaskRef.isEmpty() && m_routeTaskRef != taskRef) {
+        m_routeEndedTaskRef = m_routeTaskRef;
+    }
     m_routeTaskRef = taskRef;
     m_routeAcceptsNewSession = acceptNewSession;
 }

@@ -14,10 +14,13 @@
 //
 // Commands. An operation registers its future under the command's id before the command goes
 // out; without a task reference the command waits in the queue, which is sent in order once
-// the session is up. A command whose request was cancelled is sent again (with the current
-// task reference) while the session is up; a refused task reference or a dead session task
-// opens a new session and the command waits for it. Each command is tried a bounded number
-// of times; a command that is dropped rejects its future with its error.
+// the session is up. The queue keeps the order the commands were made in: one taken back
+// (its request cancelled with the connection, its session ended before its answer) goes to
+// its place there, not behind the commands made after it. A command whose request was
+// cancelled is sent again (with the current task reference) while the session is up; a
+// refused task reference or a dead session task opens a new session and the command waits
+// for it. Each command is tried a bounded number of times; a command that is dropped rejects
+// its future with its error.
 //
 // Threads. The manager lives on the GUI thread; so do its tables, its queue and its commands.
 // The agent offers incoming messages on its worker thread: processInMessage() decides there,
@@ -294,6 +297,8 @@ private:
     void setListenedTaskRef(const QString& taskRef, bool acceptNewSession);
 
     // Commands (ChatManagerOperations.cpp).
+    /// Puts @p command into the queue at its place by the order the commands were made in.
+    void enqueue(NetworkCommandBase* command);
     void execScheduledCommands();
     void onCommandFinished();
     /// Registers a future of @p T under the command's id, then sends or queues the command.
@@ -324,6 +329,7 @@ private:
     QString m_meetingSet;
     QString m_meetingName;
     /// Owned (children of the manager) from the operation on; deleted after their last send.
+    /// In the order the commands were made (NetworkCommandBase::sequence()).
     QList<NetworkCommandBase*> m_queue;
     /// Sends so far of each command still owned.
     QHash<const NetworkCommandBase*, int> m_attempts;
@@ -356,6 +362,9 @@ private:
     /// requests waiting for their answer.
     mutable QMutex m_routeMutex;
     QString m_routeTaskRef;
+    /// The task reference of the session given up last: its replies still count for the
+    /// commands taken back into the queue (their answers were on their way).
+    QString m_routeEndedTaskRef;
     bool m_routeAcceptsNewSession = false;
     QSet<QString> m_routeVCardIds;
 };

@@ -3,6 +3,7 @@
 
 #include "ChatV2/ChatManager.h"
 
+#include "ChatV2/Commands/NetworkCommandBase.h"
 #include "ChatV2/FromJsonParser.h"
 #include "Transactions/OwnThread.h"
 #include "Transactions/PresenceMessages.h"
@@ -10,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace ChatV2 {
 
@@ -118,7 +121,10 @@ bool ChatManager::processInMessage(QSharedPointer<InMessageBase> message)
     const bool reply = document.object().contains(IdKey);
     {
         QMutexLocker locker(&m_routeMutex);
-        const bool ours = !m_routeTaskRef.isEmpty() && taskRef == m_routeTaskRef;
+        // A reply of the session given up last may still end a command taken back into the
+        // queue; the manager's thread tells (dispatchTaskEvent).
+        const bool ours = (!m_routeTaskRef.isEmpty() && taskRef == m_routeTaskRef)
+            || (reply && !m_routeEndedTaskRef.isEmpty() && taskRef == m_routeEndedTaskRef);
         const bool newSession = !reply && name == QLatin1String("sessionData") && m_routeAcceptsNewSession;
         if (!ours && !newSession) {
             // Another task's event, or one of a session already given up.
@@ -144,8 +150,13 @@ void ChatManager::dispatchTaskEvent(
     Q_UNUSED(text)
     const QJsonObject object = document.object();
     if (object.contains(IdKey)) {
-        // A reply to a command of a session given up in the meantime has no future left.
-        if (taskRef == m_taskRef) {
+        // A reply to a command of a session given up in the meantime counts only for a command
+        // taken back into the queue (its answer was on its way when the connection went): it
+        // has been carried out, and must not go again to the next session.
+        const QString id = object.value(IdKey).isString() ? object.value(IdKey).toString() : QString();
+        const bool queued = std::any_of(m_queue.cbegin(), m_queue.cend(),
+            [&id](const NetworkCommandBase* command) { return !id.isEmpty() && command->id() == id; });
+        if (taskRef == m_taskRef || queued) {
             processSyncResponse(name, object);
         }
         return;

@@ -12,6 +12,8 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <algorithm>
+
 namespace ChatV2 {
 
 using namespace Literals;
@@ -48,7 +50,18 @@ void ChatManager::execCommand(NetworkCommandBase* command, bool separateConnecti
         command->exec(separateConnection);
         return;
     }
-    m_queue.append(command);
+    enqueue(command);
+}
+
+void ChatManager::enqueue(NetworkCommandBase* command)
+{
+    // By the order the commands were made, not the order they come back in: when the
+    // connection goes, the commands it held come back in no fixed order (those still waiting
+    // to go before the one on the wire), and a send taken back after a forward made later
+    // must still go before it.
+    const auto place = std::upper_bound(m_queue.begin(), m_queue.end(), command,
+        [](const NetworkCommandBase* a, const NetworkCommandBase* b) { return a->sequence() < b->sequence(); });
+    m_queue.insert(place, command);
 }
 
 void ChatManager::execScheduledCommands()
@@ -56,6 +69,13 @@ void ChatManager::execScheduledCommands()
     KLOG_INFO(m_logger, "{} commands in queue...", m_queue.size());
     while (!m_queue.isEmpty() && !m_taskRef.isEmpty()) {
         NetworkCommandBase* command = m_queue.takeFirst();
+        if (!m_pending.contains(command->id())) {
+            // Answered after it was taken back (its answer was on its way when the connection
+            // went): sent again, the service of a new session would carry it out a second time.
+            m_attempts.remove(command);
+            command->deleteLater();
+            continue;
+        }
         command->setTaskRef(m_taskRef);
         m_attempts[command] += 1;
         command->exec(false);
@@ -84,6 +104,12 @@ void ChatManager::onCommandFinished()
     const QString text = command->errorText();
     const bool cancelled = isTransportFailure(code);
     const bool retried = cancelled || text == IllegalParameter || (code == 500 && text == AsyncObjectNotFound);
+    if (retried && !m_pending.contains(command->id())) {
+        // Its answer came before its request ended: it has been carried out.
+        m_attempts.remove(command);
+        command->deleteLater();
+        return;
+    }
     if (retried && m_attempts.value(command) >= m_policy.commandAttempts) {
         KLOG_WARNING(m_logger, "Operation {} dropped after {} attempts: {}", command->eventName(),
             m_attempts.value(command), text);
@@ -132,6 +158,15 @@ void ChatManager::onCommandFinished()
 
 void ChatManager::forgetAnswered(const QString& id)
 {
+    // A command taken back into the queue when the connection went, whose answer was on its way.
+    for (int i = 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i)->id() == id) {
+            NetworkCommandBase* command = m_queue.takeAt(i);
+            m_attempts.remove(command);
+            command->deleteLater();
+            return;
+        }
+    }
     for (int i = m_awaitingAnswer.size() - 1; i >= 0; --i) {
         NetworkCommandBase* command = m_awaitingAnswer.at(i);
         if (command->id() == id) {

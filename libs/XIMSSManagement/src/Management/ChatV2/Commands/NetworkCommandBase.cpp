@@ -21,7 +21,8 @@ NetworkCommandBase::NetworkCommandBase(
     : QObject(parent)
     , m_agent(agent)
     , m_taskRef(taskRef)
-    , m_id(QString::number(nextId()))
+    , m_sequence(nextId())
+    , m_id(QString::number(m_sequence))
 {
 }
 

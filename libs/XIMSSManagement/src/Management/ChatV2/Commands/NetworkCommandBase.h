@@ -53,6 +53,8 @@ public:
 
     /// The decimal text of the number drawn at construction; the same on every execution.
     QString id() const { return m_id; }
+    /// That number: commands made later have higher ones, so it is the order they were made in.
+    qint64 sequence() const { return m_sequence; }
     QString taskRef() const { return m_taskRef; }
     /// The task reference the next execution addresses.
     void setTaskRef(const QString& taskRef) { m_taskRef = taskRef; }
@@ -90,6 +92,7 @@ Q_SIGNALS:
 private:
     Kestrune::Environment::XIMSSAgent* m_agent;
     QString m_taskRef;
+    qint64 m_sequence;
     QString m_id;
     int m_errorCode = 0;
     QString m_errorText;
