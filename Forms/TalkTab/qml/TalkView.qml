@@ -100,7 +100,12 @@ Item {
         reuseItems: true
         delegate: MessageDelegate {}
 
-        function toEnd() { positionViewAtEnd() }
+        // The follow of the end asked for when a row came: not once the user has scrolled away
+        // in the meantime (the deferred call brought the feed back to its end under him).
+        function toEnd() {
+            if (autoScrolling)
+                positionViewAtEnd()
+        }
 
         // A click on the page beside the notes lets the current note and its selected text
         // go. The list takes the presses on it, so the handler is the list's own, on an item

@@ -629,6 +629,12 @@ private Q_SLOTS:
         // Scrolled up: not read along; the message counts and its line is placed above it.
         QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
         QTRY_VERIFY(!m_page->chatContainer()->readsLive());
+        // The follow of the end that the last row asked for, run only now (its call is
+        // deferred), leaves the feed where the user scrolled it: it brought the feed back to
+        // its end under him, and the next message counted as read.
+        QVERIFY(QMetaObject::invokeMethod(list, "toEnd"));
+        QVERIFY(!list->property("atYEnd").toBool());
+        QVERIFY(!m_page->chatContainer()->readsLive());
         rows = list->property("count").toInt();
         dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("while scrolled up"));
         QTRY_COMPARE(list->property("count").toInt(), rows + 1);
