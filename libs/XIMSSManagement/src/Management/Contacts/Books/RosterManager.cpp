@@ -233,6 +233,9 @@ void RosterManager::processInMessage(QSharedPointer<InMessageBase> message)
 
 void RosterManager::handleRosterItem(const QSharedPointer<InMsg_RosterItem>& item)
 {
+    // The roster's lock covers the table and the row; the listeners hear of the change after
+    // it (a listener that reads the roster under a lock of its own, as the messenger does while
+    // it tells of a chat state, would otherwise take the two locks in the other order).
     QMutexLocker locker(&m_mutex);
     const QString address = item->peer();
     QSharedPointer<RosterPeer> entry = m_roster.value(address);
@@ -248,9 +251,11 @@ void RosterManager::handleRosterItem(const QSharedPointer<InMsg_RosterItem>& ite
             return;
         }
         m_roster.remove(address);
+        locker.unlock();
         Q_EMIT removedPeer(entry);
         return;
     }
+    const bool added = !entry;
     if (entry) {
         if (item->peerName() != entry->getDisplayName() && !item->peerName().isEmpty()) {
             entry->setDisplayName(item->peerName());
@@ -259,7 +264,6 @@ void RosterManager::handleRosterItem(const QSharedPointer<InMsg_RosterItem>& ite
         if (!writeEntry(entry)) {
             return;
         }
-        Q_EMIT updatedPeer(entry);
     } else {
         if (item->subscription() == InMsg_RosterItem::NoSubscription) {
             return;
@@ -272,10 +276,16 @@ void RosterManager::handleRosterItem(const QSharedPointer<InMsg_RosterItem>& ite
             return;
         }
         m_roster.insert(address, entry);
-        Q_EMIT addedPeer(entry);
     }
     entry->setSubStatus(item->subscription());
-    if (!entry->hasVCard()) {
+    const bool needsVCard = !entry->hasVCard();
+    locker.unlock();
+    if (added) {
+        Q_EMIT addedPeer(entry);
+    } else {
+        Q_EMIT updatedPeer(entry);
+    }
+    if (needsVCard) {
         requestVCard(address);
     }
 }
