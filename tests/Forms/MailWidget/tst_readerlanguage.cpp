@@ -46,8 +46,9 @@ const Shown English { QStringLiteral("English"), QLocale::English, { QStringLite
 const Shown German { QStringLiteral("German"), QLocale::German, { QStringLiteral("An:"), QStringLiteral("Cc:") },
     QStringLiteral("Juni"), QStringLiteral("Montag, 22 Januar"), QStringLiteral("Teilnehmer:"),
     QString::fromUtf8("Bestätigung senden?") };
-const Shown Russian { QStringLiteral("Russian"), QLocale::Russian, { QString::fromUtf8("Кому:"), QString::fromUtf8("Копия:") },
-    QString::fromUtf8("июн"), QString::fromUtf8("Понедельник, 22 января"), QString::fromUtf8("Участники:"),
+const Shown Russian { QStringLiteral("Russian"), QLocale::Russian,
+    { QString::fromUtf8("Кому:"), QString::fromUtf8("Копия:") }, QString::fromUtf8("июн"),
+    QString::fromUtf8("Понедельник, 22 января"), QString::fromUtf8("Участники:"),
     QString::fromUtf8("Отправить подтверждение?") };
 
 QByteArray plainMessage()
@@ -196,7 +197,11 @@ private Q_SLOTS:
                 QTRY_VERIFY(frame->scrollBarMaximum(Qt::Vertical) > 100);
                 frame->setScrollPosition(QPoint(0, 100));
                 QCOMPARE(frame->scrollPosition().y(), 100);
+                // And the reader has chosen its text: the choice outlasts the switches.
+                view->triggerPageAction(QWebPage::SelectAll);
+                QVERIFY(view->selectedText().contains(QStringLiteral("Figures attached.")));
             }
+            const QString selected = view->selectedText();
             QSignalSpy reloaded(view, &QWebView::loadStarted);
             const int reads = m_fixture->requestCount(QStringLiteral("folderRead"), reader->email()->uid());
 
@@ -207,8 +212,8 @@ private Q_SLOTS:
                 QCOMPARE(LanguageManager::instance().currentLanguage(), shown.language);
                 const QLocale locale(shown.locale);
                 const QString expectedDate = locale.toString(date, QStringLiteral("HH:mm, dd MMM yyyy"));
-                QVERIFY2(expectedDate.contains(shown.month, Qt::CaseInsensitive) || isInvitation,
-                    qPrintable(expectedDate));
+                QVERIFY2(
+                    expectedDate.contains(shown.month, Qt::CaseInsensitive) || isInvitation, qPrintable(expectedDate));
                 if (isInvitation) {
                     QTRY_VERIFY2(bodyText(*reader).contains(shown.day), qPrintable(bodyText(*reader)));
                     QVERIFY2(bodyText(*reader).contains(shown.attendees), qPrintable(bodyText(*reader)));
@@ -227,6 +232,8 @@ private Q_SLOTS:
                             .arg(shown.language.toLower())));
                 }
             }
+            if (!isInvitation)
+                QCOMPARE(view->selectedText(), selected);
             // The body was made again in place: never loaded anew, nor read from the server.
             QCOMPARE(reloaded.count(), 0);
             QCOMPARE(m_fixture->requestCount(QStringLiteral("folderRead"), reader->email()->uid()), reads);
