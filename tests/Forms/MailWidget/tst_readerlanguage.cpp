@@ -79,7 +79,8 @@ QStringList headings(const MailViewForm& reader)
     auto* frame = reader.findChild<LimitedParticipantFrame*>(QStringLiteral("frameLimitedParticipant"));
     for (QLabel* label : frame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         // The headings are the frame's plain labels; the participants and the spoiler are its own kinds.
-        if (label->metaObject() == &QLabel::staticMetaObject)
+        if (label->metaObject() == &QLabel::staticMetaObject && label->isVisibleTo(&reader)
+            && !label->geometry().isEmpty())
             found << label->text();
     }
     return found;
@@ -225,6 +226,7 @@ private Q_SLOTS:
                 }
                 QTRY_COMPARE(dateShown(*reader), expectedDate);
                 if (!shots.isEmpty()) {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                     QVERIFY(reader->grab().save(
                         QStringLiteral("%1/reader-%2-%3-%4.png")
                             .arg(shots, isInvitation ? QStringLiteral("invitation") : QStringLiteral("message"))
