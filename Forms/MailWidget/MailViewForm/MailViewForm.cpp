@@ -834,12 +834,14 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
     // The message stays encrypted: the reader is told why instead of an empty body. The
     // read completes on the account's worker; the view changes on its own thread.
     // The server's own words stay as they came; ours are made in the language of the moment.
-    const QString reason = read->isSuccess() ? QString() : read->responseText();
+    const bool stillEncrypted = read->isSuccess();
+    const QString reason = stillEncrypted ? QString() : read->responseText();
     KLOG_WARNING(Kestrune::LoggerRegistry::instance()->defaultLogger(), "An encrypted message was not decrypted: {}",
-        read->isSuccess() ? QStringLiteral("still encrypted") : reason);
-    onOwnThread(this, [this, email, reason]() {
+        stillEncrypted ? QStringLiteral("still encrypted") : reason);
+    onOwnThread(this, [this, email, reason, stillEncrypted]() {
         _undecryptable = email;
         _undecryptableReason = reason;
+        _undecryptableStillEncrypted = stillEncrypted;
         if (isSameMessage(_email, email)) {
             showUndecryptable();
         }
@@ -848,7 +850,7 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
 
 void MailViewForm::showUndecryptable()
 {
-    const QString reason = _undecryptableReason.isEmpty()
+    const QString reason = _undecryptableStillEncrypted
         ? tr("The server returned it still encrypted: no private key on the server opens it.")
         : _undecryptableReason;
     ui->errorWidget->setErrorText(tr("This message could not be decrypted. %1").arg(reason));

@@ -228,10 +228,11 @@ private:
     int _bodyGeneration = 0;
     /// The check of the shown message's signature, while it runs.
     QPointer<SignatureCheck> _signatureCheck;
-    /// The last message the server could not decrypt, and why (the server's words; empty: the
-    /// server gave it back still encrypted).
+    /// The last message the server could not decrypt, and why (the server's words, or it gave the
+    /// message back still encrypted).
     QSharedPointer<Kestrune::Mail::EMail> _undecryptable;
     QString _undecryptableReason;
+    bool _undecryptableStillEncrypted = false;
     /// The signature shown is valid ("Signed"), not "Signature not valid".
     bool _signatureValid = false;
     /// The outcome of the check shown in the security row; none while it runs or without one.
