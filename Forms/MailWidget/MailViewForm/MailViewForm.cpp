@@ -95,6 +95,13 @@ FlowLayout* finishHeader(Ui_MailViewForm& ui)
     return new FlowLayout(ui.messageTagsWidget, 0, 2, 0);
 }
 
+/// The header's date of @p email: the month in the interface's language (the default locale),
+/// not the system's.
+QString dateText(const EMail& email)
+{
+    return QLocale().toString(email.dateTime(), QStringLiteral("HH:mm, dd MMM yyyy"));
+}
+
 /// What the body's web view asks whatever it holds (QWebView's own hint), more than the
 /// unlock form and the download placeholder that share its place.
 constexpr QSize BodySizeHint(800, 600);
@@ -165,10 +172,13 @@ MailViewForm::MailViewForm(QWidget* parent)
     ui->errorWidget->hide();
     ui->warningWidget->hide();
     // The banner's own words advise someone writing; a message that arrived asks for care.
-    (new LibUi::TranslatedTexts(this, "MailViewForm"))
-        ->set(ui->warningWidget->textLabel(), "text",
-            QT_TR_NOOP("<span style=\"font-weight: 700\">Attention.</span> This E-mail involves addresses outside "
-                       "your domain. Be careful with its links and attachments."));
+    auto* texts = new LibUi::TranslatedTexts(this, "MailViewForm");
+    texts->set(ui->warningWidget->textLabel(), "text",
+        QT_TR_NOOP("<span style=\"font-weight: 700\">Attention.</span> This E-mail involves addresses outside "
+                   "your domain. Be careful with its links and attachments."));
+    // The message shown speaks the new language at once, from what the view holds: no reload
+    // of the body (its scroll and selection stay), nothing asked of the server.
+    texts->follow([this] { retranslateShown(); });
     connect(ui->warningWidget, &WarningOutsideAddressDomainWidget::closed, ui->warningWidget, &QWidget::hide);
     ui->attachmentsFrame->hide();
 
@@ -290,8 +300,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
     const QString subject = StringUtils::oneLine(email->getSubject());
     setWindowTitle(subject);
     ui->lblSubject->setText(subject);
-    // The month in the interface's language (the default locale), not the system's.
-    ui->lblDateTime->setText(QLocale().toString(email->dateTime(), QStringLiteral("HH:mm, dd MMM yyyy")));
+    ui->lblDateTime->setText(dateText(*email));
     ui->lblSender->setAddress(email->getFrom(), email->sender(), email->otherFrom());
 
     ui->frameLimitedParticipant->show();
@@ -356,9 +365,7 @@ void MailViewForm::showBody(const Kestrune::Mail::MimeCollection& mimes)
     ++_piecesRun;
     _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
     if (_omittedParts > 0) {
-        _bodyHtml
-            += QStringLiteral("<div class=\"omittedParts\"><p>%1</p></div>")
-                   .arg(tr("%n more part(s) of this message are not shown.", nullptr, _omittedParts).toHtmlEscaped());
+        _bodyHtml += omittedPartsBlock();
     }
     // The account's own parts ("<server>/Session/<id>/MIME/...") load with the body;
     // the session may have changed since the last message.
@@ -414,12 +421,14 @@ void MailViewForm::clearEmailContext()
     ui->lblSubject->clear();
     ui->lblDateTime->setText(QString());
     _calendarTextShown = false;
+    _calendarText.clear();
     ui->attachmentsFrame->hide();
     // The tiles and their parts belong to the message shown before: a tile left over
     // would download this message's part under the other message's file name.
     ui->attachmentsWidget->clear();
     _stripFilled = false;
     delete _signatureCheck;
+    _shownSignature.reset();
 }
 
 QString MailViewForm::mainFrameHtml() const
@@ -502,6 +511,7 @@ void MailViewForm::setSecurity()
     ui->lblIconEncrypted->setVisible(isEncrypted);
     ui->lblEncInfo->setVisible(isEncrypted);
     delete _signatureCheck;
+    _shownSignature.reset();
     // The mark waits for the signature's check: a signed message is not trusted because
     // it says it is signed.
     ui->lblIconSigned->hide();
@@ -535,6 +545,7 @@ void MailViewForm::setSecurity()
 
 void MailViewForm::showSignature(const SmimeSignature& signature)
 {
+    _shownSignature = signature;
     _signatureValid = signature.isValid();
     if (_signatureValid) {
         ui->lblSignInfo->setText(tr("Signed"));
@@ -822,14 +833,15 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
     }
     // The message stays encrypted: the reader is told why instead of an empty body. The
     // read completes on the account's worker; the view changes on its own thread.
-    const QString reason = read->isSuccess()
-        ? tr("The server returned it still encrypted: no private key on the server opens it.")
-        : read->responseText();
-    KLOG_WARNING(
-        Kestrune::LoggerRegistry::instance()->defaultLogger(), "An encrypted message was not decrypted: {}", reason);
-    onOwnThread(this, [this, email, reason]() {
+    // The server's own words stay as they came; ours are made in the language of the moment.
+    const bool stillEncrypted = read->isSuccess();
+    const QString reason = stillEncrypted ? QString() : read->responseText();
+    KLOG_WARNING(Kestrune::LoggerRegistry::instance()->defaultLogger(), "An encrypted message was not decrypted: {}",
+        stillEncrypted ? QStringLiteral("still encrypted") : reason);
+    onOwnThread(this, [this, email, reason, stillEncrypted]() {
         _undecryptable = email;
         _undecryptableReason = reason;
+        _undecryptableStillEncrypted = stillEncrypted;
         if (isSameMessage(_email, email)) {
             showUndecryptable();
         }
@@ -838,7 +850,10 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
 
 void MailViewForm::showUndecryptable()
 {
-    ui->errorWidget->setErrorText(tr("This message could not be decrypted. %1").arg(_undecryptableReason));
+    const QString reason = _undecryptableStillEncrypted
+        ? tr("The server returned it still encrypted: no private key on the server opens it.")
+        : _undecryptableReason;
+    ui->errorWidget->setErrorText(tr("This message could not be decrypted. %1").arg(reason));
     ui->errorWidget->show();
     ui->stackedWidget->setCurrentIndex(BodyPage);
     ui->emailView->setHtml(bodyHead()
@@ -954,6 +969,30 @@ void MailViewForm::paintEvent(QPaintEvent* event)
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void MailViewForm::retranslateShown()
+{
+    if (!_email) {
+        return;
+    }
+    ui->lblDateTime->setText(dateText(*_email));
+    ui->lblSender->setAddress(_email->getFrom(), _email->sender(), _email->otherFrom());
+    // The participant frames are filled again in place; which of them is shown stays.
+    ui->frameLimitedParticipant->setParticipants(_email);
+    ui->frameFullParticipant->setParticipants(_email);
+    // The form put "Signed" back; the outcome of the check has the last word.
+    if (_shownSignature) {
+        showSignature(*_shownSignature);
+    }
+    if (ui->stackedWidget->currentIndex() != BodyPage) {
+        return;
+    }
+    if (isSameMessage(_undecryptable, _email) && _email->isEncrypted() && !_email->isDecrypted()) {
+        showUndecryptable();
+        return;
+    }
+    retranslateBody();
 }
 
 void MailViewForm::changeEvent(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crypto/SmimeSignature.h"
 #include "Mail/MIME.h"
 
 #include <QtCore/QHash>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class BaseEmailNotifyBlock;
 class FlowLayout;
@@ -169,6 +171,15 @@ private:
     /// The body page with the reason the message could not be decrypted.
     void showUndecryptable();
     void setIcons();
+    /// After a change of the language: the texts the view made for the message shown, made
+    /// again in the new language (the header's date and participants, the signature's outcome,
+    /// the body's own texts).
+    void retranslateShown();
+    /// The body's own texts (the calendar or task summary, the note of left-out parts) made
+    /// again in the page as it is, so that its scroll and selection stay.
+    void retranslateBody();
+    /// The note that the body leaves out _omittedParts parts.
+    QString omittedPartsBlock() const;
     /// The theme's colours on the view's own parts: its background, the marks, the body's
     /// added rules and the header's sender.
     void applyThemeColours();
@@ -217,9 +228,15 @@ private:
     int _bodyGeneration = 0;
     /// The check of the shown message's signature, while it runs.
     QPointer<SignatureCheck> _signatureCheck;
-    /// The last message the server could not decrypt, and why.
+    /// The last message the server could not decrypt, and why (the server's words, or it gave the
+    /// message back still encrypted).
     QSharedPointer<Kestrune::Mail::EMail> _undecryptable;
     QString _undecryptableReason;
+    bool _undecryptableStillEncrypted = false;
     /// The signature shown is valid ("Signed"), not "Signature not valid".
     bool _signatureValid = false;
+    /// The outcome of the check shown in the security row; none while it runs or without one.
+    std::optional<SmimeSignature> _shownSignature;
+    /// The summary the body shows for the message's first calendar part, as it was made.
+    QString _calendarText;
 };

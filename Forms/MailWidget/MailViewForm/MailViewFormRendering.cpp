@@ -28,6 +28,7 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtCore/QUuid>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
@@ -42,6 +43,24 @@ using Kestrune::Mail::MIME;
 using Kestrune::Mail::MimeCollection;
 
 namespace {
+
+/// The ids of the body's own elements whose texts follow the language: a mail's own markup,
+/// which may carry any id, cannot know this one.
+const QString& ownIdPrefix()
+{
+    static const QString prefix = QStringLiteral("maerlune-%1-").arg(QUuid::createUuid().toString(QUuid::Id128));
+    return prefix;
+}
+
+QString calendarTextId()
+{
+    return ownIdPrefix() + QStringLiteral("calendar");
+}
+
+QString omittedPartsId()
+{
+    return ownIdPrefix() + QStringLiteral("omitted");
+}
 
 const char* const FieldLine = "<p style=\"margin: 0em; font-family: monospace;\">%1: %2</p>";
 
@@ -508,7 +527,9 @@ QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType paren
         } else if (type == MimeType::Text && subtype == MimeSubtype::Calendar) {
             if (!_calendarTextShown) {
                 _calendarTextShown = true;
-                content = _email ? EmailTextFactory::Create(_email->getDetails().toUtf8()) : QString();
+                _calendarText = _email ? EmailTextFactory::Create(_email->getDetails().toUtf8()) : QString();
+                // In an element of its own: a change of the language makes it again in place.
+                content = QStringLiteral("<div id=\"%1\">%2</div>").arg(calendarTextId(), _calendarText);
             } else {
                 // The text of the first calendar part stands for all of them.
                 content.clear();
@@ -526,6 +547,47 @@ QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType paren
         result += QLatin1String("</div>");
     }
     return result;
+}
+
+QString MailViewForm::omittedPartsBlock() const
+{
+    return QStringLiteral("<div class=\"omittedParts\"><p id=\"%1\">%2</p></div>")
+        .arg(omittedPartsId(),
+            tr("%n more part(s) of this message are not shown.", nullptr, _omittedParts).toHtmlEscaped());
+}
+
+void MailViewForm::retranslateBody()
+{
+    if (_bodyHtml.isEmpty() || !_email) {
+        return;
+    }
+    QWebFrame* frame = ui->emailView->page()->mainFrame();
+    if (_calendarTextShown) {
+        const QString made = EmailTextFactory::Create(_email->getDetails().toUtf8());
+        if (made != _calendarText) {
+            const QString id = calendarTextId();
+            const QString before = QStringLiteral("<div id=\"%1\">%2</div>").arg(id, _calendarText);
+            const QString after = QStringLiteral("<div id=\"%1\">%2</div>").arg(id, made);
+            _bodyHtml.replace(before, after);
+            // The factory's markup, as the body took it when it was built.
+            QWebElement shown = frame->findFirstElement(QLatin1Char('#') + id);
+            if (!shown.isNull()) {
+                shown.setInnerXml(made);
+            }
+            _calendarText = made;
+        }
+    }
+    if (_omittedParts > 0) {
+        const int at = _bodyHtml.lastIndexOf(QStringLiteral("<div class=\"omittedParts\">"));
+        if (at >= 0) {
+            _bodyHtml.truncate(at);
+            _bodyHtml += omittedPartsBlock();
+        }
+        QWebElement shown = frame->findFirstElement(QLatin1Char('#') + omittedPartsId());
+        if (!shown.isNull()) {
+            shown.setPlainText(tr("%n more part(s) of this message are not shown.", nullptr, _omittedParts));
+        }
+    }
 }
 
 QString MailViewForm::mimeReportToText(const QString& xml) const

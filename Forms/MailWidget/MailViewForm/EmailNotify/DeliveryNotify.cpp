@@ -4,6 +4,8 @@
 
 #include "Mail/MIME.h"
 
+#include <LibUi/TranslatedTexts.h>
+
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>
 #include <QtCore/QXmlStreamReader>
@@ -61,29 +63,34 @@ DeliveryNotify::DeliveryNotify(QSharedPointer<EMail> email, QWidget* parent)
         subject = returned.getSubject();
     }
 
-    QString title;
-    QString text;
-    if (action == QLatin1String("delivered")) {
-        title = tr("Your E-mail has been delivered!");
-        text = tr("An E-mail %1 you sent to the %2 has been delivered.");
-    } else if (action == QLatin1String("relayed")) {
-        title = tr("Your E-mail has been relayed!");
-        text = tr("An E-mail %1 you sent to the %2 has been relayed.");
-    } else if (action == QLatin1String("failed")) {
-        title = tr("Your E-mail could not be delivered!");
-        text = tr("An E-mail %1 you sent to the %2 could not be delivered.");
-    } else if (action == QLatin1String("delayed")) {
-        title = tr("Your E-mail has been delayed!");
-        text = tr("An E-mail %1 you sent to the %2 has been delayed.");
-    } else if (action == QLatin1String("expanded")) {
-        title = tr("Your E-mail has been expanded!");
-        text = tr("An E-mail %1 you sent to the %2 has been expanded.");
-    } else {
-        title = tr("Your E-mail has not been delivered!");
-        text = tr("An E-mail %1 you sent to the %2 has not been delivered.");
-    }
-    // One multi-argument arg: a "%2" inside the subject stays text.
-    setText(title, text.arg(subject, recipient));
+    // The texts follow a change of the language while the block is shown.
+    const auto makeTexts = [this, action, subject, recipient] {
+        QString title;
+        QString text;
+        if (action == QLatin1String("delivered")) {
+            title = tr("Your E-mail has been delivered!");
+            text = tr("An E-mail %1 you sent to the %2 has been delivered.");
+        } else if (action == QLatin1String("relayed")) {
+            title = tr("Your E-mail has been relayed!");
+            text = tr("An E-mail %1 you sent to the %2 has been relayed.");
+        } else if (action == QLatin1String("failed")) {
+            title = tr("Your E-mail could not be delivered!");
+            text = tr("An E-mail %1 you sent to the %2 could not be delivered.");
+        } else if (action == QLatin1String("delayed")) {
+            title = tr("Your E-mail has been delayed!");
+            text = tr("An E-mail %1 you sent to the %2 has been delayed.");
+        } else if (action == QLatin1String("expanded")) {
+            title = tr("Your E-mail has been expanded!");
+            text = tr("An E-mail %1 you sent to the %2 has been expanded.");
+        } else {
+            title = tr("Your E-mail has not been delivered!");
+            text = tr("An E-mail %1 you sent to the %2 has not been delivered.");
+        }
+        // One multi-argument arg: a "%2" inside the subject stays text.
+        setText(title, text.arg(subject, recipient));
+    };
+    makeTexts();
+    (new LibUi::TranslatedTexts(this, "DeliveryNotify"))->follow(makeTexts);
     setIcon(EnvelopeGlyph);
 }
 
@@ -92,6 +99,10 @@ ReadNotify::ReadNotify(QSharedPointer<EMail> email, QWidget* parent)
 {
     setObjectName(QStringLiteral("ReadNotify"));
     const QString from = email ? email->getFrom().toString() : QString();
-    setText(tr("Your E-mail has been read!"), tr("%1 has confirmed that they've read your E-mail!").arg(from));
+    const auto makeTexts = [this, from] {
+        setText(tr("Your E-mail has been read!"), tr("%1 has confirmed that they've read your E-mail!").arg(from));
+    };
+    makeTexts();
+    (new LibUi::TranslatedTexts(this, "ReadNotify"))->follow(makeTexts);
     setIcon(ReadGlyph);
 }

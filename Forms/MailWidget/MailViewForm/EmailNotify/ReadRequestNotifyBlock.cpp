@@ -9,6 +9,7 @@
 
 #include <LibUi/ButtonAcceptance.h>
 #include <LibUi/ButtonRejection.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QDebug>
 
@@ -22,13 +23,18 @@ ReadRequestNotifyBlock::ReadRequestNotifyBlock(
 {
     setObjectName(QStringLiteral("ReadRequestNotifyBlock"));
     setIcon(static_cast<LibFontAwesome::Glyph>(0xF0F3));
-    setText(tr("Sender has requested you to confirm message read."), tr("Send a confirmation?"));
+    // The texts follow a change of the language while the block is shown.
+    auto* texts = new LibUi::TranslatedTexts(this, "ReadRequestNotifyBlock");
+    const auto makeTexts
+        = [this] { setText(tr("Sender has requested you to confirm message read."), tr("Send a confirmation?")); };
+    makeTexts();
+    texts->follow(makeTexts);
     auto* yes = new LibUi::ButtonAcceptance(this);
     yes->setObjectName(QStringLiteral("buttonConfirmRead"));
-    yes->setText(tr("Yes"));
+    texts->set(yes, "text", QT_TR_NOOP("Yes"));
     auto* no = new LibUi::ButtonRejection(this);
     no->setObjectName(QStringLiteral("buttonRejectRead"));
-    no->setText(tr("No"));
+    texts->set(no, "text", QT_TR_NOOP("No"));
     addButton(yes);
     addButton(no);
     connect(yes, &LibUi::AbstractButton::clicked, this, &ReadRequestNotifyBlock::onConfirmClicked);

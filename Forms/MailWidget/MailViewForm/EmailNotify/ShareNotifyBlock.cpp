@@ -11,6 +11,7 @@
 #include "Tasks/TaskManager.h"
 
 #include <LibUi/ButtonPrimary.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QtCore/QTimer>
 
@@ -70,7 +71,9 @@ ShareNotifyBlock::ShareNotifyBlock(
     setObjectName(QStringLiteral("ShareNotifyBlock"));
     auto* subscribe = new LibUi::ButtonPrimary(this);
     subscribe->setObjectName(QStringLiteral("buttonSubscribe"));
-    subscribe->setText(tr("Subscribe"));
+    // The texts follow a change of the language while the block is shown.
+    auto* texts = new LibUi::TranslatedTexts(this, "ShareNotifyBlock");
+    texts->set(subscribe, "text", QT_TR_NOOP("Subscribe"));
     addButton(subscribe);
     connect(subscribe, &LibUi::AbstractButton::clicked, this, &ShareNotifyBlock::onSubscribe);
 
@@ -80,12 +83,13 @@ ShareNotifyBlock::ShareNotifyBlock(
         QTimer::singleShot(0, this, &BaseEmailNotifyBlock::notifyFinished);
         return;
     }
-    QString title;
-    if (const Kind* known = kindOf(kind)) {
+    const Kind* known = kindOf(kind);
+    if (known) {
         setIcon(static_cast<LibFontAwesome::Glyph>(known->glyph));
-        title = tr(known->title);
     }
-    setText(title, _email->sharedUrl());
+    const auto makeTexts = [this, known] { setText(known ? tr(known->title) : QString(), _email->sharedUrl()); };
+    makeTexts();
+    texts->follow(makeTexts);
     if (_agent) {
         connect(this, &BaseEmailNotifyBlock::genericInfo, _agent, &Kestrune::Environment::XIMSSAgent::genericInfo);
     }

@@ -7,8 +7,11 @@
 #include "Database/ErrorInfo.h"
 #include "EnvironmentInfo/GenericInfo.h"
 
+#include "Utils/LanguageManager.h"
+
 #include <LibUi/AbstractButton.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -129,6 +132,39 @@ private Q_SLOTS:
         QCOMPARE(block.title(), QStringLiteral("Your E-mail has been read!"));
         QCOMPARE(block.text(),
             QStringLiteral("\"Carol <Admin>\" <carol@example.test> has confirmed that they've read your E-mail!"));
+    }
+
+    // A block stays while its message is shown: its texts follow a switch of the language, and
+    // what they carry from the message stays as it was.
+    void theBlocksFollowALanguageSwitch()
+    {
+        DeliveryNotify delivery(deliveryReport("<report><recipient><action>delivered</action><original-recipient>"
+                                               "rfc822; carol@example.test</original-recipient></recipient></report>",
+            "<EMail><Subject>Budget</Subject></EMail>"));
+        auto read = QSharedPointer<EMail>::create();
+        read->setFrom(QStringLiteral("carol@example.test"), QStringLiteral("Carol"));
+        ReadNotify confirmation(read);
+        ShareNotifyBlock share(m_fixture.agent.get(),
+            invitation(QStringLiteral("mailboxSubscribe"), QStringLiteral("~bob/Shared"),
+                QStringLiteral("alice@example.test")));
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+
+        LanguageManager::instance().setCurrentLanguage(QStringLiteral("German"));
+        QTRY_COMPARE(delivery.title(), QStringLiteral("Ihre E-Mail wurde zugestellt!"));
+        QCOMPARE(delivery.text(),
+            QStringLiteral("Die E-Mail Budget, die Sie an carol@example.test gesendet haben, wurde zugestellt."));
+        QTRY_COMPARE(confirmation.title(), QStringLiteral("Ihre E-Mail wurde gelesen!"));
+        QTRY_COMPARE(share.title(), QStringLiteral("Postfach:"));
+        QCOMPARE(share.text(), QStringLiteral("~bob/Shared"));
+        QCOMPARE(button(&share, QStringLiteral("buttonSubscribe"))->text(), QStringLiteral("Abonnieren"));
+
+        LanguageManager::instance().setCurrentLanguage(english);
+        QTRY_COMPARE(delivery.title(), QStringLiteral("Your E-mail has been delivered!"));
+        QCOMPARE(
+            delivery.text(), QStringLiteral("An E-mail Budget you sent to the carol@example.test has been delivered."));
+        QTRY_COMPARE(share.title(), QStringLiteral("Mailbox:"));
+        QCOMPARE(button(&share, QStringLiteral("buttonSubscribe"))->text(), QStringLiteral("Subscribe"));
     }
 
     void readRequestIsAskedOnlyWhenOpen_data()

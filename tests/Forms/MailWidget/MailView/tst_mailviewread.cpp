@@ -18,12 +18,14 @@
 #include "MailViewForm/MailViewForm.h"
 #include "Transactions/FolderMessages.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/LanguageManager.h"
 #include "WebView/WebView.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -304,6 +306,17 @@ private Q_SLOTS:
         QVERIFY(icon->glyph());
         QVERIFY(QFontMetrics(LibFontAwesome::FontFromStyle(icon->iconStyle(), 20)).inFontUcs4(uint(*icon->glyph())));
         QVERIFY(f.requests(QStringLiteral("folderRead")).size() >= 1);
+        // A switch of the language keeps the outcome of the check, in the new words: the form's
+        // own "Signed" never takes the place of "Signature not valid".
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        LanguageManager::instance().setCurrentLanguage(QStringLiteral("German"));
+        const QString german
+            = shown == QLatin1String("Signed") ? QStringLiteral("Signiert") : QString::fromUtf8("Signatur ungültig");
+        QTRY_COMPARE(info->text(), german);
+        LanguageManager::instance().setCurrentLanguage(english);
+        QTRY_COMPARE(info->text(), shown);
+        QCOMPARE(info->toolTip(), reason);
     }
 
     // Who really sent a message shows, and outside senders raise the banner even when the

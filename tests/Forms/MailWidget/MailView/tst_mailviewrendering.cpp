@@ -224,9 +224,7 @@ private Q_SLOTS:
         QTest::newRow("only the first calendar part gets the calendar text")
             << MimeCollection { part(MimeType::Text, MimeSubtype::Calendar, "BEGIN:VCALENDAR"),
                    part(MimeType::Text, MimeSubtype::Calendar, "BEGIN:VCALENDAR") }
-            << false
-            << QStringList { "<div class=\"text calendar\"><p>Team meeting</p></div>"
-                             "<div class=\"text calendar\"></div>" }
+            << false << QStringList { "<p>Team meeting</p></div></div><div class=\"text calendar\"></div>" }
             << QStringList { "BEGIN:VCALENDAR" } << 0;
         QTest::newRow("other text is shown as text")
             << MimeCollection { part(MimeType::Text, MimeSubtype::Rtf, "<script>alert(1)</script>") } << false
