@@ -12,8 +12,6 @@
 #include <QJsonArray>
 #include <QMutexLocker>
 
-#include <algorithm>
-
 namespace ChatV2 {
 
 using namespace Literals;
@@ -150,13 +148,15 @@ void ChatManager::dispatchTaskEvent(
     Q_UNUSED(text)
     const QJsonObject object = document.object();
     if (object.contains(IdKey)) {
-        // A reply to a command of a session given up in the meantime counts only for a command
-        // taken back into the queue (its answer was on its way when the connection went): it
-        // has been carried out, and must not go again to the next session.
+        // A reply to a command of a session given up in the meantime counts for a command still
+        // waiting for its answer (its answer was on its way when the connection went): taken
+        // back into the queue, or with its request not yet ended (on a busy machine the
+        // request's end may come after its answer). It has been carried out, and must not go
+        // again to the next session. Ids are unique in the process: a reply to a command that
+        // had its answer has no future left and is dropped.
         const QString id = object.value(IdKey).isString() ? object.value(IdKey).toString() : QString();
-        const bool queued = std::any_of(m_queue.cbegin(), m_queue.cend(),
-            [&id](const NetworkCommandBase* command) { return !id.isEmpty() && command->id() == id; });
-        if (taskRef == m_taskRef || queued) {
+        const bool awaited = !id.isEmpty() && m_pending.contains(id);
+        if (taskRef == m_taskRef || awaited) {
             processSyncResponse(name, object);
         }
         return;
