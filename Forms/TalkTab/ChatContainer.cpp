@@ -1082,10 +1082,7 @@ QString ChatContainer::senderDisplayName(const QString& sender) const
     if (parts.address.isEmpty()) {
         return parts.name.isEmpty() ? sender : parts.name;
     }
-    const auto isName = [&parts](const QString& name) {
-        return !name.isEmpty() && name != QLatin1String("none")
-            && name.compare(parts.address, Qt::CaseInsensitive) != 0;
-    };
+    const auto isName = [&parts](const QString& name) { return Peer::isKnownName(name, parts.address); };
     // One name for a sender, whether the note came live ("Name <address>", the name the
     // server gave) or from the history file (the address alone): the contact as the user
     // knows him, then the name the talk was started with, then the one the note carries.

@@ -32,17 +32,19 @@ QString Peer::displayNameIfEmpty(const QString& name, const QString& fallback)
     return name.isEmpty() ? fallback : name;
 }
 
+bool Peer::isKnownName(const QString& name, const QString& address)
+{
+    return !name.isEmpty() && name != QLatin1String("none") && name.compare(address, Qt::CaseInsensitive) != 0;
+}
+
 QString Peer::caption(const QString& ownName, const QString& contactName, const QString& address)
 {
-    const auto known = [&address](const QString& name) {
-        return !name.isEmpty() && name != QLatin1String("none") && name.compare(address, Qt::CaseInsensitive) != 0;
-    };
     const QString contact = contactName.simplified();
-    if (known(contact)) {
+    if (isKnownName(contact, address)) {
         return contact;
     }
     const QString own = ownName.simplified();
-    return known(own) ? own : address;
+    return isKnownName(own, address) ? own : address;
 }
 
 QString Peer::toQString() const

@@ -42,6 +42,9 @@ public:
     /// name the person gave themselves or the server gives them; else @p address. A name that
     /// is blank, "none" or the address itself counts as unknown.
     static QString caption(const QString& ownName, const QString& contactName, const QString& address);
+    /// Whether @p name names the person at @p address: not blank, not "none", not the address
+    /// itself (the test caption() applies to each name).
+    static bool isKnownName(const QString& name, const QString& address);
 
     /// "Name <address>", or the address alone when the name is empty.
     QString toQString() const;
