@@ -1203,10 +1203,30 @@ void CoreForm::onAgentChanged()
             [this] { onChatUnreadCountChanged(TalkWidget::unreadMessages()); }));
     _agentConnections.append(connect(m_chatBridges, &ChatV2Bridges::unreadCountChanged, this,
         [this](int value) { onChatV2UnreadCountChanged(value); }));
-    // The inbox's count, whether the mail page is made or not.
-    if (auto* mail = MailManager::of(agent))
-        _agentConnections.append(connect(mail, &MailManager::inboxCountRequested, this,
-            [this] { onMailUnreadCountChanged(MailWidget::inboxUnreadCount()); }));
+    // The inbox's count, whether the mail page is made or not: the page's list asks for it, and
+    // without the page the folder list and the inbox's own changes give it (on a first start
+    // nothing else did until the page was made or the program started again).
+    if (auto* mail = MailManager::of(agent)) {
+        const auto recount = [this] { onMailUnreadCountChanged(MailWidget::inboxUnreadCount()); };
+        const auto inInbox = [recount](const QSharedPointer<Kestrune::Mail::EMail>& email) {
+            if (email && email->getMailboxName() == QLatin1String("INBOX"))
+                recount();
+        };
+        _agentConnections.append(connect(mail, &MailManager::inboxCountRequested, this, recount));
+        _agentConnections.append(connect(mail, &FolderManager::finishedReadingMailboxes, this, recount));
+        _agentConnections.append(connect(mail, &MailManager::folderStateChanged, this, [recount](const QString& name) {
+            if (name == QLatin1String("INBOX"))
+                recount();
+        }));
+        _agentConnections.append(connect(mail, &MailManager::emailAdded, this, inInbox));
+        _agentConnections.append(connect(mail, &MailManager::emailUpdated, this, inInbox));
+        _agentConnections.append(connect(mail, &MailManager::emailRemoved, this, inInbox));
+        _agentConnections.append(connect(mail, &MailManager::emailListAdded, this,
+            [inInbox](const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails) {
+                if (!emails.isEmpty())
+                    inInbox(emails.first());
+            }));
+    }
     _agentConnections.append(connect(
         m_taskServices, &TasksUi::TaskPageServices::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
     onChatUnreadCountChanged(TalkWidget::unreadMessages());

@@ -621,6 +621,30 @@ private Q_SLOTS:
         AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
     }
 
+    // On a first start (nothing stored yet) the mail badge shows the inbox's unseen messages
+    // once the folder list has come, with the home page shown and no mail page made; it showed
+    // nothing until the program started again or the mail page was opened.
+    void theMailBadgeCountsTheInboxOnAFirstStartWithoutTheMailPage()
+    {
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
+            "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+              "mailboxes": [ { "name": "INBOX", "messages": [
+                  { "lines": [ "From: bob@example.test", "Subject: One", "", "1" ] },
+                  { "lines": [ "From: bob@example.test", "Subject: Two", "", "2" ] },
+                  { "lines": [ "From: bob@example.test", "Subject: Read", "", "3" ], "flags": "Seen" } ] } ] } ] })"));
+        QVERIFY(server.listen());
+        auto* agent = Environment::startWithStoredAccount(server.port());
+        QVERIFY(agent);
+        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), QStringLiteral("Home"));
+        CoreForm window;
+        QLabel* badge = window.sidebar()->buttonBy(Type::Mails)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
+        QVERIFY(badge);
+        QTRY_COMPARE_WITH_TIMEOUT(badge->text(), QStringLiteral("2"), 15000);
+        QVERIFY(!window.findChild<QWidget*>(QStringLiteral("MailWidget")));
+        AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
+    }
+
     void badgesFollowThePagesOfTheCurrentAccount()
     {
         auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
