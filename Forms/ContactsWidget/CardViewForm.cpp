@@ -288,25 +288,26 @@ void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
     organization.removeAll(QString());
     addField(tr("Organization"), organization.join(QStringLiteral(", ")));
     addField(tr("Job Title"), peer->getJobTitle());
-    addField(tr("Profession"), peer->getProfession());
     if (!peer->getBirthday().isEmpty()) {
         const QDate date = QDate::fromString(peer->getBirthday().left(8), QStringLiteral("yyyyMMdd"));
         addField(tr("Birthday"), date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : peer->getBirthday());
     }
+    // The postal addresses, each named by its kind ("Home", "Work"), then the further
+    // information: the postal label (the address as written on an envelope) as the home
+    // address, the profession, the web page and the notes.
     for (const ExtendedAddress& address : peer->getAddressesList()) {
         QStringList parts;
         for (const QString& part : { address.getPostBox(), address.getSuite(), address.getStreet(), address.getCity(),
                  address.getState(), address.getPostalCode(), address.getCountry() })
             if (!part.trimmed().isEmpty())
                 parts << part;
-        addField(ExtendedAddress::typeLocaleString(address.getType()) + QLatin1Char(' ') + tr("Address"),
-            parts.join(QStringLiteral(", ")));
+        addField(ExtendedAddress::typeLocaleString(address.getType()), parts.join(QStringLiteral(", ")));
     }
-    // The postal label (the address as written on an envelope) is the home address.
     addField(tr("Home Address"), peer->getPostalLabel());
+    addField(tr("Profession"), peer->getProfession());
     if (!peer->getWebSite().trimmed().isEmpty())
-        addLinkField(tr("Web Site"), webSiteMarkup(peer->getWebSite()));
-    addField(tr("Note"), peer->note());
+        addLinkField(tr("Web Page"), webSiteMarkup(peer->getWebSite()));
+    addField(tr("Notes"), peer->note());
 
     // A domain user is offered as a friend unless the roster holds him already.
     ContactsManager* contacts = contactsManager();

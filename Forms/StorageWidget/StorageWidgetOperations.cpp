@@ -576,7 +576,9 @@ void StorageWidget::onDeleteClicked()
     for (int i = 0; i < entries.size() && i < NamesShown; ++i) {
         names << entries.at(i)->name();
     }
-    QString text = tr("Delete Confirmation") + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    // The heading, the question itself, then what goes.
+    QString text = tr("Delete Confirmation") + QStringLiteral("\n\n") + tr("Do you want to delete the following?")
+        + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
     if (entries.size() > NamesShown) {
         text += QLatin1Char('\n') + tr("and %n more", nullptr, int(entries.size()) - NamesShown);
     }

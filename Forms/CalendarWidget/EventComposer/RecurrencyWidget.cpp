@@ -64,6 +64,9 @@ RecurrencyWidget::RecurrencyWidget(QWidget* parent)
     m_endByDate = new QDateEdit(this);
     m_endByDate->setObjectName(QStringLiteral("dateEditEndBy"));
     m_endByDate->setCalendarPopup(true);
+    // The composer's own date fields write dates this way; the locale's short form ("2/2/27")
+    // would stand beside them in another order and with a two-digit year.
+    m_endByDate->setDisplayFormat(AppUtils::Date::dateFormat());
     top->addWidget(m_frequency);
     top->addWidget(m_endBy);
     top->addWidget(m_endByDate);

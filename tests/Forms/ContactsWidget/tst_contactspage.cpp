@@ -458,7 +458,7 @@ void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
         if (label->text().contains(text))
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
-    QVERIFY(view.shownFields().contains(QStringLiteral("Note: ") + text));
+    QVERIFY(view.shownFields().contains(QStringLiteral("Notes: ") + text));
     QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
     QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
 }
@@ -591,6 +591,29 @@ void ContactsPageTest::theCardShowsTheRowsTheRecordHolds_data()
                                                << 2 << QStringList {};
     QTest::newRow("a postal label") << QSharedPointer<ExtendedPeer>(postal()) << 2
                                     << QStringList { QStringLiteral("Home Address: 1 Harbour Road, Portsmouth") };
+    // The postal addresses are named by their kind alone, then come the home address (the
+    // postal label), the profession and the notes, in that order.
+    const auto full = [] {
+        auto card = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo"));
+        card->setProfession(QStringLiteral("Pilot"));
+        ExtendedAddress home;
+        home.setType(ExtendedAddress::Home);
+        home.setStreet(QStringLiteral("2 Quay Street"));
+        home.setCity(QStringLiteral("Cowes"));
+        card->addAddress(home);
+        ExtendedAddress work;
+        work.setType(ExtendedAddress::Work);
+        work.setStreet(QStringLiteral("9 Dock Lane"));
+        card->addAddress(work);
+        card->setPostalLabel(QStringLiteral("1 Harbour Road, Portsmouth"));
+        card->setNote(QStringLiteral("Sails on Sundays"));
+        return card;
+    };
+    QTest::newRow("addresses and further information")
+        << QSharedPointer<ExtendedPeer>(full()) << 2
+        << QStringList { QStringLiteral("Home: 2 Quay Street, Cowes"), QStringLiteral("Work: 9 Dock Lane"),
+               QStringLiteral("Home Address: 1 Harbour Road, Portsmouth"), QStringLiteral("Profession: Pilot"),
+               QStringLiteral("Notes: Sails on Sundays") };
 }
 
 void ContactsPageTest::theCardShowsTheRowsTheRecordHolds()

@@ -905,8 +905,8 @@ private Q_SLOTS:
         QString question;
         answerWith(QStringLiteral("Delete"), &question);
         page.menuAction(StorageWidget::Delete)->trigger();
-        // The question names what goes.
-        QTRY_COMPARE(question, QStringLiteral("Delete Confirmation\n\ndocs"));
+        // The question asks, and names what goes.
+        QTRY_COMPARE(question, QStringLiteral("Delete Confirmation\n\nDo you want to delete the following?\n\ndocs"));
         const auto removals = [this]() {
             QStringList names;
             for (const auto& request : m_env.session.server.requests()) {

@@ -186,6 +186,20 @@ private Q_SLOTS:
         QCOMPARE(field(widget, "yearly_leDay")->value(), 20);
         QCOMPARE(widget.findChild<QComboBox*>(QStringLiteral("yearly_comboMonth"))->currentData().toInt(), 7);
     }
+
+    // The end date reads as the composer's start and end fields beside it do ("02/02/2027"),
+    // not in the locale's short form ("2/2/27").
+    void theEndDateIsWrittenAsTheComposersDates()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        RecurrencyWidget widget;
+        widget.show();
+        widget.frequencyBox()->setCurrentIndex(RecurrencyWidget::Daily);
+        auto* end = widget.findChild<QDateEdit*>(QStringLiteral("dateEditEndBy"));
+        end->setDate(QDate(2027, 2, 2));
+        QCOMPARE(end->text(), QStringLiteral("02/02/2027"));
+        QLocale::setDefault(QLocale::c());
+    }
 };
 
 QTEST_MAIN(TestRecurrencyWidget)

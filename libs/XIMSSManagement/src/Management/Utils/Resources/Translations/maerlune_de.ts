@@ -1775,18 +1775,6 @@ Diese Nummer anrufen?</translation>
         <translation>Geburtstag</translation>
     </message>
     <message>
-        <source>Address</source>
-        <translation>Adresse</translation>
-    </message>
-    <message>
-        <source>Web Site</source>
-        <translation>Website</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notiz</translation>
-    </message>
-    <message>
         <source>Add as Friend</source>
         <translation>Als Freund hinzufügen</translation>
     </message>
@@ -1801,6 +1789,14 @@ Diese Nummer anrufen?</translation>
     <message>
         <source>Home Address</source>
         <translation>Privatadresse</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
     </message>
 </context>
 <context>
@@ -10312,6 +10308,10 @@ Fehlertext: %2</translation>
             <numerusform>und %n weiteres</numerusform>
             <numerusform>und %n weitere</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Do you want to delete the following?</source>
+        <translation>Möchten Sie Folgendes löschen?</translation>
     </message>
 </context>
 <context>

@@ -1772,18 +1772,6 @@ Call this number?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Address</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Web Site</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add as Friend</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1797,6 +1785,14 @@ Call this number?</source>
     </message>
     <message>
         <source>Home Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10291,6 +10287,10 @@ Error text: %2</source>
             <numerusform>and %n more</numerusform>
             <numerusform>and %n more</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Do you want to delete the following?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1778,18 +1778,6 @@ Call this number?</source>
         <translation>День рождения</translation>
     </message>
     <message>
-        <source>Address</source>
-        <translation>Адрес</translation>
-    </message>
-    <message>
-        <source>Web Site</source>
-        <translation>Веб-сайт</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Заметка</translation>
-    </message>
-    <message>
         <source>Add as Friend</source>
         <translation>Добавить в друзья</translation>
     </message>
@@ -1804,6 +1792,14 @@ Call this number?</source>
     <message>
         <source>Home Address</source>
         <translation>Домашний адрес</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Веб-страница</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
     </message>
 </context>
 <context>
@@ -10366,6 +10362,10 @@ Error text: %2</source>
             <numerusform>и ещё %n</numerusform>
             <numerusform>и ещё %n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Do you want to delete the following?</source>
+        <translation>Удалить следующее?</translation>
     </message>
 </context>
 <context>
