@@ -110,6 +110,13 @@ void NotificationBase::setText(const QString& text)
     m_textLbl->setText(text);
 }
 
+void NotificationBase::showWholeText()
+{
+    m_textLbl->setLineLimiter(-1);
+    m_textLbl->setAdaptiveHeight(true);
+    m_textLbl->update();
+}
+
 QString NotificationBase::title() const
 {
     return m_titleLbl->text();

@@ -30,6 +30,9 @@ public:
     QString title() const;
     QString text() const;
     void setPixmap(const QPixmap& pixmap);
+    /// The text is laid out whole, on as many lines as it needs (a card shows two lines and
+    /// cuts the rest otherwise): for a notice the user has to read to its end.
+    void showWholeText();
     void setAcceptClicks(bool accept) { m_acceptClicks = accept; }
     bool acceptClicks() const { return m_acceptClicks; }
 

@@ -427,6 +427,8 @@ void NotificationManager::onError(const NotificationError& error)
         }
         permanent = fromRequest && transaction->priority() == Transaction::High;
     }
+    // A change of the user's that was not made stays before him until he has read it.
+    permanent = permanent || error.isLasting();
     XIMSSAgent* agent = senderAgent();
     if (!agent && qobject_cast<AgentManager*>(sender())) {
         // The registry's own errors (a database that cannot be written) belong to no account:
@@ -439,6 +441,8 @@ void NotificationManager::onError(const NotificationError& error)
     const ErrorKey key(agent, error.header());
     if (NotificationBase* card = m_errorCards.value(key)) {
         card->setText(card->text() + QStringLiteral("; %1").arg(error.text()));
+        if (error.isLasting())
+            card->showWholeText();
         card->adjustSize();
         if (permanent) {
             card->displayPermanently();
@@ -450,6 +454,10 @@ void NotificationManager::onError(const NotificationError& error)
         return;
     }
     showErrorCard(agent, error.header(), error.header(), error.text(), permanent);
+    if (error.isLasting()) {
+        if (NotificationBase* card = m_errorCards.value(key))
+            card->showWholeText();
+    }
 }
 
 void NotificationManager::onInfo(const GenericInfo& info)

@@ -12,6 +12,7 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventAlarmController.h"
 #include "Chat/DialogsManager.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
 #include "Storage/StorageManager.h"
@@ -521,6 +522,33 @@ private Q_SLOTS:
         QCOMPARE(manager.cardsOf(m_ben).size(), 1);
         QCOMPARE(manager.cardsOf(m_ann).size(), 1); // the current account
         QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("Failed DB operation for account"));
+    }
+
+    // A change of the user's that another device overruled is told in a card that stays until
+    // he closes it and shows its whole text (a timed card went after 10 s, cut after two lines).
+    void aNoticeOfAnotherDeviceStaysWholeUntilClosed()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
+        connect(
+            m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        const QString text = QStringLiteral("Seed 29: this removal was not carried out; the version of another "
+                                            "device is kept (Reborn 29), with its phone numbers, its addresses "
+                                            "and the notes written there");
+        Q_EMIT m_ann->error(NotificationError::lasting(QStringLiteral("Changed on another device"), text));
+        disconnect(m_ann, &XIMSSAgent::error, &manager, nullptr);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        NotificationBase* card = manager.cardsOf(m_ann).first();
+        QVERIFY(!card->duration().has_value());
+        QVERIFY(!card->timer().isActive());
+        manager.show();
+        auto* shown = card->findChild<ElidedLabel*>(QStringLiteral("textLbl"));
+        QVERIFY(shown);
+        QTRY_COMPARE(shown->visibleLength(), int(text.size()));
+        QVERIFY(!shown->isElided());
+        // The card is as tall as its text, inside the window.
+        QTRY_VERIFY(card->geometry().bottom() <= manager.height());
+        QVERIFY(shown->height() > 2 * shown->fontMetrics().height());
     }
 
     void frameCloseButtonEndsItsCards()

@@ -359,7 +359,7 @@ bool CalendarReader::takeServerCopy(EventTable& events, const QSharedPointer<Cal
             : tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
                   .arg(row->summary(), mine, describe(*row));
         announcements.append(
-            [this, text]() { Q_EMIT error(NotificationError(tr("Changed on another device"), text)); });
+            [this, text]() { Q_EMIT error(NotificationError::lasting(tr("Changed on another device"), text)); });
     }
     announcements.append([this, row]() { Q_EMIT fileUpdated(row); });
     return true;
@@ -567,7 +567,7 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
             CalendarEventOffilneDbProvider journal(m_database);
             const bool queued = !journal.selectVersionsOf(event->iid()).isEmpty();
             if (localRemove(event) && queued) {
-                Q_EMIT error(NotificationError(tr("Removed on another device"), removedElsewhereText(*event)));
+                Q_EMIT error(NotificationError::lasting(tr("Removed on another device"), removedElsewhereText(*event)));
             }
         }
         Q_EMIT syncFinished();
@@ -845,7 +845,7 @@ void CalendarReader::finishConfirming(bool listed)
         localRemove(event);
     }
     for (const QString& text : qAsConst(removedElsewhere)) {
-        Q_EMIT error(NotificationError(tr("Removed on another device"), text));
+        Q_EMIT error(NotificationError::lasting(tr("Removed on another device"), text));
     }
     for (const auto& step : qAsConst(after)) {
         step();

@@ -17,6 +17,13 @@ NotificationError::NotificationError(const QString& header, const Details& detai
 {
 }
 
+NotificationError NotificationError::lasting(const QString& header, const QString& text)
+{
+    NotificationError notice(header, text);
+    notice._lasting = true;
+    return notice;
+}
+
 TransactionErrorInfo NotificationError::transactionError() const
 {
     if (const auto* server = std::get_if<TransactionErrorInfo>(&_details)) {

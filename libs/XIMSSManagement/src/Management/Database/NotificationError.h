@@ -25,12 +25,18 @@ public:
     NotificationError(const QString& header, const QString& text, const Details& details);
     NotificationError(const QString& header, const Details& details);
 
+    /// A notice the user has to read: a change of his that was not carried out because another
+    /// device changed or removed the record. Its card stays, with its whole text, until he
+    /// closes it.
+    static NotificationError lasting(const QString& header, const QString& text);
+
     QString header() const { return _header; }
     QString text() const { return _text; }
     Details error() const { return _details; }
     void setText(const QString& text) { _text = text; }
 
     bool isEmpty() const { return _header.isEmpty(); }
+    bool isLasting() const { return _lasting; }
     /// Header directly followed by text.
     QString identifier() const { return _header + _text; }
     /// The server details, or the empty record when the details are a database error.
@@ -45,6 +51,7 @@ private:
     QString _header;
     QString _text;
     Details _details;
+    bool _lasting = false;
 };
 
 QDebug operator<<(QDebug debug, const NotificationError& error);

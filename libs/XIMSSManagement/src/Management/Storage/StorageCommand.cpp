@@ -322,7 +322,7 @@ void StorageCommand::keepElsewhere(const QStringList& paths)
     // The row and the entry's rows go in one transaction; the tree follows (keptElsewhere()).
     bookSuccess();
     Q_EMIT keptElsewhere(paths);
-    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    Q_EMIT error(NotificationError::lasting(tr("Changed on another device"), text));
     Q_EMIT failed();
 }
 
@@ -346,7 +346,7 @@ void StorageCommand::dropRemovedElsewhere()
     m_keptElsewhere = true;
     bookSuccess();
     Q_EMIT keptElsewhere({});
-    Q_EMIT error(NotificationError(
+    Q_EMIT error(NotificationError::lasting(
         tr("Removed on another device"), tr("%1: %2; it was removed on another device.").arg(name, notMade())));
     Q_EMIT failed();
 }
@@ -667,7 +667,7 @@ void StorageCommandRemove::serverCommand()
                 KLOG_INFO(log(), "The file of the {} was changed by another device; it is kept.", command());
                 m_theirsKept = true;
                 m_theirs = **theirs;
-                Q_EMIT error(NotificationError(tr("Changed on another device"),
+                Q_EMIT error(NotificationError::lasting(tr("Changed on another device"),
                     tr("%1: this removal was not carried out; the file was changed on another device and its version "
                        "is kept.")
                         .arg(name)));
@@ -775,7 +775,7 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
             const QString keptAs = gone ? *renamed : QString();
             onOwnThread(this, [this, answer, gone, keptAs, name]() {
                 if (!keptAs.isEmpty()) {
-                    Q_EMIT error(NotificationError(tr("Changed on another device"),
+                    Q_EMIT error(NotificationError::lasting(tr("Changed on another device"),
                         tr("%1: this removal was not carried out; the file was renamed to %2 on another device and "
                            "is kept.")
                             .arg(name, keptAs)));
@@ -812,7 +812,7 @@ void StorageCommandRemove::keepMoved(const QString& name, const QStringList& mov
                            "it are at %2 (moved on another device); they are kept.");
         text = text.arg(name, movedTo.join(QStringLiteral(", ")));
     }
-    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    Q_EMIT error(NotificationError::lasting(tr("Changed on another device"), text));
     Q_EMIT keptElsewhere(movedTo);
 }
 

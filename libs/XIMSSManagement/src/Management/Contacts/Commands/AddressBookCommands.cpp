@@ -421,12 +421,12 @@ void AddressBookSave::bookSuccess()
     if (!m_keptElsewhere.isEmpty() && m_record) {
         const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
                                  .arg(m_keptElsewhere, m_record->getDisplayOrPeerName(), m_keptElsewhere);
-        Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+        Q_EMIT error(NotificationError::lasting(tr("Changed on another device"), text));
     }
     if (m_removedElsewhere && m_record) {
         const QString text = tr("%1: this change was not sent; the contact was removed on another device.")
                                  .arg(m_record->getDisplayOrPeerName());
-        Q_EMIT error(NotificationError(tr("Removed on another device"), text));
+        Q_EMIT error(NotificationError::lasting(tr("Removed on another device"), text));
     }
 }
 
@@ -867,7 +867,7 @@ void AddressBookRemove::bookSuccess()
     }
     const QString text = tr("%1: this removal was not carried out; the version of another device is kept (%2).")
                              .arg(m_record->getDisplayOrPeerName(), m_keptElsewhere);
-    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    Q_EMIT error(NotificationError::lasting(tr("Changed on another device"), text));
 }
 
 void AddressBookRemove::onMessageRemove(Transaction* transaction)

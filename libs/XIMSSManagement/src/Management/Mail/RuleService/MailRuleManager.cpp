@@ -415,7 +415,7 @@ void MailRuleManager::keepOtherDevicesVersion(const QString& oldName, const QSha
     m_localRules.removeBy(newRule->name());
     m_localRules.update(theirs);
     if (m_mailManager) {
-        Q_EMIT m_mailManager->error(NotificationError(tr("Changed on another device"),
+        Q_EMIT m_mailManager->error(NotificationError::lasting(tr("Changed on another device"),
             tr("%1: this change was not sent; the rule was changed on another device and its version is kept.")
                 .arg(oldName)));
     }
@@ -494,14 +494,14 @@ void MailRuleManager::dropRemovedElsewhere(const QString& name, const QString& h
         return;
     }
     m_toldRemoved.insert(name);
-    Q_EMIT m_mailManager->error(NotificationError(tr("Removed on another device"),
+    Q_EMIT m_mailManager->error(NotificationError::lasting(tr("Removed on another device"),
         tr("%1: this change was not sent; the rule was removed on another device.").arg(name)));
 }
 
 void MailRuleManager::tellRemovalNotCarriedOut(const QString& name, const QString& keptAs)
 {
     if (m_mailManager) {
-        Q_EMIT m_mailManager->error(NotificationError(tr("Changed on another device"),
+        Q_EMIT m_mailManager->error(NotificationError::lasting(tr("Changed on another device"),
             tr("%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.")
                 .arg(name, keptAs)));
     }
@@ -530,7 +530,7 @@ void MailRuleManager::keepChangedAgainstRemoval(const QString& name)
         m_localRules.update(theirs);
     }
     if (m_mailManager) {
-        Q_EMIT m_mailManager->error(NotificationError(tr("Changed on another device"),
+        Q_EMIT m_mailManager->error(NotificationError::lasting(tr("Changed on another device"),
             tr("%1: this removal was not carried out; the rule was changed on another device and its version is "
                "kept.")
                 .arg(name)));
