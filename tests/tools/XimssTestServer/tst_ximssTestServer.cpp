@@ -728,6 +728,11 @@ private Q_SLOTS:
         });
         QVERIFY2(invitation.contains(QStringLiteral("<%1><uid>inv-1</uid>").arg(kind)), qPrintable(invitation));
         QVERIFY2(!invitation.contains(QStringLiteral("organizer=\"yes\"")), qPrintable(invitation));
+        // Both come from the organiser by name, titled with the object's summary (a task's came
+        // from the bare address as "Task REQUEST").
+        const QString header = invitation.left(invitation.indexOf(QStringLiteral("\r\n\r\n")));
+        QVERIFY2(header.contains(QStringLiteral("\r\nSubject: Plan\r\n")), qPrintable(header));
+        QVERIFY2(header.startsWith(QStringLiteral("From: Alice Example <alice@example.test>\r\n")), qPrintable(header));
     }
 
     // A restart on a kept state serves the skin files of the fixture it starts with (files
@@ -759,6 +764,29 @@ private Q_SLOTS:
         XimssTestServer without;
         QVERIFY2(without.useStateFile(stateFile, &error), qPrintable(error));
         QCOMPARE(served(without), QByteArray("newer"));
+    }
+
+    // A task list generated "fromToday" starts two days before the load, so its deadlines lie
+    // ahead (the demo's tasks were made in January 2024 and all three years overdue).
+    void generatedTasksCanStartFromToday()
+    {
+        QString error;
+        QVERIFY2(m_server->loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "p", "mailboxes": [
+                      { "name": "Tasks", "class": "IPF.Task", "generate": { "count": 3, "seed": 3, "fromToday": true } } ] } ] })",
+                     &error),
+            qPrintable(error));
+        QStringList created;
+        m_server->withState([&](ServerState& state) {
+            for (const auto& message :
+                state.findAccount(QStringLiteral("alice"))->mail.find(QStringLiteral("Tasks"))->messages) {
+                const QString raw = QString::fromUtf8(message.raw);
+                const int at = raw.indexOf(QStringLiteral("<created>"));
+                created << raw.mid(at + 9, 8);
+            }
+        });
+        const QString first = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyyMMdd"));
+        QCOMPARE(created.size(), 3);
+        QCOMPARE(created.first(), first);
     }
 
     // A replaced task is a new stored message under the first version's UID: a restart on the

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void messengerProbeSaysTheTaskName();
     void demoFixtureOffersChats();
     void fixtureGeneratesLongHistories();
+    void fixtureDatesCanEndNow();
     void controlsActAsOtherUsers();
     void aRefusedCommandAnswersTheGivenErrorAndIsNotCarriedOut();
     void anEndedSessionGoesOfflineAndGetsNothing();
@@ -1066,6 +1067,30 @@ void XimssTestServerChatTest::demoFixtureOffersChats()
             R"({"chatName":"team@example.test","subject":"Team","role":"owner","lastMsg":{"msgID":204},"pinMsgs":[4]}]})")));
     QVERIFY(holds(alice.data(QStringLiteral("getUserPrefs"), QJsonObject()),
         json(R"({"default":{"addToGroupDirectly":"allow"}})")));
+}
+
+// A chat with "datesEndNow" has its last message the given minutes before the load, its gaps kept
+// (the demo's chats were a year old beside mail that arrived today).
+void XimssTestServerChatTest::fixtureDatesCanEndNow()
+{
+    const QDateTime loaded = QDateTime::currentDateTimeUtc();
+    QVERIFY(
+        m_server->loadFixtureJson(R"({"chats":[{"users":["bob","carol"],"messages":[)"
+                                  R"({"from":"carol","body":"a","date":"2026-01-05T09:00:00Z"},)"
+                                  R"({"from":"bob","body":"b","date":"2026-01-05T09:30:00Z"}],"datesEndNow":15}]})"));
+    auto bob = chatClient(Bob);
+    const QJsonArray messages
+        = bob->data(QStringLiteral("getHistory"), json(R"({"chatName":"carol","tillID":0,"limit":10})"))
+              .value(QStringLiteral("messages"))
+              .toArray();
+    QCOMPARE(messages.size(), 2);
+    const auto dateOf = [&messages](int i) {
+        return QDateTime::fromString(
+            messages.at(i).toObject().value(QStringLiteral("date")).toString(), Qt::RFC2822Date);
+    };
+    QCOMPARE(dateOf(0).secsTo(dateOf(1)), 30 * 60);
+    const qint64 beforeLoad = dateOf(1).secsTo(loaded);
+    QVERIFY2(beforeLoad >= 15 * 60 - 5 && beforeLoad <= 15 * 60 + 120, qPrintable(QString::number(beforeLoad)));
 }
 
 void XimssTestServerChatTest::fixtureGeneratesLongHistories()

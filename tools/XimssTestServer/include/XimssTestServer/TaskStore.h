@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -33,7 +35,10 @@ void resetTaskList(ServerState& state, const QString& login, const QString& mail
 bool removeTask(ServerState& state, const QString& login, const QString& mailbox, int origUid);
 
 /// Fills @p mailbox with @p count generated tasks (subjects, deadlines, priorities,
-/// attendees and progress vary), the same for the same seed.
-void generateTasks(Mailbox& mailbox, int count, quint32 seed, const QString& domain);
+/// attendees and progress vary), the same for the same seed. The first is made at @p from (by
+/// default 1 January 2024, 09:00 UTC), the next ones an hour apart; deadlines fall 1 to 60 days
+/// after each task's making.
+void generateTasks(
+    Mailbox& mailbox, int count, quint32 seed, const QString& domain, const QDateTime& from = QDateTime());
 
 } // namespace XimssTest

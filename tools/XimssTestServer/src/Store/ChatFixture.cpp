@@ -123,6 +123,18 @@ public:
             }
             chat.messages.append(message);
         }
+        // "datesEndNow": true moves the chat's dates so that its last message came ten minutes ago
+        // (a number: that many minutes ago), keeping the gaps between them.
+        const QJsonValue endNow = object.value(QStringLiteral("datesEndNow"));
+        if (endNow.toBool() || endNow.isDouble()) {
+            const qint64 minutes = endNow.isDouble() ? qint64(endNow.toDouble()) : 10;
+            const QDateTime last = chat.messages.isEmpty() ? chat.created : chat.messages.last().date;
+            const qint64 shift = last.secsTo(QDateTime::currentDateTimeUtc().addSecs(-60 * minutes));
+            chat.created = chat.created.addSecs(shift);
+            for (ChatMessage& message : chat.messages) {
+                message.date = message.date.addSecs(shift);
+            }
+        }
         for (const QJsonValue& pin : object.value(QStringLiteral("pins")).toArray()) {
             const qint64 id = ChatActions::messageId(pin);
             if (!chat.message(id)) {

@@ -32,6 +32,8 @@ class ServerState;
 /// 100,000) after the listed ones, the same for the same chat; { "count": n, "media": true } also
 /// gives some of them files, links, replies and forwards (src/Store/GeneratedChatMedia.h). Every chat is listed for its
 /// participants and read by each up to the last message that each sent (or "read" says).
+/// "datesEndNow": true moves a chat's dates so that its last message came ten minutes before the
+/// load (a number: that many minutes before), the gaps between messages kept.
 bool loadChatFixture(
     const QJsonObject& service, const QJsonArray& chats, const QString& baseDir, ServerState& state, QString* error);
 

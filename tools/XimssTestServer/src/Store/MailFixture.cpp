@@ -146,8 +146,13 @@ bool loadMailFixture(
                 quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain);
         } else if (!generate.isEmpty() && tasks) {
             // A task list is filled with tasks (10,000 by default).
+            // "fromToday": the tasks are made from two days before the load on, so that their
+            // deadlines lie ahead of a demo that starts today.
+            const QDateTime from = generate.value(QStringLiteral("fromToday")).toBool()
+                ? QDateTime(QDate::currentDate().addDays(-2), QTime(9, 0), Qt::UTC)
+                : QDateTime();
             generateTasks(mailbox, generate.value(QStringLiteral("count")).toInt(10000),
-                quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain);
+                quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain, from);
         } else if (!generate.isEmpty() && !generateFirst) {
             generateMessages(mailbox, generate.value(QStringLiteral("count")).toInt(100000),
                 quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain, options);

@@ -17,7 +17,9 @@ struct Mailbox;
 ///
 ///   "mailboxes": [ { "name": "INBOX", "class": "", "encrypted": false, "pureFolder": false,
 ///                    "uidValidity": 1, "acl": { "bob@example.test": "lrs" },
-///                    "generate": { "count": 100000, "seed": 1, "outgoing": false, "first": false },
+///                    "generate": { "count": 100000, "seed": 1, "outgoing": false, "first": false,
+///                                  "fromToday": false },   (a task list's tasks made from two
+///                                                            days before the load on)
 ///                    "datesEndNow": false,   (true: the dates move so that the newest
 ///                                             message arrived ten minutes ago)
 ///                    "messages": [ { "file": "mail/welcome.eml", "flags": "Seen,Flagged",

@@ -28,12 +28,29 @@ const QRegularExpression& attendeePattern()
     return attendee;
 }
 
+/// The subject of a scheduling mail about a task, as an event's is made: the task's summary
+/// for an assignment, with what happened to it before it otherwise ("Cancelled: Report").
+QByteArray taskSubject(const QString& method, const QString& vtodoXml)
+{
+    if (method == QLatin1String("CANCEL")) {
+        return schedulingSubject(QStringLiteral("Cancelled"), vtodoXml);
+    }
+    if (method == QLatin1String("COUNTER")) {
+        return schedulingSubject(QStringLiteral("New time proposed"), vtodoXml);
+    }
+    if (method == QLatin1String("REPLY")) {
+        return schedulingSubject(QStringLiteral("Reply"), vtodoXml);
+    }
+    const QByteArray summary = schedulingSubject(QString(), vtodoXml);
+    return summary.isEmpty() ? QByteArrayLiteral("Task") : summary;
+}
+
 } // namespace
 
 int putTaskMail(ServerState& state, const QString& login, const QString& mailboxName, const QString& from,
     const QString& method, const QString& vtodoXml)
 {
-    return putSchedulingMail(state, login, mailboxName, from.toUtf8(), "Task " + method.toUtf8(), method, vtodoXml);
+    return putSchedulingMail(state, login, mailboxName, from.toUtf8(), taskSubject(method, vtodoXml), method, vtodoXml);
 }
 
 int deliverTaskRequests(
@@ -46,8 +63,9 @@ int deliverTaskRequests(
         if (login.isEmpty() || login == organizerLogin) {
             continue;
         }
-        put += putTaskMail(state, login, QStringLiteral("INBOX"), organizerLogin + QLatin1Char('@') + state.domain,
-                   method, vtodoXml)
+        // From the organiser by name, titled with the task's summary, as an invitation is.
+        put += putSchedulingMail(state, login, QStringLiteral("INBOX"), schedulingSender(state, organizerLogin),
+                   taskSubject(method, vtodoXml), method, vtodoXml)
                 != 0
             ? 1
             : 0;

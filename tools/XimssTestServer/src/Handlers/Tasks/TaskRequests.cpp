@@ -171,14 +171,14 @@ bool removeTask(ServerState& state, const QString& login, const QString& mailbox
     return removeObject(state, login, mailboxName, origUid);
 }
 
-void generateTasks(Mailbox& mailbox, int count, quint32 seed, const QString& domain)
+void generateTasks(Mailbox& mailbox, int count, quint32 seed, const QString& domain, const QDateTime& from)
 {
     QRandomGenerator random(seed);
     static const char* const Verbs[] = { "Review", "Prepare", "Send", "Plan", "Check", "Update", "Call", "Write" };
     static const char* const Things[]
         = { "the budget", "the release notes", "the quarterly report", "the offer", "the agenda", "the contract" };
     static const int Priorities[] = { 1, 5, 9 };
-    const QDateTime base(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    const QDateTime base = from.isValid() ? from : QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
     for (int i = 0; i < count; ++i) {
         const QDateTime created = base.addSecs(qint64(i) * 3600);
         const QString stamp = created.toString(QStringLiteral("yyyyMMddThhmmssZ"));
