@@ -26,6 +26,7 @@
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
+#include "Tasks/TaskManager.h"
 #include "Transactions/FutureThen.h"
 #include "Utils/Gui/ThemeManager.h"
 #include <LibCore/QPromise.h>
@@ -889,6 +890,34 @@ void TaskWidget::onSmartFilterClicked()
     if (checked) {
         lblStatus->setText(checked->text());
     }
+}
+
+void TaskWidget::showEvent(QShowEvent* event)
+{
+    ModuleWidget::showEvent(event);
+    if (!m_listsAgain.isActive()) {
+        m_listsAgain.setInterval(2 * 60 * 1000);
+        connect(&m_listsAgain, &QTimer::timeout, this, &TaskWidget::readListsAgain, Qt::UniqueConnection);
+        m_listsAgain.start();
+        readListsAgain();
+    }
+}
+
+void TaskWidget::hideEvent(QHideEvent* event)
+{
+    m_listsAgain.stop();
+    ModuleWidget::hideEvent(event);
+}
+
+void TaskWidget::readListsAgain()
+{
+    TaskManagerBridge* bridge = currentBridge();
+    Kestrune::Environment::XIMSSAgent* agent = bridge ? bridge->agent() : nullptr;
+    // Signed out or still signing in, the lists come with the sign-in.
+    if (!agent || agent->state() != Kestrune::Environment::XIMSSAgent::Authorized)
+        return;
+    if (auto* tasks = agent->getPlugin<Tasks::TaskManager>())
+        tasks->readMailboxList();
 }
 
 void TaskWidget::changeEvent(QEvent* event)

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QSharedPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -139,8 +140,14 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    /// Asks the server for the account's task lists again: a list made on another device
+    /// reaches the tree when the page is shown and, while it is shown, every two minutes (the
+    /// server tells no other session of a new list).
+    void readListsAgain();
     void buildForm();
     void initProjectTreeView();
     void initTaskListView();
@@ -166,6 +173,7 @@ private:
     TasksUi::TreeProjectProxyModel* m_treeProxy = nullptr;
     /// The list menu and the list commands of the tree.
     TasksUi::TaskFolderActions* m_folderActions = nullptr;
+    QTimer m_listsAgain;
     QList<QMetaObject::Connection> m_connections;
     TasksUi::TaskPageServices* m_services;
     bool m_ownServices;

@@ -607,6 +607,25 @@ private Q_SLOTS:
         QTest::mouseClick(page.btnAll, Qt::LeftButton);
     }
 
+    // A list made on another device (the server has it, nothing told this session) is in the
+    // tree once the page is shown again; it stayed away until the program started again.
+    void aListMadeOnAnotherDeviceAppearsWhenThePageIsShown()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Holidays"));
+        });
+        QVERIFY(!listRow(page, QStringLiteral("Holidays")).isValid());
+        page.hide();
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(listRow(page, QStringLiteral("Holidays")).isValid(), 15000);
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.remove(QStringLiteral("Holidays"));
+        });
+    }
+
     void theTableHeaderMenuHidesAndShowsColumns()
     {
         TaskWidget& page = *m_page;
