@@ -108,6 +108,40 @@ private:
             case Kind::ChainRemove:
                 m_rules->removeMailRule(QStringLiteral("Passing ") + two(seededOf(step)));
                 break;
+            case Kind::FirstRename:
+                m_rules->renameMailRule(seeded, QStringLiteral("First ") + two(seededOf(step)));
+                break;
+            case Kind::SecondRename:
+                m_rules->renameMailRule(
+                    QStringLiteral("First ") + two(seededOf(step)), QStringLiteral("Second ") + two(seededOf(step)));
+                break;
+            case Kind::MadeAdd: {
+                auto rule = QSharedPointer<MailRule>::create(
+                    QStringLiteral("Made %1").arg(madeOf(step)), MailRule::Priority::_5);
+                rule->addCondition(
+                    MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, rule->name()));
+                rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("Junk")));
+                m_rules->addMailRule(rule);
+                break;
+            }
+            case Kind::MadeRename:
+                m_rules->renameMailRule(
+                    QStringLiteral("Made %1").arg(madeOf(step)), QStringLiteral("Named %1").arg(madeOf(step)));
+                break;
+            case Kind::MadePriority:
+                m_rules->updatePriority(QStringLiteral("Named %1").arg(madeOf(step)), MailRule::Priority::Highest);
+                break;
+            case Kind::RebornRemove:
+                m_rules->removeMailRule(seeded);
+                break;
+            case Kind::RebornAdd: {
+                auto rule = QSharedPointer<MailRule>::create(seeded, MailRule::Priority::_7);
+                rule->addCondition(MailRule::Condition::create(
+                    QStringLiteral("Subject"), ConditionOperator::Is, QStringLiteral("Again")));
+                rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("INBOX")));
+                m_rules->addMailRule(rule);
+                break;
+            }
             }
         }
         say(QStringLiteral("QUEUED %1").arg(journalRows()));
