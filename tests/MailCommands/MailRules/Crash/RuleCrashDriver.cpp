@@ -58,7 +58,8 @@ public:
         if (!m_rules) {
             return false;
         }
-        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
+        // Every notice the user would see: the account's, which the mail module's reach too.
+        connect(m_agent, &XIMSSAgent::error, this, &CrashDriver::told);
         if (m_mode == QLatin1String("queue")) {
             QTimer::singleShot(0, this, [this]() { queuePlan(); });
             return true;

@@ -54,7 +54,8 @@ public:
             return false;
         }
         m_manager->initialize();
-        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
+        // Every notice the user would see: the account's, which its modules' reach too.
+        connect(m_agent, &XIMSSAgent::error, this, &CrashDriver::told);
         connect(m_manager, &FolderManager::finishedReadingMailbox, this,
             [this](const QString& calendar) { m_read = m_read || calendar == Main; });
         CrashDriver::every100ms(this, [this]() { check(); });
