@@ -717,6 +717,37 @@ private Q_SLOTS:
         }
     }
 
+    // A rename the server carried out while the client ended before its answer, then a second
+    // rename of the rule made offline: the one queued row renames from the name the server
+    // now holds, once; nothing is told.
+    void aSecondRenameAfterARenameWhoseAnswerWasLostStartsFromTheServersName()
+    {
+        setServerRules({ spamRule() });
+        auto client = run();
+        QVERIFY(client->signIn());
+        m_server.server.injectFault(
+            XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("ruleRename")));
+        client->rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("First"));
+        QTRY_VERIFY(serverRules().value(0).startsWith(QLatin1String("First ")));
+        client.reset(); // the answer is still on its way
+        m_server.reset();
+        {
+            auto offline = run();
+            offline->rules->renameMailRule(QStringLiteral("First"), QStringLiteral("Second"));
+        }
+        QCOMPARE(journal(), QStringList { "MailRuleRename" });
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTRY_COMPARE(cachedRules(), QStringList { "Second|5|5" });
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleRename" }), QStringList { "ruleRename:First" });
+        QCOMPARE(serverRules(), QStringList { "Second 5 [condition Subject is *offer*] [action Store in Junk]" });
+        QCOMPARE(errors.count(), 0);
+    }
+
     // Two devices of one account: this one removed a rule while offline, the other renamed it
     // meanwhile (or removed it too). The server no longer lists the rule either way; a listed
     // rule of its body under a new name, which no other rule had when it was removed, is the
