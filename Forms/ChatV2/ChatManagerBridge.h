@@ -208,6 +208,10 @@ private:
         quint64 startedIn = 0;
     };
 
+    /// Whether a draft of @p chatName waits in the offline queue with no request on its way
+    /// (it sends the chat's draft as it is when it goes), or with @p startedToo also one on
+    /// its way.
+    bool hasQueuedDraft(const QString& chatName, bool startedToo = false) const;
     void init();
     void initBridgeConnections();
     void initContextConnections();

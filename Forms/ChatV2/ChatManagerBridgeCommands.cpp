@@ -155,7 +155,38 @@ void ChatManagerBridge::pinMessage(const QString& chatName, qint64 messageId, bo
 
 void ChatManagerBridge::editDraft(const QString& chatName, const ChatV2::Draft& draft)
 {
-    m_manager->editDraft(chatName, draft);
+    if (chatName.isEmpty() || !m_chatModel->hasChatItem(chatName)) {
+        return;
+    }
+    // Kept here at once (the chat's Draft column), and sent like any other change: now when
+    // the chat service is there, at the next connection otherwise, also after a restart.
+    ChatItem& item = m_chatModel->chatItem(chatName);
+    ChatV2::DraftUpdatedEvent kept;
+    kept.setChatName(chatName);
+    kept.setDraft(draft);
+    item.processEvent(kept);
+    m_chatModel->updateChat(chatName);
+    Q_EMIT chatUpdated(item.info());
+    if (hasQueuedDraft(chatName)) {
+        // One not yet sent sends the chat's draft as it is when it goes: this one.
+        return;
+    }
+    ChatCommandOfflineActionData record;
+    record.kind = ChatCommandOfflineActionData::Kind::Draft;
+    record.chatName = chatName;
+    prepareOfflineAction(ChatCommandOfflineAction::CreateAndSaveToDatabase(this, record, this));
+}
+
+bool ChatManagerBridge::hasQueuedDraft(const QString& chatName, bool startedToo) const
+{
+    for (const QueuedAction& entry : m_pendingActions) {
+        const auto* command = qobject_cast<const ChatCommandOfflineAction*>(entry.action);
+        if (command && !command->isOver() && command->record().kind == ChatCommandOfflineActionData::Kind::Draft
+            && command->record().chatName == chatName && (startedToo || command->sendsLater())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ChatManagerBridge::fetchGroupPhoto(const QString& chatName)

@@ -156,7 +156,15 @@ void ChatManagerBridge::upsertChatHelper(const ChatV2::ChatInfo& chat)
 {
     if (m_chatModel->hasChatItem(chat.chatName())) {
         ChatItem& item = m_chatModel->chatItem(chat.chatName());
-        item.setChat(chat);
+        if (hasQueuedDraft(chat.chatName(), true)) {
+            // The draft kept here while the server was away is newer than the server's: it
+            // stays until its own command has reached the server.
+            ChatV2::ChatInfo newer = chat;
+            newer.setDraft(item.info().draft());
+            item.setChat(newer);
+        } else {
+            item.setChat(chat);
+        }
         m_chatModel->updateChat(chat.chatName());
         Q_EMIT chatUpdated(item.info());
         Q_EMIT chatUpdatedV2(item);

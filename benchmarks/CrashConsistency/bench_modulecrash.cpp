@@ -9,7 +9,8 @@
 // The modules after the scale ("contacts", "mail rules", "storage", "calendar", "tasks") choose the
 // scenarios whose names begin with one of them, so that long runs can go side by side in separate
 // processes; without, every scenario runs.
-// scale 1: per module (contacts, mail rules, storage, calendar, tasks), 50 rounds with the session restored, 25 with a
+// scale 1: per module (contacts, mail rules, storage, calendar, tasks), 10 rounds of contacts, mail rules and calendar
+// replayed with no kill (every notice counts there too), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
 // 1 s (contacts: save, removal; mail rules and storage: rename, removal; calendar: publish, cancel; tasks:
 // publish, decline), and for tasks 10 whose offline storing is killed first; 0.1 for a try. Run
@@ -94,12 +95,14 @@ int main(int argc, char** argv)
         int queueKill = 0;
     };
     const QVector<Scenario> scenarios {
+        { QStringLiteral("contacts, no kill"), contactRound, rounds(10), 0, false, QString() },
         { QStringLiteral("contacts, session restored"), contactRound, rounds(50), 4, false, QString() },
         { QStringLiteral("contacts, new sessions"), contactRound, rounds(25), 4, true, QString() },
         { QStringLiteral("contacts, save answered 3 s late, killed after 1 s"), contactRound, rounds(10), 0, false,
             QStringLiteral("contactAppend") },
         { QStringLiteral("contacts, removal answered 3 s late, killed after 1 s"), contactRound, rounds(10), 0, false,
             QStringLiteral("messageRemove") },
+        { QStringLiteral("mail rules, no kill"), ruleRound, rounds(10), 0, false, QString() },
         { QStringLiteral("mail rules, session restored"), ruleRound, rounds(50), 4, false, QString() },
         { QStringLiteral("mail rules, new sessions"), ruleRound, rounds(25), 4, true, QString() },
         { QStringLiteral("mail rules, rename answered 3 s late, killed after 1 s"), ruleRound, rounds(10), 0, false,
@@ -112,6 +115,7 @@ int main(int argc, char** argv)
             QStringLiteral("fileRename") },
         { QStringLiteral("storage, removal answered 3 s late, killed after 1 s"), storageRound, rounds(10), 0, false,
             QStringLiteral("fileRemove") },
+        { QStringLiteral("calendar, no kill"), calendarRound, rounds(10), 0, false, QString() },
         { QStringLiteral("calendar, session restored"), calendarRound, rounds(50), 4, false, QString() },
         { QStringLiteral("calendar, new sessions"), calendarRound, rounds(25), 4, true, QString() },
         { QStringLiteral("calendar, publish answered 3 s late, killed after 1 s"), calendarRound, rounds(10), 0, false,

@@ -26,6 +26,8 @@ QVariant OfflineChatCommandDbProvider::kind() const
         return QStringLiteral("unpin");
     case Kind::CreateGroup:
         return QStringLiteral("createGroup");
+    case Kind::Draft:
+        return QStringLiteral("draft");
     }
     return QStringLiteral("pin");
 }
@@ -35,6 +37,7 @@ void OfflineChatCommandDbProvider::setKind(const QVariant& value)
     const QString text = value.toString();
     _object->kind = text == QLatin1String("createGroup") ? Kind::CreateGroup
         : text == QLatin1String("unpin")                 ? Kind::Unpin
+        : text == QLatin1String("draft")                 ? Kind::Draft
                                                          : Kind::Pin;
 }
 

@@ -82,11 +82,13 @@ struct DeleteMessageOfflineActionData
 /// One change of a chat that is not a message: a message pinned or unpinned, or a new group.
 struct ChatCommandOfflineActionData
 {
-    enum class Kind { Pin, Unpin, CreateGroup };
+    /// Draft: the chat's draft as it stands when the record is sent (its Draft column, kept
+    /// here the moment the user left it), so that the last draft saved is the one sent.
+    enum class Kind { Pin, Unpin, CreateGroup, Draft };
 
     QString uid;
     Kind kind = Kind::Pin;
-    /// The chat of a pin; for a new group, its subject (never empty).
+    /// The chat of a pin or a draft; for a new group, its subject (never empty).
     QString chatName;
     /// The message pinned or unpinned; for a new group, the moment its creation was asked for
     /// (milliseconds since the epoch; 0 in records of older versions) and how many groups of

@@ -2,6 +2,8 @@
 
 #include "ChatV2/ChatManager.h"
 #include "ChatV2/Manager/ResponseException.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Transactions/QtPromise/QPromise.h"
 
@@ -48,6 +50,19 @@ void ChatCommandOfflineAction::exec()
         return;
     }
     ChatV2::ChatManager* manager = bridge()->manager();
+    if (m_record.kind == Kind::Draft) {
+        // The chat's draft as it is now: a later draft of the chat, queued behind this one,
+        // sends the same, and the last one saved is what the server keeps.
+        ChatItemModel* chats = bridge()->chatModel();
+        if (!chats || !chats->hasChatItem(m_record.chatName)) {
+            accepted(); // the chat is gone, and its draft with it
+            return;
+        }
+        watchRepeatableRequest(
+            manager->editDraft(m_record.chatName, chats->chatItem(m_record.chatName).info().draft()),
+            [this]() { accepted(); }, [this](const ChatV2::ResponseException& error) { refused(error); });
+        return;
+    }
     if (m_record.kind != Kind::CreateGroup) {
         watchRepeatableRequest(
             manager->pinMessage(m_record.chatName, m_record.messageId, m_record.kind == Kind::Pin),

@@ -50,6 +50,9 @@ public:
     /// Does nothing (see above).
     void applyViewFirst() override;
     bool isOver() const override { return m_ended; }
+    /// Not ended and no request on its way: a draft sends the chat's draft as it is when its
+    /// request goes.
+    bool sendsLater() const { return !m_ended && !requestPending(); }
     /// A new group that asks the server about the groups made of it before it is sent: the
     /// actions after it wait for it, so that the server gets them in the user's order.
     bool looksFirst() const

@@ -621,6 +621,133 @@ private Q_SLOTS:
         QCOMPARE(again->rules->mailRules().mailRulesNames(), rename ? QStringList { "Offers" } : QStringList());
     }
 
+    // Two or three changes of one rule made offline one after the other reach the server as
+    // the user made them, each naming the rule as the change before left it; the cache ends in
+    // step, with its conditions, and nothing is told. With "answer lost", the first run ends
+    // while the server's answer to the first change is on its way (the server carried it out),
+    // and the next run goes on from what the server holds.
+    void aChainOfChangesOfOneRuleReachesTheServerInOrder_data()
+    {
+        QTest::addColumn<QString>("chain");
+        QTest::addColumn<QString>("lostAnswerOf");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("storedAfter");
+        const QString spam = QStringLiteral("[condition Subject is *offer*] [action Store in Junk]");
+        const QString invoices
+            = QStringLiteral("[comment files Invoice*] [condition Subject is Invoice*] [action Store in Projects]");
+        for (const QString& lost : { QString(), QStringLiteral("ruleRename"), QStringLiteral("ruleSet") }) {
+            const QString suffix = lost.isEmpty() ? QString() : QStringLiteral(", answer lost (%1)").arg(lost);
+            if (lost != QLatin1String("ruleSet")) {
+                QTest::newRow(qPrintable(QStringLiteral("renamed twice") + suffix))
+                    << "rename rename" << lost << QStringList { "Second 5 " + spam }
+                    << QStringList { "Second|5|5", "Second|*offer*" };
+            }
+            QTest::newRow(qPrintable(QStringLiteral("made, renamed, given the highest priority") + suffix))
+                << "add rename priority" << lost << QStringList { "Named 10 " + invoices, "Spam 5 " + spam }
+                << QStringList { "Named|10|5", "Spam|5|5", "Named|Invoice*", "Spam|*offer*" };
+        }
+        for (const QString& lost : { QString(), QStringLiteral("ruleRemove") }) {
+            QTest::newRow(qPrintable(QStringLiteral("removed, made again under its name")
+                + (lost.isEmpty() ? QString() : QStringLiteral(", answer lost (%1)").arg(lost))))
+                << "remove add" << lost << QStringList { "Spam 5 " + invoices }
+                << QStringList { "Spam|5|5", "Spam|Invoice*" };
+        }
+    }
+    void aChainOfChangesOfOneRuleReachesTheServerInOrder()
+    {
+        QFETCH(QString, chain);
+        QFETCH(QString, lostAnswerOf);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, storedAfter);
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            MailRuleManager* rules = offline->rules;
+            if (chain == QLatin1String("rename rename")) {
+                rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("First"));
+                rules->renameMailRule(QStringLiteral("First"), QStringLiteral("Second"));
+            } else if (chain == QLatin1String("add rename priority")) {
+                rules->addMailRule(
+                    newRule(QStringLiteral("Invoices"), QStringLiteral("Invoice*"), QStringLiteral("Projects")));
+                rules->renameMailRule(QStringLiteral("Invoices"), QStringLiteral("Named"));
+                rules->updatePriority(QStringLiteral("Named"), MailRule::Priority::Highest);
+            } else {
+                rules->removeMailRule(QStringLiteral("Spam"));
+                rules->addMailRule(
+                    newRule(QStringLiteral("Spam"), QStringLiteral("Invoice*"), QStringLiteral("Projects")));
+            }
+        }
+        if (!lostAnswerOf.isEmpty()) {
+            // The server carries the first change out and holds its answer back; the client
+            // ends meanwhile.
+            m_server.server.injectFault(
+                XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(lostAnswerOf));
+            auto first = run();
+            first->agent->prepareState();
+            const int before = requestOrder({ lostAnswerOf }).size();
+            QTRY_VERIFY_WITH_TIMEOUT(requestOrder({ lostAnswerOf }).size() > before, 10000);
+            QTest::qWait(300); // the server has acted; its answer is still held back
+            first.reset();
+        }
+        const auto stored = [this]() {
+            return cachedRules()
+                + rows(QStringLiteral("SELECT r.Name, c.Text FROM MailRuleConditions c "
+                                      "JOIN MailRules r ON r.IID = c.MailRuleId ORDER BY r.Name, c.Id"));
+        };
+        // The next start replays what is left; the one after it finds nothing to do.
+        for (int start = 0; start < 2; ++start) {
+            m_server.reset();
+            auto client = run();
+            QSignalSpy errors(client->manager, &FolderManager::error);
+            QVERIFY(client->signIn());
+            QTRY_COMPARE(journal(), QStringList());
+            QTRY_COMPARE(stored(), storedAfter);
+            QTest::qWait(200); // proves that nothing more is sent or told
+            QCOMPARE(serverRules(), serverAfter);
+            QCOMPARE(stored(), storedAfter);
+            QStringList told;
+            for (const auto& error : qAsConst(errors)) {
+                told << error.first().value<NotificationError>().header();
+            }
+            QCOMPARE(told, QStringList());
+            if (start == 1) {
+                QCOMPARE(requestOrder({ "ruleSet", "ruleUpdate", "ruleRename", "ruleRemove" }), QStringList());
+            }
+        }
+    }
+
+    // A rename the server carried out while the client ended before its answer, then a second
+    // rename of the rule made offline: the one queued row renames from the name the server
+    // now holds, once; nothing is told.
+    void aSecondRenameAfterARenameWhoseAnswerWasLostStartsFromTheServersName()
+    {
+        setServerRules({ spamRule() });
+        auto client = run();
+        QVERIFY(client->signIn());
+        m_server.server.injectFault(
+            XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("ruleRename")));
+        client->rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("First"));
+        QTRY_VERIFY(serverRules().value(0).startsWith(QLatin1String("First ")));
+        client.reset(); // the answer is still on its way
+        m_server.reset();
+        {
+            auto offline = run();
+            offline->rules->renameMailRule(QStringLiteral("First"), QStringLiteral("Second"));
+        }
+        QCOMPARE(journal(), QStringList { "MailRuleRename" });
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTRY_COMPARE(cachedRules(), QStringList { "Second|5|5" });
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleRename" }), QStringList { "ruleRename:First" });
+        QCOMPARE(serverRules(), QStringList { "Second 5 [condition Subject is *offer*] [action Store in Junk]" });
+        QCOMPARE(errors.count(), 0);
+    }
+
     // Two devices of one account: this one removed a rule while offline, the other renamed it
     // meanwhile (or removed it too). The server no longer lists the rule either way; a listed
     // rule of its body under a new name, which no other rule had when it was removed, is the

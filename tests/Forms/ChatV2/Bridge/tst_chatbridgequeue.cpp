@@ -61,6 +61,21 @@ QStringList messageCommands(const XimssTest::XimssTestServer& server)
     return commands;
 }
 
+/// The JSON of every chat command @p event the server got, in order.
+QList<QJsonObject> chatCommands(const XimssTest::XimssTestServer& server, const QString& event)
+{
+    QList<QJsonObject> found;
+    for (const auto& request : server.requests()) {
+        for (const auto& element : request.ximssRequests()) {
+            if (element.name() == QLatin1String("taskSendEvent")
+                && element.attribute(QStringLiteral("eventName")) == event) {
+                found << QJsonDocument::fromJson(element.text().toUtf8()).object();
+            }
+        }
+    }
+    return found;
+}
+
 /// The commands that change messages or chats, as "<command> <body, subject or message id>"
 /// ("pinMessage 3 true"), in the order the server got them.
 QStringList changeCommands(const XimssTest::XimssTestServer& server)
@@ -462,6 +477,44 @@ private Q_SLOTS:
         QVERIFY(alice.chat(user("bob")).hasDraft());
         alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("written") });
         QVERIFY(!alice.chat(user("bob")).hasDraft());
+    }
+
+    // A draft left while the server is away is kept in the chat's Draft column at once and
+    // reaches the server with the next connection, also after a restart; two drafts left
+    // before it send the last one. (The draft went only to the chat core, which dropped it
+    // offline: after the restart the chat had no draft, and no "editDraft" ever went out.)
+    void aDraftLeftOfflineIsKeptAcrossARestartAndSentAtTheNextConnection()
+    {
+        Account alice(*m_server);
+        synchronisedThenOffline(alice);
+        ChatV2::Draft first;
+        first.body = QStringLiteral("first words");
+        ChatV2::Draft last;
+        last.body = QStringLiteral("typed while the server was away");
+        alice.bridge->editDraft(user("bob"), first);
+        alice.bridge->editDraft(user("bob"), last);
+        QCOMPARE(alice.chat(user("bob")).draft().body, last.body);
+        QTRY_VERIFY(alice.sql(QStringLiteral("SELECT Draft FROM Chat WHERE Name = '%1';").arg(user("bob")))
+                        .contains(last.body));
+
+        // The process ends before the server is back and starts again.
+        alice.restart();
+        QTRY_VERIFY(alice.database());
+        QCOMPARE(alice.chat(user("bob")).draft().body, last.body);
+        m_server->clearRequests();
+        QVERIFY(alice.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
+        QVERIFY(alice.settle());
+        const QList<QJsonObject> sent = chatCommands(*m_server, QStringLiteral("editDraft"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(
+            sent.first().value(QStringLiteral("draft")).toObject().value(QStringLiteral("body")).toString(), last.body);
+        const std::optional<XimssTest::Chat> chat = m_server->chat(user("alice"), user("bob"));
+        QVERIFY(chat.has_value());
+        QCOMPARE(chat->userStates.value(user("alice")).draft.value(QStringLiteral("body")).toString(), last.body);
+        // The synchronisation at the connection left the draft kept here.
+        QCOMPARE(alice.chat(user("bob")).draft().body, last.body);
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("0"));
     }
 
     void aRestoredForwardsTargetSurvivesTheFirstSynchronisationOnly()

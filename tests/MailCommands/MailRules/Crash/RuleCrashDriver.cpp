@@ -58,7 +58,8 @@ public:
         if (!m_rules) {
             return false;
         }
-        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
+        // Every notice the user would see: the account's, which the mail module's reach too.
+        connect(m_agent, &XIMSSAgent::error, this, &CrashDriver::told);
         if (m_mode == QLatin1String("queue")) {
             QTimer::singleShot(0, this, [this]() { queuePlan(); });
             return true;
@@ -108,6 +109,40 @@ private:
             case Kind::ChainRemove:
                 m_rules->removeMailRule(QStringLiteral("Passing ") + two(seededOf(step)));
                 break;
+            case Kind::FirstRename:
+                m_rules->renameMailRule(seeded, QStringLiteral("First ") + two(seededOf(step)));
+                break;
+            case Kind::SecondRename:
+                m_rules->renameMailRule(
+                    QStringLiteral("First ") + two(seededOf(step)), QStringLiteral("Second ") + two(seededOf(step)));
+                break;
+            case Kind::MadeAdd: {
+                auto rule = QSharedPointer<MailRule>::create(
+                    QStringLiteral("Made %1").arg(madeOf(step)), MailRule::Priority::_5);
+                rule->addCondition(
+                    MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, rule->name()));
+                rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("Junk")));
+                m_rules->addMailRule(rule);
+                break;
+            }
+            case Kind::MadeRename:
+                m_rules->renameMailRule(
+                    QStringLiteral("Made %1").arg(madeOf(step)), QStringLiteral("Named %1").arg(madeOf(step)));
+                break;
+            case Kind::MadePriority:
+                m_rules->updatePriority(QStringLiteral("Named %1").arg(madeOf(step)), MailRule::Priority::Highest);
+                break;
+            case Kind::RebornRemove:
+                m_rules->removeMailRule(seeded);
+                break;
+            case Kind::RebornAdd: {
+                auto rule = QSharedPointer<MailRule>::create(seeded, MailRule::Priority::_7);
+                rule->addCondition(MailRule::Condition::create(
+                    QStringLiteral("Subject"), ConditionOperator::Is, QStringLiteral("Again")));
+                rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("INBOX")));
+                m_rules->addMailRule(rule);
+                break;
+            }
             }
         }
         say(QStringLiteral("QUEUED %1").arg(journalRows()));

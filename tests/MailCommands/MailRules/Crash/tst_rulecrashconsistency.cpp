@@ -1,5 +1,7 @@
-// The mail rule client killed (SIGKILL) again and again while it replays forty changes made
-// offline (new rules, renames, removals, priorities, a rename and then a removal of one rule),
+// The mail rule client killed (SIGKILL) again and again while it replays sixty-one changes made
+// offline (new rules, renames, removals, priorities, and chains of changes of one rule: a rename
+// then a removal, two renames, a new rule renamed and given a priority, a removal and a new rule
+// of the same name),
 // with its session restored or, after a server restart, a new one; and the deterministic case
 // of a rename or removal the server carried out while its answer was held back 3 s and the
 // client killed after 1 s. In the end the server holds the rules as planned, the client's

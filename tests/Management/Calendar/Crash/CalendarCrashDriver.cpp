@@ -54,7 +54,8 @@ public:
             return false;
         }
         m_manager->initialize();
-        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
+        // Every notice the user would see: the account's, which its modules' reach too.
+        connect(m_agent, &XIMSSAgent::error, this, &CrashDriver::told);
         connect(m_manager, &FolderManager::finishedReadingMailbox, this,
             [this](const QString& calendar) { m_read = m_read || calendar == Main; });
         CrashDriver::every100ms(this, [this]() { check(); });
@@ -132,6 +133,27 @@ private:
                 event->setSummary(QStringLiteral("Edited e%1").arg(i));
                 run(m_manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()));
                 run(m_manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString()));
+            }
+        }
+        for (int i = 0; i < Briefs; ++i) {
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setSummary(QStringLiteral("Brief %1").arg(i));
+            event->setDateStart(QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC).addDays(i));
+            event->setDateEnd(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC).addDays(i));
+            event->setOrganizerFlag(true);
+            event->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+            event->applyDetails();
+            if (!m_manager->publishNewEvent(event, m_manager->getMailbox(Main), true)) {
+                say(QStringLiteral("NOTICE Brief %1 not kept").arg(i));
+                continue;
+            }
+            if (const auto opened = events.eventBy(event->eventUid())) {
+                opened->setSummary(QStringLiteral("Brief %1 edited").arg(i));
+                opened->applyDetails();
+                run(m_manager->createEventCommand<CalendarEventPublishCommand>(opened, true, QString()));
+            }
+            if (const auto edited = events.eventBy(event->eventUid())) {
+                run(m_manager->createEventCommand<CalendarEventCancelCommand>(edited, false, QString()));
             }
         }
         m_queued = true;

@@ -9,6 +9,8 @@
 //              them are opened again and saved as "New <i> edited" (a second publish)
 //   Cancels    the events c<i> are cancelled
 //   Chains     the events e<i> get the summary "Edited e<i>", then are cancelled
+//   Briefs     new events "Brief <i>" (no attendees), opened again and saved as "Brief <i>
+//              edited", then cancelled (a chain of three of one new event: none is left)
 //
 // In the end the server holds "Changed u<i>" and each new event's last summary once each,
 // and bob has one invitation per new event, with that summary.
@@ -24,6 +26,7 @@ constexpr int Publishes = 12;
 constexpr int Cancels = 8;
 constexpr int Chains = 4;
 constexpr int NewEdits = 4;
+constexpr int Briefs = 3;
 
 /// The summary the new event @p i ends with.
 inline QString newSummary(int i)

@@ -167,6 +167,21 @@ private:
         case Kind::TwiceSecond:
             edit(seedAddress(seededOf(step)), QStringLiteral("Twice ") + two(seededOf(step)));
             break;
+        case Kind::RebornRemove:
+            run(m_contacts->createPeerCommand<AddressBookRemove>(stored(seedAddress(seededOf(step)))));
+            break;
+        case Kind::RebornNew:
+            save(QSharedPointer<AddressPeer>::create(seedAddress(seededOf(step)), rebornName(step)));
+            break;
+        case Kind::ShortNew:
+            save(QSharedPointer<AddressPeer>::create(shortAddress(step), shortName(step)));
+            break;
+        case Kind::ShortEdit:
+            edit(shortAddress(step), shortName(step) + QStringLiteral(" edited"));
+            break;
+        case Kind::ShortRemove:
+            run(m_contacts->createPeerCommand<AddressBookRemove>(stored(shortAddress(step))));
+            break;
         }
     }
 

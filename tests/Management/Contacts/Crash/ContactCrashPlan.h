@@ -14,8 +14,12 @@
 //                 went out, so neither change reaches the server
 //   steps 64..67  Seed 27 and 28 edited to "Once NN", then to "Twice NN" (two saves of a card;
 //                 the second waits behind the first, which replaces the card under a new UID)
+//   steps 68..71  Seed 29 and 30 removed, then a new contact "Reborn NN" of the same address
+//                 made (a chain of two over one address)
+//   steps 72..77  a new contact "Short N" (shortN@example.test), edited to "Short N edited",
+//                 then removed (a chain of three; nothing of it reaches the server)
 //
-// Seed 29..31 are left alone. In the end the server holds each card once, as the plan says.
+// Seed 31..33 are left alone. In the end the server holds each card once, as the plan says.
 
 #include <QString>
 #include <QStringList>
@@ -23,10 +27,10 @@
 namespace ContactCrashPlan {
 
 inline const QString Book = QStringLiteral("Contacts");
-constexpr int Seeded = 32;
-constexpr int Steps = 68;
+constexpr int Seeded = 34;
+constexpr int Steps = 78;
 /// The first seeded card no step acts on.
-constexpr int LeftAlone = 29;
+constexpr int LeftAlone = 31;
 
 enum class Kind {
     New,
@@ -39,7 +43,12 @@ enum class Kind {
     BriefNew,
     BriefRemove,
     TwiceFirst,
-    TwiceSecond
+    TwiceSecond,
+    RebornRemove,
+    RebornNew,
+    ShortNew,
+    ShortEdit,
+    ShortRemove
 };
 
 inline Kind kindOf(int step)
@@ -62,7 +71,14 @@ inline Kind kindOf(int step)
     if (step < 64) {
         return (step - 60) % 2 == 0 ? Kind::BriefNew : Kind::BriefRemove;
     }
-    return (step - 64) % 2 == 0 ? Kind::TwiceFirst : Kind::TwiceSecond;
+    if (step < 68) {
+        return (step - 64) % 2 == 0 ? Kind::TwiceFirst : Kind::TwiceSecond;
+    }
+    if (step < 72) {
+        return (step - 68) % 2 == 0 ? Kind::RebornRemove : Kind::RebornNew;
+    }
+    const int at = (step - 72) % 3;
+    return at == 0 ? Kind::ShortNew : at == 1 ? Kind::ShortEdit : Kind::ShortRemove;
 }
 
 /// A ChainNewEdit step saved as the card editor saves: the command alone, which writes the
@@ -89,6 +105,9 @@ inline QString seedAddress(int n)
 /// The seeded card step @p step acts on (Edit, Remove, the first chain and the two edits).
 inline int seededOf(int step)
 {
+    if (step >= 68) {
+        return 29 + (step - 68) / 2;
+    }
     if (step >= 64) {
         return 27 + (step - 64) / 2;
     }
@@ -116,6 +135,22 @@ inline QString briefAddress(int step)
     return QStringLiteral("brief%1@example.test").arg((step - 60) / 2);
 }
 
+/// The contact a RebornNew step makes in place of the seeded card removed before it.
+inline QString rebornName(int step)
+{
+    return QStringLiteral("Reborn ") + two(seededOf(step));
+}
+
+/// The contact of the Short chain that @p step acts on.
+inline QString shortName(int step)
+{
+    return QStringLiteral("Short %1").arg((step - 72) / 3);
+}
+inline QString shortAddress(int step)
+{
+    return QStringLiteral("short%1@example.test").arg((step - 72) / 3);
+}
+
 /// The names the server must hold in the end, sorted.
 inline QStringList expectedNames()
 {
@@ -133,6 +168,9 @@ inline QStringList expectedNames()
             break;
         case Kind::TwiceSecond:
             names << QStringLiteral("Twice ") + two(seededOf(step));
+            break;
+        case Kind::RebornNew:
+            names << rebornName(step);
             break;
         default:
             break;

@@ -302,15 +302,43 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVec
     QSet<qint64> queued;
     Replay::Rules rules;
     const QString name = folder->fullName();
-    rules.busy = [this, &queued, &name, group](const OfflineChange& row) {
-        // The first replayable row of a record runs; the others wait for it.
-        if (!isRecordChanging(row.iid(), group) && !queued.contains(row.iid())) {
-            queued.insert(row.iid());
+    // The removals of contacts still to go out, by address: a save of another contact of that
+    // address, made after the removal, waits for it (an address is one contact of the book, and
+    // its changes go in the order made). Sent side by side, a killed run left the removal to
+    // go again, which found the card gone and the new contact's card in its place, and told
+    // of another device that had kept its version.
+    QHash<QString, QVector<QPair<qint64, qint64>>> removals;
+    if (!group) {
+        QHash<qint64, QString> addresses;
+        if (!removalAddresses(table, changes, addresses, removals)) {
+            failures << table.lastError();
             return false;
         }
-        m_replayAfterSuccess.insert(name);
-        return true;
-    };
+        rules.busy = [this, &queued, &name, group, addresses, &removals](const OfflineChange& row) {
+            const QString address = row.command() == QLatin1String("save") ? addresses.value(row.iid()) : QString();
+            const QVector<QPair<qint64, qint64>> earlier = removals.value(address);
+            const bool behindRemoval = !address.isEmpty()
+                && std::any_of(earlier.cbegin(), earlier.cend(), [&row](const QPair<qint64, qint64>& removal) {
+                       return removal.first < row.id() && removal.second != row.iid();
+                   });
+            if (!behindRemoval && !isRecordChanging(row.iid(), group) && !queued.contains(row.iid())) {
+                queued.insert(row.iid());
+                return false;
+            }
+            m_replayAfterSuccess.insert(name);
+            return true;
+        };
+    } else {
+        rules.busy = [this, &queued, &name, group](const OfflineChange& row) {
+            // The first replayable row of a record runs; the others wait for it.
+            if (!isRecordChanging(row.iid(), group) && !queued.contains(row.iid())) {
+                queued.insert(row.iid());
+                return false;
+            }
+            m_replayAfterSuccess.insert(name);
+            return true;
+        };
+    }
     // The records of the rows the replay will look at in one read, not one read per row: not
     // those of records with a command under way (a run after each success of a waiting row
     // would read them all again), nor of rows that are not sent again.
@@ -333,6 +361,40 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVec
     };
     rules.report = report;
     m_replay.replay(changes, journal, rules);
+    return true;
+}
+
+template <typename Table>
+bool AddressBook::removalAddresses(const Table& table, const QVector<QSharedPointer<OfflineChange>>& changes,
+    QHash<qint64, QString>& addresses, QHash<QString, QVector<QPair<qint64, qint64>>>& removals) const
+{
+    QVector<qint64> keys;
+    for (const auto& change : changes) {
+        if (change && OfflineJournal::isReplayable(*change)
+            && (change->command() == QLatin1String("remove") || change->command() == QLatin1String("save"))) {
+            keys.append(change->iid());
+        }
+    }
+    if (keys.isEmpty()) {
+        return true;
+    }
+    const auto records = table.selectByKeys(keys);
+    if (table.isError()) {
+        return false;
+    }
+    for (const auto& record : records) {
+        if (record && !record->getPeer().isEmpty()) {
+            addresses.insert(record->iid(), record->getPeer().toLower());
+        }
+    }
+    for (const auto& change : changes) {
+        const QString address = change ? addresses.value(change->iid()) : QString();
+        if (address.isEmpty() || change->command() != QLatin1String("remove")
+            || !OfflineJournal::isReplayable(*change)) {
+            continue;
+        }
+        removals[address].append(qMakePair(qint64(change->id()), change->iid()));
+    }
     return true;
 }
 

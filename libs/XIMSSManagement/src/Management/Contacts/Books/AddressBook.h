@@ -6,6 +6,8 @@
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -120,6 +122,12 @@ private:
     /// Whether a command of the contact (or, with @p group, the group) of local key @p iid
     /// has started its journal row and not finished.
     bool isRecordChanging(qint64 iid, bool group) const;
+    /// The addresses of the contacts of @p changes that are saved or removed (by local key,
+    /// lower case), and the replayable removals of each address (journal key and local key);
+    /// false on a failed read (the table's last error).
+    template <typename Table>
+    bool removalAddresses(const Table& table, const QVector<QSharedPointer<OfflineChange>>& changes,
+        QHash<qint64, QString>& addresses, QHash<QString, QVector<QPair<qint64, qint64>>>& removals) const;
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;

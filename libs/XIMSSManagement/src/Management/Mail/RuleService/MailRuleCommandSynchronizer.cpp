@@ -8,9 +8,12 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,11 @@ QSet<QString> namesOf(const OfflineChange& row)
             = params.value(QStringLiteral("newRule")).toObject().value(QStringLiteral("Name")).toString();
         if (!renamed.isEmpty()) {
             names.insert(renamed);
+        }
+        for (const QJsonValue& earlier : params.value(QStringLiteral("earlierNames")).toArray()) {
+            if (!earlier.toString().isEmpty()) {
+                names.insert(earlier.toString());
+            }
         }
     }
     return names;
@@ -147,15 +155,16 @@ void MailRuleCommandSynchronizer::registerCommands()
     });
     m_replay.add(QStringLiteral("MailRuleRemove"), [this](const auto& change, const auto&) -> MailRuleCommand* {
         auto theirsKept = QSharedPointer<bool>::create(false);
-        auto* command = make<MailRuleRemove>(change, [theirsKept](MailRuleRemove* remove, MailRuleManager* manager) {
-            return [manager, name = remove->name(), theirsKept]() {
-                if (*theirsKept) {
-                    manager->keepChangedAgainstRemoval(name);
-                } else {
-                    manager->applyReplayedRemove(name);
-                }
-            };
-        });
+        auto* command = make<MailRuleRemove>(
+            change, [theirsKept, id = change->iid()](MailRuleRemove* remove, MailRuleManager* manager) {
+                return [manager, name = remove->name(), theirsKept, id]() {
+                    if (*theirsKept) {
+                        manager->keepChangedAgainstRemoval(name);
+                    } else {
+                        manager->applyReplayedRemove(name, id);
+                    }
+                };
+            });
         if (command) {
             // Not listed: removed, here by an earlier run or there by another device, or renamed
             // there. A rule of its body under a new name is taken for the renamed one: it is
@@ -193,26 +202,41 @@ void MailRuleCommandSynchronizer::registerCommands()
     m_replay.add(QStringLiteral("MailRuleRename"), [this](const auto& change, const auto&) -> MailRuleCommand* {
         auto removedThere = QSharedPointer<bool>::create(false);
         auto* command = make<MailRuleRename>(change, [removedThere](MailRuleRename* rename, MailRuleManager* manager) {
-            return [manager, oldName = rename->oldName(), newName = rename->newName(), removedThere]() {
+            // What the server held the rule by is known once it was sent: read then.
+            return [manager, rename, newName = rename->newName(), removedThere]() {
                 if (*removedThere) {
-                    manager->dropRemovedElsewhere(oldName, newName);
+                    manager->dropRemovedElsewhere(rename->oldName(), newName);
                 } else {
-                    manager->applyReplayedRename(oldName, newName);
+                    manager->applyReplayedRename(rename->sentFrom(), newName);
                 }
             };
         });
         if (command) {
-            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), oldName = command->oldName(),
-                                         newName = command->newName(), removedThere]() {
-                if (!manager) {
-                    return false;
+            // A rule renamed here twice or more is renamed from the name the server holds:
+            // the first of the names it had here (a rename of an earlier run went through and
+            // its answer was lost), and the new name alone listed is the rename done.
+            const QStringList before = command->namesBefore();
+            command->setNameOnServer([manager = QPointer<MailRuleManager>(m_manager), before]() {
+                for (const QString& name : before) {
+                    if (manager && manager->isListedOnServer(name)) {
+                        return name;
+                    }
                 }
-                if (manager->isListedOnServer(newName) && !manager->isListedOnServer(oldName)) {
-                    return true;
-                }
-                *removedThere = manager->isRemovedThere(oldName, newName);
-                return *removedThere;
+                return QString();
             });
+            command->setDoneOnServer(
+                [manager = QPointer<MailRuleManager>(m_manager), before, newName = command->newName(), removedThere]() {
+                    if (!manager) {
+                        return false;
+                    }
+                    const bool heldBefore = std::any_of(before.cbegin(), before.cend(),
+                        [&manager](const QString& name) { return manager->isListedOnServer(name); });
+                    if (manager->isListedOnServer(newName) && !heldBefore) {
+                        return true;
+                    }
+                    *removedThere = !heldBefore && manager->isRemovedThere(before.first(), newName);
+                    return *removedThere;
+                });
         }
         return command;
     });
@@ -271,6 +295,13 @@ void MailRuleCommandSynchronizer::registerCommands()
                 });
         }
         return command;
+    });
+}
+
+bool MailRuleCommandSynchronizer::carries(int rowId) const
+{
+    return std::any_of(m_commands.cbegin(), m_commands.cend(), [rowId](const MailRuleCommand* command) {
+        return command->offlineChange() && command->offlineChange()->id() == rowId;
     });
 }
 

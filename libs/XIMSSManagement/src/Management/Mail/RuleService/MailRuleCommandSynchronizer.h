@@ -35,6 +35,8 @@ public:
     void sync();
     /// The command of one journal row, bound to it; null for an unknown command name.
     MailRuleCommand* createCommand(QSharedPointer<OfflineChange> change);
+    /// Whether a command of the running pass carries the journal row @p rowId.
+    bool carries(int rowId) const;
 
 Q_SIGNALS:
     void syncFinished();

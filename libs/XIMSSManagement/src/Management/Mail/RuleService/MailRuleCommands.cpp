@@ -86,8 +86,19 @@ void MailRuleRename::serverCommand()
         emitSucceeded();
         return;
     }
+    m_sentFrom = m_oldName;
+    if (m_nameOnServer) {
+        if (const QString held = m_nameOnServer(); !held.isEmpty()) {
+            m_sentFrom = held;
+        }
+    }
+    if (m_sentFrom == m_newName) {
+        // Renamed back to the name the server holds: nothing to send.
+        emitSucceeded();
+        return;
+    }
     agent()->startTransaction(
-        new tran_MailRuleRename(m_oldName, m_newName, this, [this](Transaction* t) { onTransactionFinish(t); }));
+        new tran_MailRuleRename(m_sentFrom, m_newName, this, [this](Transaction* t) { onTransactionFinish(t); }));
 }
 
 QString MailRuleRename::params() const
@@ -182,8 +193,12 @@ QString MailRuleCommandSerializator::serialize(const MailRuleRemove* command) co
 
 QString MailRuleCommandSerializator::serialize(const MailRuleRename* command) const
 {
-    return jsonText(
-        { { QStringLiteral("oldName"), command->oldName() }, { QStringLiteral("newName"), command->newName() } });
+    QJsonObject object { { QStringLiteral("oldName"), command->oldName() },
+        { QStringLiteral("newName"), command->newName() } };
+    if (!command->earlierNames().isEmpty()) {
+        object.insert(QStringLiteral("earlierNames"), QJsonArray::fromStringList(command->earlierNames()));
+    }
+    return jsonText(object);
 }
 
 QString MailRuleCommandSerializator::serialize(const MailRuleUpdate* command) const
@@ -251,6 +266,11 @@ bool MailRuleCommandSerializator::deserialize(const QString& text, MailRuleRenam
     const bool ok = deserialize(text, object);
     command->setOldName(object.value(QStringLiteral("oldName")).toString());
     command->setNewName(object.value(QStringLiteral("newName")).toString());
+    QStringList earlier;
+    for (const QJsonValue& name : object.value(QStringLiteral("earlierNames")).toArray()) {
+        earlier << name.toString();
+    }
+    command->setEarlierNames(earlier);
     return ok;
 }
 

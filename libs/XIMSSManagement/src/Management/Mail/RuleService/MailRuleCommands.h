@@ -8,6 +8,9 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class Transaction;
 
@@ -68,6 +71,11 @@ private:
 };
 
 /// "MailRuleRename".
+///
+/// A rename of a rule whose earlier rename still waits in the journal replaces that row (one
+/// waiting row per rule and command): it renames from the name the server last knew
+/// (oldName) and keeps the names the rule had here in between (earlierNames), one of which the
+/// server may hold when an earlier run's rename went through and its answer was lost.
 class MailRuleRename : public MailRuleCommand
 {
     Q_OBJECT
@@ -79,6 +87,17 @@ public:
     void setOldName(const QString& name) { m_oldName = name; }
     QString newName() const { return m_newName; }
     void setNewName(const QString& name) { m_newName = name; }
+    /// The names between oldName and newName, oldest first; empty for a single rename.
+    QStringList earlierNames() const { return m_earlierNames; }
+    void setEarlierNames(const QStringList& names) { m_earlierNames = names; }
+    /// oldName and the earlier names, oldest first: every name the server may hold the rule by.
+    QStringList namesBefore() const { return QStringList { m_oldName } + m_earlierNames; }
+    /// For a command whose rule had several names: @p nameOnServer tells which of
+    /// namesBefore() the server holds (empty when it cannot tell); the rename is sent from
+    /// that name, oldName otherwise. Set before exec().
+    void setNameOnServer(std::function<QString()> nameOnServer) { m_nameOnServer = std::move(nameOnServer); }
+    /// The name the request was sent from (after exec(); oldName until then).
+    QString sentFrom() const { return m_sentFrom.isEmpty() ? m_oldName : m_sentFrom; }
 
 protected:
     void serverCommand() override;
@@ -90,6 +109,9 @@ private:
 
     QString m_oldName;
     QString m_newName;
+    QStringList m_earlierNames;
+    std::function<QString()> m_nameOnServer;
+    QString m_sentFrom;
 };
 
 /// "MailRuleUpdate": replaces the rule of the old name by the new rule. The new rule is

@@ -261,13 +261,17 @@ bool MailRuleManager::hasPendingChange(const QString& name) const
             return true;
         }
     }
-    // A rule renamed here is still listed under its old name until the replay renames it.
+    // A rule renamed here is still listed under its old name (or a name it had here in
+    // between) until the replay renames it.
     const MailRuleCommandSerializator serializator;
     for (const QString& command : { QStringLiteral("MailRuleRename"), QStringLiteral("MailRuleUpdate") }) {
         for (const auto& row : m_journal->selectByCommand(command)) {
             QJsonObject params;
-            if (serializator.deserialize(row->param(), params)
-                && params.value(QStringLiteral("oldName")).toString() == name) {
+            if (!serializator.deserialize(row->param(), params)) {
+                continue;
+            }
+            if (params.value(QStringLiteral("oldName")).toString() == name
+                || params.value(QStringLiteral("earlierNames")).toArray().contains(QJsonValue(name))) {
                 return true;
             }
         }
@@ -692,6 +696,23 @@ void MailRuleManager::renameMailRule(const QString& oldName, const QString& newN
     auto* command = createMailRuleCommand<MailRuleRename>(rule);
     command->setOldName(oldName);
     command->setNewName(newName);
+    // The row replaces an earlier rename of the rule still waiting in the journal (one row per
+    // rule and command): it renames from where that one started, or it asked the server for a
+    // name the server never had ("Rule not found", for good, told at every start).
+    if (const QSharedPointer<MailRuleRename> earlier = waitingRenameOf(rule->id())) {
+        command->setOldName(earlier->oldName());
+        command->setEarlierNames(earlier->earlierNames() + QStringList { oldName });
+        const QStringList before = command->namesBefore();
+        command->setNameOnServer([this, before]() {
+            QMutexLocker locker(&m_lock);
+            for (const QString& name : before) {
+                if (m_listed && m_serverRules.contains(name)) {
+                    return name;
+                }
+            }
+            return QString();
+        });
+    }
     const bool journalled = command->journalWith([&]() {
         updateLocalMailRule(rule, oldName);
         return true;
@@ -700,8 +721,34 @@ void MailRuleManager::renameMailRule(const QString& oldName, const QString& newN
     m_localRules.update(rule);
     if (journalled) {
         connect(command, &AbstractCommand::finished, this, &MailRuleManager::renameMailRuleFinished);
+        if (const QSharedPointer<OfflineChange> row = command->offlineChange()) {
+            m_sending.insert(row->id());
+            connect(command, &AbstractCommand::finished, this, [this, id = row->id()]() { m_sending.remove(id); });
+        }
         command->exec();
     }
+}
+
+QSharedPointer<MailRuleRename> MailRuleManager::waitingRenameOf(qint64 id) const
+{
+    if (!m_journal || id == MailRule::InvalidId) {
+        return {};
+    }
+    auto rows = m_journal->selectUnique(id, QStringLiteral("MailRuleRename"));
+    OfflineJournal::sortInUserOrder(rows);
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        // A row on its way to the server may be carried out there: the new rename goes behind
+        // it, from the name it gives.
+        if (!*row || !OfflineJournal::isReplayable(**row) || m_sending.contains((*row)->id())
+            || (m_replay && m_replay->carries((*row)->id()))) {
+            continue;
+        }
+        auto earlier = QSharedPointer<MailRuleRename>::create(nullptr, QSqlDatabase());
+        if (MailRuleCommandSerializator().deserialize((*row)->param(), earlier.data())) {
+            return earlier;
+        }
+    }
+    return {};
 }
 
 // The replay's results -----------------------------------------------------------------
@@ -738,9 +785,22 @@ void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
     if (!rule || rule->name().isEmpty()) {
         return;
     }
-    markReplayed(rule);
     noteOnServer(QString(), rule);
     noteServerCopy(QString(), rule);
+    // Changed here since it was made (renamed, a new priority): the cache holds the rule as
+    // those changes left it, and only its state follows. Written back in the form the add
+    // sent, its row took the old name beside the renamed one's id ("UNIQUE constraint failed:
+    // MailRules.IID", told at every replay) and lost the renamed rule's conditions.
+    const auto held = std::find_if(m_localRules.rules().cbegin(), m_localRules.rules().cend(),
+        [&rule](const MailRules::Rule& cached) { return cached && cached->id() == rule->id(); });
+    if (rule->id() != MailRule::InvalidId && held != m_localRules.rules().cend()) {
+        markReplayed(*held);
+        if (tablesReady() && !m_rules->updateObjectState((*held)->id(), (*held)->objectState())) {
+            reportDbError(m_rules->lastError());
+        }
+        return;
+    }
+    markReplayed(rule);
     if (!updateLocalMailRule(rule, QString())) {
         KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
         return;
@@ -772,12 +832,17 @@ void MailRuleManager::noteServerCopy(const QString& goneName, const QSharedPoint
     }
 }
 
-void MailRuleManager::applyReplayedRemove(const QString& name)
+void MailRuleManager::applyReplayedRemove(const QString& name, qint64 id)
 {
     QMutexLocker locker(&m_lock);
     noteOnServer(name, nullptr);
     noteServerCopy(name, nullptr);
     const MailRules::Rule held = m_localRules.at(name);
+    if (held && id != MailRule::InvalidId && held->id() != id && held->objectState() == Kestrune::Environment::osNew) {
+        // A rule made here again under the name after the removal, its addition still to go
+        // out behind it: not the one removed.
+        return;
+    }
     if (!tablesReady()
         || !inTransaction([&]() { return removeLocalMailRule(name, held ? held->id() : MailRule::InvalidId); })) {
         KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);

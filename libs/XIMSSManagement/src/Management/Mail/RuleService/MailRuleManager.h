@@ -18,6 +18,7 @@ class MailManager;
 class MailRuleCommandSynchronizer;
 class MailRulesDbProvider;
 class MailRuleConditionsDbProvider;
+class MailRuleRename;
 class MailRuleActionsDbProvider;
 class MailRulesOfflineChangesDbProvider;
 class QSqlError;
@@ -126,7 +127,8 @@ public:
 
     // What the replay does with a change the server accepted: the cache follows it, in state 5.
     void applyReplayedAdd(QSharedPointer<MailRule> rule);
-    void applyReplayedRemove(const QString& name);
+    /// @p id: the cached rule the removal was made on (its journal row's IID).
+    void applyReplayedRemove(const QString& name, qint64 id);
     void applyReplayedRename(const QString& oldName, const QString& newName);
     void applyReplayedUpdate(const QString& oldName, QSharedPointer<MailRule> newRule);
     void applyReplayedPriority(const QString& name, MailRule::Priority priority);
@@ -148,6 +150,9 @@ private:
     void onAcceptedMailRule(QSharedPointer<MailRule> rule);
     void onAcceptedMailRules();
     void startRead(const QString& name, int token);
+    /// The rename of the rule @p id waiting in the journal that no request carries yet, read
+    /// from its row; null without one.
+    QSharedPointer<MailRuleRename> waitingRenameOf(qint64 id) const;
     /// Whether a change of the rule of that name made here still waits for the server.
     bool hasPendingChange(const QString& name) const;
     /// The listed rules as a replayed change left them: @p goneName no longer there, a copy of
@@ -195,6 +200,8 @@ private:
     /// A listing has succeeded since the cache was loaded: m_serverRules names every rule the
     /// server holds (as the replayed changes have changed them since).
     bool m_listed = false;
+    /// The journal rows of the manager's own rename requests on their way to the server.
+    QSet<int> m_sending;
     /// The rules whose removal on another device the user has been told of since the listing.
     QSet<QString> m_toldRemoved;
 };
