@@ -188,8 +188,7 @@ void AudioMediaObject::sendAudioData()
     if (!m_input) {
         return;
     }
-    m_captureBuffer.append(m_input->inputData());
-    m_input->clear();
+    m_captureBuffer.append(m_input->takeInputData());
     if (!m_streamer || m_frameBytes <= 0) {
         m_captureBuffer.clear();
         return;
