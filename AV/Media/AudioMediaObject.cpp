@@ -183,6 +183,11 @@ void AudioMediaObject::startSilenceTimer()
     m_silenceTimer->start(SilenceIntervalMs);
 }
 
+PlaybackQueue::Counts AudioMediaObject::playoutCounts() const
+{
+    return m_output ? m_output->counts() : PlaybackQueue::Counts();
+}
+
 void AudioMediaObject::sendAudioData()
 {
     if (!m_input) {
