@@ -17,8 +17,9 @@ constexpr int LongestPeriodTenthMs = 100;
 constexpr int HistoryMs = 25;
 /// Stretching takes out at most one period in this much audio played.
 constexpr int StretchEveryMs = 20;
-/// A shortfall raises the target by what was missing, by this much at most per shortfall.
-constexpr int MostGrowthMs = 20;
+/// A shortfall raises the target by half of what was missing (the audio made up for it delays
+/// all that follows by the whole of it already), by this much at most per run of shortfalls.
+constexpr int MostGrowthMs = 10;
 /// How much the target comes down a window, once as many calm windows as the memory holds
 /// have passed.
 constexpr int LoweringMs = 1;
@@ -206,7 +207,7 @@ qint64 PlaybackQueue::pull(char* out, qint64 frames)
         conceal(block.data() + taken * m_channels, -left);
         ++m_counts.shortfalls;
         m_shortInWindow = true;
-        const qint64 growth = qMin(-left, framesFor(MostGrowthMs * 10) - m_episodeGrowth);
+        const qint64 growth = qMin(-left / 2, framesFor(MostGrowthMs * 10) - m_episodeGrowth);
         if (growth > 0) {
             m_target = qMin(m_target + growth, framesFor(MaxTargetMs * 10));
             m_episodeGrowth += growth;
