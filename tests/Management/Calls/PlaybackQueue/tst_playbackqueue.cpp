@@ -272,6 +272,13 @@ void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()
     QVERIFY(stopped.counts.concealedFrames > 0);
     QVERIFY(
         stopped.counts.concealedFrames <= (PlaybackQueue::ConcealFullMs + PlaybackQueue::ConcealFadeMs) * FramesPerMs);
+
+    // A block missing in quiet audio (the silence a call sends before and between words) is
+    // silence, and nothing is counted as made up for it
+    const Run quiet = simulate(
+        200, [](int n) { return qint64(n) * 20; }, 0, [](int n) { return n == 60; }, [](int) { return false; });
+    QCOMPARE(quiet.counts.shortfalls, 2);
+    QCOMPARE(quiet.counts.concealedFrames, 0);
 }
 
 void tst_PlaybackQueue::aLongPauseIsOneGapAndTheWaitComesBackDown()

@@ -356,7 +356,8 @@ void PlaybackQueue::conceal(float* out, qint64 frames)
         const qint64 shortest = framesFor(ShortestPeriodTenthMs);
         const qint64 longest = qMin(framesFor(LongestPeriodTenthMs), historyFrames / 2);
         m_concealPeriod = 0;
-        if (longest >= shortest) {
+        // After quiet audio there is nothing to make up: the silence that follows is not counted.
+        if (longest >= shortest && peak(m_history.data(), historyFrames) >= QuietPeak) {
             // The lag at which the last audio heard repeats what came before it.
             const qint64 span = 2 * longest;
             const std::vector<float> mix = mono(m_history.data() + (historyFrames - span) * m_channels, span);
