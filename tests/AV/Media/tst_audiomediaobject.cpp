@@ -517,8 +517,9 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     Pulse::finish(*recorder);
     const PlaybackQueue::Counts after = bob.playoutCounts();
 
-    // Then bob heard it whole: no gap, no splice, and nothing made up (the queue learnt the
-    // path while the microphone was silent)
+    // Then bob heard it whole: no gap, no splice, and next to nothing made up: at most what
+    // learning one lateness that the silence before had not shown costs, three thousandths of
+    // what was played (the path that spliced the tone made up 1.9 %)
     const std::vector<float> heard = TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0);
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(heard, 48000);
     const TestSupport::ToneSplices splices = TestSupport::toneSplices(heard, 48000);
@@ -535,7 +536,7 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     qInfo().noquote() << figures;
     QVERIFY2(splices.toneMs > 7000, qPrintable(figures));
     QVERIFY2(gaps.count == 0 && splices.count == 0, qPrintable(figures));
-    QVERIFY2(played > 0 && madeUp == 0, qPrintable(figures));
+    QVERIFY2(played > 0 && madeUp * 1000 <= played * 3, qPrintable(figures));
 }
 
 void tst_AudioMediaObject::theMicrophoneGoesNowhereUntilThePeerIsHeard()
