@@ -183,13 +183,17 @@ void AudioMediaObject::startSilenceTimer()
     m_silenceTimer->start(SilenceIntervalMs);
 }
 
+PlaybackQueue::Counts AudioMediaObject::playoutCounts() const
+{
+    return m_output ? m_output->counts() : PlaybackQueue::Counts();
+}
+
 void AudioMediaObject::sendAudioData()
 {
     if (!m_input) {
         return;
     }
-    m_captureBuffer.append(m_input->inputData());
-    m_input->clear();
+    m_captureBuffer.append(m_input->takeInputData());
     if (!m_streamer || m_frameBytes <= 0) {
         m_captureBuffer.clear();
         return;

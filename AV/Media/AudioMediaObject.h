@@ -2,6 +2,7 @@
 
 #include "AV/Codecs/AudioFormat.h"
 #include "AV/Codecs/Codec.h"
+#include "Calls/PlaybackQueue.h"
 
 #include <QAudioDeviceInfo>
 #include <QByteArray>
@@ -77,6 +78,9 @@ public:
     /// own.
     void setConsent(const std::shared_ptr<MediaConsent>& consent);
     const std::shared_ptr<MediaConsent>& consent() const { return m_consent; }
+    /// What the speaker's queue did since the speaker started (nothing without one); on the
+    /// object's thread.
+    PlaybackQueue::Counts playoutCounts() const;
 
 public Q_SLOTS:
     /// Sends one 20 ms silence packet; nothing before the first start().

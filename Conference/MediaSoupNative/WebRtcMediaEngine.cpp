@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -579,12 +580,74 @@ std::unique_ptr<mediasoupclient::RecvHandler> Engine::createRecvHandler()
 
 } // namespace Native
 
+namespace {
+
+/// The fake microphone: noise in every second 10 ms block, as the library's pulsed noise, but
+/// each microphone its own noise. The library's capturer draws the same numbers in every
+/// instance, so the fake microphones of two engines in one process said the same thing, a
+/// little apart in time: the echo canceller of the one that also played the other's audio took
+/// its own microphone for the echo of it and cancelled it, and that participant was heard only
+/// once the two had drifted out of the canceller's reach (half a minute or more, or never).
+class PulsedNoise : public webrtc::TestAudioDeviceModule::Capturer
+{
+public:
+    PulsedNoise(int16_t amplitude, int rate, int channels)
+        : m_rate(rate)
+        , m_channels(channels)
+        , m_random(nextSeed())
+        , m_noise(-amplitude, amplitude)
+    {
+    }
+
+    int SamplingFrequency() const override { return m_rate; }
+    int NumChannels() const override { return m_channels; }
+    bool Capture(rtc::BufferT<int16_t>* buffer) override
+    {
+        m_silent = !m_silent;
+        buffer->SetSize(size_t(m_rate / 100) * size_t(m_channels));
+        for (int16_t& sample : *buffer) {
+            sample = m_silent ? int16_t(0) : int16_t(m_noise(m_random));
+        }
+        return true;
+    }
+
+private:
+    static uint32_t nextSeed()
+    {
+        static std::atomic<uint32_t> seeds { 1 };
+        return seeds.fetch_add(1);
+    }
+
+    const int m_rate;
+    const int m_channels;
+    std::mt19937 m_random;
+    std::uniform_int_distribution<int> m_noise;
+    bool m_silent = false;
+};
+
+/// Devices without an echo path: what the speaker plays never reaches the microphone, which
+/// they tell the library as an echo canceller of their own, so that its software one stays
+/// off. Left on, it took a participant's microphone for the echo of the other participant
+/// played at the same moment, and suppressed it until it had learnt that there was no echo:
+/// a participant who joined while another spoke was heard seconds later (half a minute or
+/// more on a busy machine, the first of them never within the test's wait).
+class EchoFreeDevices : public Native::AudioDeviceSlot
+{
+public:
+    bool BuiltInAECIsAvailable() const override { return true; }
+    int32_t EnableBuiltInAEC(bool) override { return 0; }
+};
+
+} // namespace
+
 AudioDeviceModuleMaker fakeAudioDevices()
 {
     return [](webrtc::TaskQueueFactory* taskQueueFactory) -> rtc::scoped_refptr<webrtc::AudioDeviceModule> {
-        return webrtc::TestAudioDeviceModule::Create(taskQueueFactory,
-            webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(8000, 48000, 1),
-            webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
+        auto devices = rtc::make_ref_counted<EchoFreeDevices>();
+        devices->attach(
+            webrtc::TestAudioDeviceModule::Create(taskQueueFactory, std::make_unique<PulsedNoise>(8000, 48000, 1),
+                webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1)));
+        return devices;
     };
 }
 

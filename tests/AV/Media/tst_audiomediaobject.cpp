@@ -9,6 +9,8 @@
 #include "AV/Media/MediaConsent.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "PrivatePulseAudio.h"
+#include "ToneGaps.h"
+#include "ToneSplices.h"
 
 #include <QAudioDeviceInfo>
 #include <QNetworkDatagram>
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void destroyedAfterItsThreadEndedItLeavesNoWarning();
     void speechReachesThePeersSpeaker_data();
     void speechReachesThePeersSpeaker();
+    void aSteadyToneReachesThePeersSpeakerWholeWithNothingMadeUp();
     void twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads();
 
 private:
@@ -474,6 +477,66 @@ void tst_AudioMediaObject::speechReachesThePeersSpeaker()
     QVERIFY2(heard->rmsAmplitude > 0.01, qPrintable(QString::number(heard->rmsAmplitude)));
     QVERIFY2(std::abs(heard->voicedSeconds - spoken->voicedSeconds) <= 0.1 * spoken->voicedSeconds,
         qPrintable(QStringLiteral("%1 s heard of %2 s").arg(heard->voicedSeconds).arg(spoken->voicedSeconds)));
+}
+
+void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMadeUp()
+{
+    // A path that loses nothing: what alice's microphone takes goes out whole, and bob's
+    // speaker needs no audio made up for it. (The tone came spliced several times a second,
+    // each splice a dip the speaker filled in: on a busy machine the microphone's audio lost
+    // fragments between the copy and the clearing of its buffer, and the speaker's queue,
+    // trimmed back each second, ran short again at every lateness like the last one.)
+    using Pulse = TestSupport::PrivatePulseAudio;
+    const QAudioDeviceInfo aliceMic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    const QAudioDeviceInfo bobSpeaker = deviceNamed(Pulse::speaker(QStringLiteral("bob")), QAudio::AudioOutput);
+    QVERIFY(!aliceMic.isNull() && !bobSpeaker.isNull());
+    QVERIFY(m_pulse.keepMicrophoneLive(QStringLiteral("alice")));
+    const QString tone = m_pulse.tone(QStringLiteral("steady-tone.wav"), 8);
+    QVERIFY(!tone.isEmpty());
+
+    // Given a call of alice's microphone to bob's speaker on loopback, its queue settled
+    const quint16 alicePort = freePort();
+    const quint16 bobPort = freePort();
+    AudioMediaObject alice;
+    AudioMediaObject bob;
+    QSignalSpy bobHears(&bob, &AudioMediaObject::streamStarted);
+    alice.start({}, aliceMic, Loopback, bobPort, alicePort, true, Codec::opus, Map);
+    bob.start(bobSpeaker, {}, Loopback, alicePort, bobPort, true, Codec::opus, Map);
+    QVERIFY(bobHears.wait(10000));
+    const QString recording = m_pulse.filePath(QStringLiteral("steady-tone-heard.wav"));
+    auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("bob")), recording);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 48000 * 2, 10000);
+    const PlaybackQueue::Counts before = bob.playoutCounts();
+
+    // When a steady tone is played into alice's microphone
+    auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
+    QTRY_VERIFY_WITH_TIMEOUT(player->state() == QProcess::NotRunning, 30000);
+    QCOMPARE(player->exitCode(), 0);
+    const qint64 size = QFileInfo(recording).size();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > size + 48000 * 2 / 2, 10000);
+    Pulse::finish(*recorder);
+    const PlaybackQueue::Counts after = bob.playoutCounts();
+
+    // Then bob heard it whole: no gap, no splice, and next to nothing made up: at most what
+    // learning one lateness that the silence before had not shown costs, three thousandths of
+    // what was played (the path that spliced the tone made up 1.9 %)
+    const std::vector<float> heard = TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(heard, 48000);
+    const TestSupport::ToneSplices splices = TestSupport::toneSplices(heard, 48000);
+    const qint64 madeUp = after.concealedFrames - before.concealedFrames;
+    const qint64 played = after.playedFrames - before.playedFrames;
+    const QString figures
+        = QStringLiteral("%1 ms of tone: %2 gaps, %3 splices; %4 of %5 frames made up in %6 shortfalls")
+              .arg(splices.toneMs)
+              .arg(gaps.count)
+              .arg(splices.count)
+              .arg(madeUp)
+              .arg(played)
+              .arg(after.shortfalls - before.shortfalls);
+    qInfo().noquote() << figures;
+    QVERIFY2(splices.toneMs > 7000, qPrintable(figures));
+    QVERIFY2(gaps.count == 0 && splices.count == 0, qPrintable(figures));
+    QVERIFY2(played > 0 && madeUp * 1000 <= played * 3, qPrintable(figures));
 }
 
 void tst_AudioMediaObject::theMicrophoneGoesNowhereUntilThePeerIsHeard()

@@ -5,7 +5,8 @@
 // and restarts what bob sees; a transport that fails restarts ICE and takes the new
 // parameters; the sessions close in any order without a crash; a refused certificate fails
 // the transport, on a busy machine too; a server that answers ICE but never DTLS fails the
-// transport once the handshake had its time.
+// transport once the handshake had its time; a participant who joins while the other speaks
+// is heard at once.
 
 #include "ConferenceMediaRoom.h"
 
@@ -190,6 +191,7 @@ private Q_SLOTS:
     void cleanupTestCase() { m_accounts.reset(); }
 
     void aliceCameraAndMicrophoneReachBob();
+    void aParticipantWhoJoinsWhileTheOtherSpeaksIsHeardAtOnce();
     void pausingAliceVideoStopsWhatBobSees();
     void aFailedTransportRestartsIceWithTheNewParameters();
     void closingInAnyOrder_data();
@@ -244,6 +246,25 @@ void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
         QCOMPARE(transport.toObject().value("dtlsState").toString(), QStringLiteral("connected"));
     }
     qInfo() << "peerJoined to the first remote frame:" << c.bobMedia->firstFrameMs.load() << "ms";
+}
+
+void tst_ConferenceMedia::aParticipantWhoJoinsWhileTheOtherSpeaksIsHeardAtOnce()
+{
+    // bob joins while alice's microphone sends (the engine's fake devices: pulsed noise, each
+    // microphone its own). What bob's microphone sends reaches alice at once: the devices
+    // have no echo path, and an echo canceller took bob's microphone for the echo of alice's
+    // audio played at the same moment and suppressed it for seconds (half a minute and more on
+    // a busy machine), and when both fake microphones drew the same noise, longer still.
+    Room c;
+    QVERIFY(start(c));
+    QTRY_VERIFY2_WITH_TIMEOUT(c.aliceMedia->audio.loudBlocks > 20,
+        qPrintable(QStringLiteral("%1 loud of %2 blocks")
+                       .arg(c.aliceMedia->audio.loudBlocks.load())
+                       .arg(c.aliceMedia->audio.blocks.load())),
+        3000);
+    QVERIFY(c.bobMedia->audio.loudBlocks > 20);
+    c.aliceMedia->stopCamera();
+    c.bobMedia->stopCamera();
 }
 
 void tst_ConferenceMedia::pausingAliceVideoStopsWhatBobSees()

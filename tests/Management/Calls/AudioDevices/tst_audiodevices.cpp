@@ -89,6 +89,7 @@ private Q_SLOTS:
     void aNullDeviceFallsBackOnTheDefault();
     void noDeviceForTheFormatLeavesAnInertObject();
     void theMicrophoneCapturesWhatIsPlayedIntoIt();
+    void whatIsCapturedWhileTheOwnerTakesIsKeptForTheNextTake();
     void theSpeakerPlaysAToneFromTheNetworkWithoutAGap();
     void thePlaybackQueueKeepsAtMostTheNewest200Ms();
     void suspendDropsTheQueueAndResumeKeepsIt();
@@ -213,6 +214,34 @@ void tst_AudioDevices::theMicrophoneCapturesWhatIsPlayedIntoIt()
     auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), clicks);
     QTRY_VERIFY_WITH_TIMEOUT(int16Rms(captured) > 0.05, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(player->state() == QProcess::NotRunning, 20000);
+    input.stop();
+}
+
+void tst_AudioDevices::whatIsCapturedWhileTheOwnerTakesIsKeptForTheNextTake()
+{
+    // The call's media thread takes the microphone's audio while the stream's thread goes on
+    // capturing. A copy followed by a clear() dropped whatever came between the two: on a
+    // busy machine, now and then a fragment of the microphone never went out, and the peer's
+    // speaker had to make up for audio that the network never lost.
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    AudioInput input(mic, Microphone);
+    input.start();
+    const QString clicks = m_pulse.clickTrain(QStringLiteral("take-clicks.wav"), 10, 100);
+    QVERIFY(!clicks.isEmpty());
+    auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), clicks);
+    for (int round = 0; round < 5; ++round) {
+        QTRY_VERIFY_WITH_TIMEOUT(!input.inputData().isEmpty(), 10000);
+        const QByteArray taken = input.takeInputData();
+        QVERIFY(!taken.isEmpty());
+        // The owner is held up after its take: what the stream hands over meanwhile waits
+        QTRY_VERIFY_WITH_TIMEOUT(!input.inputData().isEmpty(), 10000);
+        const QByteArray meanwhile = input.inputData();
+        const QByteArray next = input.takeInputData();
+        QVERIFY(next.startsWith(meanwhile));
+        QVERIFY(next.size() % Microphone.bytesPerFrame() == 0);
+    }
+    player->kill();
+    player->waitForFinished(5000);
     input.stop();
 }
 

@@ -46,22 +46,26 @@ struct Run
 {
     std::vector<float> left; ///< what was played, left channel
     std::vector<double> waitMs; ///< ms queued after each pull
+    std::vector<qint64> shortfallsAt; ///< the ms of each pull that fell short
     PlaybackQueue::Counts counts;
     qint64 pushedFrames = 0;
     qint64 queuedFrames = 0;
     int targetMs = 0;
 };
 
+/// The milliseconds of audio the server takes at ms @p now (0: none).
+using Pulls = std::function<int(qint64 now)>;
+
 /// Blocks 0 to @p blocks - 1 arrive at @p arrivesAt(n) ms (in order); the server takes 10 ms
-/// every 10 ms from 3 ms on; the run goes on for @p tailMs after the last block's due time.
-/// @p lost: blocks that never arrive.
+/// every 10 ms from 3 ms on, or as @p pulls says; the run goes on for @p tailMs after the last
+/// block's due time. @p lost: blocks that never arrive.
 Run simulate(int blocks, const std::function<qint64(int)>& arrivesAt, qint64 tailMs = 200,
-    const std::function<bool(int)>& lost = {}, const std::function<bool(int)>& loud = {})
+    const std::function<bool(int)>& lost = {}, const std::function<bool(int)>& loud = {}, const Pulls& pulls = {})
 {
     PlaybackQueue queue(Speaker);
     Run run;
     int next = 0;
-    std::vector<char> out(size_t(10 * FramesPerMs * Speaker.bytesPerFrame()));
+    std::vector<char> out;
     const qint64 end = qint64(blocks) * 20 + tailMs;
     for (qint64 now = 0; now < end || next < blocks; ++now) {
         while (next < blocks && arrivesAt(next) <= now) {
@@ -72,13 +76,18 @@ Run simulate(int blocks, const std::function<qint64(int)>& arrivesAt, qint64 tai
             }
             ++next;
         }
-        if (now % 10 == 3) {
-            queue.pull(out.data(), 10 * FramesPerMs);
+        const int pullMs = pulls ? pulls(now) : (now % 10 == 3 ? 10 : 0);
+        if (pullMs > 0) {
+            out.resize(size_t(pullMs * FramesPerMs * Speaker.bytesPerFrame()));
+            queue.pull(out.data(), pullMs * FramesPerMs);
             const auto* samples = reinterpret_cast<const float*>(out.data());
-            for (int i = 0; i < 10 * FramesPerMs; ++i) {
+            for (int i = 0; i < pullMs * FramesPerMs; ++i) {
                 run.left.push_back(samples[2 * i]);
             }
             run.waitMs.push_back(double(queue.queuedFrames()) / FramesPerMs);
+            if (queue.counts().shortfalls > qint64(run.shortfallsAt.size())) {
+                run.shortfallsAt.push_back(now);
+            }
         }
     }
     run.counts = queue.counts();
@@ -116,6 +125,7 @@ QString describe(const Run& run, const TestSupport::ToneGaps& gaps)
 
 using Schedule = std::function<qint64(int)>;
 Q_DECLARE_METATYPE(Schedule)
+Q_DECLARE_METATYPE(Pulls)
 
 class tst_PlaybackQueue : public QObject
 {
@@ -124,6 +134,8 @@ class tst_PlaybackQueue : public QObject
 private Q_SLOTS:
     void aToneAtTheNetworksPacePlaysWithoutAGap_data();
     void aToneAtTheNetworksPacePlaysWithoutAGap();
+    void aStreamThatLosesNothingNeedsNoMadeUpAudio_data();
+    void aStreamThatLosesNothingNeedsNoMadeUpAudio();
     void aLostBlockIsConcealedAndALongSilenceFadesOut();
     void aLongPauseIsOneGapAndTheWaitComesBackDown();
     void aSurplusGoesFromQuietAudioFirst();
@@ -142,7 +154,7 @@ void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap_data()
     std::mt19937 random(7);
     std::uniform_int_distribution<int> late(0, 15);
     qint64 previous = 0;
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < 800; ++n) {
         previous = std::max(previous, qint64(n) * 20 + late(random));
         jitter->push_back(previous);
     }
@@ -158,7 +170,8 @@ void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap()
 {
     QFETCH(Schedule, arrivesAt);
     QFETCH(double, mostWaitMs);
-    const Run run = simulate(400, arrivesAt, 0);
+    // 16 s: a lateness is remembered for some seconds before the wait comes down again
+    const Run run = simulate(800, arrivesAt, 0);
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
     QVERIFY2(gaps.count == 0, qPrintable(describe(run, gaps)));
     // The tone is heard for as long as it was sent, but for what the queue still holds and
@@ -169,6 +182,72 @@ void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap()
     QCOMPARE(run.counts.overflowFrames, 0);
     QVERIFY2(lowestWaitOfLast(run, 1000) <= mostWaitMs,
         qPrintable(QStringLiteral("%1 ms; %2").arg(lowestWaitOfLast(run, 1000)).arg(describe(run, gaps))));
+}
+
+void tst_PlaybackQueue::aStreamThatLosesNothingNeedsNoMadeUpAudio_data()
+{
+    QTest::addColumn<Schedule>("arrivesAt");
+    QTest::addColumn<Pulls>("pulls");
+    QTest::addColumn<double>("mostWaitMs"); // the lowest wait over the last second, at most
+
+    // Half a minute of blocks that all arrive, in order, at the paces of a busy machine
+    constexpr int Blocks = 1500;
+    const auto lateness = [](unsigned seed, int mostMs, int oneIn, int spikeMs) {
+        auto at = std::make_shared<std::vector<qint64>>();
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> late(0, mostMs);
+        std::uniform_int_distribution<int> spike(0, spikeMs);
+        std::uniform_int_distribution<int> pick(0, oneIn - 1);
+        qint64 previous = 0;
+        for (int n = 0; n < Blocks; ++n) {
+            previous = std::max(previous, qint64(n) * 20 + (pick(random) == 0 ? spike(random) : late(random)));
+            at->push_back(previous);
+        }
+        return Schedule([at](int n) { return at->at(size_t(n)); });
+    };
+    const Pulls tenEveryTen = [](qint64 now) { return now % 10 == 3 ? 10 : 0; };
+    QTest::newRow("up to 4 ms late, one in a hundred up to 30 ms") << lateness(3, 4, 100, 30) << tenEveryTen << 45.0;
+    QTest::newRow("up to 15 ms late") << lateness(5, 15, 1, 15) << tenEveryTen << 35.0;
+    QTest::newRow("the server takes 20 ms every 20 ms")
+        << lateness(9, 8, 1, 8) << Pulls([](qint64 now) { return now % 20 == 7 ? 20 : 0; }) << 40.0;
+    // The server's thread wakes late now and then: one pull missed, the next takes 20 ms more
+    QTest::newRow("the server skips a pull and takes it with the next") << lateness(
+        13, 4, 1, 4) << Pulls([](qint64 now) {
+        if (now % 10 != 3) {
+            return 0;
+        }
+        const qint64 pull = now / 10;
+        return pull % 37 == 36 ? 0 : (pull % 37 == 0 && pull > 0 ? 20 : 10);
+    }) << 40.0;
+    QTest::newRow("two blocks at once") << Schedule([](int n) { return qint64(n / 2) * 40 + 20; }) << tenEveryTen
+                                        << 30.0;
+}
+
+void tst_PlaybackQueue::aStreamThatLosesNothingNeedsNoMadeUpAudio()
+{
+    // A path that loses nothing needs concealment only while the queue learns how late the
+    // audio comes and how the server takes it; once a lateness was met, the next one like it
+    // finds the audio waiting. (A queue that trimmed its wait back each second ran short again
+    // each time the network was as late as before: a tone spliced several times a second.)
+    QFETCH(Schedule, arrivesAt);
+    QFETCH(Pulls, pulls);
+    QFETCH(double, mostWaitMs);
+    const Run run = simulate(1500, arrivesAt, 0, {}, {}, pulls);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
+    QString when;
+    for (qint64 at : run.shortfallsAt) {
+        when += QStringLiteral(" %1").arg(at);
+    }
+    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + when;
+    QVERIFY2(gaps.count == 0, qPrintable(figures));
+    // At most a few shortfalls while it learns, none in the last 20 s, and next to nothing
+    // made up: under three thousandths of the audio played
+    QVERIFY2(run.shortfallsAt.size() <= 4, qPrintable(figures));
+    QVERIFY2(run.shortfallsAt.empty() || run.shortfallsAt.back() < 10000, qPrintable(figures));
+    QVERIFY2(run.counts.concealedFrames * 1000 <= 3 * run.counts.playedFrames, qPrintable(figures));
+    // and the wait the path needs, no more
+    QVERIFY2(lowestWaitOfLast(run, 1000) <= mostWaitMs,
+        qPrintable(QStringLiteral("%1 ms; %2").arg(lowestWaitOfLast(run, 1000)).arg(figures)));
 }
 
 void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()
@@ -193,6 +272,13 @@ void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()
     QVERIFY(stopped.counts.concealedFrames > 0);
     QVERIFY(
         stopped.counts.concealedFrames <= (PlaybackQueue::ConcealFullMs + PlaybackQueue::ConcealFadeMs) * FramesPerMs);
+
+    // A block missing in quiet audio (the silence a call sends before and between words) is
+    // silence, and nothing is counted as made up for it
+    const Run quiet = simulate(
+        200, [](int n) { return qint64(n) * 20; }, 0, [](int n) { return n == 60; }, [](int) { return false; });
+    QCOMPARE(quiet.counts.shortfalls, 2);
+    QCOMPARE(quiet.counts.concealedFrames, 0);
 }
 
 void tst_PlaybackQueue::aLongPauseIsOneGapAndTheWaitComesBackDown()

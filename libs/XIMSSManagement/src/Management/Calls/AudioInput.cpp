@@ -31,6 +31,14 @@ QByteArray AudioInput::inputData() const
     return m_buffer;
 }
 
+QByteArray AudioInput::takeInputData()
+{
+    QByteArray taken;
+    QMutexLocker lock(&m_mutex);
+    taken.swap(m_buffer);
+    return taken;
+}
+
 void AudioInput::start()
 {
     if (!m_valid || (m_stream && m_stream->running())) {

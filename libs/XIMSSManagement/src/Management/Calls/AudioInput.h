@@ -17,8 +17,8 @@ class PulseStream;
 /// A call's microphone: captures from a device into memory. The requested device is used
 /// when it supports the format, otherwise the system's default input device; with neither,
 /// the object has no device (isValid() false) and start(), stop(), suspend() and resume() do
-/// nothing. The owner takes inputData() and clear()s on every readyRead(), so the buffer
-/// holds only what came since the last notification.
+/// nothing. The owner takes what came with takeInputData() on every readyRead(), so the
+/// buffer holds only what came since the last notification.
 ///
 /// The capture is a stream of the sound server's on a thread of its own, which hands over
 /// every fragment of DeviceBufferMs as the server delivers it (not at the tick of a timer);
@@ -45,6 +45,10 @@ public:
     QAudioFormat format() const { return m_valid ? m_format : QAudioFormat(); }
     /// Everything captured since the last clear().
     QByteArray inputData() const;
+    /// Everything captured since the last clear() or take, and the buffer emptied in the same
+    /// step: a fragment that the stream's thread hands over meanwhile stays for the next take
+    /// (inputData() and then clear() drop a fragment that comes between the two).
+    QByteArray takeInputData();
 
     void start();
     void stop();

@@ -88,10 +88,18 @@ void AudioOutput::stop()
 {
     if (m_stream) {
         m_stream->stop(); // joins the stream's thread: no fill() runs after it
-        const PlaybackQueue::Counts done = counts();
-        qInfo() << "The speaker played" << done.playedFrames / qMax(1, m_format.sampleRate() / 1000) << "ms;"
-                << done.concealedFrames / qMax(1, m_format.sampleRate() / 1000) << "ms made up in" << done.shortfalls
-                << "shortfalls, the server's buffer ran dry" << m_stream->underflows() << "times";
+        PlaybackQueue::Counts done;
+        int targetMs = 0;
+        {
+            QMutexLocker lock(&m_mutex);
+            done = m_queue.counts();
+            targetMs = m_queue.targetMs();
+        }
+        const int perMs = qMax(1, m_format.sampleRate() / 1000);
+        qInfo() << "The speaker played" << done.playedFrames / perMs << "ms;" << done.concealedFrames / perMs
+                << "ms made up in" << done.shortfalls << "shortfalls,"
+                << (done.stretchedFrames + done.quietFrames) / perMs << "ms taken out, a wait of" << targetMs
+                << "ms kept at the end; the server's buffer ran dry" << m_stream->underflows() << "times";
         m_stream.reset();
     }
 }

@@ -17,11 +17,12 @@ constexpr int LongestPeriodTenthMs = 100;
 constexpr int HistoryMs = 25;
 /// Stretching takes out at most one period in this much audio played.
 constexpr int StretchEveryMs = 20;
-/// A shortfall raises the target by what was missing, by this much at most per shortfall.
-constexpr int MostGrowthMs = 20;
-/// Calm windows before the target comes down, and by how much a window.
-constexpr int CalmWindowsBeforeLowering = 2;
-constexpr int LoweringMs = 2;
+/// A shortfall raises the target by half of what was missing (the audio made up for it delays
+/// all that follows by the whole of it already), by this much at most per run of shortfalls.
+constexpr int MostGrowthMs = 10;
+/// How much the target comes down a window, once as many calm windows as the memory holds
+/// have passed.
+constexpr int LoweringMs = 1;
 /// New audio after a concealment is faded in over this much of the concealment's sound.
 constexpr int FadeInTenthMs = 50;
 
@@ -81,6 +82,8 @@ void PlaybackQueue::clear()
     m_started = false;
     m_target = qint64(m_rate) * StartTargetMs / 1000;
     m_lowestSet = false;
+    m_shift = 0;
+    m_lows.clear();
     m_windowPulled = 0;
     m_surplus = 0;
     m_calmWindows = 0;
@@ -143,6 +146,7 @@ void PlaybackQueue::push(const QByteArray& pcm)
             m_read += size_t(excess) * size_t(m_channels);
         }
         m_counts.overflowFrames += excess;
+        m_shift -= excess;
     }
 }
 
@@ -193,22 +197,27 @@ qint64 PlaybackQueue::pull(char* out, qint64 frames)
     m_sinceStretch += frames;
 
     const qint64 left = available - frames; // below 0: a shortfall
+    if (!m_lowestSet || left - m_shift < m_lowest) {
+        m_lowest = left - m_shift;
+        m_lowestSet = true;
+    }
     if (left < 0) {
+        // What is made up now delays everything after it: later waits are that much longer.
+        m_shift -= left;
         conceal(block.data() + taken * m_channels, -left);
         ++m_counts.shortfalls;
         m_shortInWindow = true;
-        const qint64 growth = qMin(-left, framesFor(MostGrowthMs * 10) - m_episodeGrowth);
+        const qint64 growth = qMin(-left / 2, framesFor(MostGrowthMs * 10) - m_episodeGrowth);
         if (growth > 0) {
             m_target = qMin(m_target + growth, framesFor(MaxTargetMs * 10));
             m_episodeGrowth += growth;
         }
         m_surplus = 0;
+        if (m_concealed >= framesFor((ConcealFullMs + ConcealFadeMs) * 10)) {
+            forgetPath();
+        }
     } else {
         m_episodeGrowth = 0;
-    }
-    if (!m_lowestSet || left < m_lowest) {
-        m_lowest = left;
-        m_lowestSet = true;
     }
 
     if (m_kind == Kind::Float) {
@@ -230,16 +239,24 @@ qint64 PlaybackQueue::pull(char* out, qint64 frames)
 
 void PlaybackQueue::endWindow()
 {
+    if (m_lowestSet) {
+        m_lows.push_back(m_lowest);
+        if (m_lows.size() > size_t(MemoryWindows)) {
+            m_lows.erase(m_lows.begin());
+        }
+    }
     if (m_shortInWindow) {
         m_calmWindows = 0;
         m_surplus = 0;
     } else {
         ++m_calmWindows;
-        if (m_calmWindows >= CalmWindowsBeforeLowering) {
+        if (m_calmWindows >= MemoryWindows) {
             m_target = qMax(framesFor(MinTargetMs * 10), m_target - framesFor(LoweringMs * 10));
         }
-        if (m_lowestSet && m_lowest > m_target + framesFor(MarginMs * 10)) {
-            m_surplus = m_lowest - m_target;
+        // The lowest wait of the windows remembered, as the wait stands now
+        const qint64 lowest = m_lows.empty() ? 0 : *std::min_element(m_lows.begin(), m_lows.end()) + m_shift;
+        if (!m_lows.empty() && lowest > m_target + framesFor(MarginMs * 10)) {
+            m_surplus = lowest - m_target;
         }
     }
     m_lowestSet = false;
@@ -276,6 +293,7 @@ bool PlaybackQueue::takeQuiet(qint64 most)
     }
     m_read += size_t(run) * size_t(m_channels);
     m_surplus -= run;
+    m_shift -= run;
     m_counts.quietFrames += run;
     return run > 0;
 }
@@ -302,6 +320,7 @@ bool PlaybackQueue::stretch(qint64 most)
     }
     m_read += size_t(period) * size_t(m_channels);
     m_surplus -= period;
+    m_shift -= period;
     m_counts.stretchedFrames += period;
     m_sinceStretch = 0;
     return true;
@@ -337,7 +356,8 @@ void PlaybackQueue::conceal(float* out, qint64 frames)
         const qint64 shortest = framesFor(ShortestPeriodTenthMs);
         const qint64 longest = qMin(framesFor(LongestPeriodTenthMs), historyFrames / 2);
         m_concealPeriod = 0;
-        if (longest >= shortest) {
+        // After quiet audio there is nothing to make up: the silence that follows is not counted.
+        if (longest >= shortest && peak(m_history.data(), historyFrames) >= QuietPeak) {
             // The lag at which the last audio heard repeats what came before it.
             const qint64 span = 2 * longest;
             const std::vector<float> mix = mono(m_history.data() + (historyFrames - span) * m_channels, span);
@@ -359,6 +379,19 @@ void PlaybackQueue::conceal(float* out, qint64 frames)
             out[i * m_channels + c] = m_history[size_t(at * m_channels + c)] * gain;
         }
     }
+}
+
+void PlaybackQueue::forgetPath()
+{
+    // The network stayed away: the waits before say nothing of the audio after it, which
+    // starts as the first audio did, and a stall is no lateness to be ready for.
+    m_target = qMax(framesFor(MinTargetMs * 10), m_target - m_episodeGrowth);
+    m_episodeGrowth = 0;
+    m_lows.clear();
+    m_lowestSet = false;
+    m_surplus = 0;
+    m_calmWindows = 0;
+    m_started = false;
 }
 
 float PlaybackQueue::peak(const float* samples, qint64 frames) const

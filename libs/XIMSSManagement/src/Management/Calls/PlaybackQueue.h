@@ -15,10 +15,16 @@
 ///   concealed: the last pitch period heard goes on, fading out after ConcealFullMs, and the
 ///   audio that comes afterwards is faded in over it. The target then grows by what was
 ///   missing, so that the next delay of that size is covered.
-/// - The lowest wait over each window of WindowMs shows what was never needed: a surplus
-///   above the target plus a margin is taken out again, quiet audio first, and otherwise one
-///   pitch period at a time, crossfaded with the next (the audio is played a little faster;
-///   no block is cut). Windows without a shortfall bring the target down step by step.
+/// - The lowest wait over the last MemoryWindows windows of WindowMs each shows what was never
+///   needed: a surplus above the target plus a margin is taken out again, quiet audio first,
+///   and otherwise one pitch period at a time, crossfaded with the next (the audio is played a
+///   little faster; no block is cut). A lateness of the network or a burst of the server's
+///   pulls is thus remembered for that long, and the next one of its size finds the audio
+///   waiting rather than a shortfall: on a path that loses nothing, audio is made up only
+///   while the queue learns what the path needs, not again each time the wait was trimmed.
+///   A run of calm windows as long as the memory brings the target down step by step.
+/// - When the network stays away longer than a concealment lasts, what the queue learnt of the
+///   path before is forgotten: the audio after it is waited for as at the start.
 /// - Past MaxQueuedMs (a stall of the device) the oldest audio goes.
 ///
 /// Plain logic without a device, a clock or a lock: the owner serialises the calls. Float
@@ -37,6 +43,9 @@ public:
     static constexpr int MaxTargetMs = 120;
     /// The span over which the lowest wait is watched.
     static constexpr int WindowMs = 1000;
+    /// The windows whose lowest wait decides what is taken out; calm windows in a row before
+    /// the target comes down.
+    static constexpr int MemoryWindows = 8;
     /// A surplus below this stays: the margin above the target.
     static constexpr int MarginMs = 5;
     /// Concealment keeps the full level this long, then fades out over ConcealFadeMs.
@@ -78,6 +87,7 @@ private:
     bool takeQuiet(qint64 most);
     bool stretch(qint64 most);
     void conceal(float* out, qint64 frames);
+    void forgetPath();
     void remember(const float* out, qint64 frames);
     /// The mono mix of @p frames frames from @p from.
     std::vector<float> mono(const float* from, qint64 frames) const;
@@ -95,8 +105,15 @@ private:
 
     bool m_started = false;
     qint64 m_target = 0; ///< frames
-    qint64 m_lowest = 0; ///< frames left after a pull, lowest this window; below 0 a shortfall
+    /// Frames left after a pull, lowest this window, less m_shift at that pull (so that it
+    /// stays comparable after audio was made up or taken out); below -m_shift a shortfall.
+    qint64 m_lowest = 0;
     bool m_lowestSet = false;
+    /// Frames made up for shortfalls less frames taken out, since the start: what moved the
+    /// wait against the arrivals.
+    qint64 m_shift = 0;
+    /// The lowest of the last windows, in the terms of m_lowest, newest last.
+    std::vector<qint64> m_lows;
     qint64 m_windowPulled = 0;
     qint64 m_surplus = 0;
     int m_calmWindows = 0;
