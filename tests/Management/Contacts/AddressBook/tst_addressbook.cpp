@@ -31,6 +31,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -474,6 +475,25 @@ private Q_SLOTS:
         QCOMPARE(updated.count(), 2);
         QCOMPARE(failed.count(), 2);
         QCOMPARE(blocked, QStringList());
+    }
+
+    // A book's folder that goes (a subscription dropped) while the end of its read is on its
+    // way: the reader is freed first, by its deleteLater(), and the queued end goes with it
+    // (it used the freed reader).
+    void aReaderRemovedWhileTheEndOfItsReadIsOnItsWayTakesTheEndWithIt()
+    {
+        auto client = run();
+        QVERIFY(client->book);
+        QVERIFY(client->signInAndRead());
+        QPointer<AddressBookReader> reader = client->reader();
+        QVERIFY(reader);
+        client->book->autoRemoveMailbox(reader->folder());
+        // Told after the removal, as from the agent's thread: queued behind the deleteLater().
+        Q_EMIT reader->readFinished();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!reader);
+        QCoreApplication::processEvents();
+        QCOMPARE(client->reader(), nullptr);
     }
 
     void aNewContactIsSavedAndTakesTheServersUid()
