@@ -99,10 +99,13 @@ private Q_SLOTS:
             QCOMPARE(player->currentEffect()->status(), QSoundEffect::Loading);
             player.reset();
         }
-        // The load ends (the file ends at once, without a sound), so that the process can end.
-        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
+        // The load ends (the file ends at once, without a sound), so that the process can end:
+        // opened for writing once the loader has it open for reading (which may come only now
+        // on a busy machine), and closed.
+        Watchdog watchdog(scaled(20000), "the load of the pipe's sound");
+        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+        QVERIFY(writer >= 0);
+        ::close(writer);
     }
 
     // The sounds are the process's: a second window's player plays the sound the first one
