@@ -21,9 +21,12 @@ export ALSA_CONFIG_PATH="$home/asound.conf"
 # QtTest ends a test function that runs longer than five minutes; on a machine busy enough that
 # the test's own waits are scaled (MAERLUNE_TEST_TIME_FACTOR, see tests/Support/ScaledTimeouts.h),
 # that limit grows with them, or a function whose waits all succeed is still cut off.
+# A sanitizer build's slowness (MAERLUNE_TEST_SLOWDOWN, set by cmake/MaerluneTest.cmake) grows
+# it too.
 if [ -z "${QTEST_FUNCTION_TIMEOUT:-}" ]; then
-  QTEST_FUNCTION_TIMEOUT=$(awk -v f="${MAERLUNE_TEST_TIME_FACTOR:-1}" \
-    'BEGIN { if (f + 0 < 1) f = 1; if (f + 0 > 20) f = 20; printf "%d", 300000 * f }')
+  QTEST_FUNCTION_TIMEOUT=$(awk -v f="${MAERLUNE_TEST_TIME_FACTOR:-1}" -v s="${MAERLUNE_TEST_SLOWDOWN:-1}" \
+    'BEGIN { if (f + 0 < 1) f = 1; if (f + 0 > 20) f = 20; if (s + 0 < 1) s = 1; if (s + 0 > 10) s = 10;
+             printf "%d", 300000 * f * s }')
   export QTEST_FUNCTION_TIMEOUT
 fi
 # The home page's default start page lies on this machine (nothing listens there: the page

@@ -26,6 +26,9 @@ PACKAGES=(
   libpulse-dev
   # the dictionaries the build merges into the spelling dictionary
   hunspell-ru hunspell-en-us
+  # the npm registry's client: the icon font (scripts/install-fonts.sh) and the tests' sample
+  # PST archive (scripts/fetch-testdata.sh, which scripts/test.sh runs before any build)
+  npm
   # running and testing headless
   xvfb xauth dbus dbus-x11 openssl fonts-dejavu-core
   # finding and capturing the companion tool's window (scripts/screenshots-report-dialog.sh)

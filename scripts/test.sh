@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The packages first, npm among them: the test data below is fetched with it.
 bash scripts/install-deps.sh
 # Test data that is not in the tree (the tests read it from a cache and reach nothing outside).
 bash scripts/fetch-testdata.sh
@@ -12,8 +13,13 @@ bash scripts/check-format.sh
 
 build_args=()
 build_dir=build
-if [ "${1:-}" = "--sanitize" ]; then build_args+=(--sanitize); build_dir=build-asan; shift; fi
-if [ "${1:-}" = "--tsan" ]; then build_args+=(--tsan); build_dir=build-tsan; shift; fi
+# A sanitizer build runs its tests several times slower whatever the load: their waits grow by
+# that too (tests/Support/ScaledTimeouts.h; cmake/MaerluneTest.cmake gives the same factor to
+# each test of the build, this to a test that sets its environment itself).
+slowdown=1
+if [ "${1:-}" = "--sanitize" ]; then build_args+=(--sanitize); build_dir=build-asan; slowdown=2; shift; fi
+if [ "${1:-}" = "--tsan" ]; then build_args+=(--tsan); build_dir=build-tsan; slowdown=4; shift; fi
+export MAERLUNE_TEST_SLOWDOWN="${MAERLUNE_TEST_SLOWDOWN:-$slowdown}"
 build_dir="${MAERLUNE_BUILD_DIR:-$build_dir}"
 
 start=$(date +%s)
@@ -28,7 +34,8 @@ if [ -z "${MAERLUNE_TEST_TIME_FACTOR:-}" ]; then
     'BEGIN { f = 2 + int(load / cores); if (f > 6) f = 6; print f }')"
 fi
 export MAERLUNE_TEST_TIME_FACTOR
-echo "Test waits scaled by $MAERLUNE_TEST_TIME_FACTOR (load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
+echo "Test waits scaled by $MAERLUNE_TEST_TIME_FACTOR (load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)" \
+  "and by $MAERLUNE_TEST_SLOWDOWN for the build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

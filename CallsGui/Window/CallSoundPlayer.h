@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -8,6 +7,13 @@ class QSoundEffect;
 
 /// Plays the signalling sounds of calls, one at a time: the ring of an incoming call, the
 /// ring-back of an outgoing one and the busy tone. GUI thread only.
+///
+/// The sounds themselves are loaded once for the process and shared by every player: Qt's
+/// sound effect, deleted while any sound of the process is still loading, waits for the
+/// loader without limit, so a window that went during a load never ended (nor did the
+/// program's quit). A player's end deletes no sound; the shared ones are let go when the
+/// application ends, and only when none is loading then. Two players that play the same
+/// sound at once play it as one.
 class CallSoundPlayer : public QObject
 {
     Q_OBJECT
@@ -41,10 +47,7 @@ public Q_SLOTS:
     void stopPlaying();
 
 private:
-    QSoundEffect* effectFor(const QString& filePath);
-
-    QHash<QString, QSoundEffect*> m_effects; ///< by file, loaded once, owned as children
-    QSoundEffect* m_current = nullptr;
+    QSoundEffect* m_current = nullptr; ///< one of the shared sounds, not owned
     QString m_currentFile;
     bool m_enabled = true;
 };

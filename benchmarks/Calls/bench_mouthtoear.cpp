@@ -371,8 +371,18 @@ int main(int argc, char* argv[])
     Series ours { "client", {}, {}, {}, {} };
     Series plain { "plain", {}, {}, {}, {} };
     Series jitter { "jitter", {}, {}, {}, {} };
+    // A round that found fewer clicks than it played measured less than it was asked (a
+    // recorder that stalled half way): it is named, and the run fails. A click or two may fall
+    // into a gap of the tone's kind; more is no measurement of the whole round.
+    int shortRounds = 0;
     const auto record = [&](Series& series, int i, const Round& round) {
         print(series.name, i + 1, round, seconds);
+        const int found = static_cast<int>(round.latencies.size());
+        if (found < seconds - seconds / 20) {
+            ++shortRounds;
+            std::fprintf(stderr, "round %d %s: %d of %d clicks found; the round measured less than it was asked\n",
+                i + 1, series.name, found, seconds);
+        }
         series.latency.push_back(median(round.latencies));
         series.cpu.push_back(round.cpuMsPerSecond);
         series.gaps.push_back(round.tone.count);
@@ -399,5 +409,12 @@ int main(int argc, char* argv[])
                 "%.1f (goal no more), CPU ratio %.2f (goal 1.5 or less); load %s\n",
         median(ours.latency) / median(plain.latency), median(ours.gaps), median(plain.gaps),
         median(ours.cpu) / median(plain.cpu), loadAverage().c_str());
+    if (shortRounds > 0) {
+        std::fprintf(stderr,
+            "mouth-to-ear: %d round(s) found fewer clicks than they played; the figures above are "
+            "not a measurement of what was asked\n",
+            shortRounds);
+        return 1;
+    }
     return 0;
 }

@@ -55,7 +55,16 @@ dir="$(realpath "$dir")"
 
 password_of() { printf '%s-password' "$1"; }
 
-alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+# A process killed (kill -9) whose parent has not reaped it yet is a zombie: kill -0 still
+# reaches it, but it runs no more and holds no port, so it is not alive.
+alive() {
+  [ -f "$1" ] || return 1
+  local pid state
+  pid="$(cat "$1")"
+  kill -0 "$pid" 2>/dev/null || return 1
+  state="$(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f1)"
+  [ "$state" != Z ]
+}
 
 wait_for() { # wait_for SECONDS COMMAND...: until the command succeeds
   local tries=$(($1 * 10))

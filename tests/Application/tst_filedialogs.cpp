@@ -18,7 +18,7 @@ void whenDialogOpens(const std::function<void(QFileDialog*)>& act)
 {
     QTimer::singleShot(0, [act] {
         QFileDialog* dialog = nullptr;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(MaerluneTest::waitFor(
             [&dialog] {
                 dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 return dialog != nullptr;

@@ -5,13 +5,19 @@
 #include "SpellcheckHunspellBackend.h"
 #include "SpellcheckManager.h"
 
+#include "Forms/TalkTab/TextEditSpellcheckHighlighter.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTextEdit>
 
 namespace {
 
@@ -156,10 +162,24 @@ private Q_SLOTS:
         QVERIFY(qEnvironmentVariableIsEmpty("DICPATH"));
 
         QSignalSpy ready(manager, &SpellcheckManager::ready);
-        manager->load();
-        manager->load();
+        // The talk page's message input, the first text box that checks spelling; a second
+        // one asks again, and the dictionary is loaded once.
+        QTextEdit box;
+        box.setPlainText(QStringLiteral("We recieve it"));
+        TextEditSpellcheckHighlighter marks(box.document());
+        QTextEdit second;
+        TextEditSpellcheckHighlighter secondMarks(second.document());
         QTRY_VERIFY_WITH_TIMEOUT(manager->isReady(), 30000);
         QCOMPARE(ready.count(), 1);
+        // Once loaded, the box's misspelt word is marked, and only that word.
+        QTRY_VERIFY_WITH_TIMEOUT(!box.document()->firstBlock().layout()->formats().isEmpty(), 10000);
+        QStringList marked;
+        for (const QTextLayout::FormatRange& range : box.document()->firstBlock().layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+                marked << box.toPlainText().mid(range.start, range.length);
+            }
+        }
+        QCOMPARE(marked, QStringList { "recieve" });
         QVERIFY(manager->hasSuggestions(QStringLiteral("recieve")));
         QVERIFY(!manager->hasSuggestions(QStringLiteral("receive")));
         QCOMPARE(

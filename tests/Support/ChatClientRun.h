@@ -72,7 +72,7 @@ inline const QByteArray& fixture()
 template <typename T>
 bool waitFor(const QFuture<T>& future, int timeoutMs = 15000)
 {
-    return QTest::qWaitFor([&future]() { return future.isFinished(); }, timeoutMs);
+    return MaerluneTest::waitFor([&future]() { return future.isFinished(); }, timeoutMs);
 }
 
 /// The event names of the chat commands the server received, in order ("taskSendEvent"
@@ -142,14 +142,14 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 15000);
     }
     /// Signs in and waits until the chat session is up.
     bool signInToChat() { return signIn() && waitForChat(); }
     bool waitForChat(int timeoutMs = 15000)
     {
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this]() { return manager->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; },
             timeoutMs);
     }

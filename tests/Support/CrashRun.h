@@ -4,6 +4,8 @@
 // child processes: a run with its report, started, killed at a random moment and awaited, and
 // a restart of the loopback server (every session ends, the synchronisation IDs it gave go).
 
+#include "ScaledTimeouts.h"
+
 #include <XimssTestServer/Fault.h>
 #include <XimssTestServer/RecordedRequest.h>
 #include <XimssTestServer/ServerState.h>
@@ -212,7 +214,7 @@ struct Run
             process.kill();
             killed = true;
         });
-        if (!QTest::qWaitFor([&killed]() { return killed; }, 5000)) {
+        if (!MaerluneTest::waitFor([&killed]() { return killed; }, 5000)) {
             return false;
         }
         return ended(10000) && process.exitStatus() == QProcess::CrashExit;
@@ -334,7 +336,7 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
         }
         auto run = start(module.driver, dir.path(), server.port(), mode, ++runs);
         const QString last = mode == QLatin1String("sync") ? QStringLiteral("DONE") : QStringLiteral("QUEUED");
-        if (!QTest::qWaitFor([&]() { return !run->saidStarting(last).isEmpty(); }, 60000) || !run->ended(30000)) {
+        if (!MaerluneTest::waitFor([&]() { return !run->saidStarting(last).isEmpty(); }, 60000) || !run->ended(30000)) {
             tally.problems << mode + QStringLiteral(" did not end: ") + run->lines().join(QLatin1String(" / "));
             ++tally.hangs;
             return tally;
@@ -369,7 +371,7 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
             }
             return false;
         };
-        if (QTest::qWaitFor(followed, 120000)) {
+        if (MaerluneTest::waitFor(followed, 120000)) {
             QTest::qWait(1000); // the reply is 2 s away
             tally.kills += replay->killSoon(random, 1) ? 1 : 0;
         } else {
@@ -381,7 +383,7 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
         server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(how.delayedTag));
         auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
         const int before = requestsOf(server, how.delayedTag);
-        if (QTest::qWaitFor([&]() { return requestsOf(server, how.delayedTag) > before; }, 60000)) {
+        if (MaerluneTest::waitFor([&]() { return requestsOf(server, how.delayedTag) > before; }, 60000)) {
             QTest::qWait(1000); // the server has acted; its answer is 2 s away
             tally.kills += replay->killSoon(random, 1) ? 1 : 0;
         } else {
@@ -392,7 +394,7 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
     for (int kill = 0; kill < how.kills; ++kill) {
         auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
         const int until = changes + int(random.bounded(1, 12));
-        if (!QTest::qWaitFor([&]() { return changes >= until || replay->said(QStringLiteral("DONE")); }, 60000)) {
+        if (!MaerluneTest::waitFor([&]() { return changes >= until || replay->said(QStringLiteral("DONE")); }, 60000)) {
             tally.problems << QStringLiteral("a replay sent nothing for a minute");
         }
         if (replay->said(QStringLiteral("DONE"))) {
@@ -409,7 +411,7 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
         }
     }
     auto last = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
-    if (!QTest::qWaitFor([&]() { return last->said(QStringLiteral("DONE")); }, 120000) || !last->ended(30000)) {
+    if (!MaerluneTest::waitFor([&]() { return last->said(QStringLiteral("DONE")); }, 120000) || !last->ended(30000)) {
         ++tally.hangs;
         const QStringList left = last->saidStarting(QStringLiteral("LEFT"));
         tally.problems << QStringLiteral("the last replay did not end (%1)").arg(left.value(left.size() - 1));

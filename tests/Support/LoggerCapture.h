@@ -39,6 +39,8 @@ public:
             m_hubs.push_back(hub);
         }
     }
+    LoggerCapture(const LoggerCapture&) = delete;
+    LoggerCapture& operator=(const LoggerCapture&) = delete;
     ~LoggerCapture()
     {
         // Out of the hubs under their lock: a record a worker is handing on is in before this
@@ -57,6 +59,12 @@ public:
     bool containsAt(const QString& level, const QString& part) const { return m_sink->containsAt(level, part); }
     /// Every record as "level: text", in the order written.
     QStringList levelledLines() const { return m_sink->levelledLines(); }
+    /// Every record's text, in the order written.
+    QStringList messages() const { return m_sink->messagesFrom(spdlog::level::trace); }
+    /// The texts of the records written at @p level or above, in the order written.
+    QStringList messagesFrom(spdlog::level::level_enum level) const { return m_sink->messagesFrom(level); }
+    /// Forgets the records so far.
+    void clear() { m_sink->clear(); }
 
 private:
     class Sink : public spdlog::sinks::base_sink<std::mutex>
@@ -93,6 +101,25 @@ private:
             }
             return lines;
         }
+        QStringList messagesFrom(spdlog::level::level_enum level) const
+        {
+            QMutexLocker locker(&m_textMutex);
+            QStringList from;
+            for (int i = 0; i < m_records.size(); ++i) {
+                if (m_levelValues.at(i) >= level) {
+                    from << m_records.at(i).second;
+                }
+            }
+            return from;
+        }
+        void clear()
+        {
+            QMutexLocker locker(&m_textMutex);
+            m_text.clear();
+            m_records.clear();
+            m_levels.clear();
+            m_levelValues.clear();
+        }
         QVector<qint64> times(const QString& part) const
         {
             QMutexLocker locker(&m_textMutex);
@@ -120,6 +147,7 @@ private:
             m_records.append({ now, line });
             const auto level = spdlog::level::to_string_view(message.level);
             m_levels.append(QString::fromUtf8(level.data(), int(level.size())));
+            m_levelValues.append(message.level);
         }
         void flush_() override { }
 
@@ -129,6 +157,7 @@ private:
         QString m_text;
         QVector<QPair<qint64, QString>> m_records;
         QStringList m_levels; ///< the level of each record, by its index
+        QVector<spdlog::level::level_enum> m_levelValues; ///< the same, as spdlog's values
     };
 
     /// The one sink of a logger that hands its records on to the captures of the moment. A

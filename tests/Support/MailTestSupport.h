@@ -11,6 +11,7 @@
 // page's way).
 
 #include "../Management/Agent/Support/AgentTestSupport.h"
+#include "ScaledTimeouts.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -177,7 +178,7 @@ public:
             server.server.withState(prepare);
         }
         agent->prepareState();
-        if (!QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+        if (!MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
             || !waitForPreferences()) {
             return false;
         }
@@ -219,7 +220,7 @@ public:
                 ok = t->isSuccess();
                 done = true;
             }));
-        return QTest::qWaitFor([&]() { return done.load(); }, 10000) && ok;
+        return MaerluneTest::waitFor([&]() { return done.load(); }, 10000) && ok;
     }
 
     /// Empties the local tables and alice's mailboxes, forgets requests and scripts.
@@ -264,7 +265,7 @@ public:
             const int uid = server.server.deliverMessage(
                 QStringLiteral("alice"), rfc822(message, messageId), message.flags, folder, date);
             QSharedPointer<EMail> email;
-            const bool stored = QTest::qWaitFor(
+            const bool stored = MaerluneTest::waitFor(
                 [&]() {
                     email = MailDbProvider(manager->getDbEngine()).selectByUid(folder, uid);
                     return !email.isNull();
@@ -471,7 +472,7 @@ private:
             return false;
         }
         m_alice->prepareState();
-        if (!QTest::qWaitFor([this]() { return AgentManager::instance()->getCurrentAgent() == m_alice; }, 10000)
+        if (!MaerluneTest::waitFor([this]() { return AgentManager::instance()->getCurrentAgent() == m_alice; }, 10000)
             || !waitForPreferences()) {
             qWarning() << "alice did not sign in";
             return false;
@@ -500,20 +501,20 @@ private:
     bool waitForPreferences()
     {
         auto* prefs = alice() ? alice()->getPlugin<PrefSettingsManager>() : nullptr;
-        if (!prefs || !QTest::qWaitFor([prefs]() { return prefs->getIsFinishedReadPrefs(); }, 10000)) {
+        if (!prefs || !MaerluneTest::waitFor([prefs]() { return prefs->getIsFinishedReadPrefs(); }, 10000)) {
             return false;
         }
         // The store tells its observers with queued calls: a call queued after them runs after them.
         bool heard = false;
         QMetaObject::invokeMethod(
             prefs, [&heard]() { heard = true; }, Qt::QueuedConnection);
-        return QTest::qWaitFor([&heard]() { return heard; }, 10000);
+        return MaerluneTest::waitFor([&heard]() { return heard; }, 10000);
     }
 
     /// Until each of alice's five folders is known and @p ready.
     bool waitForFolders(const std::function<bool(const Mailbox&)>& ready)
     {
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this, ready]() {
                 for (const QString name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
                     const auto folder = manager->getMailbox(name);

@@ -53,7 +53,7 @@ struct Peer
     /// (The event loop runs meanwhile: the media object may live on this thread.)
     QNetworkDatagram next(int timeoutMs = 5000)
     {
-        if (!QTest::qWaitFor([this]() { return socket.hasPendingDatagrams(); }, timeoutMs)) {
+        if (!MaerluneTest::waitFor([this]() { return socket.hasPendingDatagrams(); }, timeoutMs)) {
             return {};
         }
         return socket.receiveDatagram();
@@ -377,10 +377,10 @@ void tst_AudioMediaObject::nothingGoesToAnAddressNoMediaMayGoTo()
     const quint16 local = freePort();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No audio is sent to .*0\\.0\\.0\\.0")));
     media.start({}, {}, QHostAddress(QStringLiteral("0.0.0.0")), listener.localPort(), local, true, Codec::muLaw, Map);
-    QVERIFY(!QTest::qWaitFor([&]() { return listener.hasPendingDatagrams(); }, 800));
+    QVERIFY(!MaerluneTest::waitFor([&]() { return listener.hasPendingDatagrams(); }, 800));
     // (a start to the listener's own address does reach it)
     media.start({}, {}, Loopback, listener.localPort(), local, true, Codec::muLaw, Map);
-    QVERIFY(QTest::qWaitFor([&]() { return listener.hasPendingDatagrams(); }, 5000));
+    QVERIFY(MaerluneTest::waitFor([&]() { return listener.hasPendingDatagrams(); }, 5000));
 }
 
 void tst_AudioMediaObject::queuedInvocationsDriveItOnItsOwnThread()

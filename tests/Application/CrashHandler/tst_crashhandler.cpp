@@ -42,7 +42,7 @@ class CrashHandlerTest : public QObject
     QStringList recordedArguments(int waitMs)
     {
         // A missing record shows as "<no record>" in the caller's comparison.
-        static_cast<void>(QTest::qWaitFor([this]() { return QFile::exists(recordPath()); }, waitMs));
+        static_cast<void>(MaerluneTest::waitFor([this]() { return QFile::exists(recordPath()); }, waitMs));
         QFile file(recordPath());
         if (!file.open(QIODevice::ReadOnly)) {
             return { QStringLiteral("<no record>") };

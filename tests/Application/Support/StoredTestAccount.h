@@ -31,7 +31,8 @@ inline bool storeTestAccount(const QString& folder, quint16 port)
 
 /// The environment for starting the real program with @p home as its home folder (its
 /// settings, data and caches below it, nothing of the user's), with its start-up phase marks
-/// on standard error, offscreen when there is no display.
+/// on standard error, offscreen when there is no display, and a home page on this machine
+/// (the built-in one lies outside: a benchmark, as a test, reaches nothing outside).
 inline QProcessEnvironment programEnvironment(const QString& home)
 {
     const QDir folder(home);
@@ -42,6 +43,10 @@ inline QProcessEnvironment programEnvironment(const QString& home)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral(".cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     environment.insert(QStringLiteral("MAERLUNE_STARTUP_TIMING"), QStringLiteral("1"));
+    // Nothing listens there: the home page shows its notice (cmake/run-test.sh sets the same
+    // for the tests).
+    if (!environment.contains(QStringLiteral("MAERLUNE_DEFAULT_START_PAGE")))
+        environment.insert(QStringLiteral("MAERLUNE_DEFAULT_START_PAGE"), QStringLiteral("http://127.0.0.1:9/start"));
     if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;

@@ -3,6 +3,7 @@
 // The calls of the GUI side against the loopback server: the settings, the account registry
 // with real agents signed in and bound for calls, and the process's call store.
 
+#include "../../Support/ScaledTimeouts.h"
 #include "../../Support/ThemeTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -82,8 +83,9 @@ public:
             return nullptr;
         if (agent->state() != Kestrune::Environment::XIMSSAgent::Authorized)
             agent->prepareState();
-        if (!QTest::qWaitFor([&]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000)
-            || !QTest::qWaitFor([&]() { return callable(login); }, 10000))
+        if (!MaerluneTest::waitFor(
+                [&]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000)
+            || !MaerluneTest::waitFor([&]() { return callable(login); }, 10000))
             return nullptr;
         return agent;
     }

@@ -141,7 +141,7 @@ class tst_CallsWindow : public QObject
         if (callerLeg)
             *callerLeg = leg;
         bob->callStart(leg, peer(QStringLiteral("alice@example.test")), sdp.localSdp());
-        if (!QTest::qWaitFor([&]() { return m_window->ring()->incomingDialogs().size() == before + 1; }, 10000))
+        if (!MaerluneTest::waitFor([&]() { return m_window->ring()->incomingDialogs().size() == before + 1; }, 10000))
             return nullptr;
         for (IncomingCallDialog* dialog : m_window->ring()->incomingDialogs()) {
             if (dialog->session()->currentState() == State::None && dialog->isVisible())
@@ -809,7 +809,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->acceptAudioButton(), Qt::LeftButton);
         const QSharedPointer<CallSession> second = form()->session();
         QVERIFY(second && second != call);
-        QVERIFY(QTest::qWaitFor([&]() { return second->elapsedMs() >= 1200; }, 10000));
+        QVERIFY(MaerluneTest::waitFor([&]() { return second->elapsedMs() >= 1200; }, 10000));
         QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
         m_bob->getPlugin<CallManager>()->callKill(leg);
         QTRY_COMPARE_WITH_TIMEOUT(second->currentState(), State::Stopped, 10000);

@@ -74,7 +74,7 @@ private:
 
 bool waitDone(const rtc::scoped_refptr<Done>& done)
 {
-    return QTest::qWaitFor([&done] { return done->result != 0; }, 10000) && done->result == 1;
+    return MaerluneTest::waitFor([&done] { return done->result != 0; }, 10000) && done->result == 1;
 }
 
 std::string localDescription(webrtc::PeerConnectionInterface& connection)

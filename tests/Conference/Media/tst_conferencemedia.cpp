@@ -147,14 +147,15 @@ class tst_ConferenceMedia : public QObject
         if (failureOf(c.alice->chat->createConference(Project, QStringLiteral("Standup"))) != "no exception") {
             return false;
         }
-        if (!QTest::qWaitFor([&c] { return c.aliceMedia->audioProducer() && c.aliceMedia->videoProducer(); }, 30000)) {
+        if (!MaerluneTest::waitFor(
+                [&c] { return c.aliceMedia->audioProducer() && c.aliceMedia->videoProducer(); }, 30000)) {
             qWarning() << "alice has no producers:" << c.aliceMedia->errors;
             return false;
         }
         if (failureOf(c.bob->chat->joinConference(Project)) != "no exception") {
             return false;
         }
-        const bool flowing = QTest::qWaitFor([&c] { return c.bobMedia->video.readable > 10; }, 30000);
+        const bool flowing = MaerluneTest::waitFor([&c] { return c.bobMedia->video.readable > 10; }, 30000);
         if (!flowing) {
             qWarning() << "alice:" << c.aliceMedia->errors << c.aliceMedia->states(true) << c.aliceMedia->states(false)
                        << "bob:" << c.bobMedia->errors << c.bobMedia->states(true) << c.bobMedia->states(false)

@@ -53,7 +53,7 @@ class tst_ConferenceSpeech : public QObject
         auto recorder = m_pulse.record(PrivatePulseAudio::speakerMonitor(QStringLiteral("bob")), recording);
         QTest::qWait(300);
         auto player = m_pulse.play(PrivatePulseAudio::microphoneSink(QStringLiteral("alice")), file);
-        if (!QTest::qWaitFor([&player] { return player->state() == QProcess::NotRunning; }, 20000)) {
+        if (!MaerluneTest::waitFor([&player] { return player->state() == QProcess::NotRunning; }, 20000)) {
             return std::nullopt;
         }
         QTest::qWait(500); // the last words' way through the SFU
@@ -108,11 +108,11 @@ class tst_ConferenceSpeech : public QObject
     static bool talk(Room& room)
     {
         if (failureOf(room.alice->chat->createConference(Project, QStringLiteral("Standup"))) != "no exception"
-            || !QTest::qWaitFor([&room] { return room.aliceMedia->audioProducer() != nullptr; }, 30000)
+            || !MaerluneTest::waitFor([&room] { return room.aliceMedia->audioProducer() != nullptr; }, 30000)
             || failureOf(room.bob->chat->joinConference(Project)) != "no exception") {
             return false;
         }
-        return QTest::qWaitFor([&room] { return room.bobMedia->audio.blocks > 100; }, 30000);
+        return MaerluneTest::waitFor([&room] { return room.bobMedia->audio.blocks > 100; }, 30000);
     }
 
 private Q_SLOTS:

@@ -107,7 +107,7 @@ class tst_ConferenceChat : public QObject
     qint64 post(Online& shown, const QString& from, const QString& body)
     {
         const qint64 id = m_server->postChatMessage(from, QStringLiteral("project"), body);
-        if (!QTest::qWaitFor([&shown, id]() { return !shown.project().message(id).isNull(); }, 10000)) {
+        if (!MaerluneTest::waitFor([&shown, id]() { return !shown.project().message(id).isNull(); }, 10000)) {
             return -1;
         }
         return id;
@@ -133,7 +133,7 @@ class tst_ConferenceChat : public QObject
         }
         startOffline(shown->alice, { m_project, m_bob }, messages);
         ChatItem& project = shown->alice.chat(m_project);
-        if (!QTest::qWaitFor([&project]() { return project.messageModel()->rowCount() > 0; }, 10000)) {
+        if (!MaerluneTest::waitFor([&project]() { return project.messageModel()->rowCount() > 0; }, 10000)) {
             return nullptr;
         }
         project.messageModel()->removeMessagesLess(firstLoaded);
@@ -176,14 +176,14 @@ private Q_SLOTS:
         QCOMPARE(panel.avatarLabel()->pixmap(Qt::ReturnByValue).size(), QSize(36, 36));
 
         // alice starts the conference, bob joins: the count follows the server.
-        QVERIFY(QTest::qWaitFor([future = shown->alice.run->manager->createConference(
-                                     m_project, QStringLiteral("Standup"))]() { return future.isFinished(); },
+        QVERIFY(MaerluneTest::waitFor([future = shown->alice.run->manager->createConference(
+                                           m_project, QStringLiteral("Standup"))]() { return future.isFinished(); },
             10000));
         QTRY_COMPARE_WITH_TIMEOUT(panel.participantsLabel()->text(), QStringLiteral("Participants: 1"), 10000);
         AgentTest::AccountsDb bobAccounts(QStringLiteral("bob-accounts"));
         ChatManagerTest::ChatClientRun bob(*m_server, bobAccounts, QStringLiteral("bob"));
         QVERIFY(bob.signInToChat());
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(MaerluneTest::waitFor(
             [future = bob.manager->joinConference(m_project)]() { return future.isFinished(); }, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(panel.participantsLabel()->text(), QStringLiteral("Participants: 2"), 10000);
 
@@ -273,8 +273,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel.overlay());
 
         // The group forbids editing and deleting: no choice for own live messages either.
-        QVERIFY(QTest::qWaitFor([future = shown->alice.run->manager->updateGroupRights(m_project,
-                                     ChatV2::GroupRight::EditMessage, false)]() { return future.isFinished(); },
+        QVERIFY(MaerluneTest::waitFor([future = shown->alice.run->manager->updateGroupRights(m_project,
+                                           ChatV2::GroupRight::EditMessage, false)]() { return future.isFinished(); },
             10000));
         QTRY_VERIFY_WITH_TIMEOUT(!project.capabilities().canDeleteMessage(), 10000);
         panel.deleteMessages({ mine3 });
@@ -527,8 +527,8 @@ private Q_SLOTS:
         QVERIFY(post(*shown, QStringLiteral("bob"), QStringLiteral("Can everyone hear me?")) > 0);
         QVERIFY(post(*shown, QStringLiteral("alice"), QStringLiteral("Loud and clear. Slides in a minute.")) > 0);
         QVERIFY(post(*shown, QStringLiteral("bob"), QStringLiteral("<b>Bold?</b> No: names and text stay text.")) > 0);
-        QVERIFY(QTest::qWaitFor([future = shown->alice.run->manager->createConference(
-                                     m_project, QStringLiteral("Standup"))]() { return future.isFinished(); },
+        QVERIFY(MaerluneTest::waitFor([future = shown->alice.run->manager->createConference(
+                                           m_project, QStringLiteral("Standup"))]() { return future.isFinished(); },
             10000));
         ConferenceChat& panel = shown->panel;
         QTRY_COMPARE_WITH_TIMEOUT(panel.participantsLabel()->text(), QStringLiteral("Participants: 1"), 10000);

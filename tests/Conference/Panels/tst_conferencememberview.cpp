@@ -54,7 +54,7 @@ const QByteArray Fixture = R"({
 template <typename T>
 bool waitFor(const QFuture<T>& future)
 {
-    return QTest::qWaitFor([&future]() { return future.isFinished(); }, 15000);
+    return MaerluneTest::waitFor([&future]() { return future.isFinished(); }, 15000);
 }
 
 template <typename Payload>

@@ -60,7 +60,7 @@ class tst_ConferencePicker : public QObject
         agent->initializeAccountData(info);
         agent->initializeAllPlugins();
         agent->prepareState();
-        if (!QTest::qWaitFor([&] { return agent->state() == XIMSSAgent::Authorized; }, 10000)) {
+        if (!MaerluneTest::waitFor([&] { return agent->state() == XIMSSAgent::Authorized; }, 10000)) {
             return nullptr;
         }
         return agent;
@@ -99,7 +99,7 @@ void tst_ConferencePicker::thePickerOffersTheServersSystemsAndTheAudioRoomWithTh
             [&](QFuture<ConferencePickerWidget::Room> future) { chosen << future; });
         Q_EMIT picker.triggered(picker.actions().at(index));
         disconnect(&picker, &ConferencePickerWidget::selected, this, nullptr);
-        if (chosen.size() != 1 || !QTest::qWaitFor([&] { return chosen.first().isFinished(); }, 5000)
+        if (chosen.size() != 1 || !MaerluneTest::waitFor([&] { return chosen.first().isFinished(); }, 5000)
             || chosen.first().resultCount() == 0) {
             return QStringLiteral("no room");
         }

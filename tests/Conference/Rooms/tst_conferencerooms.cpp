@@ -43,7 +43,7 @@ struct Account
 /// The future's result once the event loop delivered it; "unfinished" when it did not.
 QString resultOf(QFuture<QString> future)
 {
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 5000)) {
+    if (!MaerluneTest::waitFor([&] { return future.isFinished(); }, 5000)) {
         return QStringLiteral("unfinished");
     }
     return future.resultCount() > 0 ? future.result() : QStringLiteral("no result");

@@ -4,6 +4,7 @@
 // conference signals, and readers of their events.
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/ScaledTimeouts.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -21,7 +22,7 @@ namespace RouterTest {
 template <typename T>
 inline QString failureOf(QFuture<T> future, int timeoutMs = 15000)
 {
-    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, timeoutMs)) {
+    if (!MaerluneTest::waitFor([&future] { return future.isFinished(); }, timeoutMs)) {
         return QStringLiteral("unfinished");
     }
     try {
@@ -68,7 +69,7 @@ struct Client
     bool online()
     {
         agent->prepareState();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this] { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }, 15000);
     }
     std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;

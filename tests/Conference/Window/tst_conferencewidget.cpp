@@ -82,7 +82,7 @@ ScriptedMedia::Log& mediaLog()
 template <typename T>
 bool finished(const QFuture<T>& future)
 {
-    return QTest::qWaitFor([&future]() { return future.isFinished(); }, 15000);
+    return MaerluneTest::waitFor([&future]() { return future.isFinished(); }, 15000);
 }
 
 /// A participant other than the window's user, through a chat core of its own.
@@ -101,7 +101,7 @@ struct Participant
     bool online()
     {
         agent->prepareState();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this] { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }, 15000);
     }
     std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
@@ -217,7 +217,7 @@ class tst_ConferenceWidget : public QObject
         if (!confirmSelector(window, microphone)) {
             return false;
         }
-        if (!QTest::qWaitFor([&] { return window.hasActiveConference(); }, 15000)) {
+        if (!MaerluneTest::waitFor([&] { return window.hasActiveConference(); }, 15000)) {
             return false;
         }
         const int before = ops(QStringLiteral("recvTracks")).size();
@@ -233,7 +233,7 @@ class tst_ConferenceWidget : public QObject
                 return false;
             }
         }
-        return QTest::qWaitFor([&] { return ops(QStringLiteral("recvTracks")).size() == before + 2; }, 15000);
+        return MaerluneTest::waitFor([&] { return ops(QStringLiteral("recvTracks")).size() == before + 2; }, 15000);
     }
 
     /// The name the members panel of @p window shows on @p address's row; empty without a row.
@@ -290,7 +290,7 @@ class tst_ConferenceWidget : public QObject
             return false;
         }
         Q_EMIT prompt->leaveClicked(kill);
-        return QTest::qWaitFor([&finishedSpy] { return finishedSpy.size() == 1; }, 15000);
+        return MaerluneTest::waitFor([&finishedSpy] { return finishedSpy.size() == 1; }, 15000);
     }
 
 private Q_SLOTS:

@@ -223,7 +223,7 @@ private:
         if (!MaerluneTest::waitForWindowActive(CoreForm::instance())) {
             return false;
         }
-        if (!QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
+        if (!MaerluneTest::waitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
             qWarning() << "the list does not show" << subject << "but" << listSubjects();
             return false;
         }
@@ -235,7 +235,7 @@ private:
         if (selected.size() != 1 || selected.first().row() != rowOf(subject).row()) {
             return false;
         }
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() {
                 const EmailMenu::Emails emails = m_page->emailMenu()->emails();
                 return emails.size() == 1 && emails.first() && emails.first()->getSubject() == subject;
@@ -278,11 +278,11 @@ private:
         auto* filter = child<QAbstractButton>(m_page, "toolButtonFilterFavorite");
         QTest::mouseClick(filter, Qt::LeftButton);
         const QStringList expected = serverSubjects(Inbox, QStringLiteral("Flagged"));
-        static_cast<void>(QTest::qWaitFor([&]() { return listSubjects() == expected; }, Patience));
+        static_cast<void>(MaerluneTest::waitFor([&]() { return listSubjects() == expected; }, Patience));
         const QStringList shown = listSubjects();
         QTest::mouseClick(filter, Qt::LeftButton);
         static_cast<void>(
-            QTest::qWaitFor([&]() { return listSubjects().size() == serverSubjects(Inbox).size(); }, Patience));
+            MaerluneTest::waitFor([&]() { return listSubjects().size() == serverSubjects(Inbox).size(); }, Patience));
         return shown;
     }
 
@@ -316,7 +316,7 @@ private:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &event);
         EmailMenu* menu = m_page->emailMenu();
-        return QTest::qWaitFor([menu]() { return menu->isVisible(); }, 5000) ? menu : nullptr;
+        return MaerluneTest::waitFor([menu]() { return menu->isVisible(); }, 5000) ? menu : nullptr;
     }
 
     /// Chooses @p entry of the open message menu, in the submenu @p submenu when given.
@@ -327,14 +327,14 @@ private:
         }
         if (submenu) {
             pointAt(entryOf(*menu, submenu->menuAction()));
-            if (!QTest::qWaitFor([submenu]() { return submenu->isVisible(); }, 5000)) {
+            if (!MaerluneTest::waitFor([submenu]() { return submenu->isVisible(); }, 5000)) {
                 return false;
             }
             clickAt(entryOf(*submenu, entry));
         } else {
             clickAt(entryOf(*menu, entry));
         }
-        return QTest::qWaitFor([menu]() { return !menu->isVisible(); }, 5000);
+        return MaerluneTest::waitFor([menu]() { return !menu->isVisible(); }, 5000);
     }
 
     /// The widgets below @p top whose minimum widths are the largest, for a message that says

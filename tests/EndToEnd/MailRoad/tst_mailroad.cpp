@@ -266,7 +266,7 @@ private:
     /// Clicks the row of @p subject and waits until the reading pane shows it.
     bool readMessage(const QString& subject)
     {
-        if (!QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
+        if (!MaerluneTest::waitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
             qWarning() << "the list does not show" << subject;
             return false;
         }
@@ -274,7 +274,7 @@ private:
         view->scrollTo(rowOf(subject));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(rowOf(subject)).center());
         auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() { return reader->isVisible() && reader->email() && reader->email()->getSubject() == subject; },
             Patience);
     }
@@ -285,7 +285,7 @@ private:
         const QList<MailWriterWidget*> before = MailWriterWidget::openWidgets();
         open();
         QPointer<MailWriterWidget> writer;
-        static_cast<void>(QTest::qWaitFor(
+        static_cast<void>(MaerluneTest::waitFor(
             [&]() {
                 for (MailWriterWidget* candidate : MailWriterWidget::openWidgets()) {
                     if (!before.contains(candidate) && candidate->isVisible()) {
@@ -350,7 +350,7 @@ private:
         });
         poll.start(20);
         open();
-        return ran && QTest::qWaitFor([&]() { return !opened || !opened->isVisible(); }, 5000);
+        return ran && MaerluneTest::waitFor([&]() { return !opened || !opened->isVisible(); }, 5000);
     }
 
     /// Clicks @p button where it opens its menu (the arrow of a button that also acts, the
@@ -366,7 +366,7 @@ private:
     {
         if (menu->isVisible() && QApplication::activePopupWidget()) {
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-            static_cast<void>(QTest::qWaitFor([menu]() { return !menu->isVisible(); }, 5000));
+            static_cast<void>(MaerluneTest::waitFor([menu]() { return !menu->isVisible(); }, 5000));
         }
         if (menu->isVisible()) {
             menu->close();
@@ -377,7 +377,7 @@ private:
     bool send(QPointer<MailWriterWidget> writer)
     {
         QTest::mouseClick(writer->form().toolButtonSend, Qt::LeftButton);
-        return QTest::qWaitFor([&]() { return writer.isNull() || !writer->isVisible(); }, Patience);
+        return MaerluneTest::waitFor([&]() { return writer.isNull() || !writer->isVisible(); }, Patience);
     }
 
 private Q_SLOTS:

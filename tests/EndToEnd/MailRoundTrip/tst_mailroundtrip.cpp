@@ -200,7 +200,7 @@ private:
     {
         m_server.server.deliverMessage(QStringLiteral("alice"),
             fromBob(subject, QStringLiteral("<rt%1@example.test>").arg(++m_serial), text), {}, QStringLiteral("INBOX"));
-        if (QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
+        if (MaerluneTest::waitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
             return true;
         }
         QStringList shown;
@@ -220,7 +220,7 @@ private:
             qWarning() << "INBOX not in the folder tree";
             return nullptr;
         }
-        if (!QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
+        if (!MaerluneTest::waitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
             qWarning() << "the list does not show" << subject;
             return nullptr;
         }
@@ -251,7 +251,7 @@ private:
             if (!row.isValid()) {
                 // The list is refreshing: wait until the row is back.
                 static_cast<void>(
-                    QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, int(deadline.remainingTime())));
+                    MaerluneTest::waitFor([&]() { return rowOf(subject).isValid(); }, int(deadline.remainingTime())));
                 continue;
             }
             view->scrollTo(row);
@@ -259,7 +259,7 @@ private:
             // A double click is preceded by a click, as the platform delivers it.
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-            static_cast<void>(QTest::qWaitFor(opened, 5000)); // the loop checks again
+            static_cast<void>(MaerluneTest::waitFor(opened, 5000)); // the loop checks again
         }
         return reader;
     }
@@ -271,7 +271,7 @@ private:
         const QList<MailWriterWidget*> before = MailWriterWidget::openWidgets();
         QTest::mouseClick(reader->form()->toolButtonReply, Qt::LeftButton);
         QPointer<MailWriterWidget> writer;
-        static_cast<void>(QTest::qWaitFor(
+        static_cast<void>(MaerluneTest::waitFor(
             [&]() {
                 for (MailWriterWidget* open : MailWriterWidget::openWidgets()) {
                     if (!before.contains(open) && open->isVisible()) {
@@ -318,7 +318,7 @@ private:
             }
         }
         // Both uploads finish, the picture lands in the text.
-        const bool ready = QTest::qWaitFor(
+        const bool ready = MaerluneTest::waitFor(
             [&]() {
                 AttachmentsContainerWidget* strip = writer->attachmentsContainer();
                 return !strip->isLoading() && strip->pendingUploads().isEmpty() && strip->hasAttachments()

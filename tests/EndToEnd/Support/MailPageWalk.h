@@ -4,6 +4,7 @@
 // person does, the list view the page shows, the row of a subject, the folder tree's row of a
 // folder, and, when a pane does not fit its window, the widgets that ask for the most width.
 
+#include "../../Support/ScaledTimeouts.h"
 #include "../../Support/WindowWaits.h"
 #include "WindowWalkSupport.h"
 
@@ -52,7 +53,7 @@ inline bool signIn(quint16 port, const QString& login, const QString& password, 
         beforeLogIn();
     }
     QTest::mouseClick(child<QAbstractButton>(page, "btnLogIn"), Qt::LeftButton);
-    return QTest::qWaitFor([&form]() { return form.result() == QDialog::Accepted; }, patience);
+    return MaerluneTest::waitFor([&form]() { return form.result() == QDialog::Accepted; }, patience);
 }
 
 /// Shows the main window at @p size and opens its mail page by the sidebar's Mails button;
@@ -69,7 +70,7 @@ inline MailWidget* openMailPage(const QSize& size, int patience)
     }
     // The account's modules are read once after signing in, and a module switched on shows
     // its page: the mail page is opened after that, as a person sees the sidebar.
-    if (!QTest::qWaitFor(
+    if (!MaerluneTest::waitFor(
             [window]() { return window->sidebar()->buttonBy(MainSidebar::WidgetType::Tasks)->isVisible(); },
             patience)) {
         return nullptr;
@@ -77,7 +78,7 @@ inline MailWidget* openMailPage(const QSize& size, int patience)
     QTest::mouseClick(window->sidebar()->buttonBy(MainSidebar::WidgetType::Mails), Qt::LeftButton);
     MailWidget* page = window->getMailWidget();
     const bool shown = page
-        && QTest::qWaitFor(
+        && MaerluneTest::waitFor(
             [window, page]() { return window->stackedWidget()->currentWidget() == page && page->isVisible(); },
             patience);
     return shown ? page : nullptr;

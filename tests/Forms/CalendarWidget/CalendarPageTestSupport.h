@@ -2,6 +2,7 @@
 
 // Signing accounts of the loopback server in for the calendar page's tests.
 
+#include "../../Support/ScaledTimeouts.h"
 #include "CalendarTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -55,7 +56,7 @@ inline bool signIn(
         return false;
     }
     for (Kestrune::Environment::XIMSSAgent* agent : agents->getAgents()) {
-        if (!QTest::qWaitFor(
+        if (!MaerluneTest::waitFor(
                 [agent] { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000)) {
             return false;
         }

@@ -62,7 +62,7 @@ bool showPage(CalendarWidget& page)
     page.resize(1200, 800);
     page.show();
     return MaerluneTest::waitForWindowExposed(&page)
-        && QTest::qWaitFor([&page] { return calendarIndex(page, QStringLiteral("Team/Rota")).isValid(); }, 10000);
+        && MaerluneTest::waitFor([&page] { return calendarIndex(page, QStringLiteral("Team/Rota")).isValid(); }, 10000);
 }
 
 } // namespace

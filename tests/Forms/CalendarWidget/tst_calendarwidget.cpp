@@ -199,12 +199,12 @@ class TestCalendarWidget : public QObject
     static bool showLaunchDay(CalendarWidget& page)
     {
         if (!showOn(page, QDate(2024, 5, 15), CalendarWidget::Day)
-            || !QTest::qWaitFor([&] { return launchBlock(page) != nullptr; }, 5000)) {
+            || !MaerluneTest::waitFor([&] { return launchBlock(page) != nullptr; }, 5000)) {
             return false;
         }
         QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
         grid->setProperty("contentY", 13 * 72);
-        return QTest::qWaitFor([&] { return grid->property("contentY").toInt() == 13 * 72; }, 5000);
+        return MaerluneTest::waitFor([&] { return grid->property("contentY").toInt() == 13 * 72; }, 5000);
     }
     /// Shows @p page at a readable size once the account's events are read, on @p view at @p date.
     static bool showOn(CalendarWidget& page, const QDate& date, CalendarWidget::CalendarView view)
@@ -212,7 +212,7 @@ class TestCalendarWidget : public QObject
         page.resize(1400, 900);
         page.show();
         if (!MaerluneTest::waitForWindowExposed(&page)
-            || !QTest::qWaitFor([&page] { return page.aggregateModel()->sourceModel()->count() >= 3; }, 10000)) {
+            || !MaerluneTest::waitFor([&page] { return page.aggregateModel()->sourceModel()->count() >= 3; }, 10000)) {
             return false;
         }
         page.setCurrentDate(date);

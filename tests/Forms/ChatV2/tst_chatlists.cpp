@@ -113,7 +113,7 @@ const QByteArray& fixture()
 template <typename T>
 bool waitFor(const QFuture<T>& future)
 {
-    return QTest::qWaitFor([&future]() { return future.isFinished(); }, 15000);
+    return MaerluneTest::waitFor([&future]() { return future.isFinished(); }, 15000);
 }
 
 } // namespace

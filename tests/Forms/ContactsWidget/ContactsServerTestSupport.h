@@ -4,6 +4,7 @@
 // kept accounts database, signed out until signIn().
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/ScaledTimeouts.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -29,7 +30,8 @@ inline std::unique_ptr<Kestrune::Environment::XIMSSAgent> aliceClient(
 inline bool signIn(Kestrune::Environment::XIMSSAgent& agent)
 {
     agent.prepareState();
-    return QTest::qWaitFor([&agent] { return agent.state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
+    return MaerluneTest::waitFor(
+        [&agent] { return agent.state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
 }
 
 } // namespace ContactsServerSupport

@@ -172,7 +172,7 @@ QStringList shownNames(ContactsWidget& page)
             names << nameOf(model->index(row, 0));
         return page.contactModel() && !page.contactModel()->isSelected() && !names.contains(QStringLiteral("?"));
     };
-    if (!QTest::qWaitFor(read))
+    if (!MaerluneTest::waitFor(read))
         names << QStringLiteral("<still loading>");
     return names;
 }
@@ -236,7 +236,7 @@ private:
         }
         void selectContact(const QString& name)
         {
-            QVERIFY(QTest::qWaitFor([this, name] { return rowOf(page, name).isValid(); }));
+            QVERIFY(MaerluneTest::waitFor([this, name] { return rowOf(page, name).isValid(); }));
             page.contactList()->setCurrentIndex(rowOf(page, name));
         }
         ContactsTest::Book book;
@@ -1199,7 +1199,7 @@ QStringList pickerRows(AttachCardWidget& picker)
             rows << nameOf(picker.contactModel()->index(row, 0));
         return !picker.contactModel()->isSelected() && !rows.contains(QStringLiteral("?"));
     };
-    if (!QTest::qWaitFor(read))
+    if (!MaerluneTest::waitFor(read))
         rows << QStringLiteral("<still loading>");
     return rows;
 }

@@ -107,7 +107,7 @@ class ContactsPageServerTest : public QObject
         // Wide enough for every toolbar button in the row (a narrower page offers the last ones in a menu).
         page.resize(1400, 600);
         page.show();
-        if (!QTest::qWaitFor([&page] { return folderIndex(page.folderTree(), Book).isValid(); }, 10000))
+        if (!MaerluneTest::waitFor([&page] { return folderIndex(page.folderTree(), Book).isValid(); }, 10000))
             return false;
         page.folderTree()->setCurrentIndex(folderIndex(page.folderTree(), Book));
         return true;

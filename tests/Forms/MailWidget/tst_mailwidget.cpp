@@ -88,7 +88,7 @@ QStringList subjects(MailTableModel* model)
 /// Waits until the model finished a reload and its queued handlers ran.
 bool settle(MailWidget& page)
 {
-    const bool done = QTest::qWaitFor(
+    const bool done = MaerluneTest::waitFor(
         [&page] {
             MailTableModel* model = page.emailModel();
             if (!model || model->isSelected())
@@ -188,7 +188,7 @@ struct SidePanePage
         if (!MaerluneTest::waitForWindowExposed(page.get()) || !settle(*page))
             return false;
         splitter->setSizes({ 241, page->width() - 241, 0 });
-        return QTest::qWaitFor([this] { return folders->width() == 241; });
+        return MaerluneTest::waitFor([this] { return folders->width() == 241; });
     }
 
     QSharedPointer<CalendarPane> calendar;
@@ -1284,7 +1284,7 @@ private Q_SLOTS:
         const auto deliver = [&f](const QByteArray& raw, const QStringList& flags, const QDateTime& date) {
             const int uid
                 = f.server.server.deliverMessage(QStringLiteral("alice"), raw, flags, QStringLiteral("INBOX"), date);
-            return QTest::qWaitFor(
+            return MaerluneTest::waitFor(
                 [&f, uid] {
                     return !MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid).isNull();
                 },

@@ -116,7 +116,7 @@ class tst_ReaderLanguage : public QObject
     {
         Fixture& f = *m_fixture;
         const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"), date);
-        return uid > 0 && QTest::qWaitFor([&f, uid] {
+        return uid > 0 && MaerluneTest::waitFor([&f, uid] {
             return !MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid).isNull();
         });
     }
@@ -126,7 +126,7 @@ class tst_ReaderLanguage : public QObject
     {
         MailTableModel* model = nullptr;
         int row = -1;
-        const bool listed = QTest::qWaitFor([&] {
+        const bool listed = MaerluneTest::waitFor([&] {
             model = page.emailModel();
             for (int i = 0; model && i < model->rowCount(); ++i) {
                 const auto email = model->fetchEmail(model->index(i, 0));
@@ -142,7 +142,7 @@ class tst_ReaderLanguage : public QObject
         page.emailSelectionModel()->setCurrentIndex(model->index(row, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows);
         auto* reader = page.findChild<MailViewForm*>(QStringLiteral("widgetEmailContent"));
-        return reader && QTest::qWaitFor([reader, subject] {
+        return reader && MaerluneTest::waitFor([reader, subject] {
             return reader->email() && reader->email()->getSubject() == subject && !reader->bodyHtml().isEmpty()
                 && !bodyText(*reader).isEmpty();
         });

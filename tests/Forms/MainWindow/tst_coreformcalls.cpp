@@ -56,7 +56,7 @@ class CoreFormCallsTest : public QObject
         if (legOut)
             *legOut = leg;
         bob->callStart(leg, peer(QStringLiteral("alice@example.test")), sdp.localSdp());
-        if (!QTest::qWaitFor([&]() { return window.callRing()->incomingDialogs().size() == 1; }, 10000))
+        if (!MaerluneTest::waitFor([&]() { return window.callRing()->incomingDialogs().size() == 1; }, 10000))
             return nullptr;
         return window.callRing()->incomingDialogs().first();
     }

@@ -163,9 +163,50 @@ QModelIndex firstChoosable(const QAbstractItemModel& model, const QModelIndex& p
     return {};
 }
 
+/// The texts a chosen row shows of itself in its view (its cells' own words, not single letters
+/// or numbers), which the panes that describe it show too: a message's subject, a contact's name,
+/// a task's title.
+QStringList ownTexts(const QAbstractItemModel& model, const QModelIndex& row)
+{
+    QStringList texts;
+    for (int column = 0; column < model.columnCount(row.parent()); ++column) {
+        const QString text = model.index(row.row(), column, row.parent()).data(Qt::DisplayRole).toString().trimmed();
+        if (text.size() >= 3 && !texts.contains(text))
+            texts << text;
+    }
+    return texts;
+}
+
+/// Whether a widget visible on @p page outside @p view shows one of @p texts.
+bool describedOutside(QWidget* page, QAbstractItemView* view, const QStringList& texts)
+{
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget == view || view->isAncestorOf(widget) || !widget->isVisible())
+            continue;
+        for (const QString& raw : textsOf(widget)) {
+            const QString text = withoutAccelerator(raw);
+            for (const QString& own : texts) {
+                if (text.contains(own))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The views (by path) whose chosen row no pane describes (a folder tree, whose choice shows a
+/// list): learnt on the first walk, so that the walks after it do not wait for what never comes.
+QSet<QString>& undescribedViews()
+{
+    static QSet<QString> views;
+    return views;
+}
+
 /// What @p window shows, page by page: each page is made current and every widget visible on it
 /// (and on the sidebar) gives one line "page: path: text", sorted. @p answered runs once a page's
-/// rows are chosen: it waits until what the choices asked for has been answered.
+/// rows are chosen: it waits until what the choices asked for has been answered. Each choice
+/// waits for its own result first: the pane that describes the chosen row (the message, the
+/// card, the task) shows it.
 QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answered = {})
 {
     QStringList lines;
@@ -193,11 +234,17 @@ QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answe
             const QRect rect = view->visualRect(first);
             if (rect.isEmpty())
                 continue;
-            // The click's result: the row is chosen (the panes that describe it follow from that).
+            // The click's result: the row is chosen, and the panes that describe it show it.
+            const QStringList own = ownTexts(*view->model(), first);
             QSignalSpy chosen(view->selectionModel(), &QItemSelectionModel::selectionChanged);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
             if (chosen.isEmpty() && !chosen.wait(2000))
                 qWarning("choosing the first row of %s changed no selection", qPrintable(pathOf(view)));
+            const QString path = pathOf(view);
+            if (own.isEmpty() || undescribedViews().contains(path))
+                continue;
+            if (!MaerluneTest::waitFor([&] { return describedOutside(page, view, own); }, 5000))
+                undescribedViews().insert(path);
         }
         if (answered)
             answered();
@@ -331,16 +378,10 @@ private Q_SLOTS:
             QVERIFY(server.waitSettled(MaerluneTest::scaledTimeout(20000)));
             QCoreApplication::sendPostedEvents();
         };
-        // Each page of a client has shown its data once a walk that chooses its rows and waits
-        // for the answers to the choices shows what the walk before it showed.
-        const auto settled = [&answered](CoreForm& window) {
-            QStringList last = shownPageByPage(window, answered);
-            QDeadlineTimer deadline(MaerluneTest::scaledTimeout(30000));
-            for (QStringList now = shownPageByPage(window, answered); now != last && !deadline.hasExpired();
-                 now = shownPageByPage(window, answered))
-                last = now;
-            return last;
-        };
+        // Each page of a client has shown its data once a walk has chosen its rows, each choice
+        // has shown its own result (the message, the card, the task) and what the choices asked
+        // of the server has been answered.
+        const auto settled = [&answered](CoreForm& window) { return shownPageByPage(window, answered); };
         const auto start = [&](std::unique_ptr<CoreForm>& window) {
             window = std::make_unique<CoreForm>();
             window->resize(1280, 800);

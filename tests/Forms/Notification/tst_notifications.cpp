@@ -787,8 +787,13 @@ private Q_SLOTS:
                 qPrintable(card->text()));
             QVERIFY(MaerluneTest::waitForWindowExposed(&manager));
             QVERIFY(card->isVisible());
-            // It stays until the user closes it.
-            QTest::qWait(200);
+            // It stays until the user closes it: no display time runs (an ordinary card closes
+            // when its ten seconds have run, and the pointer leaving it starts them again).
+            QCOMPARE(card->duration(), std::optional<int>());
+            QVERIFY(!card->timer().isActive());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(card, &leave);
+            QVERIFY(!card->timer().isActive());
             QCOMPARE(manager.cardsOf(m_ann).size(), 1);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("reminders"));

@@ -4,6 +4,7 @@
 // and registered with AgentManager as a completed sign-in registers it (so it becomes the
 // current account), and the server's record of the requests it received.
 
+#include "../../Support/ScaledTimeouts.h"
 #include "SettingsTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -28,7 +29,8 @@ public:
         Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
         agent->prepareState();
         const QString userName = login + QStringLiteral("@example.test");
-        if (!QTest::qWaitFor([&userName] { return AgentManager::instance()->getAgent(userName) != nullptr; }, 20000))
+        if (!MaerluneTest::waitFor(
+                [&userName] { return AgentManager::instance()->getAgent(userName) != nullptr; }, 20000))
             return nullptr;
         return AgentManager::instance()->getAgent(userName);
     }

@@ -113,7 +113,7 @@ private:
         AuthorizationForm form;
         form.show();
         signIn(form, host(), user, password);
-        if (!QTest::qWaitFor([&form] { return form.result() == QDialog::Accepted; }, 20000))
+        if (!MaerluneTest::waitFor([&form] { return form.result() == QDialog::Accepted; }, 20000))
             return nullptr;
         return AgentManager::instance()->getAgent(user + QStringLiteral("@example.test"));
     }

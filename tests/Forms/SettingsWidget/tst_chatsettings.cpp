@@ -45,7 +45,7 @@ ChatV2::ChatManager* chatOf(XIMSSAgent* agent)
 
 bool chatIsUp(XIMSSAgent* agent)
 {
-    return QTest::qWaitFor(
+    return MaerluneTest::waitFor(
         [agent] { return chatOf(agent)->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; },
         15000);
 }

@@ -90,7 +90,8 @@ private:
         for (int notice = 0; notice < 5 && prefs()->value(QStringLiteral("EnableDomainBooks")) != expected; ++notice) {
             QVERIFY(m_live.server.queueMessage(
                 m_alice->getConnectionInfo()->getSessionId(), XimssTest::XmlElement(QStringLiteral("prefsModified"))));
-            if (QTest::qWaitFor([&] { return prefs()->value(QStringLiteral("EnableDomainBooks")) == expected; }, 2000))
+            if (MaerluneTest::waitFor(
+                    [&] { return prefs()->value(QStringLiteral("EnableDomainBooks")) == expected; }, 2000))
                 break;
         }
     }

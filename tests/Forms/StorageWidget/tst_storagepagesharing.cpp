@@ -69,7 +69,7 @@ QModelIndex topLevel(const QTreeView* tree, const QString& text)
 bool selectUserRoot(QTreeView* tree, const QString& user)
 {
     QModelIndex root;
-    if (!QTest::qWaitFor([&] { return (root = topLevel(tree, user)).isValid(); }, 5000)) {
+    if (!MaerluneTest::waitFor([&] { return (root = topLevel(tree, user)).isValid(); }, 5000)) {
         return false;
     }
     tree->selectionModel()->select(root, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -245,7 +245,7 @@ private:
         const auto toAlice = dialogs(m_bob)->startDialog(address("alice"), QString());
         dialogs(m_bob)->sendIM(toAlice, text);
         QSharedPointer<Dialog> dialog;
-        (void)QTest::qWaitFor(
+        (void)MaerluneTest::waitFor(
             [&]() {
                 dialog = dialogs(m_alice)->dialog(address("bob"));
                 return dialog && dialog->getLastNote() && dialog->getLastNote()->getText() == text
@@ -256,7 +256,8 @@ private:
         // tests that need it on the "Active" tab make it active.
         if (dialog && !dialogs(m_alice)->isDialogActive(dialog)) {
             dialogs(m_alice)->setChatHidden(dialog, false);
-            (void)QTest::qWaitFor([&]() { return m_page->listModel()->dialogItem(address("bob"))->isActive(); }, 5000);
+            (void)MaerluneTest::waitFor(
+                [&]() { return m_page->listModel()->dialogItem(address("bob"))->isActive(); }, 5000);
         }
         return dialog;
     }
@@ -352,7 +353,7 @@ private Q_SLOTS:
         // Both sessions read instant messages before anyone writes.
         for (XIMSSAgent* agent : { m_alice, m_bob }) {
             const QString id = agent->getConnectionInfo()->getSessionId();
-            QVERIFY(QTest::qWaitFor(
+            QVERIFY(MaerluneTest::waitFor(
                 [&]() {
                     bool bound = false;
                     m_server->withState([&](XimssTest::ServerState& state) {

@@ -70,7 +70,7 @@ private:
         {
             const QAbstractItemModel* model = contacts()->model();
             // The list counts and loads its rows off the GUI thread.
-            if (!QTest::qWaitFor([&] {
+            if (!MaerluneTest::waitFor([&] {
                     return !widget.contactModel()->isSelected() && !rowsOf(contacts()).contains(QStringLiteral("?"));
                 }))
                 return {};

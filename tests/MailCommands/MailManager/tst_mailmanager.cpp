@@ -75,8 +75,8 @@ public:
     bool signIn(const QStringList& folders = SpecialFolders)
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
-            && QTest::qWaitFor(
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && MaerluneTest::waitFor(
                 [this, folders]() {
                     for (const QString& name : folders) {
                         const auto folder = manager->getMailbox(name);
@@ -87,7 +87,7 @@ public:
                     return true;
                 },
                 10000)
-            && QTest::qWaitFor(
+            && MaerluneTest::waitFor(
                 [this]() { return agent->getPlugin<PrefSettingsManager>()->getIsFinishedReadPrefs(); }, 10000);
     }
 
@@ -197,7 +197,7 @@ private:
             onServer += serverMailbox(name).messages.size();
         }
         auto first = run();
-        return first->signIn() && QTest::qWaitFor([&]() {
+        return first->signIn() && MaerluneTest::waitFor([&]() {
             return rows(QStringLiteral("SELECT count(*) FROM Mails")) == QStringList { QString::number(onServer) };
         });
     }

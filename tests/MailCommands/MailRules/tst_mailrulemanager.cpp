@@ -104,7 +104,7 @@ public:
     {
         QSignalSpy finished(rules, &MailRuleManager::requestMailRulesFinished);
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
             && (!finished.isEmpty() || finished.wait(10000));
     }
 

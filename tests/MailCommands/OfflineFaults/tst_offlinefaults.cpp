@@ -68,8 +68,8 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
-            && QTest::qWaitFor([this]() { return loaded(); }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && MaerluneTest::waitFor([this]() { return loaded(); }, 10000);
     }
     bool loaded() const
     {
@@ -170,7 +170,7 @@ private:
             messages += m_server.server.mailbox(QStringLiteral("alice"), name)->messages.size();
         }
         auto first = client();
-        return first->signIn() && QTest::qWaitFor([&]() {
+        return first->signIn() && MaerluneTest::waitFor([&]() {
             return rows(QStringLiteral("SELECT count(*) FROM Mails")) == QStringList { QString::number(messages) };
         });
     }

@@ -7,15 +7,14 @@
 #include "Database/DbProvider.h"
 #include "Database/SqliteCipherDriver.h"
 
+#include "../../Support/LoggerCapture.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
-
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 #include <mutex>
@@ -24,69 +23,15 @@
 namespace DatabaseTest {
 
 /// Collects the messages written to the "database" logger while it lives.
-class LogCapture
+class LogCapture : public TestLog::LoggerCapture
 {
 public:
     LogCapture()
+        : TestLog::LoggerCapture({ QStringLiteral("database") })
     {
-        spdlog::drop("database");
-        m_sink = std::make_shared<Sink>();
-        auto logger = std::make_shared<spdlog::logger>("database", m_sink);
-        logger->set_level(spdlog::level::debug);
-        spdlog::register_logger(logger);
     }
-    ~LogCapture() { spdlog::drop("database"); }
-
-    QStringList messages() const { return m_sink->messages(); }
-    /// The messages written at @p level or above.
-    QStringList messagesFrom(spdlog::level::level_enum level) const { return m_sink->messagesFrom(level); }
-    void clear() { m_sink->clear(); }
     /// Every message as one text, for "never contains" checks.
     QString all() const { return messages().join(QLatin1Char('\n')); }
-
-private:
-    class Sink : public spdlog::sinks::base_sink<std::mutex>
-    {
-    public:
-        QStringList messages() const
-        {
-            std::lock_guard<std::mutex> lock(m_listMutex);
-            return m_messages;
-        }
-        QStringList messagesFrom(spdlog::level::level_enum level) const
-        {
-            std::lock_guard<std::mutex> lock(m_listMutex);
-            QStringList from;
-            for (int i = 0; i < m_messages.size(); ++i) {
-                if (m_levels.at(i) >= level) {
-                    from << m_messages.at(i);
-                }
-            }
-            return from;
-        }
-        void clear()
-        {
-            std::lock_guard<std::mutex> lock(m_listMutex);
-            m_messages.clear();
-            m_levels.clear();
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& message) override
-        {
-            std::lock_guard<std::mutex> lock(m_listMutex);
-            m_messages << QString::fromUtf8(message.payload.data(), int(message.payload.size()));
-            m_levels.push_back(message.level);
-        }
-        void flush_() override { }
-
-    private:
-        mutable std::mutex m_listMutex;
-        QStringList m_messages;
-        std::vector<spdlog::level::level_enum> m_levels;
-    };
-
-    std::shared_ptr<Sink> m_sink;
 };
 
 /// A mail-header-like entity with most column types.

@@ -11,9 +11,9 @@ set(_ts_files
     "${CMAKE_CURRENT_SOURCE_DIR}/Utils/Resources/Translations/maerlune_ru.ts")
 set(_translations_dir "${CMAKE_CURRENT_BINARY_DIR}/Translations")
 set_source_files_properties(${_ts_files} PROPERTIES OUTPUT_LOCATION "${_translations_dir}")
-qt5_add_translation(_qm_files ${_ts_files})
+qt5_add_translation(_translation_qm_files ${_ts_files})
 set(_qrc "<RCC>\n    <qresource prefix=\"/Translations/locale\">\n")
-foreach(_qm IN LISTS _qm_files)
+foreach(_qm IN LISTS _translation_qm_files)
     get_filename_component(_qm_name "${_qm}" NAME)
     string(APPEND _qrc "        <file alias=\"${_qm_name}\">${_qm}</file>\n")
 endforeach()
@@ -23,7 +23,7 @@ add_custom_command(
     OUTPUT "${_translations_dir}/qrc_maerlune_translations.cpp"
     COMMAND Qt5::rcc --name maerlune_translations --output "${_translations_dir}/qrc_maerlune_translations.cpp"
             "${_translations_dir}/maerlune_translations.qrc"
-    DEPENDS "${_translations_dir}/maerlune_translations.qrc" ${_qm_files}
+    DEPENDS "${_translations_dir}/maerlune_translations.qrc" ${_translation_qm_files}
     COMMENT "Embedding the interface translations"
     VERBATIM)
 set_source_files_properties("${_translations_dir}/qrc_maerlune_translations.cpp" PROPERTIES SKIP_AUTOGEN ON)

@@ -6,6 +6,7 @@
 
 #include "../../../Support/ChatClientRun.h"
 #include "../../../Support/LogCapture.h"
+#include "../../../Support/ScaledTimeouts.h"
 #include "../Database/ChatDbTestSupport.h"
 
 #include "ChatV2/ChatManager.h"
@@ -117,7 +118,7 @@ struct Account
     /// Signs in and waits until the bridge's first chat list synchronisation has ended.
     bool signIn(int timeoutMs = 20000)
     {
-        return run->signInToChat() && QTest::qWaitFor([this]() { return remote(); }, timeoutMs);
+        return run->signInToChat() && MaerluneTest::waitFor([this]() { return remote(); }, timeoutMs);
     }
     bool remote() const { return bridge->syncState().testFlag(ChatManagerBridge::SyncStateFlag::Remote); }
     /// The server ends the chat session; the next command makes the core open a new one, and
@@ -133,7 +134,7 @@ struct Account
     /// Waits until every synchroniser of every chat has ended and the database is idle.
     bool settle(int timeoutMs = 20000)
     {
-        const bool idle = QTest::qWaitFor(
+        const bool idle = MaerluneTest::waitFor(
             [this]() {
                 for (ChatItem* item : bridge->chatModel()->chatItems()) {
                     if (bridge->runningSyncs(item->chatName()) > 0) {

@@ -224,8 +224,8 @@ class TestChatCrashConsistency : public QObject
         if (!run) {
             return false;
         }
-        const bool said = QTest::qWaitFor([&run, &line]() { return run->has(line); }, timeoutMs);
-        const bool ended = QTest::qWaitFor(
+        const bool said = MaerluneTest::waitFor([&run, &line]() { return run->has(line); }, timeoutMs);
+        const bool ended = MaerluneTest::waitFor(
             [&run]() { return run->process.state() == QProcess::NotRunning && run->has(QStringLiteral("EXITED")); },
             20000);
         if (!said || !ended) {
@@ -322,13 +322,13 @@ private Q_SLOTS:
         const auto shrinksTo = [&random](DriverRun& run, int& restored) {
             // The restored actions are queued first (the length jumps up), then the replay
             // takes them off one by one.
-            if (!QTest::qWaitFor([&run]() { return run.pending() > 0 || run.has(QStringLiteral("DONE")); }, 30000)
+            if (!MaerluneTest::waitFor([&run]() { return run.pending() > 0 || run.has(QStringLiteral("DONE")); }, 30000)
                 || run.has(QStringLiteral("DONE"))) {
                 return;
             }
             restored = std::max(restored, run.pending());
             const int target = restored > 1 ? 1 + int(random.bounded(quint32(restored - 1))) : 0;
-            if (!QTest::qWaitFor(
+            if (!MaerluneTest::waitFor(
                     [&run, target]() {
                         const int now = run.pending();
                         return (now >= 0 && now <= target) || run.has(QStringLiteral("DONE"));

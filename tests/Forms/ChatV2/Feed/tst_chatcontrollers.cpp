@@ -61,7 +61,7 @@ bool pagesDelivered(Account& alice, const QString& chat)
     }
     bool back = false;
     QtPromise::resolve(provider->selectBefore(1, 1)).each([](const ChatV2::Message&) {}).then([&back] { back = true; });
-    return QTest::qWaitFor([&back] { return back; });
+    return MaerluneTest::waitFor([&back] { return back; });
 }
 
 /// A "messages" answer of the chat service holding messages of @p chat with the ids @p ids.
@@ -149,7 +149,7 @@ class TestChatControllers : public QObject
             return false;
         }
         MessageItemModel& model = *alice.chat(m_bob).messageModel();
-        return QTest::qWaitFor([&]() { return ids(model).size() == 62; }, MaerluneTest::scaledTimeout(5000));
+        return MaerluneTest::waitFor([&]() { return ids(model).size() == 62; }, MaerluneTest::scaledTimeout(5000));
     }
 
     /// The feed of bob's dialog as it is opened while the sync has stored only 53 to 62, and 20

@@ -87,7 +87,7 @@ class TestChatFeedPane : public QObject
             messages << message(m_carol, id);
         }
         startOffline(shown->alice, { m_bob, m_carol }, messages);
-        if (!QTest::qWaitFor(
+        if (!MaerluneTest::waitFor(
                 [&shown]() { return shown->alice.chat(user(QStringLiteral("bob"))).messageModel()->rowCount() > 0; },
                 10000)) {
             return nullptr;

@@ -46,7 +46,7 @@ void answerFileDialog(const QString& path)
 {
     QTimer::singleShot(0, [path]() {
         QFileDialog* dialog = nullptr;
-        const bool opened = QTest::qWaitFor([&dialog]() {
+        const bool opened = MaerluneTest::waitFor([&dialog]() {
             dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             return dialog != nullptr;
         });

@@ -5,6 +5,7 @@
 // QQuickWidget rendered in software; plus lookups of QML items by object name.
 
 #include "../../../Support/QuickItems.h"
+#include "../../../Support/ScaledTimeouts.h"
 #include "../../../Support/WindowWaits.h"
 #include "../ChatModelsTestSupport.h"
 #include "Application/ShellUi/QmlRegistration.h"
@@ -123,7 +124,7 @@ struct Feed
             QQuickItem* part = found->property("messagePart").value<QQuickItem*>();
             return part && part->height() > 0;
         };
-        return QTest::qWaitFor(ready, 5000) ? found : nullptr;
+        return MaerluneTest::waitFor(ready, 5000) ? found : nullptr;
     }
 
     void add(const ChatV2::Message& message) { chat.messageModel()->createItem(message); }

@@ -168,13 +168,13 @@ class TestChatInfoPanel : public QObject
         if (history) {
             QFuture<QList<ChatV2::Message>> messages
                 = m_alice->run->manager->getHistory(user(QStringLiteral("team")), -1, 0, 1000);
-            if (!QTest::qWaitFor([&messages]() { return messages.isFinished(); }, 20000)
+            if (!MaerluneTest::waitFor([&messages]() { return messages.isFinished(); }, 20000)
                 || messages.resultCount() == 0) {
                 return false;
             }
             QFuture<bool> stored
                 = m_alice->bridge->database().messageProvider(user(QStringLiteral("team")))->upsert(messages.result());
-            if (!QTest::qWaitFor([&stored]() { return stored.isFinished(); }, 20000) || !stored.result()) {
+            if (!MaerluneTest::waitFor([&stored]() { return stored.isFinished(); }, 20000) || !stored.result()) {
                 return false;
             }
         }
@@ -591,7 +591,7 @@ private Q_SLOTS:
             return false;
         }
         auto* description = child<QFrame>(&panel, "frameDescription");
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() { return description->isVisible() && team.memberModel()->rowCount() == 45; }, 20000);
     }
 
@@ -613,7 +613,7 @@ private Q_SLOTS:
 
         QFuture<void> changed = m_alice->run->manager->updateSettings(
             team.chatName(), ChatV2::SettingsOut(QStringLiteral("Team"), QString()));
-        QVERIFY(QTest::qWaitFor([&changed]() { return changed.isFinished(); }, 10000));
+        QVERIFY(MaerluneTest::waitFor([&changed]() { return changed.isFinished(); }, 10000));
         Q_EMIT team.nMembersChanged(team.memberCount());
         QTRY_VERIFY(description->isHidden());
         QTest::qWait(100);
@@ -1030,7 +1030,7 @@ private Q_SLOTS:
             message(13, QStringLiteral("file:///etc/passwd"), { QStringLiteral("file:///etc/passwd") }),
         };
         QFuture<bool> stored = m_alice->bridge->database().messageProvider(user("bobs"))->upsert(messages);
-        QVERIFY(QTest::qWaitFor([&stored]() { return stored.isFinished(); }, 20000) && stored.result());
+        QVERIFY(MaerluneTest::waitFor([&stored]() { return stored.isFinished(); }, 20000) && stored.result());
 
         LinkView links;
         links.resize(360, 500);

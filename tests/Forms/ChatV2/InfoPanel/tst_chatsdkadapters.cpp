@@ -37,7 +37,7 @@ QStringList bubbles()
 template <typename T>
 bool finished(const QFuture<T>& future)
 {
-    return QTest::qWaitFor([&future]() { return future.isFinished(); }, 10000);
+    return MaerluneTest::waitFor([&future]() { return future.isFinished(); }, 10000);
 }
 
 } // namespace

@@ -180,9 +180,9 @@ private Q_SLOTS:
         QVERIFY(alice.settle());
         const QString team = user(QStringLiteral("team"));
         QFuture<QList<ChatV2::Message>> history = alice.run->manager->getHistory(team, -1, 0, 100);
-        QVERIFY(QTest::qWaitFor([&history]() { return history.isFinished(); }, 20000));
+        QVERIFY(MaerluneTest::waitFor([&history]() { return history.isFinished(); }, 20000));
         QFuture<bool> stored = alice.bridge->database().messageProvider(team)->upsert(history.result());
-        QVERIFY(QTest::qWaitFor([&stored]() { return stored.isFinished(); }, 20000));
+        QVERIFY(MaerluneTest::waitFor([&stored]() { return stored.isFinished(); }, 20000));
 
         auto voices = std::make_unique<VoiceMessageView>();
         QSignalSpy loaded(voices.get(), &SharedPage::pageLoaded);

@@ -141,7 +141,7 @@ struct Alice
     bool signIn()
     {
         return run->signInToChat()
-            && QTest::qWaitFor(
+            && MaerluneTest::waitFor(
                 [this]() { return bridge()->syncState().testFlag(ChatManagerBridge::SyncStateFlag::Remote); }, 20000)
             && chats().hasChatItem(Bob);
     }

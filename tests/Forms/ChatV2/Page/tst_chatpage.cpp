@@ -123,7 +123,7 @@ private:
         }
         AgentManager::instance()->setCurrentAgentPeer(alice->peer());
         makePage();
-        return QTest::qWaitFor([this]() { return synced(); }, 20000);
+        return MaerluneTest::waitFor([this]() { return synced(); }, 20000);
     }
     void makePage()
     {
@@ -173,7 +173,7 @@ private:
         if (!list()->setCurrentChat(user(name))) {
             return false;
         }
-        return QTest::qWaitFor([this, name]() {
+        return MaerluneTest::waitFor([this, name]() {
             ChatManagerBridge* bridge = m_page->currentBridge();
             const ChatItem* open = bridge ? bridge->context().chat() : nullptr;
             return (open && open->chatName() == user(name)) || m_page->ui()->pageInvitation->chat();
@@ -190,7 +190,7 @@ private:
             const QModelIndex index = view->model()->index(row, 0);
             if (index.data(Qt::UserRole + 3).toString() == user(name)) {
                 view->setCurrentIndex(index);
-                return QTest::qWaitFor([this]() { return m_page->ui()->pageInvitation->chat() != nullptr; });
+                return MaerluneTest::waitFor([this]() { return m_page->ui()->pageInvitation->chat() != nullptr; });
             }
         }
         return false;

@@ -125,7 +125,7 @@ private:
     QSharedPointer<EMail> storedWithFiles(int uid)
     {
         QSharedPointer<EMail> stored;
-        const bool filled = QTest::qWaitFor(
+        const bool filled = MaerluneTest::waitFor(
             [&] {
                 stored = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid);
                 return stored && !stored->getFiles().isEmpty();
@@ -137,7 +137,7 @@ private:
     bool setDeleteMethod(MailSettings::DeleteMethod method)
     {
         prefs()->setValue(QStringLiteral("DeleteMode"), MailSettings::DeleteMethodToString(method), false);
-        return QTest::qWaitFor([&]() { return f.manager->getSettings()->deleteMethod() == method; }, 5000);
+        return MaerluneTest::waitFor([&]() { return f.manager->getSettings()->deleteMethod() == method; }, 5000);
     }
 
     /// A message in alice's local archive.

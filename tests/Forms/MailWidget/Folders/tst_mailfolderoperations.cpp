@@ -151,7 +151,7 @@ private:
         if (!watched) {
             return true;
         }
-        return QTest::qWaitFor([this]() { return !f.requests(QStringLiteral("folderSync")).isEmpty(); }, 10000)
+        return MaerluneTest::waitFor([this]() { return !f.requests(QStringLiteral("folderSync")).isEmpty(); }, 10000)
             && AgentTest::answered(*f.agent);
     }
 

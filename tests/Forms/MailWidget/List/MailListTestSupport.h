@@ -5,6 +5,7 @@
 // "Mails" table the message list model reads.
 
 #include "../../../Management/Database/DatabaseTestSupport.h"
+#include "../../../Support/ScaledTimeouts.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -95,7 +96,7 @@ public:
     {
         for (int row = 0; row < model->rowCount(); ++row) {
             model->fetchEmail(model->index(row, 0));
-            if (!QTest::qWaitFor([&] { return !model->fetchEmail(model->index(row, 0)).isNull(); }, 10000))
+            if (!MaerluneTest::waitFor([&] { return !model->fetchEmail(model->index(row, 0)).isNull(); }, 10000))
                 return false;
         }
         return true;

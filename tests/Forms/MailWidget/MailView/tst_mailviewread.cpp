@@ -76,7 +76,7 @@ class tst_MailViewRead : public QObject
             Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), uid,
             [email](QSharedPointer<InMsg_FolderMessage> message) { email->update(message); }, &receiver,
             [&done](Transaction*) { done = true; }));
-        if (!QTest::qWaitFor([&done]() { return done.load(); }, 10000)) {
+        if (!MaerluneTest::waitFor([&done]() { return done.load(); }, 10000)) {
             return nullptr;
         }
         email->setFlagsString(flags.join(QLatin1Char(',')));

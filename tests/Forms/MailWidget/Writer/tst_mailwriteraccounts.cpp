@@ -60,8 +60,8 @@ public:
         }
         manager->setDbEngine(mail);
         agent->prepareState();
-        return QTest::qWaitFor([this] { return agent->state() == XIMSSAgent::Authorized; }, 10000)
-            && QTest::qWaitFor(
+        return MaerluneTest::waitFor([this] { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && MaerluneTest::waitFor(
                 [this] {
                     const auto sent = manager->getMailbox(QStringLiteral("Sent"));
                     return manager->getSettings()->getSentboxName() == QLatin1String("Sent") && sent

@@ -3,6 +3,7 @@
 // Shared helpers of the mail tabs' tests: the settings window opened on one tab as a person
 // opens it, Save pressed as a person presses it, and the preference writes the server got.
 
+#include "../../../Support/ScaledTimeouts.h"
 #include "../LiveAccountSupport.h"
 
 #include "Forms/SettingsContract/SettingsTabItem.h"
@@ -24,7 +25,7 @@ struct Window
         widget.initialize();
         widget.resize(1100, 760);
         widget.show();
-        QVERIFY(QTest::qWaitFor([this, type] { return widget.model()->tabItem(type) != nullptr; }, 10000));
+        QVERIFY(MaerluneTest::waitFor([this, type] { return widget.model()->tabItem(type) != nullptr; }, 10000));
         widget.activateSettingsTab(type);
         tab = dynamic_cast<Tab*>(widget.tab(type));
     }
@@ -46,7 +47,7 @@ struct Window
 /// under a test) and its mail manager knows @p folder.
 inline bool waitForAccount(Kestrune::Environment::XIMSSAgent* agent, const QString& folder)
 {
-    return QTest::qWaitFor(
+    return MaerluneTest::waitFor(
         [agent, folder] {
             auto* prefs = agent->getPlugin<PrefSettingsManager>();
             auto* mail = agent->getPlugin<MailManager>();

@@ -100,7 +100,7 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
     QStringList subjects() const
     {
@@ -143,9 +143,9 @@ class TestTaskManagerBridge : public QObject
         auto client = run();
         client->makeBridge();
         QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
-        if (!client->signIn() || !QTest::qWaitFor([&]() { return !finished.isEmpty(); }, 10000)
-            || !QTest::qWaitFor([&]() { return client->bridge->taskModel()->rowCount() == tasks; }, 10000)
-            || !QTest::qWaitFor([&]() { return client->bridge->isSyncFinished(); }, 10000)) {
+        if (!client->signIn() || !MaerluneTest::waitFor([&]() { return !finished.isEmpty(); }, 10000)
+            || !MaerluneTest::waitFor([&]() { return client->bridge->taskModel()->rowCount() == tasks; }, 10000)
+            || !MaerluneTest::waitFor([&]() { return client->bridge->isSyncFinished(); }, 10000)) {
             return nullptr;
         }
         return client;
@@ -200,7 +200,7 @@ class TestTaskManagerBridge : public QObject
     static bool makeDefault(Run& client, const QString& list)
     {
         client.agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), list, false);
-        return QTest::qWaitFor([&] { return client.bridge->settings()->mainMailbox() == list; }, 5000);
+        return MaerluneTest::waitFor([&] { return client.bridge->settings()->mainMailbox() == list; }, 5000);
     }
     bool serverHasList(const QString& name)
     {
@@ -328,7 +328,7 @@ private Q_SLOTS:
         XimssTest::XimssTestServer restarted;
         QVERIFY(restarted.useStateFile(stateFile));
         QVERIFY(restarted.listen(port));
-        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        QVERIFY(MaerluneTest::waitFor([&] { return !finished.isEmpty(); }, 60000));
         // Every report of the new round has reached the views.
         QTRY_VERIFY_WITH_TIMEOUT(client.bridge->isSyncFinished(), 10000);
         QCoreApplication::processEvents();

@@ -832,7 +832,7 @@ private Q_SLOTS:
                 }
                 page->popup(menu->geometry().topRight());
                 PickerWidgetBase* picker = nullptr;
-                if (QTest::qWaitFor(
+                if (MaerluneTest::waitFor(
                         [&] {
                             picker = page->findChild<PickerWidgetBase*>();
                             return picker && picker->isVisible() && picker->combinedModel()->rowCount() > 0;

@@ -112,9 +112,9 @@ class TestEmbeddedTaskList : public QObject
         manager->initialize();
         m_bridge = std::make_unique<TaskManagerBridge>(manager, &m_pool);
         m_agent->prepareState();
-        return QTest::qWaitFor([this] { return m_agent->state() == XIMSSAgent::Authorized; }, 10000)
-            && QTest::qWaitFor([&] { return m_bridge->taskModel()->rowCount() == tasks; }, 10000)
-            && QTest::qWaitFor([this] { return m_bridge->isSyncFinished(); }, 10000);
+        return MaerluneTest::waitFor([this] { return m_agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && MaerluneTest::waitFor([&] { return m_bridge->taskModel()->rowCount() == tasks; }, 10000)
+            && MaerluneTest::waitFor([this] { return m_bridge->isSyncFinished(); }, 10000);
     }
 
 private Q_SLOTS:

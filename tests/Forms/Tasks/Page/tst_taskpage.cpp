@@ -224,12 +224,13 @@ class TestTaskPage : public QObject
     /// The page, bound to alice with every stored task shown and no action left.
     bool bound(TaskWidget& page)
     {
-        if (!QTest::qWaitFor([&] { return page.currentBridge() && page.currentBridge()->isSyncFinished(); }, 15000)) {
+        if (!MaerluneTest::waitFor(
+                [&] { return page.currentBridge() && page.currentBridge()->isSyncFinished(); }, 15000)) {
             qWarning() << "no bridge or no sync";
             return false;
         }
         TaskManagerBridge* bridge = page.currentBridge();
-        const bool ready = QTest::qWaitFor(
+        const bool ready = MaerluneTest::waitFor(
             [&] {
                 return bridge->settings()->mainMailbox() == Main && bridge->taskModel()->rowCount() >= 4
                     && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty();
@@ -265,7 +266,7 @@ class TestTaskPage : public QObject
         payload.organizer = Kestrune::Mail::Address(m_alice->peer(), QStringLiteral("Alice"));
         payload.completion = 0;
         bridge->publish(std::move(payload));
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&] {
                 const TaskItem item = itemOf(bridge, subject);
                 return item.projectItem() && !item.isLocal() && bridge->queuedActions().isEmpty()
@@ -483,7 +484,7 @@ private Q_SLOTS:
                 if (page->menuAction() && page->menuAction()->text() == QLatin1String("Move...")) {
                     page->popup(menu->geometry().topRight());
                     ProjectPickerWidget* picker = nullptr;
-                    if (QTest::qWaitFor(
+                    if (MaerluneTest::waitFor(
                             [&] {
                                 picker = page->findChild<ProjectPickerWidget*>();
                                 return picker && picker->isVisible() && picker->combinedModel()->rowCount() > 0;

@@ -69,7 +69,7 @@ private:
         connect(&downloader, &HttpFileDownloader::stopped, &context, [&]() { end = QStringLiteral("stopped"); });
         connect(&downloader, &HttpFileDownloader::exceptionReceived, &context,
             [&](const QString&) { end = QStringLiteral("failed"); });
-        if (!QTest::qWaitFor([&]() { return !end.isEmpty(); }, 20000)) {
+        if (!MaerluneTest::waitFor([&]() { return !end.isEmpty(); }, 20000)) {
             return QStringLiteral("timed out");
         }
         return end;

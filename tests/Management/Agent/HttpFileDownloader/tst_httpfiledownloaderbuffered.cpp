@@ -66,7 +66,7 @@ private:
             end = text;
             ++*ends;
         });
-        if (!QTest::qWaitFor([&]() { return !end.isEmpty(); }, 20000)) {
+        if (!MaerluneTest::waitFor([&]() { return !end.isEmpty(); }, 20000)) {
             return QStringLiteral("timed out");
         }
         QTest::qWait(20); // a second end would come now

@@ -53,7 +53,7 @@ private:
                 error = reply->error();
             });
             transport.putTransaction(R"(<noop id="1"/>)");
-            return QTest::qWaitFor([&]() { return finished; }, 10000) && error == QNetworkReply::NoError;
+            return MaerluneTest::waitFor([&]() { return finished; }, 10000) && error == QNetworkReply::NoError;
         }
         case Kind::SessionAdministration: {
             XIMSSActiveSession session(nullptr, shared);
@@ -87,7 +87,7 @@ private:
             if (!upload.start()) {
                 return false;
             }
-            if (!QTest::qWaitFor([&]() { return !complete.isEmpty() || !failed.isEmpty(); }, 10000)) {
+            if (!MaerluneTest::waitFor([&]() { return !complete.isEmpty() || !failed.isEmpty(); }, 10000)) {
                 return false;
             }
             QCoreApplication::processEvents();
@@ -108,7 +108,7 @@ private:
             }
             download.setDownloadUrl(XIMSS::Urls::downloadFileUrl(info, QStringLiteral("docs/note.txt")));
             if (!download.start()
-                || !QTest::qWaitFor([&]() { return !complete.isEmpty() || !failed.isEmpty(); }, 10000)) {
+                || !MaerluneTest::waitFor([&]() { return !complete.isEmpty() || !failed.isEmpty(); }, 10000)) {
                 return false;
             }
             QFile file(target);

@@ -4,6 +4,7 @@
 // account record pointing at it, a real SQLite accounts database and a capture of the
 // account's network log.
 
+#include "../../../Support/ScaledTimeouts.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/OutMessageBase.h"
@@ -289,7 +290,7 @@ bool answered(Agent& agent, int timeoutMs = 10000)
 {
     OutcomeRecorder recorder;
     agent.startTransaction(recorder.make(QStringLiteral("noop")));
-    return QTest::qWaitFor([&recorder]() { return recorder.count() > 0; }, timeoutMs)
+    return MaerluneTest::waitFor([&recorder]() { return recorder.count() > 0; }, timeoutMs)
         && recorder.outcomes().first().code == 0;
 }
 

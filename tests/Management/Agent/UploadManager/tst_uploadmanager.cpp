@@ -88,7 +88,7 @@ private:
         connect(&upload, &UploadManager::stopped, &context, [&]() { end = QStringLiteral("stopped"); });
         connect(&upload, &UploadManager::exceptionReceived2, &context,
             [&](UploadManager::Error) { end = QStringLiteral("failed"); });
-        if (!QTest::qWaitFor([&]() { return !end.isEmpty(); }, 60000)) {
+        if (!MaerluneTest::waitFor([&]() { return !end.isEmpty(); }, 60000)) {
             return QStringLiteral("timed out");
         }
         return end;

@@ -64,7 +64,7 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
     PrefSettingsManager* prefs() const { return agent->getPlugin<PrefSettingsManager>(); }
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
         const auto receive = [&](const QString& value) {
             QSignalSpy read(settings, &CalendarSettings::settingsUpdated);
             client->prefs()->setValue(QStringLiteral("CalendarMailboxes"), value, false);
-            return QTest::qWaitFor([&read]() { return !read.isEmpty(); }, 5000);
+            return MaerluneTest::waitFor([&read]() { return !read.isEmpty(); }, 5000);
         };
         QVERIFY(receive(QStringLiteral("<CalendarMailboxes>") + entry(QStringLiteral("Work"), 3, QStringLiteral("true"))
             + entry(QStringLiteral("Home"), 1, QStringLiteral("true")) + QStringLiteral("</CalendarMailboxes>")));

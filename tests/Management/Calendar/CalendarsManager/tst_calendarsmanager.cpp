@@ -132,7 +132,7 @@ class TestCalendarsManager : public QObject
     /// Waits (10 s at most) until no journal row is left.
     bool journalEmptied() const
     {
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this]() {
                 return rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")) == QStringList { "0" };
             },

@@ -10,6 +10,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -166,6 +167,34 @@ private Q_SLOTS:
         m_controller->onCalendarEventAdded(store(timedEvent(QStringLiteral("later"), Start.addSecs(35 * 60), 300)));
         QCOMPARE(m_controller->waitInterval(), 30 * 60 * 1000);
         QCOMPARE(m_controller->waitTimerType(), Qt::PreciseTimer);
+    }
+
+    // On a clock that runs, 1.237 s before a reminder: the wait is planned to that very
+    // millisecond, and the reminder is told once the clock has reached it, never before.
+    void aReminderIsToldWhenTheClockReachesItsMomentAndNotBefore()
+    {
+        const QDateTime moment = Start.addSecs(60 * 60);
+        QElapsedTimer running;
+        running.start();
+        m_controller->setClock([&running, moment]() { return moment.addMSecs(running.elapsed() - 1237); });
+        QSignalSpy announce(m_controller.get(), &EventAlarmController::notifyUpcommingEvent);
+        QDateTime told;
+        QObject context;
+        connect(m_controller.get(), &EventAlarmController::notifyUpcommingEvent, &context,
+            [&]() { told = moment.addMSecs(running.elapsed() - 1237); });
+        m_controller->start();
+        const qint64 before = running.elapsed();
+        m_controller->onCalendarEventAdded(store(timedEvent(QStringLiteral("sharp"), moment.addSecs(300), 300)));
+        const qint64 after = running.elapsed();
+        const int wait = m_controller->waitInterval();
+        QVERIFY2(1237 - after <= wait && wait <= 1237 - before,
+            qPrintable(QStringLiteral("waits %1 ms, planned %2 to %3 ms before")
+                           .arg(wait)
+                           .arg(1237 - after)
+                           .arg(1237 - before)));
+        QTRY_VERIFY_WITH_TIMEOUT(!announce.isEmpty(), 10000);
+        QCOMPARE(uids(announced(announce, 0)), QStringList { "sharp" });
+        QVERIFY2(told >= moment, qPrintable(QStringLiteral("told %1 ms early").arg(told.msecsTo(moment))));
     }
 
     void aTimerRunningOutEarlyWaitsOnlyTheRest()

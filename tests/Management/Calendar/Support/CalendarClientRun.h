@@ -3,6 +3,7 @@
 // One run of the client in the calendar tests that talk to the loopback server: alice's agent
 // with its calendars manager, on the accounts database the test keeps across runs.
 
+#include "../../../Support/ScaledTimeouts.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../../Agent/Support/HookedAgent.h"
 
@@ -33,7 +34,7 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
     }
     /// Signs in and waits until the calendar @p calendar has been read.
@@ -43,7 +44,7 @@ public:
         if (!signIn()) {
             return false;
         }
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() {
                 for (const auto& arguments : read) {
                     if (arguments.first().toString() == calendar) {

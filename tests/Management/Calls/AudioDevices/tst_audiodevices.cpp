@@ -250,14 +250,15 @@ TestSupport::ToneGaps tst_AudioDevices::gapsOfTheSpeaker(const std::function<voi
     const QString recording = m_pulse.filePath(name);
     auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("alice")), recording);
     // The recorder runs before anything is played: its file has grown past the header
-    if (!QTest::qWaitFor([&] { return QFileInfo(recording).size() > 9600; }, MaerluneTest::scaledTimeout(10000))) {
+    if (!MaerluneTest::waitFor(
+            [&] { return QFileInfo(recording).size() > 9600; }, MaerluneTest::scaledTimeout(10000))) {
         return {};
     }
     play();
     // What was played has reached the file: more than the two seconds in which a null sink
     // renders when little plays into it have come in after it
     const qint64 size = QFileInfo(recording).size();
-    (void)QTest::qWaitFor(
+    (void)MaerluneTest::waitFor(
         [&] { return QFileInfo(recording).size() > size + 2 * 48000 * 5 / 2; }, MaerluneTest::scaledTimeout(15000));
     Pulse::finish(*recorder);
     return TestSupport::toneGaps(TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0), 48000);
@@ -274,7 +275,7 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     const TestSupport::ToneGaps floor = gapsOfTheSpeaker(
         [&] {
             auto player = m_pulse.play(Pulse::speaker(QStringLiteral("alice")), file);
-            (void)QTest::qWaitFor(
+            (void)MaerluneTest::waitFor(
                 [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
         },
         QStringLiteral("floor.wav"));
@@ -296,10 +297,10 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
             qint64 due = 0;
             for (int n = 0; n < 150; ++n) {
                 due = std::max(due, qint64(n) * 20 + (n % 10 == 9 ? 20 : late(random)));
-                (void)QTest::qWaitFor([&] { return clock.elapsed() >= due; }, 1000);
+                (void)MaerluneTest::waitFor([&] { return clock.elapsed() >= due; }, 1000);
                 output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
             }
-            (void)QTest::qWaitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
+            (void)MaerluneTest::waitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
         },
         QStringLiteral("call.wav"));
     const PlaybackQueue::Counts counts = output.counts();

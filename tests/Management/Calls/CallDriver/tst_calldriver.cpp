@@ -80,7 +80,7 @@ private:
     QString wait(const QString& prefix, int timeoutMs, bool expected)
     {
         QString found;
-        (void)QTest::qWaitFor(
+        (void)MaerluneTest::waitFor(
             [&]() {
                 for (const QString& line : qAsConst(m_lines)) {
                     if (line.startsWith(prefix)) {
@@ -163,7 +163,7 @@ private:
     {
         auto driver = std::make_unique<Driver>(m_pulse, m_server.port(), login);
         if (driver->waitFor(QStringLiteral("SIGNEDIN")).isNull()
-            || !QTest::qWaitFor([&]() { return callable(login); }, 20000)) {
+            || !MaerluneTest::waitFor([&]() { return callable(login); }, 20000)) {
             return nullptr;
         }
         return driver;

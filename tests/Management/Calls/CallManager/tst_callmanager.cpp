@@ -48,7 +48,7 @@ struct Client
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
 
     std::unique_ptr<XIMSSAgent> agent;
@@ -109,7 +109,7 @@ class tst_CallManager : public QObject
     std::unique_ptr<Client> bound(const QString& login)
     {
         auto client = std::make_unique<Client>(m_server, *m_accounts, login);
-        if (!client->signIn() || !QTest::qWaitFor([&]() { return callable(login); }, 10000)) {
+        if (!client->signIn() || !MaerluneTest::waitFor([&]() { return callable(login); }, 10000)) {
             return nullptr;
         }
         return client;

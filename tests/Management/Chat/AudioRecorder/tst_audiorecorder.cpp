@@ -179,10 +179,13 @@ void tst_AudioRecorder::startingTwiceReportsAndKeepsTheFirstRecording()
 void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile_data()
 {
     QTest::addColumn<qint64>("recordMs");
+    // The tone the file must hold at least: nothing may have been recorded yet when Stop comes
+    // at once, but a second and a half recorded is in the file.
+    QTest::addColumn<double>("voicedAtLeast");
     // Stop pressed while the recording still starts (the first one of a run, whose sound
     // system starts cold, went on for seconds after Stop), and after a while.
-    QTest::newRow("stop while it starts") << qint64(0);
-    QTest::newRow("stop after a second and a half") << qint64(1500);
+    QTest::newRow("stop while it starts") << qint64(0) << 0.0;
+    QTest::newRow("stop after a second and a half") << qint64(1500) << 1.0;
 }
 
 // The microphone keeps hearing the tone after Stop: whatever the file holds was heard before
@@ -190,6 +193,7 @@ void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile_data()
 void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile()
 {
     QFETCH(qint64, recordMs);
+    QFETCH(double, voicedAtLeast);
     AudioRecorder recorder;
     QVERIFY(prepare(recorder));
     QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
@@ -212,6 +216,9 @@ void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile()
     QTest::qWait(3000);
     QCOMPARE(QFileInfo(path).size(), size);
     QCOMPARE(recorder.mediaRecorder()->state(), QMediaRecorder::StoppedState);
+    // An empty file holds nothing sounded after Stop, and is right only when nothing had to be
+    // recorded before it.
+    QVERIFY2(size > 0 || voicedAtLeast == 0.0, "the recording before Stop is not in the file");
     if (size > 0) {
         const auto sound = measureDecoded(path);
         QVERIFY(sound);
@@ -219,6 +226,10 @@ void tst_AudioRecorder::nothingSoundedAfterStopIsInTheFile()
             qPrintable(QStringLiteral("%1 s in the file, %2 s heard before Stop")
                            .arg(sound->voicedSeconds)
                            .arg(heardSeconds)));
+        QVERIFY2(sound->voicedSeconds >= voicedAtLeast,
+            qPrintable(QStringLiteral("%1 s of the tone in the file, %2 s recorded before Stop")
+                           .arg(sound->voicedSeconds)
+                           .arg(recordMs / 1000.0)));
     }
     QFile::remove(path);
 }

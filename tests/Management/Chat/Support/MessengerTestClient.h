@@ -3,6 +3,7 @@
 // One account's messenger client for tests: a real agent with every plug-in registered (the
 // messenger among them) against the loopback server, signed in by the test.
 
+#include "../../../Support/ScaledTimeouts.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/XIMSSAgent.h"
@@ -41,13 +42,13 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [this]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
     }
     QSharedPointer<Kestrune::Messenger::Dialog> waitDialog(const QString& peer) const
     {
         QSharedPointer<Kestrune::Messenger::Dialog> found;
-        (void)QTest::qWaitFor(
+        (void)MaerluneTest::waitFor(
             [&]() {
                 found = dialogs->dialog(peer);
                 return !found.isNull();
@@ -59,7 +60,7 @@ public:
     bool waitSynchronised(const QSharedPointer<Kestrune::Messenger::Dialog>& dialog) const
     {
         return dialog
-            && QTest::qWaitFor(
+            && MaerluneTest::waitFor(
                 [&]() {
                     const auto current = dialogs->dialog(dialog->getPeerName());
                     return current && current->isSyncHistory() && !dialogs->historyReader(current);
@@ -76,7 +77,7 @@ public:
         auto* barrier = new tran_Noop(agent.get(), [answered](Transaction*) { *answered = true; });
         barrier->setPriority(Transaction::Low);
         agent->startTransaction(barrier);
-        return QTest::qWaitFor([&]() { return answered->load(); }, MaerluneTest::scaledTimeout(10000));
+        return MaerluneTest::waitFor([&]() { return answered->load(); }, MaerluneTest::scaledTimeout(10000));
     }
 
     QString login;
@@ -87,7 +88,7 @@ public:
 /// @p session's server session reads instant messages (its "signalBind" has been handled).
 inline bool waitBound(AgentTest::Server& server, const QString& session)
 {
-    return QTest::qWaitFor(
+    return MaerluneTest::waitFor(
         [&]() {
             bool bound = false;
             server.server.withState([&](XimssTest::ServerState& state) {

@@ -63,7 +63,7 @@ Ending run(IHttpApi& download, const std::function<void()>& whileRunning = {})
     if (whileRunning) {
         whileRunning();
     }
-    if (!QTest::qWaitFor([&ending]() { return ending.finished > 0; }, 15000)) {
+    if (!MaerluneTest::waitFor([&ending]() { return ending.finished > 0; }, 15000)) {
         ending.outcome = QStringLiteral("no end within 15 s");
     }
     return ending;

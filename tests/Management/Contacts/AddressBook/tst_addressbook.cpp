@@ -31,6 +31,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -83,17 +84,17 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
     /// Signs in and waits until the book's folder has been read, its cards included.
     bool signInAndRead()
     {
         QSignalSpy read(book, &FolderManager::finishedReadingMailbox);
-        if (!signIn() || !QTest::qWaitFor([&]() { return read.count() > 0 && reader(); }, 10000)) {
+        if (!signIn() || !MaerluneTest::waitFor([&]() { return read.count() > 0 && reader(); }, 10000)) {
             return false;
         }
         AddressBookReader* folderReader = reader();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() { return folderReader->folder()->getState() == Kestrune::Mail::Mailbox::Loaded; }, 10000);
     }
     AddressBookReader* reader() const { return book ? book->readerOf(Book) : nullptr; }
@@ -149,7 +150,7 @@ class TestAddressBook : public QObject
         put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
         auto first = run();
         return first->signInAndRead()
-            && QTest::qWaitFor(
+            && MaerluneTest::waitFor(
                 [this]() { return rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")) == QStringList { "1" }; },
                 10000);
     }
@@ -210,7 +211,8 @@ class TestAddressBook : public QObject
         held.client = run();
         Run& client = *held.client;
         if (!client.signInAndRead()
-            || !QTest::qWaitFor([&] { return storedContact(client, QStringLiteral("carol@example.test")); }, 10000)) {
+            || !MaerluneTest::waitFor(
+                [&] { return storedContact(client, QStringLiteral("carol@example.test")); }, 10000)) {
             return false;
         }
         m_server.server.injectFault(
@@ -234,12 +236,12 @@ class TestAddressBook : public QObject
         held.saved = std::make_unique<QSignalSpy>(save, &AbstractCommand::finished);
         const int heldBefore = m_server.server.heldReplies();
         save->exec();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
                    [&] {
                        return serverNames() == QStringList { held.made, "Carol Jensen" };
                    },
                    10000)
-            && QTest::qWaitFor([&] { return m_server.server.heldReplies() == heldBefore + 1; }, 10000);
+            && MaerluneTest::waitFor([&] { return m_server.server.heldReplies() == heldBefore + 1; }, 10000);
     }
 
 private Q_SLOTS:
@@ -473,6 +475,25 @@ private Q_SLOTS:
         QCOMPARE(updated.count(), 2);
         QCOMPARE(failed.count(), 2);
         QCOMPARE(blocked, QStringList());
+    }
+
+    // A book's folder that goes (a subscription dropped) while the end of its read is on its
+    // way: the reader is freed first, by its deleteLater(), and the queued end goes with it
+    // (it used the freed reader).
+    void aReaderRemovedWhileTheEndOfItsReadIsOnItsWayTakesTheEndWithIt()
+    {
+        auto client = run();
+        QVERIFY(client->book);
+        QVERIFY(client->signInAndRead());
+        QPointer<AddressBookReader> reader = client->reader();
+        QVERIFY(reader);
+        client->book->autoRemoveMailbox(reader->folder());
+        // Told after the removal, as from the agent's thread: queued behind the deleteLater().
+        Q_EMIT reader->readFinished();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!reader);
+        QCoreApplication::processEvents();
+        QCOMPARE(client->reader(), nullptr);
     }
 
     void aNewContactIsSavedAndTakesTheServersUid()

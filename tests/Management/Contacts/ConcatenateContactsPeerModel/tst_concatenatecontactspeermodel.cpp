@@ -33,7 +33,7 @@ bool waitLoaded(const QAbstractItemModel& model)
         const QModelIndex index = model.index(row, 0);
         if (!index.data(BaseContactsPeerModel::isLoadedData).toBool()) {
             index.data(BaseContactsPeerModel::DisplayName);
-            if (!QTest::qWaitFor(
+            if (!MaerluneTest::waitFor(
                     [&] { return model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000)) {
                 return false;
             }
@@ -70,7 +70,7 @@ private:
         {
             QSignalSpy finished(&combined, &ConcatenateContactsPeerModel::selectFinished);
             combined.select();
-            return QTest::qWaitFor([&] { return !combined.isSelected() && !finished.isEmpty(); }, 5000)
+            return MaerluneTest::waitFor([&] { return !combined.isSelected() && !finished.isEmpty(); }, 5000)
                 && waitLoaded(combined);
         }
         ConcatenateContactsPeerModel combined;
@@ -139,7 +139,7 @@ private Q_SLOTS:
         const auto selectAll = [&combined]() {
             QSignalSpy finished(combined.get(), &ConcatenateContactsPeerModel::selectFinished);
             combined->select();
-            return QTest::qWaitFor([&] { return !combined->isSelected() && !finished.isEmpty(); }, 5000)
+            return MaerluneTest::waitFor([&] { return !combined->isSelected() && !finished.isEmpty(); }, 5000)
                 && waitLoaded(*combined);
         };
         QVERIFY(selectAll());

@@ -40,7 +40,7 @@ bool loadAll(ContactsPeerModel& model)
     for (int row = 0; row < model.rowCount(); ++row) {
         if (!model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool()) {
             model.index(row, 0).data(BaseContactsPeerModel::DisplayName);
-            if (!QTest::qWaitFor(
+            if (!MaerluneTest::waitFor(
                     [&] { return model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000)) {
                 return false;
             }
@@ -164,7 +164,7 @@ void TestContactsPeerModel::loadedRowsStayBoundedAcrossAScroll()
     int most = 0;
     for (int row = 0; row < model.rowCount(); ++row) {
         model.index(row, 0).data(BaseContactsPeerModel::DisplayName);
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(MaerluneTest::waitFor(
             [&] { return model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000));
         scrolled << model.index(row, 0).data(BaseContactsPeerModel::DisplayName).toString();
         if (row == 7) {
@@ -186,7 +186,7 @@ void TestContactsPeerModel::loadedRowsStayBoundedAcrossAScroll()
     QVERIFY(!seven.data(BaseContactsPeerModel::isLoadedData).toBool());
     QCOMPARE(model.rowCount(seven), 0);
     seven.data(BaseContactsPeerModel::DisplayName);
-    QVERIFY(QTest::qWaitFor([&] { return seven.data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000));
+    QVERIFY(MaerluneTest::waitFor([&] { return seven.data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000));
     QCOMPARE(seven.data(BaseContactsPeerModel::DisplayName).toString(), cardName(7));
     QVERIFY(seven.data(BaseContactsPeerModel::PeerObject).isValid());
     QCOMPARE(model.rowCount(seven), 2);

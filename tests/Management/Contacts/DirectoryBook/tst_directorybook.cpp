@@ -64,7 +64,7 @@ public:
     bool signInAndRead(const QStringList& names)
     {
         agent->prepareState();
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() {
                 if (agent->state() != XIMSSAgent::Authorized || book->directoryGroups() != names) {
                     return false;

@@ -81,12 +81,12 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
     /// Waits until the folder has been listed to its end (or has failed).
     bool waitForListing(const QString& name = People)
     {
-        return QTest::qWaitFor(
+        return MaerluneTest::waitFor(
             [&]() {
                 DomainBookReader* reader = book->readerOf(name);
                 return reader

@@ -213,7 +213,7 @@ class TestLocalAddressBook : public QObject
     {
         auto agent = makeAgent();
         agent->prepareState();
-        if (!QTest::qWaitFor([&]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)) {
+        if (!MaerluneTest::waitFor([&]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)) {
             return nullptr;
         }
         return agent;

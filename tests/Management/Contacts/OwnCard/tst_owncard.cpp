@@ -58,7 +58,7 @@ class TestOwnCard : public QObject
     static bool signIn(XIMSSAgent& agent)
     {
         agent.prepareState();
-        return QTest::qWaitFor([&agent]() { return agent.state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([&agent]() { return agent.state() == XIMSSAgent::Authorized; }, 10000);
     }
     QStringList rows(const QString& sql) const
     {

@@ -74,7 +74,7 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
     /// Signs in and waits for the end of the roster read (and of its replay).
     bool signInAndRead()

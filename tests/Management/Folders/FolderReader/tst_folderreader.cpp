@@ -358,6 +358,43 @@ private Q_SLOTS:
         QCOMPARE(inbox->removed, removed);
     }
 
+    // A message moved away by a command of this client leaves the local copy when the
+    // command has seen it go, and the server's "removed" report of it comes in a later sync:
+    // on a busy machine before that or after it. Either way the count drops once, and at the
+    // first of the two (the mail list's status line reads it when the row goes).
+    void aRemovalIsCountedOnceWhicheverOfItsReportAndItsLocalRemovalComesFirst_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "report N", "ahead N" (the command's removal)
+        QTest::addColumn<QList<int>>("counts"); // messages after each step
+        QTest::newRow("local removal, then its report") << QStringList { "ahead 7", "report 7" } << QList<int> { 9, 9 };
+        QTest::newRow("report, then the local removal") << QStringList { "report 7", "ahead 7" } << QList<int> { 9, 9 };
+        QTest::newRow("two syncs: the report again after both")
+            << QStringList { "ahead 7", "report 7", "report 8", "ahead 8" } << QList<int> { 9, 9, 8, 8 };
+        QTest::newRow("another message's report") << QStringList { "ahead 7", "report 8" } << QList<int> { 9, 8 };
+    }
+    void aRemovalIsCountedOnceWhicheverOfItsReportAndItsLocalRemovalComesFirst()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, counts);
+        TestReader* inbox = reader(QStringLiteral("INBOX"));
+        const auto folder = inbox->folder();
+        folder->setUidNext(180);
+        folder->setUidNextServer(180);
+        folder->setMessages(10);
+        QList<int> seen;
+        for (const QString& step : steps) {
+            const int uid = step.section(QLatin1Char(' '), 1).toInt();
+            if (step.startsWith(QLatin1String("ahead"))) {
+                inbox->countRemovedAhead(uid);
+            } else {
+                inbox->processFolderReport(
+                    report(QStringLiteral(R"(<folderReport folder="x" mode="removed" UID="%1"/>)").arg(uid)));
+            }
+            seen << folder->getMessages();
+        }
+        QCOMPARE(seen, counts);
+    }
+
     void notifyReportSynchronises()
     {
         TestReader* inbox = reader(QStringLiteral("INBOX"));

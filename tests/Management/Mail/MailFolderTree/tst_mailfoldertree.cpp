@@ -97,7 +97,7 @@ private Q_SLOTS:
                 XimssTest::XmlElement(QStringLiteral("InboxDisplay")).setText(QStringLiteral("Incoming")));
         }));
         account = f.agent->getConnectionInfo()->getUserName();
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(MaerluneTest::waitFor(
             [this]() { return f.manager->getSettings()->getInboxViewName() == QLatin1String("Incoming"); }, 10000));
     }
     void cleanupTestCase() { f.stop(); }

@@ -128,7 +128,7 @@ class TestStorageReplay : public QObject
         agent.initializeAllPlugins();
         m_session->server.clearRequests();
         return StorageSession::signIn(agent)
-            && QTest::qWaitFor([this]() { return journal(m_session->databasePath()).isEmpty(); }, 10000);
+            && MaerluneTest::waitFor([this]() { return journal(m_session->databasePath()).isEmpty(); }, 10000);
     }
 
     /// A start after the replay, signed in: it sends no change and tells the user nothing.

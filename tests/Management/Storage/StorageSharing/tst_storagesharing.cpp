@@ -97,7 +97,7 @@ class TestStorageSharing : public QObject
             return nullptr;
         }
         // The attribute reads of the listing end after it: wait for the server's last answer.
-        if (!QTest::qWaitFor(
+        if (!MaerluneTest::waitFor(
                 [&] { return m_session->requests(QStringLiteral("fileAttrRead")).size() >= attributeReads(); },
                 10000)) {
             return nullptr;
@@ -111,7 +111,7 @@ class TestStorageSharing : public QObject
     template <typename Check>
     static bool settle(Check check)
     {
-        return QTest::qWaitFor(check, 10000);
+        return MaerluneTest::waitFor(check, 10000);
     }
 
     QString serverPassword(const QString& login, const QString& path)

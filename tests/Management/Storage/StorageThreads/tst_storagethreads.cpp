@@ -116,7 +116,7 @@ struct ThreadCase
 
 bool waitFor(const std::function<bool()>& done)
 {
-    return QTest::qWaitFor(done, 10000);
+    return MaerluneTest::waitFor(done, 10000);
 }
 
 QSharedPointer<StorageFileDir> folder(StorageManager* storage, const QString& path)
@@ -254,8 +254,8 @@ private Q_SLOTS:
         QVERIFY(agent);
         StorageManager* storage = StorageSession::manager(*agent);
         // The attribute reads of the first listing end after it.
-        QVERIFY(
-            QTest::qWaitFor([&] { return m_session->requests(QStringLiteral("fileAttrRead")).size() >= 5; }, 10000));
+        QVERIFY(MaerluneTest::waitFor(
+            [&] { return m_session->requests(QStringLiteral("fileAttrRead")).size() >= 5; }, 10000));
         LogCapture log;
         OffThreadSignals threads;
         QStringList blocked;

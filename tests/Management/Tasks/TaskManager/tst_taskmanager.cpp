@@ -63,7 +63,7 @@ public:
     bool signIn()
     {
         agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+        return MaerluneTest::waitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
     }
     Mailbox::State state(const QString& name) const
     {

@@ -96,6 +96,9 @@ void FolderReader::onFolderOpen(Transaction* transaction)
     ++m_walk;
     m_windowsInFlight = 0;
     m_walkFailed = false;
+    // The open's count is the server's own: removals counted ahead are in it.
+    m_removedAhead.clear();
+    m_removedReported.clear();
     Q_EMIT folderOpened();
 
     const auto* open = dynamic_cast<FolderOpenTransactionBase*>(transaction);
@@ -281,7 +284,12 @@ void FolderReader::processFolderReport(QSharedPointer<InMsg_FolderReport> report
         return;
     case InMsg_FolderReport::removed:
         if (uid != 0) {
-            mailbox->setMessages(mailbox->getMessages() - 1);
+            // An item counted out already when it left through a command of this client
+            // (the report may come before that or after it, on a busy machine either way).
+            if (!m_removedAhead.remove(uid)) {
+                mailbox->setMessages(mailbox->getMessages() - 1);
+                m_removedReported.insert(uid);
+            }
             removeItem(report);
         }
         return;
@@ -309,6 +317,17 @@ void FolderReader::processFolderReport(QSharedPointer<InMsg_FolderReport> report
     case InMsg_FolderReport::attrsUpdated:
         return;
     }
+}
+
+void FolderReader::countRemovedAhead(int uid)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto mailbox = folder();
+    if (!mailbox || uid <= 0 || m_removedAhead.contains(uid) || m_removedReported.remove(uid)) {
+        return;
+    }
+    m_removedAhead.insert(uid);
+    mailbox->setMessages(qMax(0, mailbox->getMessages() - 1));
 }
 
 void FolderReader::folderSync()

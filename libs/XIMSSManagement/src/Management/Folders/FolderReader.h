@@ -5,6 +5,7 @@
 #include "Folders/FolderReaderInterface.h"
 
 #include <QRecursiveMutex>
+#include <QSet>
 
 class Transaction;
 
@@ -43,6 +44,13 @@ public:
     void close() override;
     void processFolderReport(QSharedPointer<InMsg_FolderReport> report) override;
     int filesCount() const override;
+    /// The server no longer holds item @p uid, and this is known before its "removed" report
+    /// came (a command that moved or deleted the item saw it leave): the folder's count is
+    /// lowered now, and that report, when it comes, lowers it no more. Without it the count
+    /// (the item number on the server) stayed one too high from the local removal until the
+    /// report, and whoever read it in between (the mail list's status line) kept the old one.
+    /// The next open takes the server's count afresh.
+    void countRemovedAhead(int uid);
 
     /// The common failure handler: one critical log line and one error(). A request this
     /// client stopped itself (code 499) is no failure: one info line, and nothing is told.
@@ -124,4 +132,9 @@ private:
     int m_nextUid = -1;
     int m_nextIndex = -1;
     bool m_walkFailed = false;
+    /// Since the last open: items counted out by countRemovedAhead() whose "removed" report
+    /// has not come yet, and items whose report came first (countRemovedAhead() then leaves
+    /// the count alone).
+    QSet<int> m_removedAhead;
+    QSet<int> m_removedReported;
 };

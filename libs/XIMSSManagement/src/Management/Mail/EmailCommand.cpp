@@ -155,6 +155,9 @@ bool EmailCommand::removeLocalCopy()
     if (!reader) {
         return false;
     }
+    // The message has left the folder on the server: the folder's count follows now, also
+    // when the server's report of it comes later.
+    reader->countRemovedAhead(m_email->uid());
     reader->localRemove(m_email);
     return true;
 }

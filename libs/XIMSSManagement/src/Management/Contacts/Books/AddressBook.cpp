@@ -213,9 +213,12 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
         Q_EMIT finishedReadingMailbox(read->fullName());
     });
     // Queued: the reader tells the end of its reads while it holds its own lock, and the
-    // replay takes the book's first (the order is book, then reader).
+    // replay takes the book's first (the order is book, then reader). The reader is the
+    // context, as for its other ends: one removed meanwhile (a subscription dropped, its
+    // deleteLater() run first) takes the queued call with it; queued to the book, the call
+    // ran on a reader already freed. The reader is the book's child: the book outlives it.
     connect(
-        reader, &FolderReader::readFinished, this,
+        reader, &FolderReader::readFinished, reader,
         [this, reader]() {
             const auto read = reader->folder();
             bool due = false;

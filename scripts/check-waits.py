@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Finds the waits of the tests and benchmarks that do not grow with the machine's load.
+
+Every wait for a condition goes through the scaled helpers of tests/Support/ScaledTimeouts.h
+(MaerluneTest::waitFor, the QTRY_* macros, QSignalSpy::wait) or tests/Support/WindowWaits.h:
+Qt's own QTest::qWaitFor and QTest::qWaitForWindowExposed/Active wait a fixed time, which a
+busy machine can take. Each finding is printed as "file:line: text"; the exit code is 1 when
+there is one.
+
+Usage: scripts/check-waits.py [ROOT]   (ROOT: the tree, by default this script's own)
+"""
+
+import pathlib
+import re
+import sys
+
+FOLDERS = ("tests", "benchmarks")
+SUFFIXES = {".cpp", ".h", ".hpp"}
+# The helpers that scale Qt's waits call them themselves.
+ALLOWED = {"tests/Support/ScaledTimeouts.h", "tests/Support/WindowWaits.h"}
+UNSCALED = re.compile(r"\bQTest\s*::\s*(qWaitFor|qWaitForWindowExposed|qWaitForWindowActive)\s*\(")
+
+
+def findings(root: pathlib.Path):
+    for folder in FOLDERS:
+        base = root / folder
+        if not base.is_dir():
+            continue
+        for path in sorted(base.rglob("*")):
+            if path.suffix not in SUFFIXES or not path.is_file():
+                continue
+            relative = path.relative_to(root).as_posix()
+            if relative in ALLOWED:
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for number, line in enumerate(text.splitlines(), start=1):
+                match = UNSCALED.search(line)
+                if match and not line.lstrip().startswith("//"):
+                    yield relative, number, match.group(1), line.strip()
+
+
+def main(argv):
+    root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
+    found = list(findings(root))
+    for relative, number, name, line in found:
+        helper = "MaerluneTest::waitFor" if name == "qWaitFor" else "MaerluneTest::" + name[1].lower() + name[2:]
+        print(f"{relative}:{number}: QTest::{name} waits a fixed time; {helper} scales it: {line}")
+    if found:
+        print(f"check-waits: {len(found)} wait(s) that do not grow with the machine's load", file=sys.stderr)
+        return 1
+    print("check-waits: every wait of the tests grows with the machine's load")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
