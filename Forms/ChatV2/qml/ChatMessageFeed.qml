@@ -54,8 +54,9 @@ Rectangle {
         if (row !== hoveredRow) {
             if (hoveredRow)
                 hoveredRow.hasHover = false
-            row.hasHover = hover
+            // Remembered first: the bar that the new hover brings stands on this row.
             hoveredRow = row
+            row.hasHover = hover
         } else if (row.hasHover !== hover) {
             row.hasHover = hover
         }
@@ -435,7 +436,13 @@ Rectangle {
             if (!bar)
                 return
             var local = feedRoot.mapFromGlobal(point.x, point.y)
-            bar.y = local.y
+            // The bar of the hovered row stays on it as the list scrolls or rows above it
+            // change their height (a picture that loads): its buttons act on that row's message.
+            var row = feedRoot.hoveredRow
+            if (show && row && row.rowModel === model)
+                bar.y = Qt.binding(function () { return row && row.listView ? row.barY() : local.y })
+            else
+                bar.y = local.y
             bar.model = model
             bar.visible = show
         }

@@ -127,6 +127,12 @@ Item {
         return loader.item && loader.item.linkAt ? loader.item.linkAt(globalX, globalY) : ""
     }
 
+    // Where the hover bar of this message stands in the feed: 16 pixels (first message of a
+    // group) or 24 above the message's top; it follows the row as the list moves.
+    function barY() {
+        return listView.y + y - listView.contentY + message.y - (opensGroup ? 16 : 24)
+    }
+
     onHasHoverChanged: {
         // What only the pointer needs is made when the message is first hovered.
         if (hasHover && loader.item && loader.item.pointerOver)

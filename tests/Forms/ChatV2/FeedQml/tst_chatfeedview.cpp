@@ -1089,6 +1089,54 @@ private Q_SLOTS:
         QTRY_VERIFY(!made->isVisible());
     }
 
+    // The pointer left over a tall message while the wheel turns: the message stays hovered
+    // and its bar moves with it, standing over its top after every turn (the bar's buttons act
+    // on that message, so it must not stand over another one).
+    void theHoverBarStaysOnItsMessageWhileTheWheelScrolls()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        addFromBob(feed, 10);
+        QStringList lines;
+        for (int i = 0; i < 16; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+        }
+        feed.add(today(11, Carol, lines.join(QLatin1Char('\n'))));
+        feed.add(today(12, Bob, QStringLiteral("below")));
+        QVERIFY(feed.show());
+        QQuickItem* tall = feed.loadedRow(11);
+        QVERIFY(tall && feed.loadedRow(12));
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QQuickItem* part = tall->property("messagePart").value<QQuickItem*>();
+        QVERIFY(part->height() > 300);
+        // The pointer in the middle of the view, over the tall message.
+        const QPoint inside(250, 150);
+        const QPointF pointer = feed.view->mapToGlobal(inside);
+        QVERIFY(tall->property("messagePart").value<QQuickItem*>()->contains(part->mapFromGlobal(pointer)));
+        feed.tracker->setPosition(pointer);
+        QQuickItem* bar = nullptr;
+        QTRY_VERIFY((bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))) && bar->isVisible());
+        QCOMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), 11);
+        const qreal above = bar->mapToItem(part, QPointF(0, 0)).y();
+        QCOMPARE(above, -16.0);
+        for (int turn = 0; turn < 2; ++turn) {
+            const qreal before = list->property("contentY").toDouble();
+            QWheelEvent wheel(QPointF(inside), pointer, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(feed.view, &wheel);
+            QTRY_COMPARE(list->property("contentY").toDouble(), before - 120);
+            QVERIFY(part->contains(part->mapFromGlobal(pointer)));
+            QVERIFY(tall->property("hasHover").toBool());
+            QCOMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), 11);
+            QVERIFY(bar->isVisible());
+            QCOMPARE(bar->mapToItem(part, QPointF(0, 0)).y(), above);
+        }
+        QSignalSpy removals(feed.connector, &ChatQmlConnector::messageRemove);
+        QMetaObject::invokeMethod(items(bar, QStringLiteral("barDelete")).value(0), "clicked");
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals.takeFirst().first().value<ChatV2::MessageId>(), ChatV2::MessageId(11));
+    }
+
     // The hover bar's "More" menu is made at its first use, on the hovered message; the same
     // menu serves the next message.
     void theBarsMoreMenuIsMadeAtItsFirstUse()
