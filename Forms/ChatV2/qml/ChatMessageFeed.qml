@@ -62,22 +62,36 @@ Rectangle {
         }
     }
 
+    // Whether the message of row @p index is made and its top lies in the view.
+    function rowTopInView(index) {
+        var item = list.itemAtIndex(index)
+        if (!item || !item.messagePart)
+            return false
+        var top = item.y - list.contentY + item.messagePart.y
+        return top >= 0 && top < list.height
+    }
     function jumpToEndOrUnread() {
         if (!list.messageModel)
             return
+        // The row of the newest read message, centred, with the first unread one below it.
         var index = list.messageModel.firstUnreadIndex()
+        // The first unread message already in view (a second click): on to the end.
+        if (index !== -1 && rowTopInView(Math.min(index + 1, list.count - 1)))
+            index = -1
         list.assumeAtEnd = index === -1
+        list.unreadTarget = index
         if (index === -1) {
             list.watchContentHeight = true
             list.positionViewAtEnd()
         } else {
             // (The view may be gone by the end of the event.)
-            Qt.callLater(function () { if (list) list.positionViewAtIndex(index, ListView.Center) })
+            Qt.callLater(function () { if (list) list.showUnreadTarget() })
         }
     }
 
     function jumpToRowAndHighlight(row) {
         list.assumeAtEnd = false
+        list.unreadTarget = -1
         list.positionViewAtIndex(row, ListView.Center)
         list.currentIndex = row
         if (list.currentItem)
@@ -240,6 +254,23 @@ Rectangle {
         property bool watchContentHeight: true
         // While a new model is handed over (onModelChanged).
         property bool gathering: false
+        // The row of the newest read message that the scroll button jumped to (-1: none). It
+        // is centred, and the first unread message below it is brought into view whole where it
+        // fits (centred, it would stand half under the bottom edge and never be read). The rows
+        // are made after the jump and change their heights as their content loads: the rows
+        // are put in view again each time, until the list reaches its end or the user scrolls.
+        property int unreadTarget: -1
+        function showUnreadTarget() {
+            if (unreadTarget < 0 || assumeAtEnd)
+                return
+            positionViewAtIndex(unreadTarget, ListView.Center)
+            positionViewAtIndex(Math.min(unreadTarget + 1, count - 1), ListView.Contain)
+            // At the end, the list follows the end from now on.
+            if (atYEnd) {
+                unreadTarget = -1
+                assumeAtEnd = true
+            }
+        }
         // The model shown, for the calls of the feed and its rows: unlike `model`, it reads null
         // once the model is gone (a chat removed while shown), where a call would reach a
         // destroyed object.
@@ -257,6 +288,8 @@ Rectangle {
             feedRoot.refreshUnread()
             if (watchContentHeight && assumeAtEnd)
                 Qt.callLater(function () { if (list && list.assumeAtEnd) list.positionViewAtEnd() })
+            else if (unreadTarget >= 0)
+                Qt.callLater(function () { if (list) list.showUnreadTarget() })
         }
         onContentYChanged: feedRoot.refreshUnread()
         onAtYEndChanged: feedRoot.scrollButtonShown = !atYEnd
@@ -285,7 +318,7 @@ Rectangle {
                 color: ThemeManager.backgroundLight
                 Rectangle { width: 1; height: parent.height; color: ThemeManager.foregroundLine }
             }
-            onPressedChanged: if (pressed && active) list.assumeAtEnd = false
+            onPressedChanged: if (pressed && active) { list.assumeAtEnd = false; list.unreadTarget = -1 }
             onPositionChanged: if (position < 0.15 && typeof $PagingController !== "undefined" && $PagingController)
                                    Qt.callLater($PagingController.fetch)
         }
@@ -295,6 +328,7 @@ Rectangle {
             acceptedButtons: Qt.NoButton
             onWheel: {
                 list.assumeAtEnd = false
+                list.unreadTarget = -1
                 list.contentY = list.contentY - wheel.angleDelta.y
                 if (list.contentY <= list.originY) {
                     list.positionViewAtBeginning()
@@ -361,6 +395,7 @@ Rectangle {
             var following = list.assumeAtEnd
             list.watchContentHeight = false
             list.assumeAtEnd = false
+            list.unreadTarget = -1
             list.gathering = true
             list.messageModel = model
             list.model = model
@@ -440,7 +475,10 @@ Rectangle {
             // change their height (a picture that loads): its buttons act on that row's message.
             var row = feedRoot.hoveredRow
             if (show && row && row.rowModel === model)
-                bar.y = Qt.binding(function () { return row && row.listView ? row.barY() : local.y })
+                bar.y = Qt.binding(function () {
+                    // (A row scrolled far away is destroyed; its bar is hidden with its model.)
+                    return row && typeof row.barY === "function" ? row.barY() : local.y
+                })
             else
                 bar.y = local.y
             bar.model = model

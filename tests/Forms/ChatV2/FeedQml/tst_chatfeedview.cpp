@@ -424,6 +424,46 @@ private Q_SLOTS:
         QCOMPARE(button(), first.data());
     }
 
+    // A tall message that came while the feed was scrolled far up (its row not yet made, its
+    // content loading after the jump): a click on the button brings it into view whole, so
+    // that it is read, and a second click goes to the end and follows it there.
+    void theScrollButtonReachesAMessageThatCameWhileScrolledUp()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(150);
+        Feed feed(info, QSize(500, 300));
+        addFromBob(feed, 150);
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        list->setProperty("assumeAtEnd", false);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_COMPARE(list->property("contentY").toDouble(), list->property("originY").toDouble());
+        QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
+        QStringList lines;
+        for (int i = 0; i < 11; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+        }
+        feed.add(today(151, Bob, lines.join(QLatin1Char('\n'))));
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY(
+            (button = feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton"))) && button->isVisible());
+        QTRY_COMPARE(button->property("unreadCount").toInt(), 1);
+
+        clickOn(feed.view, button);
+        QTRY_VERIFY(read.contains(QVariantList { qlonglong(151) }));
+        QQuickItem* row = feed.loadedRow(151);
+        QVERIFY(row);
+        QTRY_VERIFY(row->property("fullyVisible").toBool());
+
+        clickOn(feed.view, button);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(list->property("assumeAtEnd").toBool());
+        feed.add(today(152, Bob, QStringLiteral("one more")));
+        QTRY_VERIFY(feed.loadedRow(152));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
     // Only the bottom edge counts: a message taller than the view is read once its end shows.
     void aTallMessageIsReadWhenItsBottomEdgeShows()
     {
