@@ -1078,29 +1078,16 @@ void ChatContainer::onTextEditContextMenu(const QPoint& position)
 
 QString ChatContainer::senderDisplayName(const QString& sender) const
 {
-    const Chat::Helpers::Sender parts = Chat::Helpers::splitSender(sender);
-    if (parts.address.isEmpty()) {
-        return parts.name.isEmpty() ? sender : parts.name;
-    }
-    const auto isName = [&parts](const QString& name) { return Peer::isKnownName(name, parts.address); };
-    // One name for a sender, whether the note came live ("Name <address>", the name the
-    // server gave) or from the history file (the address alone): the contact as the user
-    // knows him, then the name the talk was started with, then the one the note carries.
     const QSharedPointer<Dialog> dialog = _dialogItem ? _dialogItem->dialog() : QSharedPointer<Dialog>();
-    const bool fromPeer = dialog && dialog->getType() == ChatType::Chat
-        && parts.address.compare(_dialogItem->peerName(), Qt::CaseInsensitive) == 0;
-    if (fromPeer && isName(_dialogItem->displayName())) {
-        return _dialogItem->displayName();
-    }
-    ContactsManager* contacts = AgentManager::instance()->getContactsManager();
-    const QSharedPointer<Peer> record = contacts ? contacts->findPeer(parts.address) : QSharedPointer<Peer>();
-    if (record && isName(record->getDisplayName())) {
-        return record->getDisplayName();
-    }
-    if (fromPeer && isName(dialog->getDisplayName())) {
-        return dialog->getDisplayName();
-    }
-    return isName(parts.name) ? parts.name : parts.address;
+    const bool talk = dialog && dialog->getType() == ChatType::Chat;
+    return Chat::Helpers::senderName(
+        sender, talk ? _dialogItem->peerName() : QString(), talk ? _dialogItem->displayName() : QString(),
+        [](const QString& address) {
+            ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+            const QSharedPointer<Peer> record = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
+            return record ? record->getDisplayName() : QString();
+        },
+        talk ? dialog->getDisplayName() : QString());
 }
 
 QWidget* ChatContainer::showWholeText(int row)
