@@ -1,4 +1,5 @@
 #include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/TalkPresence.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -340,6 +341,14 @@ void ChatContainer::onAgentChanged()
     }
     m_connections << connect(
         m_dialogs, &DialogsManager::participantChanged, this, &ChatContainer::onParticipantChanged);
+    // The presence line is shown only while the account is signed in (see resetChatInfo()).
+    const auto presenceKnowledge = [this] {
+        if (_dialogItem && _dialogItem->dialog() && ui->labelTypingAnimation->isHidden()) {
+            resetChatInfo();
+        }
+    };
+    m_connections << connect(agent, &Kestrune::Environment::XIMSSAgent::authorized, this, presenceKnowledge);
+    m_connections << connect(agent, &Kestrune::Environment::XIMSSAgent::disconnected, this, presenceKnowledge);
 }
 
 // Showing a dialog
@@ -546,6 +555,13 @@ void ChatContainer::resetChatInfo()
         break;
     case ChatType::Chat: {
         ui->lblChatInfo->setCursor(Qt::ArrowCursor);
+        // Without a session the client cannot know the contact's presence: the roster holds
+        // what it heard last (stored, also from an earlier run), so nothing is shown (as on the
+        // chat page) rather than a presence that may be long gone.
+        if (!TalkPresence::known()) {
+            ui->lblChatInfo->setText(dialog->isCalendarAlarm() ? Dialog::calendarAlarm() : QString());
+            break;
+        }
         ContactsManager* contacts = AgentManager::instance()->getContactsManager();
         RosterManager* roster = contacts ? contacts->getRosterManager() : nullptr;
         const QSharedPointer<Peer> peer = _dialogItem->peer();
