@@ -91,8 +91,12 @@ Item {
         unreadDivider = divider(unreadDivider, showUnread, "DividerUnread.qml", {})
         var top = 0
         var dividers = [gapDivider, dateDivider, unreadDivider]
+        // By what the row shows, not by the dividers' `visible`, which reads false while the
+        // row itself is not visible (a row made or changed outside the view): the message
+        // then stood under a divider that showed later.
+        var shown = [showGap, showDate, showUnread]
         for (var i = 0; i < dividers.length; ++i) {
-            if (dividers[i] && dividers[i].visible) {
+            if (dividers[i] && shown[i]) {
                 dividers[i].y = top
                 top += dividers[i].height
             }

@@ -1177,6 +1177,26 @@ private Q_SLOTS:
         QCOMPARE(removals.takeFirst().first().value<ChatV2::MessageId>(), ChatV2::MessageId(11));
     }
 
+    // The unread divider that comes to a row while the row is not shown (the pane hidden, the
+    // row outside the view) stands above the message, not over it.
+    void aDividerThatComesWhileTheRowIsHiddenStandsAboveItsMessage()
+    {
+        Feed feed;
+        addFromBob(feed, 3);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(3);
+        QVERIFY(row);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const qreal before = part->y();
+        row->setVisible(false);
+        ChatFeedQml::setChatProperties(*feed.view, 3, false);
+        row->setVisible(true);
+        QQuickItem* divider = nullptr;
+        QTRY_VERIFY((divider = visibleItems(row, QStringLiteral("unreadDivider")).value(0)));
+        QCOMPARE(part->y(), before + divider->height());
+        QCOMPARE(divider->y() + divider->height(), part->y());
+    }
+
     // The hover bar's "More" menu is made at its first use, on the hovered message; the same
     // menu serves the next message.
     void theBarsMoreMenuIsMadeAtItsFirstUse()
