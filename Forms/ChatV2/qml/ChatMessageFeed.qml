@@ -70,7 +70,14 @@ Rectangle {
         var top = item.y - list.contentY + item.messagePart.y
         return top >= 0 && top < list.height
     }
+    // The hover follows a jump as it follows a wheel turn: the message now under the pointer is
+    // the hovered one, and the bar stands on it.
+    function rehover() {
+        if (list && !feedRoot.hasContextMenuOpen() && !(actionBar && actionBar.hasContextMenu))
+            $CursorTracker.posChanged($CursorTracker.position())
+    }
     function jumpToEndOrUnread() {
+        Qt.callLater(feedRoot.rehover)
         if (!list.messageModel)
             return
         // The row of the newest read message, centred, with the first unread one below it.
@@ -90,6 +97,7 @@ Rectangle {
     }
 
     function jumpToRowAndHighlight(row) {
+        Qt.callLater(feedRoot.rehover)
         list.assumeAtEnd = false
         list.unreadTarget = -1
         list.positionViewAtIndex(row, ListView.Center)
@@ -265,6 +273,7 @@ Rectangle {
                 return
             positionViewAtIndex(unreadTarget, ListView.Center)
             positionViewAtIndex(Math.min(unreadTarget + 1, count - 1), ListView.Contain)
+            Qt.callLater(feedRoot.rehover)
             // At the end, the list follows the end from now on.
             if (atYEnd) {
                 unreadTarget = -1
