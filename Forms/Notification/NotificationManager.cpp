@@ -573,7 +573,7 @@ void NotificationManager::onDialogMessage(QSharedPointer<Kestrune::Messenger::Di
             m_eventCards.append(card);
             addNotificationWidget(agent, card);
         }
-        card->append(note);
+        card->append(note, dialog);
         card->updateTitleAndText();
     }
     if (!card) {

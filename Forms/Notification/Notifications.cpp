@@ -5,6 +5,8 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/ChatHelpers.h"
+#include "Chat/Dialog.h"
 #include "Chat/DialogHistoryNote.h"
 #include "Chat/DialogsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
@@ -65,11 +67,24 @@ NotificationChatMessageWidget::NotificationChatMessageWidget(DialogsManager* dia
     connect(this, &NotificationBase::clicked, this, &NotificationChatMessageWidget::onNotificationClicked);
 }
 
-void NotificationChatMessageWidget::append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note)
+void NotificationChatMessageWidget::append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note,
+    const QSharedPointer<Kestrune::Messenger::Dialog>& dialog)
 {
-    if (note) {
-        m_notes.append(note);
+    if (!note) {
+        return;
     }
+    Kestrune::Environment::XIMSSAgent* agent = m_dialogsManager ? m_dialogsManager->agent() : nullptr;
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    const auto contactName = [contacts](const QString& address) {
+        const QSharedPointer<Peer> record = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
+        return record ? record->getDisplayName() : QString();
+    };
+    // The dialog list names a talk's peer by his contact record (its "none" is no name).
+    const bool talk = !dialog || dialog->getType() == ChatType::Chat;
+    const QString peer = talk ? note->getPeer() : QString();
+    m_notes.append(note);
+    m_senders.append(Chat::Helpers::senderName(note->getSender(), peer, peer.isEmpty() ? QString() : contactName(peer),
+        contactName, dialog && talk ? dialog->getDisplayName() : QString()));
 }
 
 bool NotificationChatMessageWidget::uniqueUser() const
@@ -94,16 +109,16 @@ void NotificationChatMessageWidget::updateTitleAndText()
     }
     if (uniqueUser()) {
         setPixmap(AvatarGeneration::GenerateAvatar(m_notes.first()->getPeer(), QString(), true));
-        setTitle(m_notes.first()->getSender());
+        setTitle(m_senders.first());
         setText(m_notes.last()->getText());
         return;
     }
     setPixmap(notificationGlyphPicture(0xF075));
     setTitle(tr("%1 new messages").arg(m_notes.size()));
     QStringList senders;
-    for (const auto& note : qAsConst(m_notes)) {
-        if (!senders.contains(note->getSender())) {
-            senders.append(note->getSender());
+    for (const QString& sender : qAsConst(m_senders)) {
+        if (!senders.contains(sender)) {
+            senders.append(sender);
         }
     }
     setText(senders.join(QStringLiteral(", ")));
@@ -122,6 +137,7 @@ void NotificationChatMessageWidget::onNotificationClicked()
         }
     }
     m_notes.clear();
+    m_senders.clear();
     finishNotification();
 }
 

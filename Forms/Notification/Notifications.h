@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
+#include <QtCore/QStringList>
 #include <QtCore/QVector>
 
 class ContactsManager;
@@ -12,8 +13,9 @@ class MailManager;
 class Peer;
 
 namespace Kestrune::Messenger {
+class Dialog;
 class DialogHistoryNote;
-}
+} // namespace Kestrune::Messenger
 
 namespace Kestrune::Mail {
 class EMail;
@@ -28,7 +30,9 @@ class NotificationChatMessageWidget : public NotificationBase
 public:
     NotificationChatMessageWidget(DialogsManager* dialogsManager, QWidget* parent = nullptr);
 
-    void append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note);
+    /// A note of @p dialog; its sender is named as the talk page's feed names him.
+    void append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note,
+        const QSharedPointer<Kestrune::Messenger::Dialog>& dialog = {});
     void updateTitleAndText();
     bool uniqueUser() const;
 
@@ -38,6 +42,7 @@ private Q_SLOTS:
 private:
     DialogsManager* m_dialogsManager;
     QList<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>> m_notes;
+    QStringList m_senders; ///< the sender's name of each note
 };
 
 /// The unseen inbox mail of one account, collected while the card is up. A click opens the

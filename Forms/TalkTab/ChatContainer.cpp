@@ -1,4 +1,5 @@
 #include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/TalkPresence.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -340,6 +341,14 @@ void ChatContainer::onAgentChanged()
     }
     m_connections << connect(
         m_dialogs, &DialogsManager::participantChanged, this, &ChatContainer::onParticipantChanged);
+    // The presence line is shown only while the account is signed in (see resetChatInfo()).
+    const auto presenceKnowledge = [this] {
+        if (_dialogItem && _dialogItem->dialog() && ui->labelTypingAnimation->isHidden()) {
+            resetChatInfo();
+        }
+    };
+    m_connections << connect(agent, &Kestrune::Environment::XIMSSAgent::authorized, this, presenceKnowledge);
+    m_connections << connect(agent, &Kestrune::Environment::XIMSSAgent::disconnected, this, presenceKnowledge);
 }
 
 // Showing a dialog
@@ -546,6 +555,13 @@ void ChatContainer::resetChatInfo()
         break;
     case ChatType::Chat: {
         ui->lblChatInfo->setCursor(Qt::ArrowCursor);
+        // Without a session the client cannot know the contact's presence: the roster holds
+        // what it heard last (stored, also from an earlier run), so nothing is shown (as on the
+        // chat page) rather than a presence that may be long gone.
+        if (!TalkPresence::known()) {
+            ui->lblChatInfo->setText(dialog->isCalendarAlarm() ? Dialog::calendarAlarm() : QString());
+            break;
+        }
         ContactsManager* contacts = AgentManager::instance()->getContactsManager();
         RosterManager* roster = contacts ? contacts->getRosterManager() : nullptr;
         const QSharedPointer<Peer> peer = _dialogItem->peer();
@@ -1078,29 +1094,16 @@ void ChatContainer::onTextEditContextMenu(const QPoint& position)
 
 QString ChatContainer::senderDisplayName(const QString& sender) const
 {
-    const Chat::Helpers::Sender parts = Chat::Helpers::splitSender(sender);
-    if (parts.address.isEmpty()) {
-        return parts.name.isEmpty() ? sender : parts.name;
-    }
-    const auto isName = [&parts](const QString& name) { return Peer::isKnownName(name, parts.address); };
-    // One name for a sender, whether the note came live ("Name <address>", the name the
-    // server gave) or from the history file (the address alone): the contact as the user
-    // knows him, then the name the talk was started with, then the one the note carries.
     const QSharedPointer<Dialog> dialog = _dialogItem ? _dialogItem->dialog() : QSharedPointer<Dialog>();
-    const bool fromPeer = dialog && dialog->getType() == ChatType::Chat
-        && parts.address.compare(_dialogItem->peerName(), Qt::CaseInsensitive) == 0;
-    if (fromPeer && isName(_dialogItem->displayName())) {
-        return _dialogItem->displayName();
-    }
-    ContactsManager* contacts = AgentManager::instance()->getContactsManager();
-    const QSharedPointer<Peer> record = contacts ? contacts->findPeer(parts.address) : QSharedPointer<Peer>();
-    if (record && isName(record->getDisplayName())) {
-        return record->getDisplayName();
-    }
-    if (fromPeer && isName(dialog->getDisplayName())) {
-        return dialog->getDisplayName();
-    }
-    return isName(parts.name) ? parts.name : parts.address;
+    const bool talk = dialog && dialog->getType() == ChatType::Chat;
+    return Chat::Helpers::senderName(
+        sender, talk ? _dialogItem->peerName() : QString(), talk ? _dialogItem->displayName() : QString(),
+        [](const QString& address) {
+            ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+            const QSharedPointer<Peer> record = contacts ? contacts->findPeer(address) : QSharedPointer<Peer>();
+            return record ? record->getDisplayName() : QString();
+        },
+        talk ? dialog->getDisplayName() : QString());
 }
 
 QWidget* ChatContainer::showWholeText(int row)

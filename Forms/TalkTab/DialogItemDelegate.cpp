@@ -1,5 +1,7 @@
 #include "Forms/TalkTab/DialogItemDelegate.h"
 
+#include "Forms/TalkTab/TalkPresence.h"
+
 #include "Chat/DialogItem.h"
 #include "Chat/DialogListModel.h"
 #include "Chat/Multichat.h"
@@ -274,7 +276,9 @@ void DialogItemDelegate::setDataIntoWidget(const QStyleOptionViewItem& option, c
     const QVariant avatar = index.data(DialogListModel::AvatarRole);
     const QPixmap pixmap = avatar.canConvert<QPixmap>() ? avatar.value<QPixmap>() : QPixmap();
     int presence = -1;
-    if (const auto roster = qSharedPointerDynamicCast<RosterPeer>(item->peer())) {
+    // No presence mark while the client cannot know the presence.
+    const auto roster = qSharedPointerDynamicCast<RosterPeer>(item->peer());
+    if (roster && TalkPresence::known()) {
         presence = int(roster->getStatus());
     }
     form->setAvatar(pixmap, presence);

@@ -1,5 +1,7 @@
 #include "Forms/ChatV2/Synchronization/EditedSync.h"
 
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
+
 #include "ChatV2/ChatManager.h"
 #include "ChatV2/Manager/ResponseException.h"
 #include "Forms/ChatV2/ChatItem.h"
@@ -79,7 +81,8 @@ void EditedSync::fetchRemote()
         next();
         return;
     }
-    QtPromise::resolve(m_manager->getHistory(m_chatName, id, -1, 1))
+    // Bounded: an answer that never comes would hold the chat's sync (and its "loading") for good.
+    HistoryPage::request(*m_manager, m_chatName, id, 1, -1)
         .then([self](const QList<ChatV2::Message>& messages) {
             if (self) {
                 self->saveMessage(messages.isEmpty() ? ChatV2::Message() : messages.first());

@@ -26,9 +26,9 @@ void setTimeoutMs(int milliseconds)
 }
 
 QtPromise::QPromise<QList<ChatV2::Message>> request(
-    ChatV2::ChatManager& manager, const QString& chatName, qint64 tillId, qint64 limit)
+    ChatV2::ChatManager& manager, const QString& chatName, qint64 tillId, qint64 limit, qint64 skip)
 {
-    const QFuture<QList<ChatV2::Message>> answer = manager.getHistory(chatName, tillId, 0, limit);
+    const QFuture<QList<ChatV2::Message>> answer = manager.getHistory(chatName, tillId, skip, limit);
     return QtPromise::QPromise<QList<ChatV2::Message>>([answer](const auto& resolve, const auto& reject) {
         // The first of the answer and the end of the wait settles the promise; the other is dropped.
         QtPromise::resolve(answer)

@@ -30,11 +30,12 @@ int timeoutMs();
 /// Sets the wait for the pages asked from now on (the tests shorten it); 0 or less restores it.
 void setTimeoutMs(int milliseconds);
 
-/// The chat service's "getHistory" of @p chatName up to @p tillId, at most @p limit messages:
+/// The chat service's "getHistory" of @p chatName up to @p tillId, at most @p limit messages
+/// (after skipping @p skip; -1 starts at @p tillId itself, as one message is looked up):
 /// fulfilled with the answer, rejected as the command is (a refusal, a cancelled session), or
 /// with TimeoutException once the wait is over. An answer after that is dropped. Call it on a
 /// thread with an event loop (the wait is a timer of the calling thread).
 QtPromise::QPromise<QList<ChatV2::Message>> request(
-    ChatV2::ChatManager& manager, const QString& chatName, qint64 tillId, qint64 limit);
+    ChatV2::ChatManager& manager, const QString& chatName, qint64 tillId, qint64 limit, qint64 skip = 0);
 
 } // namespace HistoryPage

@@ -25,7 +25,9 @@ MessageSynchronizer::MessageSynchronizer(ChatV2::ChatManager& manager, ChatItem&
     }
     // Also for a chat new to this client (a first sign-in, a new device): its pinned messages
     // are fetched like any others, the earlier list then being empty.
-    m_syncs.append(new PinnedSync(manager, chat, messageDb, localInfo, this));
+    auto* pinned = new PinnedSync(manager, chat, messageDb, localInfo, this);
+    connect(pinned, &PinnedSync::historyIncomplete, this, &MessageSynchronizer::historyIncomplete);
+    m_syncs.append(pinned);
     // A job that ends inside start() leaves the list at once; walk a copy so that every job
     // after it is still connected and started exactly once. Its deletion is asked for before
     // this synchroniser looks at its list.

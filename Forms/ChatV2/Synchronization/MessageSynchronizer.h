@@ -49,7 +49,7 @@ Q_SIGNALS:
     void finished();
     /// A job could not store the history it fetched (the disk is full); it tries again.
     void historyNotStored(const QString& chatName);
-    /// The missed-message job's run is over without all of the history (MissedSync::historyIncomplete).
+    /// A job's run is over without all of the history (MissedSync::historyIncomplete, PinnedSync::historyIncomplete).
     void historyIncomplete(const QString& chatName);
 
 private:

@@ -4,6 +4,7 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Transactions/QtPromise/QPromise.h"
 
 #include <QDebug>
@@ -55,15 +56,24 @@ void PinnedSync::start()
         return;
     }
     const QPointer<PinnedSync> self(this);
+    m_outstanding = m_pinnedIds.size();
     for (const ChatV2::MessageId id : qAsConst(m_pinnedIds)) {
-        QtPromise::resolve(m_manager->getHistory(m_chatName, id, -1, 1))
+        // Bounded: an answer that never comes would hold the chat's sync (and its "loading")
+        // for good.
+        HistoryPage::request(*m_manager, m_chatName, id, 1, -1)
             .then([self, id](const QList<ChatV2::Message>& messages) {
                 if (self) {
                     self->onPinnedMessage(id, messages);
                 }
             })
+            .fail([self]() {
+                if (self) {
+                    self->m_failed = true;
+                }
+            })
             .finally([self]() {
                 if (self) {
+                    --self->m_outstanding;
                     self->checkFinished();
                 }
             });
@@ -95,8 +105,17 @@ void PinnedSync::checkFinished()
 {
     // A chat gone meanwhile ends the job too (its pins no longer matter). Replies handled
     // before their checks ran would each find the list empty: the job ends once.
-    if (!m_ended && (m_pinnedIds.isEmpty() || !m_chat)) {
+    if (m_ended) {
+        return;
+    }
+    if (m_pinnedIds.isEmpty() || !m_chat) {
         m_ended = true;
         Q_EMIT finished();
+    } else if (m_outstanding == 0 && m_failed) {
+        // Every request settled, one refused or unanswered in time: the history is incomplete
+        // and the job stays unfinished, as a history page that failed. (A pin the server has
+        // no message for keeps the job waiting.)
+        m_ended = true;
+        Q_EMIT historyIncomplete(m_chatName);
     }
 }

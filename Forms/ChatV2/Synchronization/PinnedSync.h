@@ -3,10 +3,12 @@
 // The job that brings a chat's pinned messages in line with the server: messages pinned before
 // the server's details and no longer pinned leave the pinned-message model and lose their
 // pinned mark in the message model and the chat database; every message pinned now is fetched
-// again, all requests at once, and put into the pinned-message model, the message model (when
-// it holds the message) and the chat database. The job ends when every pinned message has
-// arrived (inside start() when none is pinned), once; a pinned message that does not arrive
-// keeps the job from ending.
+// again, all requests at once, each waited for a bounded time (HistoryPage), and put into the
+// pinned-message model, the message model (when it holds the message) and the chat database.
+// The job ends once, when every pinned message has arrived (inside start() when none is
+// pinned); a pinned message the server answers without keeps it waiting. Once every request
+// has settled, one refused or not answered in time, it reports historyIncomplete() instead
+// and stays unfinished, as a failed history page.
 
 #include "Forms/ChatV2/Synchronization/IMessageSync.h"
 
@@ -36,6 +38,10 @@ public:
 
     void start() override;
 
+Q_SIGNALS:
+    /// Pinned messages could not be had (a request refused or unanswered in time).
+    void historyIncomplete(const QString& chatName);
+
 private:
     void onPinnedMessage(ChatV2::MessageId requested, const QList<ChatV2::Message>& messages);
     void checkFinished();
@@ -47,4 +53,6 @@ private:
     ChatV2::MessageIds m_pinnedIds;
     ChatV2::MessageIds m_previousPinnedIds;
     bool m_ended = false;
+    int m_outstanding = 0; ///< requests not yet settled
+    bool m_failed = false; ///< a request was refused or not answered in time
 };

@@ -54,29 +54,52 @@ Rectangle {
         if (row !== hoveredRow) {
             if (hoveredRow)
                 hoveredRow.hasHover = false
-            row.hasHover = hover
+            // Remembered first: the bar that the new hover brings stands on this row.
             hoveredRow = row
+            row.hasHover = hover
         } else if (row.hasHover !== hover) {
             row.hasHover = hover
         }
     }
 
+    // Whether the message of row @p index is made and its top lies in the view.
+    function rowTopInView(index) {
+        var item = list.itemAtIndex(index)
+        if (!item || !item.messagePart)
+            return false
+        var top = item.y - list.contentY + item.messagePart.y
+        return top >= 0 && top < list.height
+    }
+    // The hover follows a jump as it follows a wheel turn: the message now under the pointer is
+    // the hovered one, and the bar stands on it.
+    function rehover() {
+        if (list && !feedRoot.hasContextMenuOpen() && !(actionBar && actionBar.hasContextMenu))
+            $CursorTracker.posChanged($CursorTracker.position())
+    }
     function jumpToEndOrUnread() {
+        Qt.callLater(feedRoot.rehover)
         if (!list.messageModel)
             return
+        // The row of the newest read message, centred, with the first unread one below it.
         var index = list.messageModel.firstUnreadIndex()
+        // The first unread message already in view (a second click): on to the end.
+        if (index !== -1 && rowTopInView(Math.min(index + 1, list.count - 1)))
+            index = -1
         list.assumeAtEnd = index === -1
+        list.unreadTarget = index
         if (index === -1) {
             list.watchContentHeight = true
             list.positionViewAtEnd()
         } else {
             // (The view may be gone by the end of the event.)
-            Qt.callLater(function () { if (list) list.positionViewAtIndex(index, ListView.Center) })
+            Qt.callLater(function () { if (list) list.showUnreadTarget() })
         }
     }
 
     function jumpToRowAndHighlight(row) {
+        Qt.callLater(feedRoot.rehover)
         list.assumeAtEnd = false
+        list.unreadTarget = -1
         list.positionViewAtIndex(row, ListView.Center)
         list.currentIndex = row
         if (list.currentItem)
@@ -239,6 +262,24 @@ Rectangle {
         property bool watchContentHeight: true
         // While a new model is handed over (onModelChanged).
         property bool gathering: false
+        // The row of the newest read message that the scroll button jumped to (-1: none). It
+        // is centred, and the first unread message below it is brought into view whole where it
+        // fits (centred, it would stand half under the bottom edge and never be read). The rows
+        // are made after the jump and change their heights as their content loads: the rows
+        // are put in view again each time, until the list reaches its end or the user scrolls.
+        property int unreadTarget: -1
+        function showUnreadTarget() {
+            if (unreadTarget < 0 || assumeAtEnd)
+                return
+            positionViewAtIndex(unreadTarget, ListView.Center)
+            positionViewAtIndex(Math.min(unreadTarget + 1, count - 1), ListView.Contain)
+            Qt.callLater(feedRoot.rehover)
+            // At the end, the list follows the end from now on.
+            if (atYEnd) {
+                unreadTarget = -1
+                assumeAtEnd = true
+            }
+        }
         // The model shown, for the calls of the feed and its rows: unlike `model`, it reads null
         // once the model is gone (a chat removed while shown), where a call would reach a
         // destroyed object.
@@ -256,6 +297,8 @@ Rectangle {
             feedRoot.refreshUnread()
             if (watchContentHeight && assumeAtEnd)
                 Qt.callLater(function () { if (list && list.assumeAtEnd) list.positionViewAtEnd() })
+            else if (unreadTarget >= 0)
+                Qt.callLater(function () { if (list) list.showUnreadTarget() })
         }
         onContentYChanged: feedRoot.refreshUnread()
         onAtYEndChanged: feedRoot.scrollButtonShown = !atYEnd
@@ -284,7 +327,7 @@ Rectangle {
                 color: ThemeManager.backgroundLight
                 Rectangle { width: 1; height: parent.height; color: ThemeManager.foregroundLine }
             }
-            onPressedChanged: if (pressed && active) list.assumeAtEnd = false
+            onPressedChanged: if (pressed && active) { list.assumeAtEnd = false; list.unreadTarget = -1 }
             onPositionChanged: if (position < 0.15 && typeof $PagingController !== "undefined" && $PagingController)
                                    Qt.callLater($PagingController.fetch)
         }
@@ -294,6 +337,7 @@ Rectangle {
             acceptedButtons: Qt.NoButton
             onWheel: {
                 list.assumeAtEnd = false
+                list.unreadTarget = -1
                 list.contentY = list.contentY - wheel.angleDelta.y
                 if (list.contentY <= list.originY) {
                     list.positionViewAtBeginning()
@@ -360,6 +404,7 @@ Rectangle {
             var following = list.assumeAtEnd
             list.watchContentHeight = false
             list.assumeAtEnd = false
+            list.unreadTarget = -1
             list.gathering = true
             list.messageModel = model
             list.model = model
@@ -435,7 +480,16 @@ Rectangle {
             if (!bar)
                 return
             var local = feedRoot.mapFromGlobal(point.x, point.y)
-            bar.y = local.y
+            // The bar of the hovered row stays on it as the list scrolls or rows above it
+            // change their height (a picture that loads): its buttons act on that row's message.
+            var row = feedRoot.hoveredRow
+            if (show && row && row.rowModel === model)
+                bar.y = Qt.binding(function () {
+                    // (A row scrolled far away is destroyed; its bar is hidden with its model.)
+                    return row && typeof row.barY === "function" ? row.barY() : local.y
+                })
+            else
+                bar.y = local.y
             bar.model = model
             bar.visible = show
         }

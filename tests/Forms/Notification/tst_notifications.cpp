@@ -321,6 +321,23 @@ private Q_SLOTS:
         QTest::newRow("one peer, several senders")
             << QList<QStringList> { { "room@x", "A", "1" }, { "room@x", "B", "last" } } << "A"
             << "last";
+        // A sender is named as the talk feed names him: never "Name <address>".
+        QTest::newRow("a live note names its sender without his address")
+            << QList<QStringList> { { "bob@x", "Bob Example <bob@x>", "hi" } } << "Bob Example"
+            << "hi";
+        QTest::newRow("the talk's own name for its peer comes first")
+            << QList<QStringList> { { "bob@x", "Bob Example <bob@x>", "hi", "Bob" } } << "Bob"
+            << "hi";
+        QTest::newRow("a history line of the peer takes the talk's name")
+            << QList<QStringList> { { "bob@x", "bob@x", "hi", "Bob" } } << "Bob"
+            << "hi";
+        QTest::newRow("an address without a name stays the address")
+            << QList<QStringList> { { "bob@x", "<bob@x>", "hi", "none" } } << "bob@x"
+            << "hi";
+        QTest::newRow("two senders by their names")
+            << QList<QStringList> { { "bob@x", "Bob Example <bob@x>", "1" }, { "c@x", "Carol <c@x>", "2" } }
+            << "2 new messages"
+            << "Bob Example, Carol";
     }
 
     void chatMessageCardTitles()
@@ -332,7 +349,10 @@ private Q_SLOTS:
         NotificationChatMessageWidget card(&dialogs);
         card.setText(QStringLiteral("earlier"));
         for (const QStringList& each : notes) {
-            card.append(note(each.at(0), each.at(1), each.at(2)));
+            // The fourth word, when given, is the name the talk was started with.
+            const auto dialog = each.size() > 3 ? QSharedPointer<Dialog>::create(ChatType::Chat, each.at(0), each.at(3))
+                                                : QSharedPointer<Dialog>();
+            card.append(note(each.at(0), each.at(1), each.at(2)), dialog);
         }
         card.updateTitleAndText();
         QCOMPARE(card.title(), title);

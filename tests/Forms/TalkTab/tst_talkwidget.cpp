@@ -2146,6 +2146,22 @@ private Q_SLOTS:
             form->close();
         }
     }
+
+    // With the server gone the client cannot know bob's presence: the pane's line shows none
+    // (as the chat page), rather than the last presence heard ("Online" here; after a restart
+    // with the server down, the one stored in an earlier run). The last test: the server stays
+    // closed.
+    void aPresenceTheClientCannotKnowIsNotShown()
+    {
+        m_page->ActivateDialog(address("bob"));
+        QVERIFY(pane().lblChatInfo->text() != QString());
+        m_server->close();
+        QTRY_VERIFY_WITH_TIMEOUT(m_alice->state() != XIMSSAgent::Authorized, 30000);
+        QTRY_COMPARE(pane().lblChatInfo->text(), QString());
+        // A dialog shown anew while offline shows none either.
+        m_page->ActivateDialog(address("bob"));
+        QCOMPARE(pane().lblChatInfo->text(), QString());
+    }
 };
 
 QTEST_MAIN(TestTalkWidget)

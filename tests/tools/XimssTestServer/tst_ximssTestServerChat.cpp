@@ -124,6 +124,7 @@ private Q_SLOTS:
     void helperPage_data();
     void helperPage();
     void helperPageRequestErrorsAndPhotos();
+    void aThumbnailUploadIsKeptAndAnsweredByItsFileId();
     void messengerProbeSaysTheTaskName();
     void demoFixtureOffersChats();
     void fixtureGeneratesLongHistories();
@@ -1036,6 +1037,62 @@ void XimssTestServerChatTest::helperPageRequestErrorsAndPhotos()
     QCOMPARE(
         helper(helperRequest(bob->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})"))).body,
         QByteArray("GIF89a..."));
+}
+
+// A picture sent with its thumbnail named by an upload: the service keeps the thumbnail as a
+// file of its own, names it in the message by its file id, and answers it (also for a copy
+// forwarded to a group).
+void XimssTestServerChatTest::aThumbnailUploadIsKeptAndAnsweredByItsFileId()
+{
+    auto alice = chatClient(Alice);
+    QCOMPARE(
+        m_client
+            ->put(sessionUrl(m_base, alice->sessionId(), QStringLiteral("UPLOAD/u1")), "the whole picture", "image/png")
+            .status,
+        200);
+    QCOMPARE(m_client
+                 ->put(sessionUrl(m_base, alice->sessionId(), QStringLiteral("UPLOAD/t1")), "the small picture",
+                     "image/jpeg")
+                 .status,
+        200);
+    alice->takeEvents();
+    QCOMPARE(alice->error(QStringLiteral("sendMessage"),
+                 json(R"({"chatName":"bob","body":"","files":[{"name":"p.png","uploadID":"u1","type":"image/png",)"
+                      R"("width":800,"height":600,"thumbnail":"t1","thumbnailType":"image/jpeg"}]})")),
+        QString());
+    QJsonObject sent;
+    for (const ChatDocument& event : alice->takeEvents()) {
+        if (event.name == QLatin1String("message")) {
+            sent = event.body.value(QStringLiteral("files")).toArray().at(0).toObject();
+        }
+    }
+    const QString thumbnail = sent.value(QStringLiteral("thumbnail")).toString();
+    QVERIFY2(!thumbnail.isEmpty() && thumbnail != QLatin1String("t1"), qPrintable(thumbnail));
+    QCOMPARE(sent.value(QStringLiteral("thumbnailType")).toString(), QStringLiteral("image/jpeg"));
+    QVERIFY(thumbnail != sent.value(QStringLiteral("fileID")).toString());
+    const auto fetch = [&](const QString& session, const QString& chatName, const QString& fileId) {
+        return helper(helperRequest(session, QStringLiteral("getMsgAttachment"),
+            QJsonObject { { QStringLiteral("chatName"), chatName }, { QStringLiteral("fileID"), fileId },
+                { QStringLiteral("type"), QStringLiteral("image/jpeg") } }));
+    };
+    const HttpResult small = fetch(m_server->openSession(Bob), QStringLiteral("alice@example.test"), thumbnail);
+    QCOMPARE(small.status, 200);
+    QCOMPARE(small.body, QByteArray("the small picture"));
+    QCOMPARE(small.header("Content-Type"), QByteArray("image/jpeg"));
+    QCOMPARE(fetch(alice->sessionId(), QStringLiteral("bob"), sent.value(QStringLiteral("fileID")).toString()).body,
+        QByteArray("the whole picture"));
+
+    // The forwarded copy names a thumbnail of the group's own.
+    const qint64 id = m_server->chat(Alice, Bob)->lastId();
+    QCOMPARE(alice->error(QStringLiteral("forwardMessages"),
+                 json(QStringLiteral(R"({"chatName":"project","fromChatName":"bob","msgIDs":[%1]})").arg(id).toUtf8())),
+        QString());
+    const QJsonObject copied
+        = m_server->chat(Alice, QStringLiteral("project"))->messages.constLast().files.at(0).toObject();
+    const QString copiedThumbnail = copied.value(QStringLiteral("thumbnail")).toString();
+    QVERIFY(!copiedThumbnail.isEmpty() && copiedThumbnail != thumbnail);
+    QCOMPARE(
+        fetch(alice->sessionId(), QStringLiteral("project"), copiedThumbnail).body, QByteArray("the small picture"));
 }
 
 void XimssTestServerChatTest::messengerProbeSaysTheTaskName()

@@ -104,6 +104,8 @@ QVariant ChatAttachmentItemModel::data(const QModelIndex& index, int role) const
         return int(item.state());
     case ErrorRole:
         return int(item.error());
+    case FileUrlRole:
+        return downloadUrl(item, true);
     default:
         return QVariant();
     }
@@ -122,6 +124,7 @@ QHash<int, QByteArray> ChatAttachmentItemModel::roleNames() const
         { ProgressRole, "progress" },
         { StateRole, "state" },
         { ErrorRole, "error" },
+        { FileUrlRole, "fileUrl" },
     };
 }
 
@@ -253,14 +256,15 @@ QAbstractItemModel* ChatAttachmentItemModel::fileModel()
     return m_fileModel;
 }
 
-QString ChatAttachmentItemModel::downloadUrl(const AttachmentItem& item) const
+QString ChatAttachmentItemModel::downloadUrl(const AttachmentItem& item, bool wholeFile) const
 {
     const ChatV2::ChatInfo info = m_chat->info();
     QJsonObject params { { QStringLiteral("chatName"), info.chatName() } };
     if (info.type() == ChatV2::ChatType::Group) {
         params.insert(QStringLiteral("chatType"), ChatV2::ChatTypeHelper::toString(info.type()));
     }
-    const std::optional<ChatV2::Thumbnail> thumbnail = item.thumbnail();
+    const std::optional<ChatV2::Thumbnail> thumbnail
+        = wholeFile ? std::optional<ChatV2::Thumbnail>() : item.thumbnail();
     params.insert(QStringLiteral("fileID"), thumbnail ? thumbnail->first : item.id());
     params.insert(QStringLiteral("type"), thumbnail ? thumbnail->second : item.mimeType());
     const QJsonObject request { { QStringLiteral("sessionId"), m_context->session().sessionId() },

@@ -39,6 +39,8 @@ public:
         ProgressRole,
         StateRole,
         ErrorRole,
+        /// The whole file's address, also where UrlRole names its thumbnail.
+        FileUrlRole,
     };
 
     /// Media at or above this size are listed among the files.
@@ -71,9 +73,9 @@ public:
     /// Every attachment while one is local; afterwards the files no media list takes.
     Q_INVOKABLE QAbstractItemModel* fileModel();
 
-    /// The address of the file (or its thumbnail) on the chat helper page; it holds the session
-    /// id, so it is never written to a log.
-    QString downloadUrl(const AttachmentItem& item) const;
+    /// The address of the file (or its thumbnail, unless @p wholeFile) on the chat helper page;
+    /// it holds the session id, so it is never written to a log.
+    QString downloadUrl(const AttachmentItem& item, bool wholeFile = false) const;
 
 private:
     template <typename List>

@@ -132,10 +132,9 @@ void MediaViewerWindowChatV2::onTransferSuccess()
         m_viewer->updatePageState(page, MediaViewerWidget::Failed);
         return;
     }
-    if (picture.scaled) {
-        // Shown at the bound; saved as it was received.
-        m_received.insert(page, bytes);
-    }
+    // Saved as it was received: the viewer shows the whole file (at most scaled down to the
+    // bound), and written again from the shown picture it would lose depth and size.
+    m_received.insert(page, bytes);
     m_viewer->updateImage(page, PixmapManipulation::Upscale(QPixmap::fromImage(picture.image)));
 }
 

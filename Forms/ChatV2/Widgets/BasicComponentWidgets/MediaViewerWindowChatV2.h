@@ -69,7 +69,8 @@ private Q_SLOTS:
 private:
     void startDownload();
     qint64 pageOf(const ChatV2::MessageAttachmentDownloader* downloader) const;
-    /// Writes the picture of @p page: as received when it is shown scaled, else as shown.
+    /// Writes the picture of @p page as it was received (the file the sender sent); a page
+    /// without received bytes, as it is shown.
     bool savePage(qint64 page, const QString& path) const;
 
     const ChatGlobalContext* m_context = nullptr;
@@ -77,7 +78,7 @@ private:
     MessageItem m_message;
     QString m_fileId;
     QMap<qint64, ChatV2::Attachment> m_pages;
-    /// The received bytes of the pages shown scaled down.
+    /// The received bytes of the pages shown.
     QMap<qint64, QByteArray> m_received;
     int m_running = 0;
 };

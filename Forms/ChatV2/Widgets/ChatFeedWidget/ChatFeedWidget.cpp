@@ -270,7 +270,15 @@ void ChatFeedWidget::setCurrentChat(ChatItem* chat)
     m_ui->inputWidget->setChat(chat);
     m_ui->chatHeaderWidget->setChat(chat);
     m_connector->setChat(*chat);
-    ChatFeedQml::setChatProperties(*m_ui->quickWidget, chat->messageModel()->firstUnreadId(), chat->isSelf());
+    m_unreadStart = chat->messageModel()->firstUnreadId();
+    ChatFeedQml::setChatProperties(*m_ui->quickWidget, m_unreadStart, chat->isSelf());
+    if (m_unreadStart != -1) {
+        MessageItemModel* messages = chat->messageModel();
+        m_pinnedConnections
+            << connect(messages, &QAbstractItemModel::dataChanged, this, &ChatFeedWidget::refreshUnreadDivider)
+            << connect(messages, &QAbstractItemModel::rowsInserted, this, &ChatFeedWidget::refreshUnreadDivider)
+            << connect(chat, &ChatItem::capabilitiesChanged, this, &ChatFeedWidget::refreshUnreadDivider);
+    }
     m_modelController->setModel(chat->messageModel());
     disconnect(m_peersConnection);
     m_peersConnection = connect(chat, &ChatItem::nPeersChanged, this, &ChatFeedWidget::onConferenceChanged);
@@ -293,6 +301,15 @@ void ChatFeedWidget::refreshPinnedBar()
         bar->setChat(m_chat.data());
     }
     bar->setVisible(bar->hasMessages());
+}
+
+void ChatFeedWidget::refreshUnreadDivider()
+{
+    if (m_unreadStart == -1 || !m_chat || m_chat->messageModel()->firstUnreadId() != -1) {
+        return;
+    }
+    m_unreadStart = -1;
+    ChatFeedQml::setChatProperties(*m_ui->quickWidget, -1, m_chat->isSelf());
 }
 
 void ChatFeedWidget::onConferenceChanged()

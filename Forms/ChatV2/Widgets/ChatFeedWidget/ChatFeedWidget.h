@@ -114,6 +114,9 @@ private Q_SLOTS:
     void onJumpToOriginalMessageRquested(const ChatV2::ChatName& name, ChatV2::MessageId id);
     /// The bar follows the chat's pinned list and pinned rows: shown while it has one to show.
     void refreshPinnedBar();
+    /// The unread divider goes once nothing is unread any more: the chat read to its end (here
+    /// or on another device) or the user's own message written below it.
+    void refreshUnreadDivider();
     void showFloatingText(const QString& text);
     void onConferenceChanged();
     void onCreateConference();
@@ -129,6 +132,8 @@ private:
     QWidget* m_dropTip = nullptr;
     QList<QMetaObject::Connection> m_pinnedConnections;
     QMetaObject::Connection m_peersConnection;
+    /// The message above which the unread divider stands (-1: none), set when a chat is shown.
+    ChatV2::MessageId m_unreadStart = -1;
     QMetaObject::Connection m_bridgeConnection;
     QPointer<ChatItem> m_chat;
     ChatGlobalContext* m_context = nullptr;

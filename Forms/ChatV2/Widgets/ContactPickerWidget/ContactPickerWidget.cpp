@@ -1,4 +1,5 @@
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactPickerWidget.h"
+#include "Forms/ChatV2/Widgets/ContactPickerWidget/OnePerAddressProxyModel.h"
 
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/UserCheckableDelegate.h"
@@ -131,9 +132,12 @@ void ContactPickerWidget::setModel(ContactsPeerModelCompleter* completer)
         ui->listView->setModel(nullptr);
         return;
     }
-    auto* proxy = new DistinctContactsPeerProxyModel(this);
-    proxy->setSourceModel(completer);
-    proxy->sort(0, Qt::AscendingOrder);
+    auto* distinct = new DistinctContactsPeerProxyModel(this);
+    distinct->setSourceModel(completer);
+    // One row a person: the same address from two books (two names) is listed once.
+    auto* proxy = new OnePerAddressProxyModel(AddressRole, this);
+    proxy->setSourceModel(distinct);
+    distinct->sort(0, Qt::AscendingOrder);
     ui->listView->setModel(proxy);
     connect(completer, &ContactsPeerModelCompleter::selectFinished, this, &ContactPickerWidget::onSelectFinished);
     connect(ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, &ContactPickerWidget::onSearchTextChanged,

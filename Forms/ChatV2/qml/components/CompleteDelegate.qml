@@ -91,8 +91,12 @@ Item {
         unreadDivider = divider(unreadDivider, showUnread, "DividerUnread.qml", {})
         var top = 0
         var dividers = [gapDivider, dateDivider, unreadDivider]
+        // By what the row shows, not by the dividers' `visible`, which reads false while the
+        // row itself is not visible (a row made or changed outside the view): the message
+        // then stood under a divider that showed later.
+        var shown = [showGap, showDate, showUnread]
         for (var i = 0; i < dividers.length; ++i) {
-            if (dividers[i] && dividers[i].visible) {
+            if (dividers[i] && shown[i]) {
                 dividers[i].y = top
                 top += dividers[i].height
             }
@@ -125,6 +129,12 @@ Item {
     // The link of the message's text at the global point, or "".
     function linkAt(globalX, globalY) {
         return loader.item && loader.item.linkAt ? loader.item.linkAt(globalX, globalY) : ""
+    }
+
+    // Where the hover bar of this message stands in the feed: 16 pixels (first message of a
+    // group) or 24 above the message's top; it follows the row as the list moves.
+    function barY() {
+        return listView.y + y - listView.contentY + message.y - (opensGroup ? 16 : 24)
     }
 
     onHasHoverChanged: {

@@ -29,6 +29,7 @@ Item {
                 objectName: "galleryPreview"
                 visible: index <= root.visibleCount
                 url: model.url
+                fileUrl: model.fileUrl
                 resolution: model.resolution
                 readonly property var box: Layout.previewBox(root.sizes, index)
                 boxSize: Qt.size(box.width === 0 ? 100000 : box.width, box.height === 0 ? 100000 : box.height)

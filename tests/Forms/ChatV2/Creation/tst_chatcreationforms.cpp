@@ -507,6 +507,28 @@ private Q_SLOTS:
         QVERIFY(addresses().startsWith(QLatin1String("  outside@other.test ,")));
     }
 
+    // A person in two contacts under two names (the roster's "Bob", the directory's "Bob
+    // Example") is listed once, so that the group's member list names him once.
+    void aPersonInTwoContactsIsListedOnce()
+    {
+        ContactBook book({ { "bob@example.test", "Bob" }, { "Bob@example.test", "Bob Example" },
+            { "ann@example.test", "Ann Lee" } });
+        ContactPickerWidget picker;
+        picker.resize(420, 460);
+        picker.setModel(book.completer(&picker));
+        picker.show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(&picker));
+        auto* list = picker.findChild<QListView*>(QStringLiteral("listView"));
+        const auto addresses = [list]() {
+            QStringList shown;
+            for (int i = 0; i < list->model()->rowCount(); ++i) {
+                shown << list->model()->index(i, 0).data(Qt::UserRole + 3).toString().toLower();
+            }
+            return shown.join(QLatin1Char(','));
+        };
+        QTRY_COMPARE(addresses(), QStringLiteral("ann@example.test,bob@example.test"));
+    }
+
     void searchingFiltersAndAnEmptyFieldListsAllAgain()
     {
         ContactBook book(

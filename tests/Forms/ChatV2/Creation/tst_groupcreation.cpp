@@ -424,6 +424,10 @@ private Q_SLOTS:
         nameField(form)->setText(QStringLiteral("Team"));
         QVERIFY(form->canSave());
         QVERIFY(!nextButton(second)->isEnabled());
+        // ... and looks so: its text is drawn in another colour than an enabled button's.
+        const QPalette done = nextButton(second)->palette();
+        QVERIFY(
+            done.color(QPalette::Disabled, QPalette::ButtonText) != done.color(QPalette::Active, QPalette::ButtonText));
         // Signing in later does not enable "Done" on this page.
         QVERIFY(alice.signIn());
         nameField(form)->setText(QStringLiteral("Team 2"));

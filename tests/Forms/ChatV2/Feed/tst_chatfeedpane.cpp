@@ -17,6 +17,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/MessageDeleteConfirmationWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/SearchResultsWidget.h"
 #include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
@@ -36,6 +37,8 @@
 
 #include <QLabel>
 #include <QMimeData>
+#include <QQmlContext>
+#include <QQuickWidget>
 #include <QStackedWidget>
 
 using namespace FeedPaneTest;
@@ -216,6 +219,45 @@ private Q_SLOTS:
         bob.setChat(info);
         Q_EMIT bob.pinnedMessagesChanged({});
         QVERIFY(bar->isHidden());
+    }
+
+    // The unread divider stands above the first unread message of a chat as it was shown; it
+    // goes once nothing is unread any more: the chat read to its end (here or on a second
+    // device), or the user's own message written below it.
+    void theUnreadDividerGoesOnceNothingIsUnread()
+    {
+        auto shown = showHistory(30);
+        QVERIFY(shown);
+        ChatItem& bob = shown->alice.chat(m_bob);
+        auto* search = child<SearchResultsWidget>(shown->pane, "widgetSearchResults");
+        QQuickWidget* feed = nullptr;
+        for (QQuickWidget* view : shown->pane.findChildren<QQuickWidget*>()) {
+            if (!search->isAncestorOf(view)) {
+                feed = view;
+            }
+        }
+        QVERIFY(feed);
+        const auto divider = [&] {
+            return ChatFeedQml::context(*feed)->contextProperty(QStringLiteral("$UnreadStartPosition")).toLongLong();
+        };
+        const auto readUpTo = [&](qint64 id) {
+            ChatV2::ChatInfo info = bob.info();
+            info.setUserReadId(id);
+            bob.setChat(info);
+        };
+        readUpTo(25);
+        shown->pane.setCurrentChat(&bob);
+        QCOMPARE(divider(), 26);
+        readUpTo(28); // messages below it are still unread
+        QCOMPARE(divider(), 26);
+        readUpTo(30);
+        QCOMPARE(divider(), -1);
+
+        readUpTo(25);
+        shown->pane.setCurrentChat(&bob);
+        QCOMPARE(divider(), 26);
+        bob.messageModel()->createItem(message(m_bob, 31, m_alice, QStringLiteral("my answer")));
+        QCOMPARE(divider(), -1);
     }
 
     void theBarAndThePaneFollowThePinnedRows()

@@ -57,15 +57,21 @@ void answerFileDialog(const QString& path)
     });
 }
 
-QByteArray png(const QColor& colour, const QSize& size = QSize(30, 20))
+QByteArray png(const QColor& colour, const QSize& size = QSize(30, 20), QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, format);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+/// A picture of 16 bits a channel, which no shown picture (8 bits) writes again as it came.
+QByteArray greenPicture()
+{
+    return png(Qt::green, QSize(80, 60), QImage::Format_RGBA64);
 }
 
 /// bob sends three pictures (one named with a path, two with the same name) and a text file.
@@ -76,7 +82,7 @@ QByteArray picturesFixture()
             { QStringLiteral("base64"), QString::fromLatin1(bytes.toBase64()) } };
     };
     const QJsonArray files { file(QStringLiteral("../../evil/pic.png"), QStringLiteral("image/png"), png(Qt::red)),
-        file(QStringLiteral("pic.png"), QStringLiteral("image/png"), png(Qt::green)),
+        file(QStringLiteral("pic.png"), QStringLiteral("image/png"), greenPicture()),
         file(QStringLiteral("notes.txt"), QStringLiteral("text/plain"), "not a picture"),
         file(QStringLiteral("pic.png"), QStringLiteral("image/png"), png(Qt::blue)) };
     const auto account = [](const QString& login, const QString& name) {
@@ -370,6 +376,10 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), existing);
         QCOMPARE(QImage(paths.at(1)).pixelColor(1, 1), QColor(Qt::green));
+        // Each is the file the sender sent, byte for byte (not the shown picture written again).
+        QFile green(paths.at(1));
+        QVERIFY(green.open(QIODevice::ReadOnly));
+        QCOMPARE(green.readAll(), greenPicture());
 
         // Closing while downloads run stops them with the window.
         auto* second = new MediaViewerWindowChatV2(bob, bob.message(1), QString());

@@ -424,6 +424,46 @@ private Q_SLOTS:
         QCOMPARE(button(), first.data());
     }
 
+    // A tall message that came while the feed was scrolled far up (its row not yet made, its
+    // content loading after the jump): a click on the button brings it into view whole, so
+    // that it is read, and a second click goes to the end and follows it there.
+    void theScrollButtonReachesAMessageThatCameWhileScrolledUp()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(150);
+        Feed feed(info, QSize(500, 300));
+        addFromBob(feed, 150);
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        list->setProperty("assumeAtEnd", false);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_COMPARE(list->property("contentY").toDouble(), list->property("originY").toDouble());
+        QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
+        QStringList lines;
+        for (int i = 0; i < 11; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+        }
+        feed.add(today(151, Bob, lines.join(QLatin1Char('\n'))));
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY(
+            (button = feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton"))) && button->isVisible());
+        QTRY_COMPARE(button->property("unreadCount").toInt(), 1);
+
+        clickOn(feed.view, button);
+        QTRY_VERIFY(read.contains(QVariantList { qlonglong(151) }));
+        QQuickItem* row = feed.loadedRow(151);
+        QVERIFY(row);
+        QTRY_VERIFY(row->property("fullyVisible").toBool());
+
+        clickOn(feed.view, button);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(list->property("assumeAtEnd").toBool());
+        feed.add(today(152, Bob, QStringLiteral("one more")));
+        QTRY_VERIFY(feed.loadedRow(152));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
     // Only the bottom edge counts: a message taller than the view is read once its end shows.
     void aTallMessageIsReadWhenItsBottomEdgeShows()
     {
@@ -1087,6 +1127,74 @@ private Q_SLOTS:
         }
         feed.tracker->setPosition(QPointF(-1, -1));
         QTRY_VERIFY(!made->isVisible());
+    }
+
+    // The pointer left over a tall message while the wheel turns: the message stays hovered
+    // and its bar moves with it, standing over its top after every turn (the bar's buttons act
+    // on that message, so it must not stand over another one).
+    void theHoverBarStaysOnItsMessageWhileTheWheelScrolls()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        addFromBob(feed, 10);
+        QStringList lines;
+        for (int i = 0; i < 16; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+        }
+        feed.add(today(11, Carol, lines.join(QLatin1Char('\n'))));
+        feed.add(today(12, Bob, QStringLiteral("below")));
+        QVERIFY(feed.show());
+        QQuickItem* tall = feed.loadedRow(11);
+        QVERIFY(tall && feed.loadedRow(12));
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QQuickItem* part = tall->property("messagePart").value<QQuickItem*>();
+        QVERIFY(part->height() > 300);
+        // The pointer in the middle of the view, over the tall message.
+        const QPoint inside(250, 150);
+        const QPointF pointer = feed.view->mapToGlobal(inside);
+        QVERIFY(tall->property("messagePart").value<QQuickItem*>()->contains(part->mapFromGlobal(pointer)));
+        feed.tracker->setPosition(pointer);
+        QQuickItem* bar = nullptr;
+        QTRY_VERIFY((bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))) && bar->isVisible());
+        QCOMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), 11);
+        const qreal above = bar->mapToItem(part, QPointF(0, 0)).y();
+        QCOMPARE(above, -16.0);
+        for (int turn = 0; turn < 2; ++turn) {
+            const qreal before = list->property("contentY").toDouble();
+            QWheelEvent wheel(QPointF(inside), pointer, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(feed.view, &wheel);
+            QTRY_COMPARE(list->property("contentY").toDouble(), before - 120);
+            QVERIFY(part->contains(part->mapFromGlobal(pointer)));
+            QVERIFY(tall->property("hasHover").toBool());
+            QCOMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), 11);
+            QVERIFY(bar->isVisible());
+            QCOMPARE(bar->mapToItem(part, QPointF(0, 0)).y(), above);
+        }
+        QSignalSpy removals(feed.connector, &ChatQmlConnector::messageRemove);
+        QMetaObject::invokeMethod(items(bar, QStringLiteral("barDelete")).value(0), "clicked");
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals.takeFirst().first().value<ChatV2::MessageId>(), ChatV2::MessageId(11));
+    }
+
+    // The unread divider that comes to a row while the row is not shown (the pane hidden, the
+    // row outside the view) stands above the message, not over it.
+    void aDividerThatComesWhileTheRowIsHiddenStandsAboveItsMessage()
+    {
+        Feed feed;
+        addFromBob(feed, 3);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(3);
+        QVERIFY(row);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const qreal before = part->y();
+        row->setVisible(false);
+        ChatFeedQml::setChatProperties(*feed.view, 3, false);
+        row->setVisible(true);
+        QQuickItem* divider = nullptr;
+        QTRY_VERIFY((divider = visibleItems(row, QStringLiteral("unreadDivider")).value(0)));
+        QCOMPARE(part->y(), before + divider->height());
+        QCOMPARE(divider->y() + divider->height(), part->y());
     }
 
     // The hover bar's "More" menu is made at its first use, on the hovered message; the same

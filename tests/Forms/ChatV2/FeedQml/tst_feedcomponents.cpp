@@ -6,6 +6,8 @@
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 
 #include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -13,6 +15,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest/QtTest>
 
 using namespace FeedQmlTest;
@@ -209,6 +212,68 @@ private Q_SLOTS:
         QCOMPARE(more->property("text").toString(), QStringLiteral("+2"));
         root->setWidth(800); // now two fit
         QCOMPARE(root->property("visibleCount").toInt(), 1);
+    }
+
+    // A picture whose preview (its thumbnail) cannot be had shows the whole file; when neither
+    // comes, its box says that the picture is unavailable rather than staying a plain grey box.
+    // The model names the thumbnail for the preview and the file for the whole picture.
+    void aPreviewThatCannotBeHadShowsTheWholeFileOrSaysItIsUnavailable()
+    {
+        ChatV2::Message m
+            = ChatModelsTest::message(QStringLiteral("bob@example.test"), 8, QStringLiteral("bob@example.test"));
+        ChatV2::Attachment picture;
+        picture.name = QStringLiteral("p.png");
+        picture.fileId = QStringLiteral("img-main");
+        picture.type = QStringLiteral("image/png");
+        picture.size = 1000;
+        picture.dimensions = QSize(80, 60);
+        picture.thumbnail = ChatV2::Thumbnail(QStringLiteral("img-small"), QStringLiteral("image/jpeg"));
+        m.files << picture;
+        const MessageItem item = m_feed->chat.messageModel()->createItem(m);
+        QAbstractItemModel* pictures = item.fileModel()->imageModel();
+        QCOMPARE(pictures->rowCount(), 1);
+        const auto requested = [](const QVariant& url) {
+            const QString text = QUrl::fromPercentEncoding(
+                QUrlQuery(QUrl(url.toString())).queryItemValue(QStringLiteral("request")).toLatin1());
+            return QJsonDocument::fromJson(QByteArray::fromBase64(text.toLatin1()))
+                .object()
+                .value(QStringLiteral("params"))
+                .toObject()
+                .value(QStringLiteral("fileID"))
+                .toString();
+        };
+        const QHash<int, QByteArray> roles = pictures->roleNames();
+        const QModelIndex row = pictures->index(0, 0);
+        QCOMPARE(requested(row.data(roles.key("url"))), QStringLiteral("img-small"));
+        QCOMPARE(requested(row.data(roles.key("fileUrl"))), QStringLiteral("img-main"));
+
+        QTemporaryDir dir;
+        QImage whole(80, 60, QImage::Format_RGB32);
+        whole.fill(Qt::darkCyan);
+        const QString file = dir.filePath(QStringLiteral("whole.png"));
+        QVERIFY(whole.save(file));
+        const QUrl missing = QUrl::fromLocalFile(dir.filePath(QStringLiteral("no-thumbnail.jpg")));
+        const auto preview = [&](const QUrl& fileUrl) {
+            return make(*m_feed, QStringLiteral("components/ImagePreview.qml"),
+                { { QStringLiteral("url"), missing }, { QStringLiteral("fileUrl"), fileUrl },
+                    { QStringLiteral("resolution"), QSize(80, 60) } });
+        };
+        const auto unavailable = [](QObject* shown) {
+            return visibleItems(qobject_cast<QQuickItem*>(shown), QStringLiteral("previewUnavailable")).size() == 1;
+        };
+
+        auto fromFile = preview(QUrl::fromLocalFile(file));
+        QVERIFY(fromFile);
+        QTRY_COMPARE(fromFile->property("shownUrl").toUrl(), QUrl::fromLocalFile(file));
+        QTRY_COMPARE(fromFile->property("color").value<QColor>(), QColor(Qt::transparent));
+        QVERIFY(!unavailable(fromFile.get()));
+
+        auto neither = preview(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.png"))));
+        QVERIFY(neither);
+        QTRY_VERIFY(unavailable(neither.get()));
+        auto noFile = preview(QUrl());
+        QVERIFY(noFile);
+        QTRY_VERIFY(unavailable(noFile.get()));
     }
 
     void fileRowsByState_data()

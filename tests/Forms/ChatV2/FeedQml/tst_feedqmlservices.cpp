@@ -5,6 +5,8 @@
 #include "../../../Support/WindowWaits.h"
 #include "../ChatModelsTestSupport.h"
 #include "Application/ShellUi/QmlRegistration.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
@@ -12,6 +14,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/WidgetMouseTracker.h"
 #include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include "Agent/Connection/LoopbackTrust.h"
@@ -367,6 +370,35 @@ private Q_SLOTS:
         const QPixmap avatar = provider.requestPixmap(QStringLiteral("bob@example.test"), &size, QSize(32, 32));
         QCOMPARE(avatar.devicePixelRatio(), 1.0);
         QVERIFY(!avatar.isNull());
+    }
+
+    // A group's member the user has no chat with (his name unknown to the account's context,
+    // as after a start without the server) gets the avatar of the name his messages carry in
+    // the chat shown, as a person with a chat gets his: two letters, not the address's one.
+    void aGroupMemberWithoutAChatOfHisOwnIsDrawnByHisName()
+    {
+        ChatModelsTest::Account account;
+        const QString carol = QStringLiteral("carol@example.test");
+        ChatItem& group
+            = account.add(ChatModelsTest::chat(QStringLiteral("team@example.test"), ChatV2::ChatType::Group));
+        ChatV2::Message said
+            = ChatModelsTest::message(QStringLiteral("team@example.test"), 5, carol, QStringLiteral("hi"));
+        said.sender.setRealName(QStringLiteral("Carol Example"));
+        group.messageModel()->createItem(said);
+        AvatarProvider provider(account.context());
+        const auto drawn = [&] {
+            QSize size;
+            return provider.requestPixmap(carol, &size, QSize(32, 32)).toImage();
+        };
+        const QImage byAddress = drawn(); // no chat shown: nothing tells the name
+        account.context().setChat(&group);
+        const QImage named = drawn();
+        QVERIFY(named != byAddress);
+        QCOMPARE(named,
+            PixmapManipulation::Downscale(
+                AvatarStorage::instance()->userAvatar(carol, QStringLiteral("Carol Example"), QSize(32, 32)))
+                .toImage());
+        account.context().setChat(nullptr);
     }
 
     void theTrackerReportsMovesAndLeaving()

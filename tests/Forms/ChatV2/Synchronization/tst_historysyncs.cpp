@@ -7,6 +7,7 @@
 #include "SyncTestSupport.h"
 
 #include "ChatV2/MessageEdit.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Forms/ChatV2/Synchronization/IMessageSync.h"
 
 #include <QAbstractItemModelTester>
@@ -354,6 +355,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(classNames(synchronizer.syncs()), QStringList { "PinnedSync" }, 30000);
         QTest::qWait(200); // nothing more happens
         QCOMPARE(finished.count(), 0);
+    }
+
+    // A chat whose history is stored, at a reconnection the server does not answer: the pinned
+    // look-ups are waited for a bounded time, then the run ends incomplete ("Not all messages
+    // loaded") instead of loading for good.
+    void unansweredPinnedLookUpsEndTheRunIncomplete()
+    {
+        firstRun(TeamChat);
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), TeamChat);
+        m_server.clearRequests();
+        m_server.silenceChatCommand(QStringLiteral("getHistory"));
+        HistoryPage::setTimeoutMs(MaerluneTest::scaledTimeout(1000));
+        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
+        QSignalSpy incomplete(&synchronizer, &MessageSynchronizer::historyIncomplete);
+        QVERIFY(incomplete.wait(MaerluneTest::scaledTimeout(10000)));
+        HistoryPage::setTimeoutMs(0);
+        QCOMPARE(incomplete.first().first().toString(), TeamChat);
+        QCOMPARE(singleRequests(historyRequests(m_server)), (QStringList { "3", "5" }));
     }
 
     void aHistoryClearedElsewhereGoesUpToTheClearPointer()

@@ -2,6 +2,9 @@
 
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
+#include "Forms/ChatV2/MessageItemModel.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -26,9 +29,48 @@ AvatarProvider::AvatarProvider(const ChatGlobalContext* context)
 {
 }
 
+namespace {
+
+/// The most rows of the open chat read for a sender's name.
+constexpr int NameSearchRows = 500;
+
+/// The name of @p userName as the account knows it: the context of a chat with him; else, in
+/// the chat shown, his member row or the name his messages carry (a group's member the user
+/// has no chat with, whose name is not yet known after a start without the server); else empty.
+QString knownName(const ChatGlobalContext& context, const QString& userName)
+{
+    QString name = context.displayName(userName);
+    const ChatItem* chat = name.isEmpty() ? context.chat() : nullptr;
+    if (!chat) {
+        return name;
+    }
+    if (const ChatMemberItemModel* members = chat->memberModel()) {
+        const int row = members->memberItemIndex(userName);
+        name = row < 0 ? QString() : members->index(row).data(ChatMemberItemModel::DisplayNameRole).toString();
+        if (!name.isEmpty() && name != userName) {
+            return name;
+        }
+    }
+    if (const MessageItemModel* messages = chat->messageModel()) {
+        const int last = messages->rowCount() - 1;
+        for (int row = last; row >= 0 && row > last - NameSearchRows; --row) {
+            const QModelIndex index = messages->index(row);
+            if (index.data(MessageItemModel::UserNameRole).toString() == userName) {
+                name = index.data(MessageItemModel::DisplayNameRole).toString();
+                if (!name.isEmpty() && name != userName) {
+                    return name;
+                }
+            }
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 QPixmap AvatarProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
 {
-    const QString displayName = m_context ? m_context->displayName(id) : QString();
+    const QString displayName = m_context ? knownName(*m_context, id) : QString();
     return PixmapManipulation::Downscale(AvatarStorage::instance()->userAvatar(id, displayName, requestedSize));
 }
 

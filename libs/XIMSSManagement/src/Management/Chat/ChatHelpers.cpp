@@ -1,5 +1,7 @@
 #include "Chat/ChatHelpers.h"
 
+#include "Types/Contacts/Peer.h"
+
 #include <LibAssertion/Assert.h>
 #include <algorithm>
 
@@ -65,6 +67,28 @@ bool sameSender(const QString& first, const QString& second)
         return true;
     }
     return splitSender(first).address.compare(splitSender(second).address, Qt::CaseInsensitive) == 0;
+}
+
+QString senderName(const QString& sender, const QString& peerAddress, const QString& peerName,
+    const std::function<QString(const QString& address)>& contactName, const QString& dialogName)
+{
+    const Sender parts = splitSender(sender);
+    if (parts.address.isEmpty()) {
+        return parts.name.isEmpty() ? sender : parts.name;
+    }
+    const auto isName = [&parts](const QString& name) { return Peer::isKnownName(name, parts.address); };
+    const bool fromPeer = !peerAddress.isEmpty() && parts.address.compare(peerAddress, Qt::CaseInsensitive) == 0;
+    if (fromPeer && isName(peerName)) {
+        return peerName;
+    }
+    const QString contact = contactName ? contactName(parts.address) : QString();
+    if (isName(contact)) {
+        return contact;
+    }
+    if (fromPeer && isName(dialogName)) {
+        return dialogName;
+    }
+    return isName(parts.name) ? parts.name : parts.address;
 }
 
 } // namespace Chat::Helpers

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Chat::Helpers {
 
 /// "private/IM/<peer>.log", the server's history file of a dialog. An empty peer or one
@@ -36,5 +38,16 @@ Sender splitSender(const QString& sender);
 /// notes carry (a live note "Name <address>", the same sender's line of the history file
 /// the address alone).
 bool sameSender(const QString& first, const QString& second);
+
+/// The one name of a note's sender on the talk page, in its feed and in its notifications,
+/// whether the note came live ("Name <address>", the name the server gave) or from the
+/// history file (the address alone): for a note of the dialog's peer (@p peerAddress), the
+/// name the dialog list gives him (@p peerName); then the name of the user's contact record
+/// for the sender's address (@p contactName, asked only when needed); then, for the peer,
+/// the name the talk was started with (@p dialogName); then the name the note carries; else
+/// the address. A name that does not name the person (Peer::isKnownName) is passed over. A
+/// sender without an address (a room's nickname) is its name.
+QString senderName(const QString& sender, const QString& peerAddress, const QString& peerName,
+    const std::function<QString(const QString& address)>& contactName, const QString& dialogName);
 
 } // namespace Chat::Helpers

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace XimssTest {
 
@@ -60,6 +61,7 @@ std::optional<QJsonArray> takeFiles(ChatCall& call, const Chat& chat, const QJso
     const Account* account = session ? call.state().findAccount(session->login) : nullptr;
     QJsonArray taken;
     QVector<ChatFile> contents;
+    QVector<std::optional<ChatFile>> thumbnails; ///< the stored thumbnail of each file, if any
     for (const QJsonValue& value : files) {
         const QJsonObject file = value.toObject();
         ChatFile stored;
@@ -109,19 +111,49 @@ std::optional<QJsonArray> takeFiles(ChatCall& call, const Chat& chat, const QJso
                 described.insert(QLatin1String(key), file.value(QLatin1String(key)));
             }
         }
+        // A thumbnail named by an upload of the session is kept as a file of its own, which the
+        // message names by its file id (as the main file); any other thumbnail text is kept as
+        // it came.
+        std::optional<ChatFile> thumbnail;
+        const QString thumbnailUpload = file.value(QStringLiteral("thumbnail")).toString();
+        const auto thumbnailFile = session && !thumbnailUpload.isEmpty() ? session->uploads.constFind(thumbnailUpload)
+                                                                         : decltype(session->uploads.constEnd())();
+        if (session && !thumbnailUpload.isEmpty() && thumbnailFile != session->uploads.constEnd()) {
+            thumbnail = ChatFile();
+            thumbnail->data = thumbnailFile->contents();
+            thumbnail->type = file.value(QStringLiteral("thumbnailType")).toString();
+            if (thumbnail->type.isEmpty()) {
+                thumbnail->type = QString::fromLatin1(thumbnailFile->contentType);
+            }
+            if (thumbnail->data.size() > limits.maxAttachmentSize) {
+                call.fail(QStringLiteral("file is too large"));
+                return std::nullopt;
+            }
+        }
         taken.append(described);
         contents.append(stored);
+        thumbnails.append(thumbnail);
     }
     // Stored only once every file could be had.
+    const qint64 messageId = chat.lastId() + 1; // the message that ChatActions::post() adds next
     for (int i = 0; i < taken.size(); ++i) {
         const QString fileId = ChatActions::newFileId(call.store());
         QJsonObject described = taken.at(i).toObject();
         described.insert(QStringLiteral("fileID"), fileId);
-        taken[i] = described;
         ChatFile stored = contents.at(i);
         stored.chat = chat.name;
-        stored.messageId = chat.lastId() + 1; // the message that ChatActions::post() adds next
+        stored.messageId = messageId;
         call.store().files.insert(fileId, stored);
+        if (thumbnails.at(i)) {
+            ChatFile thumbnail = *thumbnails.at(i);
+            thumbnail.chat = chat.name;
+            thumbnail.messageId = messageId;
+            const QString thumbnailId = ChatActions::newFileId(call.store());
+            call.store().files.insert(thumbnailId, thumbnail);
+            described.insert(QStringLiteral("thumbnail"), thumbnailId);
+            described.insert(QStringLiteral("thumbnailType"), thumbnail.type);
+        }
+        taken[i] = described;
     }
     return taken;
 }
@@ -248,6 +280,16 @@ void forwardMessages(ChatCall& call)
             const QString fileId = ChatActions::newFileId(call.store());
             call.store().files.insert(fileId, stored);
             file.insert(QStringLiteral("fileID"), fileId);
+            // A thumbnail the service keeps goes with its file.
+            const auto thumbnail = call.store().files.constFind(file.value(QStringLiteral("thumbnail")).toString());
+            if (thumbnail != call.store().files.constEnd() && thumbnail->chat == source->name) {
+                ChatFile copied = *thumbnail;
+                copied.chat = target->name;
+                copied.messageId = stored.messageId;
+                const QString thumbnailId = ChatActions::newFileId(call.store());
+                call.store().files.insert(thumbnailId, copied);
+                file.insert(QStringLiteral("thumbnail"), thumbnailId);
+            }
             copy.files[i] = file;
         }
         ChatActions::post(call.state(), call.outbox(), *target, copy);

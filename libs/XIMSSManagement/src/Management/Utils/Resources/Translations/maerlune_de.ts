@@ -5777,6 +5777,13 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>ImagePreview</name>
+    <message>
+        <source>Picture unavailable</source>
+        <translation>Bild nicht verfügbar</translation>
+    </message>
+</context>
+<context>
     <name>ImageView</name>
     <message>
         <source>No Photos</source>

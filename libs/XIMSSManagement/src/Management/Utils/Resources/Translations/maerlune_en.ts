@@ -5767,6 +5767,13 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImagePreview</name>
+    <message>
+        <source>Picture unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ImageView</name>
     <message>
         <source>No Photos</source>

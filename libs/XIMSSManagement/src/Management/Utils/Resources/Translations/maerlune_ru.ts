@@ -5804,6 +5804,13 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImagePreview</name>
+    <message>
+        <source>Picture unavailable</source>
+        <translation>Изображение недоступно</translation>
+    </message>
+</context>
+<context>
     <name>ImageView</name>
     <message>
         <source>No Photos</source>
