@@ -35,7 +35,7 @@ void MediaConsent::heard(const QHostAddress& address, qint64 bytes)
     QMutexLocker locker(&m_lock);
     const qint64 now = m_clock.elapsed();
     Heard& heard = m_heard[key];
-    heard.credit = qBound<qint64>(0, heard.credit + bytes, MaxCreditBytes);
+    heard.credit = qMin(heard.credit + qMax(2 * bytes, MinCreditBytes), MaxCreditBytes);
     heard.times[size_t(heard.next)] = now;
     heard.next = (heard.next + 1) % ProofPackets;
     heard.count = qMin(heard.count + 1, ProofPackets);
@@ -51,7 +51,7 @@ void MediaConsent::received(const QHostAddress& address, qint64 bytes)
     const QString key = keyOf(address);
     QMutexLocker locker(&m_lock);
     Heard& heard = m_heard[key];
-    heard.credit = qBound<qint64>(0, heard.credit + bytes, MaxCreditBytes);
+    heard.credit = qMin(heard.credit + qMax(2 * bytes, MinCreditBytes), MaxCreditBytes);
 }
 
 bool MediaConsent::spend(const QHostAddress& address, qint64 bytes)

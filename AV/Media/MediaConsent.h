@@ -16,9 +16,10 @@ namespace AV {
 /// as a stream of audio or video does, and it stays fresh for FreshMs after the last time it
 /// was proven. An address the media start sending to (arm()) is not fresh until then: a
 /// description may name any address, and one that forges the peer's source now and then
-/// proves nothing; what goes there meanwhile is no more than one probe a ProbeIntervalMs and
-/// the bytes that came from it (ConsentGate: so two ends that wait for each other prove each
-/// other within moments, and a forged source gets back no more than it sent), which carry
+/// proves nothing; what goes there meanwhile is no more than one probe a ProbeIntervalMs and a
+/// packet of about the size of each that came from it (ConsentGate: so two ends that wait for
+/// each other prove each other within moments, and a forged source gets back about what it
+/// sent), which carry
 /// silence, never the microphone or the camera; the same holds once it has not been proven for
 /// FreshMs. So a peer that only lagged, or waits for a first
 /// packet to open its way back, still gets one, and a third party named as the peer, or one
@@ -39,6 +40,9 @@ public:
     /// camera more), never a datagram now and then.
     static constexpr int ProofPackets = 6;
     static constexpr qint64 ProofWindowMs = 1500;
+    /// What one packet from an unproven address pays for: twice its bytes, at least this many
+    /// (an answer of the same kind, silence say, may be a little longer than what it answers).
+    static constexpr qint64 MinCreditBytes = 256;
     /// The most an unproven address can have sent that is not yet answered.
     static constexpr qint64 MaxCreditBytes = 6000;
 

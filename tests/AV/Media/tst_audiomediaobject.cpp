@@ -562,10 +562,12 @@ void tst_AudioMediaObject::aForgedAnswerNowAndThenGetsNoMicrophone()
     }
     player->kill();
     player->waitForFinished(5000);
-    // Then it proves nothing: no microphone goes there, only the probes of an unproven
-    // address (a second), not the fifty packets a second of the user's voice
+    // Then it proves nothing: no microphone goes there, only silence, a probe a second and a
+    // packet for each that came, not the fifty packets a second of the user's voice
     QVERIFY2(voiced == 0, qPrintable(QStringLiteral("%1 voiced of %2 packets").arg(voiced).arg(sent)));
-    QVERIFY2(sent <= 6, qPrintable(QStringLiteral("%1 packets, %2 bytes in 4 s").arg(sent).arg(bytes)));
+    const int answers = sequence - 1;
+    QVERIFY2(sent <= answers + 5,
+        qPrintable(QStringLiteral("%1 packets, %2 bytes in 4 s for %3 answers").arg(sent).arg(bytes).arg(answers)));
     QVERIFY(!media.consent()->isFresh(named.socket.localAddress()));
 }
 
