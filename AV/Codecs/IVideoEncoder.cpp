@@ -1,5 +1,7 @@
 #include "AV/Codecs/IVideoEncoder.h"
 
+#include <utility>
+
 namespace AV {
 
 IVideoEncoder::IVideoEncoder(const QSize& resolution, unsigned bitrate, QObject* parent)
@@ -13,8 +15,10 @@ IVideoEncoder::~IVideoEncoder() = default;
 
 void IVideoEncoder::encode(const QByteArray& frame)
 {
-    encodeInternal(frame, m_keyframeRequested);
-    m_keyframeRequested = false;
+    // A request that comes while this frame is encoded (its packets may reach the peer, and
+    // the peer's answer come back, before the encoder returns) is for the next frame.
+    const bool keyframe = std::exchange(m_keyframeRequested, false);
+    encodeInternal(frame, keyframe);
 }
 
 IVideoDecoder::IVideoDecoder(QObject* parent)

@@ -42,7 +42,6 @@ AudioMediaObject::AudioMediaObject(QObject* parent)
     qRegisterMetaType<QAudioDeviceInfo>("QAudioDeviceInfo");
     qRegisterMetaType<Codec::Type>("Codec::Type");
     qRegisterMetaType<CodecValues>("CodecValues");
-    m_clock.start();
 }
 
 AudioMediaObject::~AudioMediaObject()
@@ -102,20 +101,9 @@ void AudioMediaObject::setConsent(const std::shared_ptr<MediaConsent>& consent)
 
 void AudioMediaObject::initSocket(const QHostAddress& remoteAddress, quint16 remotePort, quint16 localPort)
 {
-    if (remoteAddress.isEqual(m_remoteAddress, QHostAddress::TolerantConversion)) {
-        m_previousPort = m_remotePort;
-    } else {
-        m_peerSsrc.reset(); // another peer host: its stream is learned anew
-        m_previousPort = 0;
-    }
+    m_source.restart(remotePort, remoteAddress.isEqual(m_remoteAddress, QHostAddress::TolerantConversion));
     m_remoteAddress = remoteAddress;
     m_remotePort = remotePort;
-    m_signalledPort = remotePort;
-    m_lastFromSignalledMs = -1;
-    // The port the stream was at gets its time to speak again before one elsewhere is taken,
-    // and so does the negotiated port before a first stream from elsewhere.
-    m_startMs = m_clock.elapsed();
-    m_lastFromCurrentMs = m_startMs;
     m_sendable = HostInfo::isMediaDestination(remoteAddress);
     if (m_sendable) {
         m_consent->arm(remoteAddress);
@@ -226,7 +214,7 @@ void AudioMediaObject::audioEnpacked(const QByteArray& packet)
         return;
     }
     const bool wasFresh = m_gate->wasFresh();
-    const bool allowed = m_gate->allows(*m_consent, m_remoteAddress);
+    const bool allowed = m_gate->allows(*m_consent, m_remoteAddress, packet.size());
     if (wasFresh != m_gate->wasFresh()) {
         if (m_gate->wasFresh()) {
             qInfo() << "The peer answers at" << m_remoteAddress.toString() << ": audio is sent in full";
@@ -249,45 +237,6 @@ bool AudioMediaObject::fromRemoteAddress(const QHostAddress& sender) const
     return sender.isEqual(m_remoteAddress, QHostAddress::TolerantConversion);
 }
 
-bool AudioMediaObject::acceptsSource(quint16 port, quint32 ssrc)
-{
-    const qint64 now = m_clock.elapsed();
-    if (m_signalledPort != 0 && port == m_signalledPort) {
-        // The port the description names: whatever the stream, it is the peer's.
-        if (m_remotePort != port) {
-            qInfo() << "The peer's audio stream comes from its negotiated port" << port;
-        }
-        m_peerSsrc = ssrc;
-        m_lastFromSignalledMs = now;
-        m_lastFromCurrentMs = now;
-        return true;
-    }
-    if (m_lastFromSignalledMs >= 0 && now - m_lastFromSignalledMs < SourceQuietMs) {
-        return false; // the negotiated port speaks: no other is heard
-    }
-    if (!m_peerSsrc && m_signalledPort != 0 && now - m_startMs < SourceQuietMs) {
-        // The peer's first packets come from the negotiated port: a sender on its host that
-        // is quicker (one that sprays the call's ports) is not taken for it.
-        return false;
-    }
-    if (!m_peerSsrc || port == m_remotePort || (port == m_previousPort && port != 0)) {
-        // The first stream of the peer, or the port it is known at (a new stream there is the
-        // peer's own after a renegotiation).
-        m_peerSsrc = ssrc;
-        m_lastFromCurrentMs = now;
-        return true;
-    }
-    if (ssrc != *m_peerSsrc) {
-        return false; // another sender on the peer's host: neither heard nor followed
-    }
-    if (m_lastFromCurrentMs >= 0 && now - m_lastFromCurrentMs < SourceQuietMs) {
-        return false; // the stream still comes from where it is: a copy elsewhere is not followed
-    }
-    qInfo() << "The peer's audio stream moved to port" << port;
-    m_lastFromCurrentMs = now;
-    return true;
-}
-
 void AudioMediaObject::onRtpReadyRead()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {
@@ -300,10 +249,10 @@ void AudioMediaObject::onRtpReadyRead()
         if (!AudioStreamer::isNegotiatedRtp(header, data, m_codecValues)) {
             continue; // neither the port nor the decoder learn from a foreign datagram
         }
-        if (!acceptsSource(quint16(datagram.senderPort()), header.ssrc())) {
+        if (!m_source.accepts(quint16(datagram.senderPort()), header.ssrc())) {
             continue;
         }
-        m_consent->heard(datagram.senderAddress());
+        m_consent->heard(datagram.senderAddress(), data.size());
         if (!m_streamSeen) {
             m_streamSeen = true;
             qInfo() << "Getting an audio stream from " << datagram.senderAddress() << datagram.senderPort() << "...";

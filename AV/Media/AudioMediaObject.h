@@ -2,18 +2,17 @@
 
 #include "AV/Codecs/AudioFormat.h"
 #include "AV/Codecs/Codec.h"
+#include "AV/Media/PeerSource.h"
 #include "Calls/PlaybackQueue.h"
 
 #include <QAudioDeviceInfo>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class AudioInput;
 class AudioOutput;
@@ -36,16 +35,9 @@ class MediaConsent;
 /// times, also from within a device's own teardown.
 ///
 /// What arrives on the socket is data. A datagram counts only when it comes from the
-/// negotiated address and is whole RTP of a negotiated audio payload type. The port the
-/// description names comes first: whenever a stream comes from there, it is the peer's, and
-/// nothing from another port is heard or followed meanwhile. Only while nothing comes from it
-/// (a peer behind a translating router, or a description without a port) does the first
-/// valid stream from another port teach the peer's port and its SSRC, and not before the
-/// named port has had SourceQuietMs from the start to speak (a sender on the peer's host that
-/// sprays the call's ports is quicker than the peer); from then on the port
-/// follows only that SSRC, and only once the port it was at has gone quiet for
-/// SourceQuietMs (the peer's address translated anew), so that a sender that copies the SSRC
-/// from another port is not followed back and forth. Another sender on the peer's host, or
+/// negotiated address, is whole RTP of a negotiated audio payload type and comes from the
+/// peer's port by the rule of PeerSource (the negotiated port first, another only while that
+/// one is silent, and then only for the peer's own SSRC). Another sender on the peer's host, or
 /// one that forges its address, can neither take the outgoing audio from the peer nor reach
 /// the decoder. A port that cannot be bound is reported through error() (the call then has
 /// no audio, and says so).
@@ -64,7 +56,7 @@ public:
     /// The capture block.
     static constexpr int FrameMs = 20;
     /// How long the port a stream comes from stays silent before a stream elsewhere is taken.
-    static constexpr qint64 SourceQuietMs = 1000;
+    static constexpr qint64 SourceQuietMs = PeerSource::QuietMs;
 
     explicit AudioMediaObject(QObject* parent = nullptr);
     ~AudioMediaObject() override;
@@ -121,28 +113,13 @@ private:
     void initMicrophone(const QAudioDeviceInfo& device, Codec::Type type);
     void startSilenceTimer();
     bool fromRemoteAddress(const QHostAddress& sender) const;
-    /// Whether a datagram of the peer's address from @p port with @p ssrc is the peer's stream.
-    bool acceptsSource(quint16 port, quint32 ssrc);
 
     QUdpSocket* m_socket = nullptr;
     QHostAddress m_remoteAddress;
     quint16 m_remotePort = 0;
     quint16 m_localPort = 0;
     bool m_streamSeen = false;
-    /// The SSRC of the peer's stream, once heard; kept while the remote address stays.
-    std::optional<quint32> m_peerSsrc;
-    /// The port the peer's stream came from before the last start() (0: none); a stream the
-    /// peer renews from there is still the peer's.
-    quint16 m_previousPort = 0;
-    /// The port the description names (0: none).
-    quint16 m_signalledPort = 0;
-    /// When the last accepted datagram came from the signalled port, and from m_remotePort,
-    /// on m_clock; -1: never.
-    qint64 m_lastFromSignalledMs = -1;
-    qint64 m_lastFromCurrentMs = -1;
-    /// When the last start() bound the socket, on m_clock.
-    qint64 m_startMs = 0;
-    QElapsedTimer m_clock;
+    PeerSource m_source { QStringLiteral("audio") };
     /// Whether m_remoteAddress may take media at all.
     bool m_sendable = false;
     std::shared_ptr<MediaConsent> m_consent;

@@ -29,21 +29,49 @@ void MediaConsent::arm(const QHostAddress& address)
     }
 }
 
-void MediaConsent::heard(const QHostAddress& address)
+void MediaConsent::heard(const QHostAddress& address, qint64 bytes)
 {
     const QString key = keyOf(address);
     QMutexLocker locker(&m_lock);
     const qint64 now = m_clock.elapsed();
-    m_lastHeard.insert(key, now);
-    m_lastAny = now;
+    Heard& heard = m_heard[key];
+    heard.credit = qMin(heard.credit + qMax(2 * bytes, MinCreditBytes), MaxCreditBytes);
+    heard.times[size_t(heard.next)] = now;
+    heard.next = (heard.next + 1) % ProofPackets;
+    heard.count = qMin(heard.count + 1, ProofPackets);
+    // times[next] is now the oldest of the last ProofPackets.
+    if (heard.count == ProofPackets && now - heard.times[size_t(heard.next)] <= ProofWindowMs) {
+        heard.lastProven = now;
+        m_lastAny = now;
+    }
+}
+
+void MediaConsent::received(const QHostAddress& address, qint64 bytes)
+{
+    const QString key = keyOf(address);
+    QMutexLocker locker(&m_lock);
+    Heard& heard = m_heard[key];
+    heard.credit = qMin(heard.credit + qMax(2 * bytes, MinCreditBytes), MaxCreditBytes);
+}
+
+bool MediaConsent::spend(const QHostAddress& address, qint64 bytes)
+{
+    const QString key = keyOf(address);
+    QMutexLocker locker(&m_lock);
+    const auto found = m_heard.find(key);
+    if (found == m_heard.end() || found->credit < bytes) {
+        return false;
+    }
+    found->credit -= bytes;
+    return true;
 }
 
 bool MediaConsent::isFresh(const QHostAddress& address) const
 {
     const QString key = keyOf(address);
     QMutexLocker locker(&m_lock);
-    const auto found = m_lastHeard.constFind(key);
-    return found != m_lastHeard.constEnd() && m_clock.elapsed() - *found < m_freshMs;
+    const auto found = m_heard.constFind(key);
+    return found != m_heard.constEnd() && found->lastProven >= 0 && m_clock.elapsed() - found->lastProven < m_freshMs;
 }
 
 qint64 MediaConsent::msSinceHeard() const
@@ -52,10 +80,10 @@ qint64 MediaConsent::msSinceHeard() const
     return m_lastAny < 0 ? -1 : m_clock.elapsed() - m_lastAny;
 }
 
-bool ConsentGate::allows(const MediaConsent& consent, const QHostAddress& address)
+bool ConsentGate::allows(MediaConsent& consent, const QHostAddress& address, qint64 bytes)
 {
     m_wasFresh = consent.isFresh(address);
-    if (m_wasFresh) {
+    if (m_wasFresh || consent.spend(address, bytes)) {
         return true;
     }
     if (m_lastProbe.isValid() && m_lastProbe.elapsed() < MediaConsent::ProbeIntervalMs) {

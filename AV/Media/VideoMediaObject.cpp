@@ -2,6 +2,7 @@
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Media/MediaConsent.h"
+#include "AV/Rtp/RtpHeader.h"
 #include "AV/Streaming/VideoStreamer.h"
 #include "Settings/ApplicationSettings.h"
 #include "Types/Calls/HostInfo.h"
@@ -10,6 +11,7 @@
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <QtEndian>
 
 namespace AV {
 
@@ -75,11 +77,19 @@ VideoMode VideoMediaObject::storedVideoMode()
 void VideoMediaObject::initDevice(const CameraInfo& info)
 {
     installDevice(IVideoCaptureDevice::cameraByInfo(info, storedVideoMode()));
+    if (!m_device) {
+        qWarning() << "The camera" << info.deviceId << "cannot be opened: the call sends no picture";
+        Q_EMIT captureFailed(QStringLiteral("no camera %1").arg(info.deviceId));
+    }
 }
 
 void VideoMediaObject::initDevice(const ScreenInfo& info)
 {
     installDevice(IVideoCaptureDevice::screenByInfo(info, VideoMode { QSize(0, 720), 30 }));
+    if (!m_device) {
+        qWarning() << "The screen" << info.id << "cannot be shared: the call sends no picture";
+        Q_EMIT captureFailed(QStringLiteral("no screen %1").arg(info.id));
+    }
 }
 
 void VideoMediaObject::installDevice(const QSharedPointer<IVideoCaptureDevice>& device)
@@ -181,6 +191,9 @@ void VideoMediaObject::stop()
 
 void VideoMediaObject::setUpSockets(const QHostAddress& remoteAddress, quint16 remoteRtpPort, quint16 localRtpPort)
 {
+    const bool sameHost = remoteAddress.isEqual(m_remoteAddress, QHostAddress::TolerantConversion);
+    m_rtpSource.restart(remoteRtpPort, sameHost);
+    m_rtcpSource.restart(remoteRtpPort == 0 ? 0 : quint16(remoteRtpPort + 1), sameHost);
     m_remoteAddress = remoteAddress;
     m_sendable = HostInfo::isMediaDestination(remoteAddress);
     if (m_sendable && remoteRtpPort != 0) {
@@ -236,19 +249,36 @@ bool VideoMediaObject::fromRemoteAddress(const QHostAddress& sender) const
 
 void VideoMediaObject::onRtpReadyRead()
 {
+    const int vp8 = m_streamer ? m_streamer->payloadType(Codec::vp8) : -1;
     while (m_rtpSocket && m_rtpSocket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_rtpSocket->receiveDatagram();
-        if (!fromRemoteAddress(datagram.senderAddress())) {
+        if (!datagram.isValid() || !fromRemoteAddress(datagram.senderAddress())) {
             continue;
         }
-        m_consent->heard(datagram.senderAddress());
+        const QByteArray data = datagram.data();
+        const RtpHeader header = RtpHeader::fromByteArray(data);
+        if (header.version() != 2 || header.size() > data.size()) {
+            continue; // no RTP: neither the port nor the streamer learn from it
+        }
+        if (!m_rtpSource.accepts(quint16(datagram.senderPort()), header.ssrc())) {
+            continue; // another sender on the peer's host
+        }
+        m_remoteRtpPort = m_rtpSource.port();
         if (!m_rtpReceived) {
             m_rtpReceived = true;
             qInfo() << "Getting an video stream from " << datagram.senderAddress().toString() << datagram.senderPort()
                     << "...";
         }
-        if (m_streamer) {
-            m_streamer->depackRtp(datagram.data());
+        // The peer's empty packets open the path; only its video proves it.
+        if (header.payloadType() == vp8 && header.size() < data.size()) {
+            m_consent->heard(datagram.senderAddress(), data.size());
+        } else {
+            m_consent->received(datagram.senderAddress(), data.size());
+        }
+        // Without incoming video the peer's camera is off: what still comes of its stream (in
+        // flight, or until the peer's media start over) shows nothing.
+        if (m_streamer && m_hasIncomingVideo) {
+            m_streamer->depackRtp(data);
         }
     }
 }
@@ -257,24 +287,33 @@ void VideoMediaObject::onRtcpReadyRead()
 {
     while (m_rtcpSocket && m_rtcpSocket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_rtcpSocket->receiveDatagram();
-        if (!fromRemoteAddress(datagram.senderAddress())) {
+        if (!datagram.isValid() || !fromRemoteAddress(datagram.senderAddress())) {
             continue;
         }
+        const QByteArray data = datagram.data();
+        // The sender's SSRC follows the first word; the handshake carries none.
+        const quint32 ssrc = data.size() >= 8 ? qFromBigEndian<quint32>(data.constData() + 4) : 0;
+        if (!m_rtcpSource.accepts(quint16(datagram.senderPort()), ssrc)) {
+            continue;
+        }
+        m_remoteRtcpPort = m_rtcpSource.port();
         m_rtcpReceived = true;
-        m_consent->heard(datagram.senderAddress());
+        // RTCP may be answered but proves nothing: a sender of handshakes now and then would
+        // have the camera otherwise.
+        m_consent->received(datagram.senderAddress(), data.size());
         if (m_streamer) {
-            m_streamer->depackRtcp(datagram.data());
+            m_streamer->depackRtcp(data);
         }
     }
 }
 
-bool VideoMediaObject::maySend(ConsentGate& gate)
+bool VideoMediaObject::maySend(ConsentGate& gate, qint64 bytes)
 {
     if (!m_sendable) {
         return false;
     }
     const bool wasFresh = gate.wasFresh();
-    const bool allowed = gate.allows(*m_consent, m_remoteAddress);
+    const bool allowed = gate.allows(*m_consent, m_remoteAddress, bytes);
     if (wasFresh && !gate.wasFresh() && &gate == m_rtpGate.get()) {
         qWarning() << "Nothing heard from" << m_remoteAddress.toString() << "for" << m_consent->freshMs()
                    << "ms: video sending stopped";
@@ -284,7 +323,7 @@ bool VideoMediaObject::maySend(ConsentGate& gate)
 
 void VideoMediaObject::onRtpPacked(const QByteArray& rtpPacket)
 {
-    if (!m_rtpSocket || !maySend(*m_rtpGate)) {
+    if (!m_rtpSocket || !maySend(*m_rtpGate, rtpPacket.size())) {
         return;
     }
     if (m_rtpSocket->writeDatagram(rtpPacket, m_remoteAddress, m_remoteRtpPort) <= 0) {
@@ -295,7 +334,7 @@ void VideoMediaObject::onRtpPacked(const QByteArray& rtpPacket)
 
 void VideoMediaObject::onRtcpPacked(const QByteArray& rtcpPacket)
 {
-    if (!m_rtcpSocket || !maySend(*m_rtcpGate)) {
+    if (!m_rtcpSocket || !maySend(*m_rtcpGate, rtcpPacket.size())) {
         return;
     }
     if (m_rtcpSocket->writeDatagram(rtcpPacket, m_remoteAddress, m_remoteRtcpPort) <= 0) {

@@ -2,6 +2,7 @@
 
 #include "AV/Camera/VideoDevices.h"
 #include "AV/Codecs/Codec.h"
+#include "AV/Media/PeerSource.h"
 
 #include <QAtomicInt>
 #include <QByteArray>
@@ -30,7 +31,12 @@ class VideoStreamer;
 ///
 /// The call session moves it to a thread of its own and drives it only through queued
 /// invocations of initDevice() and start(); everything it creates lives on that thread.
-/// Datagrams from any address but the peer's are dropped. Video goes only to an address
+/// What arrives is data: datagrams from any address but the peer's are dropped, and of the
+/// peer's address only those from the peer's ports by the rule of PeerSource (the negotiated
+/// port first, another only while that one is silent, and then only for the peer's own SSRC),
+/// so another sender on the peer's host neither takes the picture nor moves where video goes.
+/// Without incoming video (the peer's camera is off) no RTP reaches the streamer. Video goes
+/// only to an address
 /// HostInfo::isMediaDestination() admits, and only while the peer answers there (MediaConsent,
 /// shared with the call's audio): otherwise no more than a probe a second leaves each socket,
 /// and no picture of the camera. A capture stops with stop() and with the object.
@@ -70,6 +76,9 @@ Q_SIGNALS:
     void incomingFrame(const QByteArray& rgb24Frame);
     void outgoingFrame(const QByteArray& rgb24Frame);
     void resolutionChanged(const QSize& incomingResolution, const QSize& outgoingResolution);
+    /// The capture source chosen by initDevice() cannot be opened (no such camera or screen):
+    /// the call's video carries no picture of ours.
+    void captureFailed(const QString& reason);
 
 private Q_SLOTS:
     void onRtpReadyRead();
@@ -84,7 +93,7 @@ private:
     /// On the device's thread: hands the frame to this thread unless MaxQueuedFrames wait.
     void queueFrame(const QByteArray& frame, const QSize& resolution, bool rgb);
     bool fromRemoteAddress(const QHostAddress& sender) const;
-    bool maySend(ConsentGate& gate);
+    bool maySend(ConsentGate& gate, qint64 bytes);
 
     QUdpSocket* m_rtpSocket = nullptr;
     QUdpSocket* m_rtcpSocket = nullptr;
@@ -104,6 +113,8 @@ private:
     Codec::Type m_videoCodec = Codec::unspecified;
     QAtomicInt m_queuedFrames { 0 };
     bool m_sendable = false;
+    PeerSource m_rtpSource { QStringLiteral("video") };
+    PeerSource m_rtcpSource { QStringLiteral("video RTCP") };
     std::shared_ptr<MediaConsent> m_consent;
     std::unique_ptr<ConsentGate> m_rtpGate;
     std::unique_ptr<ConsentGate> m_rtcpGate;

@@ -24,6 +24,9 @@ VideoStreamer::VideoStreamer(const QMap<Codec::Type, int>& payloadTypes, QObject
     , m_payloadTypes(payloadTypes)
 {
     qRegisterMetaType<Codec::Type>("Codec::Type");
+    m_incomingWatch = new QTimer(this);
+    m_incomingWatch->setInterval(int(IncomingQuietMs / 4));
+    connect(m_incomingWatch, &QTimer::timeout, this, &VideoStreamer::checkIncoming);
     reset();
 }
 
@@ -34,6 +37,8 @@ void VideoStreamer::reset()
     m_incomingResolution = QSize(-1, -1);
     m_outgoingResolution = QSize(-1, -1);
     m_resetCallerSsrc = m_callerSsrc;
+    m_sinceCallerPacket.invalidate();
+    m_incomingWatch->stop();
     Q_EMIT resolutionChanged(m_incomingResolution, m_outgoingResolution);
 
     std::mt19937 generator { QRandomGenerator::global()->generate() };
@@ -66,6 +71,9 @@ void VideoStreamer::reset()
         [this](const QSize& resolution) {
             m_incomingResolution = resolution;
             m_incomingConverter.setResolution(resolution);
+            // The stream counts from its key frame: it has the watch's time to show one.
+            m_sinceIncomingFrame.start();
+            m_incomingWatch->start();
             Q_EMIT resolutionChanged(m_incomingResolution, m_outgoingResolution);
         },
         Qt::DirectConnection);
@@ -181,39 +189,70 @@ void VideoStreamer::depackRtp(const QByteArray& datagram)
         return;
     }
     const RtpHeader header = RtpHeader::fromByteArray(datagram);
-    if (header.ssrc() == m_previousCallerSsrc) {
-        return;
-    }
     // Only whole RTP of the call's VP8 type reaches the jitter buffer: anything else would
     // move its stream (its SSRC, its order) without being video.
     if (header.version() != 2 || header.size() >= datagram.size()
         || header.payloadType() != m_payloadTypes.value(Codec::vp8, -1)) {
         return;
     }
-    // The stream current at the last reset is taken again only from a key frame: its packets
-    // in flight at the reset are dropped, and a peer that goes on with it (its media did not
-    // start over) is asked for one instead of being dropped for the rest of the call.
-    if (m_resetCallerSsrc != 0 && header.ssrc() == m_resetCallerSsrc) {
+    const quint32 ssrc = header.ssrc();
+    if (m_resetCallerSsrc != 0 && ssrc == m_resetCallerSsrc) {
+        // The stream current at the last reset is taken again only from a key frame: its
+        // packets in flight at the reset are dropped, and a peer that goes on with it (its
+        // media did not start over) is asked for one instead of being dropped for the rest of
+        // the call.
         if (!startsKeyFrame(datagram, header)) {
-            if (!m_sinceForeignFir.isValid() || m_sinceForeignFir.elapsed() >= ForeignFirIntervalMs) {
-                m_sinceForeignFir.start();
-                m_rtcpEnpacker->packFir();
-            }
+            requestForeignKeyframe();
+            return;
+        }
+        m_resetCallerSsrc = 0;
+    } else if (m_callerSsrc != 0 && ssrc != m_callerSsrc) {
+        // Another stream takes over only once the one shown has gone quiet (right after a
+        // reset the one shown may be gone for good: the peer's media started over), and only
+        // from one of its key frames, so that neither a second sender nor a stray packet takes
+        // the picture from a running stream; a replaced stream that comes back once the other
+        // has gone quiet is taken again the same way. Meanwhile nothing is asked of the peer.
+        const bool shownIsQuiet = m_resetCallerSsrc == m_callerSsrc || !m_sinceCallerPacket.isValid()
+            || m_sinceCallerPacket.elapsed() >= StreamQuietMs;
+        if (!shownIsQuiet) {
+            return;
+        }
+        if (!startsKeyFrame(datagram, header)) {
+            requestForeignKeyframe();
             return;
         }
         m_resetCallerSsrc = 0;
     }
-    // Another stream takes over only from one of its key frames, so that a stray packet
-    // cannot make the stream it interrupts "previous"; until that key frame comes, the peer
-    // is asked for one (a new stream after a reset of the peer starts without one).
-    if (m_callerSsrc != 0 && header.ssrc() != m_callerSsrc && !startsKeyFrame(datagram, header)) {
-        if (!m_sinceForeignFir.isValid() || m_sinceForeignFir.elapsed() >= ForeignFirIntervalMs) {
-            m_sinceForeignFir.start();
-            m_rtcpEnpacker->packFir();
-        }
+    m_jitterBuffer->insert(datagram);
+    if (ssrc == m_callerSsrc) {
+        m_sinceCallerPacket.start();
+    }
+}
+
+void VideoStreamer::requestForeignKeyframe()
+{
+    if (!m_sinceForeignFir.isValid() || m_sinceForeignFir.elapsed() >= ForeignFirIntervalMs) {
+        m_sinceForeignFir.start();
+        m_rtcpEnpacker->packFir();
+    }
+}
+
+void VideoStreamer::checkIncoming()
+{
+    if (!m_incomingResolution.isValid()) {
+        m_incomingWatch->stop();
         return;
     }
-    m_jitterBuffer->insert(datagram);
+    if (m_sinceIncomingFrame.isValid() && m_sinceIncomingFrame.elapsed() < IncomingQuietMs) {
+        return;
+    }
+    qInfo() << "No video frame came for" << IncomingQuietMs << "ms: the incoming video ended";
+    m_incomingWatch->stop();
+    m_incomingResolution = QSize(-1, -1);
+    m_incomingConverter.setResolution(m_incomingResolution);
+    // A stream that comes back is shown again from its next key frame.
+    m_jitterBuffer->reset();
+    Q_EMIT resolutionChanged(m_incomingResolution, m_outgoingResolution);
 }
 
 bool VideoStreamer::startsKeyFrame(const QByteArray& datagram, const RtpHeader& header)
@@ -274,6 +313,7 @@ void VideoStreamer::decoded(const QByteArray& yuv420Frame)
         return;
     }
     m_incomingConverter.yuv420ToRgb24(yuv420Frame, m_incomingRgb);
+    m_sinceIncomingFrame.start();
     Q_EMIT incomingFrame(m_incomingRgb);
 }
 

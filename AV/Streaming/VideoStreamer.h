@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -31,8 +32,12 @@ class RtpHeader;
 ///
 /// Lives on the video media thread; every internal connection is direct. Everything from
 /// the network or a capture device is data: short frames, sizes above 4096 x 4096 and foreign
-/// datagrams are dropped, another SSRC takes over the received stream only from a key frame,
-/// and the peer's key-frame requests make at most one key frame every MinKeyframeIntervalMs.
+/// datagrams are dropped, another SSRC takes over the received stream only once the stream
+/// shown has been quiet for StreamQuietMs, and only from a key frame (so a second sender
+/// neither takes the picture from a running stream nor keeps it: when it goes quiet, the
+/// peer's stream is taken again), and the peer's key-frame requests make at most one key frame
+/// every MinKeyframeIntervalMs. A received stream that shows no frame for IncomingQuietMs is
+/// over: the incoming resolution becomes invalid again (resolutionChanged), as at a reset.
 class VideoStreamer : public QObject
 {
     Q_OBJECT
@@ -45,6 +50,10 @@ public:
     static constexpr int MinKeyframeIntervalMs = 500;
     /// The shortest time between two key-frame requests for a stream that is not yet taken.
     static constexpr int ForeignFirIntervalMs = 200;
+    /// How long the stream shown stays without packets before another SSRC may take over.
+    static constexpr qint64 StreamQuietMs = 500;
+    /// How long the stream shown stays without a frame before it counts as ended.
+    static constexpr qint64 IncomingQuietMs = 2000;
 
     explicit VideoStreamer(const QMap<Codec::Type, int>& payloadTypes, QObject* parent = nullptr);
     ~VideoStreamer() override;
@@ -62,6 +71,8 @@ public:
 
     /// The SSRC of the stream sent since the last reset.
     quint32 ssrc() const { return m_ssrc; }
+    /// The RTP payload type negotiated for @p type; -1 without one.
+    int payloadType(Codec::Type type) const { return m_payloadTypes.value(type, -1); }
 
 Q_SIGNALS:
     void packedRtp(const QByteArray& packet);
@@ -84,6 +95,10 @@ private:
     bool setUpEncoder(Codec::Type type, const QSize& resolution);
     bool setUpDecoder(Codec::Type type);
     void forceKeyframe();
+    /// A key-frame request for a stream not yet taken, at most every ForeignFirIntervalMs.
+    void requestForeignKeyframe();
+    /// Ends the incoming stream once it has shown no frame for IncomingQuietMs.
+    void checkIncoming();
     static bool startsKeyFrame(const QByteArray& datagram, const RtpHeader& header);
 
     QMap<Codec::Type, int> m_payloadTypes;
@@ -113,6 +128,12 @@ private:
     QElapsedTimer m_sinceKeyframe;
     bool m_keyframePending = false;
     QElapsedTimer m_sinceForeignFir;
+    /// When the last packet of the caller SSRC went to the jitter buffer; invalid: none since
+    /// the last reset.
+    QElapsedTimer m_sinceCallerPacket;
+    /// Since the last frame shown; runs while the incoming resolution is valid.
+    QElapsedTimer m_sinceIncomingFrame;
+    QTimer* m_incomingWatch = nullptr;
 };
 
 } // namespace AV

@@ -8,6 +8,17 @@
 
 namespace Calls {
 
+QString callerCaption(
+    const QString& ownName, const QString& historyName, const QString& contactName, const QString& address)
+{
+    for (const QString& name : { ownName, historyName }) {
+        if (Peer::isKnownName(name.simplified(), address)) {
+            return name.simplified();
+        }
+    }
+    return Peer::caption(QString(), contactName, address);
+}
+
 QString callerCaption(const QSharedPointer<Peer>& peer)
 {
     if (!peer) {
@@ -17,16 +28,10 @@ QString callerCaption(const QSharedPointer<Peer>& peer)
     const ContactsManager* contacts = AgentManager::instance()->getContactsManager();
     const QSharedPointer<Peer> record
         = contacts && !address.isEmpty() ? contacts->findPeer(address) : QSharedPointer<Peer>();
-    // Without a name of the call's own (a number dialled, a call from an address typed), the
-    // name the call log gives the address, as the history lists the person.
-    QString own
-        = peer->getDisplayName().compare(address, Qt::CaseInsensitive) == 0 ? QString() : peer->getDisplayName();
-    if (own.trimmed().isEmpty() && !address.isEmpty()) {
-        if (const CallManager* calls = AgentManager::instance()->getCallManager()) {
-            own = calls->nameInHistory(address);
-        }
-    }
-    return IsolatedName(Peer::caption(own, record ? record->getDisplayName() : QString(), address));
+    const CallManager* calls = AgentManager::instance()->getCallManager();
+    const QString history = calls && !address.isEmpty() ? calls->nameInHistory(address) : QString();
+    return IsolatedName(
+        callerCaption(peer->getDisplayName(), history, record ? record->getDisplayName() : QString(), address));
 }
 
 } // namespace Calls

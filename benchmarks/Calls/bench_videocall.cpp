@@ -112,6 +112,9 @@ Round clientRound(int seconds, double loss)
         AVTest::VideoCallEnd alice;
         AVTest::VideoCallEnd bob;
         const CameraInfo camera = AV::IVideoCaptureDevice::actualCameraInfoList().value(0);
+        // Each one's address of the other proven, as the call's audio proves it.
+        alice.proveThePeer();
+        bob.proveThePeer();
         alice.initDevice(camera);
         bob.initDevice(camera);
         alice.start(aliceSendsTo, alicePort, true, true, Map);

@@ -303,11 +303,32 @@ bool CallDriver::startMedia(Call& call, const SDPObject& peerSdp)
 
 void CallDriver::startVideo(Call& call)
 {
-    const auto vp8 = AV::negotiatedVp8(call.sdp->agreementVideoCodecs());
-    if (!call.video || !vp8 || call.remoteVideo.port() == 0 || call.ports.videoPort() == 0) {
+    if (!call.video) {
         return;
     }
+    const auto vp8 = AV::negotiatedVp8(call.sdp->agreementVideoCodecs());
+    if (!vp8 || call.remoteVideo.port() == 0 || call.ports.videoPort() == 0) {
+        // A video call that carries audio only says so and why.
+        say(QStringLiteral("ERROR the call has no video: %1")
+                .arg(!vp8                             ? QStringLiteral("no VP8 agreed")
+                        : call.ports.videoPort() == 0 ? QStringLiteral("no local video port")
+                                                      : QStringLiteral("the peer has no video port")));
+        return;
+    }
+    ScreenInfo screen;
+    if (m_shareScreen) {
+        screen = AV::IVideoCaptureDevice::defaultScreen();
+        if (screen.id == -1) {
+            say(QStringLiteral("ERROR no screen to share on display %1")
+                    .arg(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
+        }
+    }
     auto* media = new AV::VideoMediaObject;
+    // One record of what the peer answers for the call's audio and video, as a call session
+    // keeps it: the audio's stream proves the peer's address for both.
+    if (call.media) {
+        media->setConsent(call.media->consent());
+    }
     media->moveToThread(&call.videoThread);
     connect(&call.videoThread, &QThread::finished, media, &QObject::deleteLater);
     const QString leg = call.leg;
@@ -319,12 +340,13 @@ void CallDriver::startVideo(Call& call)
     });
     connect(media, &AV::VideoMediaObject::incomingFrame, this,
         [this, leg](const QByteArray& rgb) { videoFrame(leg, rgb); });
+    connect(media, &AV::VideoMediaObject::captureFailed, this,
+        [](const QString& reason) { say(QStringLiteral("ERROR video capture: %1").arg(reason)); });
     call.videoMedia = media;
     call.videoThread.setObjectName(QStringLiteral("CallVideo"));
     call.videoThread.start();
     if (m_shareScreen) {
-        QMetaObject::invokeMethod(
-            media, "initDevice", Qt::QueuedConnection, Q_ARG(ScreenInfo, AV::IVideoCaptureDevice::defaultScreen()));
+        QMetaObject::invokeMethod(media, "initDevice", Qt::QueuedConnection, Q_ARG(ScreenInfo, screen));
     } else {
         QMetaObject::invokeMethod(media, "initDevice", Qt::QueuedConnection,
             Q_ARG(CameraInfo, AV::IVideoCaptureDevice::cameraInfoByDescription(QString())));

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void aCopyOfThePeersStreamElsewhereIsNotFollowedBackAndForth();
     void theMicrophoneGoesNowhereUntilThePeerIsHeard();
     void sendingStopsWithoutAnswersAndResumesWhenThePeerIsHeard();
+    void aForgedAnswerNowAndThenGetsNoMicrophone();
     void nothingGoesToAnAddressNoMediaMayGoTo();
     void queuedInvocationsDriveItOnItsOwnThread();
     void destroyedAfterItsThreadEndedItLeavesNoWarning();
@@ -353,11 +354,11 @@ void tst_AudioMediaObject::sendingStopsWithoutAnswersAndResumesWhenThePeerIsHear
 
     // When the peer is heard (and goes on being heard), the stream comes back in full: four
     // packets come well within the two seconds in which the probes alone would bring two
-    peer.send(rtp(0, 1), local);
-    QTRY_VERIFY_WITH_TIMEOUT(consent->isFresh(Loopback), 5000);
+    quint16 sequence = 1;
+    QTRY_VERIFY_WITH_TIMEOUT((peer.send(rtp(0, sequence++), local), consent->isFresh(Loopback)), 5000);
     clock.restart();
     for (int i = 0; i < 4; ++i) {
-        peer.send(rtp(0, quint16(2 + i)), local);
+        peer.send(rtp(0, sequence++), local);
         QVERIFY(peer.next().isValid());
     }
     QVERIFY2(clock.elapsed() < MaerluneTest::scaledTimeout(2000), qPrintable(QString::number(clock.elapsed())));
@@ -461,6 +462,9 @@ void tst_AudioMediaObject::speechReachesThePeersSpeaker()
     // recording grows)
     QSignalSpy bobHears(&bob, &AudioMediaObject::streamStarted);
     QVERIFY(bobHears.wait(10000));
+    // (and once bob's stream, four silence packets a second without a microphone, proved his
+    // address to alice)
+    QTRY_VERIFY_WITH_TIMEOUT(alice.consent()->isFresh(Loopback), 10000);
     const QString recording = pulse.filePath(QStringLiteral("heard-%1.wav").arg(codec));
     auto recorder = pulse.record(Pulse::speakerMonitor(QStringLiteral("bob")), recording);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 48000 / 10 * 2, 10000);
@@ -580,6 +584,54 @@ void tst_AudioMediaObject::theMicrophoneGoesNowhereUntilThePeerIsHeard()
     QVERIFY(voiced);
     player->kill();
     player->waitForFinished(5000);
+}
+
+void tst_AudioMediaObject::aForgedAnswerNowAndThenGetsNoMicrophone()
+{
+    using Pulse = TestSupport::PrivatePulseAudio;
+    const QAudioDeviceInfo aliceMic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    QVERIFY(!aliceMic.isNull());
+    const QString tone = m_pulse.tone(QStringLiteral("forged-tone.wav"), 8);
+    QVERIFY(!tone.isEmpty());
+    // Given a call whose description names a third party's address, and a tone in the
+    // microphone once the call is answered
+    Peer named(QHostAddress(QStringLiteral("127.0.0.2")));
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    media.start({}, aliceMic, named.socket.localAddress(), named.port(), local, true, Codec::muLaw, Map);
+    auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
+    const QByteArray silence(160, '\xFF');
+
+    // When someone answers in that address's name with one small valid datagram now and then
+    // (here twice a second, the one every four seconds being slower still)
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer sinceAnswer;
+    quint16 sequence = 1;
+    int sent = 0;
+    int voiced = 0;
+    qint64 bytes = 0;
+    while (clock.elapsed() < 4000) {
+        if (!sinceAnswer.isValid() || sinceAnswer.elapsed() >= 500) {
+            sinceAnswer.start();
+            named.send(rtp(0, sequence++, 3), local); // 15 bytes
+        }
+        const QNetworkDatagram datagram = named.next(50);
+        if (datagram.isValid()) {
+            ++sent;
+            bytes += datagram.data().size();
+            voiced += datagram.data().mid(12) != silence;
+        }
+    }
+    player->kill();
+    player->waitForFinished(5000);
+    // Then it proves nothing: no microphone goes there, only silence, a probe a second and a
+    // packet for each that came, not the fifty packets a second of the user's voice
+    QVERIFY2(voiced == 0, qPrintable(QStringLiteral("%1 voiced of %2 packets").arg(voiced).arg(sent)));
+    const int answers = sequence - 1;
+    QVERIFY2(sent <= answers + 5,
+        qPrintable(QStringLiteral("%1 packets, %2 bytes in 4 s for %3 answers").arg(sent).arg(bytes).arg(answers)));
+    QVERIFY(!media.consent()->isFresh(named.socket.localAddress()));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // path, until RTCP has flowed both ways; no video ports; foreign senders; restarts.
 
 #include "../../Support/LogCapture.h"
+#include "../../Support/ScaledTimeouts.h"
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/TestPattern.h"
 #include "AV/Camera/TestPatternCamera.h"
@@ -29,6 +30,12 @@ namespace {
 const CodecValues Map { { Codec::vp8, 96 } };
 const QHostAddress Loopback(QHostAddress::LocalHost);
 
+/// A small datagram of the call's VP8 type, as the peer's stream carries.
+QByteArray vp8Rtp(quint16 sequence)
+{
+    return RtpHeader(false, 96, sequence, quint32(sequence) * 3000, 0x5151).toByteArray() + QByteArray(20, 'x');
+}
+
 /// Bare sockets standing for the peer's RTP and RTCP ports.
 struct Peer
 {
@@ -51,6 +58,26 @@ struct Peer
     QUdpSocket rtcp;
 };
 
+/// Alice and bob in a video call, each showing the other's test-pattern camera; each one's
+/// address of the other proven as the call's audio proves it.
+struct TwoEnds
+{
+    TwoEnds()
+    {
+        const CameraInfo camera = IVideoCaptureDevice::actualCameraInfoList().value(0);
+        for (End* end : { &alice, &bob }) {
+            end->proveThePeer();
+            end->initDevice(camera);
+        }
+        alice.start(bobPort, alicePort, true, true, Map);
+        bob.start(alicePort, bobPort, true, true, Map);
+    }
+    const quint16 alicePort = freePortPair();
+    const quint16 bobPort = freePortPair();
+    End alice;
+    End bob;
+};
+
 } // namespace
 
 class tst_VideoMediaObject : public QObject
@@ -67,6 +94,10 @@ private Q_SLOTS:
     void noVideoPortsSendNothing();
     void neitherDirectionStartsNoCheck();
     void foreignSendersAreDropped();
+    void aStrangerOnThePeersHostNeitherTakesNorKeepsThePicture();
+    void whenThePeersCameraGoesOffNoRemotePictureIsLeft_data();
+    void whenThePeersCameraGoesOffNoRemotePictureIsLeft();
+    void aForgedAnswerNowAndThenGetsNoPicture();
     void restartKeepsThePayloadTypesAndChangesTheSsrc();
     void storedModeFallsBack();
 };
@@ -82,16 +113,10 @@ void tst_VideoMediaObject::twoEndsShowEachOthersCamera()
 {
     const CameraInfo camera = IVideoCaptureDevice::actualCameraInfoList().value(0);
     QCOMPARE(camera.deviceId, QString::fromLatin1(TestPatternCamera::DeviceId));
-    const quint16 alicePort = freePortPair();
-    const quint16 bobPort = freePortPair();
-    QVERIFY(alicePort && bobPort && alicePort != bobPort);
-    End alice;
-    End bob;
-    for (End* end : { &alice, &bob }) {
-        end->initDevice(camera);
-    }
-    alice.start(bobPort, alicePort, true, true, Map);
-    bob.start(alicePort, bobPort, true, true, Map);
+    TwoEnds call;
+    QVERIFY(call.alicePort && call.bobPort && call.alicePort != call.bobPort);
+    End& alice = call.alice;
+    End& bob = call.bob;
     QTRY_VERIFY_WITH_TIMEOUT(alice.numbers.size() >= 10 && bob.numbers.size() >= 10, 10000);
     QVERIFY(alice.rising());
     QVERIFY(bob.rising());
@@ -141,9 +166,11 @@ void tst_VideoMediaObject::outgoingOnlyHandshakesAndStartsTheCamera()
     // is to come meanwhile).
     QTest::qWait(300);
     QVERIFY(!peer.rtp.hasPendingDatagrams());
-    // Once it answers, camera frames leave as VP8 RTP, not empty packets.
+    // Once it answers with a stream of video (a datagram, or RTCP, proves nothing), camera
+    // frames leave as VP8 RTP, not empty packets.
     peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
-    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    quint16 sequence = 1;
+    QTRY_VERIFY((peer.rtp.writeDatagram(vp8Rtp(sequence++), Loopback, localPort), peer.rtp.hasPendingDatagrams()));
     QVERIFY(peer.rtp.receiveDatagram().data().size() > 13);
     QTRY_VERIFY(!object.isChecking());
     // The capture ends with the call's video.
@@ -160,10 +187,11 @@ void tst_VideoMediaObject::videoStopsWithoutAnswersAndComesBackWithThePeer()
     object.setConsent(consent);
     object.initDevice(IVideoCaptureDevice::actualCameraInfoList().value(0));
     object.start(Loopback, peer.port(), localPort, false, true, Codec::vp8, Map);
-    // The peer answers once: the first frames go out; then nothing comes back
+    // The peer answers for a moment: the first frames go out; then nothing comes back
     QTRY_VERIFY(peer.rtcp.hasPendingDatagrams());
     peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
-    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    quint16 sequence = 1;
+    QTRY_VERIFY((peer.rtp.writeDatagram(vp8Rtp(sequence++), Loopback, localPort), peer.rtp.hasPendingDatagrams()));
     QTRY_VERIFY_WITH_TIMEOUT(!consent->isFresh(Loopback), 5000);
     Peer::drain(peer.rtp);
     Peer::drain(peer.rtcp);
@@ -176,7 +204,7 @@ void tst_VideoMediaObject::videoStopsWithoutAnswersAndComesBackWithThePeer()
     // the probes of five seconds could be
     int sent = 0;
     const auto answer = [&]() {
-        peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
+        peer.rtp.writeDatagram(vp8Rtp(sequence++), Loopback, localPort);
         sent += Peer::drain(peer.rtp).size();
         return sent;
     };
@@ -242,6 +270,109 @@ void tst_VideoMediaObject::foreignSendersAreDropped()
     Peer::drain(peer.rtp);
     QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
     QVERIFY(object.isChecking());
+}
+
+void tst_VideoMediaObject::aStrangerOnThePeersHostNeitherTakesNorKeepsThePicture()
+{
+    // Given alice and bob in a video call, each showing the other's camera
+    TwoEnds call;
+    End& alice = call.alice;
+    const quint16 alicePort = call.alicePort;
+    QTRY_VERIFY_WITH_TIMEOUT(alice.numbers.size() >= 10, MaerluneTest::scaledTimeout(10000));
+
+    // When a stranger on bob's host (another port, another SSRC) sends VP8 to alice's video
+    // port for three seconds, starting with a key frame
+    constexpr quint32 StrangerFrames = 1000000;
+    QUdpSocket strangerSocket;
+    QVERIFY(strangerSocket.bind(Loopback, 0));
+    VideoStreamer stranger(Map);
+    connect(&stranger, &VideoStreamer::packedRtp, this,
+        [&](const QByteArray& packet) { strangerSocket.writeDatagram(packet, Loopback, alicePort); });
+    quint32 number = StrangerFrames;
+    QElapsedTimer spraying;
+    spraying.start();
+    while (spraying.elapsed() < 3000) {
+        stranger.sendYuv(Codec::vp8, TestPattern::i420(QSize(640, 480), number++, 0), QSize(640, 480));
+        QTest::qWait(33);
+    }
+    const int shownWhileSprayed = alice.numbers.size();
+
+    // Then alice showed bob's picture all along, and goes on showing it once the stranger stops
+    QTRY_VERIFY_WITH_TIMEOUT(alice.numbers.size() >= shownWhileSprayed + 20, MaerluneTest::scaledTimeout(10000));
+    for (const quint32 shown : qAsConst(alice.numbers)) {
+        QVERIFY2(shown < StrangerFrames, qPrintable(QStringLiteral("the stranger's frame %1 was shown").arg(shown)));
+    }
+    QVERIFY(alice.rising());
+    QCOMPARE(alice.incoming, QSize(640, 480));
+}
+
+void tst_VideoMediaObject::whenThePeersCameraGoesOffNoRemotePictureIsLeft_data()
+{
+    QTest::addColumn<bool>("renegotiated");
+    // The call's media start again without bob's video, alice's side first (bob's last
+    // frames are still on their way, and his stream still runs for a moment)
+    QTest::newRow("renegotiated") << true;
+    // Bob's camera just stops sending
+    QTest::newRow("the camera stops") << false;
+}
+
+void tst_VideoMediaObject::whenThePeersCameraGoesOffNoRemotePictureIsLeft()
+{
+    QFETCH(bool, renegotiated);
+    // Given alice and bob in a video call
+    TwoEnds call;
+    End& alice = call.alice;
+    End& bob = call.bob;
+    const quint16 alicePort = call.alicePort;
+    const quint16 bobPort = call.bobPort;
+    QTRY_VERIFY_WITH_TIMEOUT(alice.numbers.size() >= 10, MaerluneTest::scaledTimeout(10000));
+    QCOMPARE(alice.incoming, QSize(640, 480));
+
+    // When bob turns his camera off
+    if (renegotiated) {
+        alice.start(bobPort, alicePort, false, true, Map);
+        QTest::qWait(500);
+    }
+    bob.start(alicePort, bobPort, true, false, Map);
+
+    // Then alice's incoming size ends, and stays ended, while her own picture goes on
+    QTRY_VERIFY_WITH_TIMEOUT(!alice.incoming.isValid(), MaerluneTest::scaledTimeout(10000));
+    const int shown = alice.numbers.size();
+    const int sent = alice.sent.size();
+    QTest::qWait(int(VideoStreamer::IncomingQuietMs) + 1000); // nothing more is to come
+    QVERIFY2(!alice.incoming.isValid(),
+        qPrintable(
+            QStringLiteral("IN: %1x%2, no video arriving").arg(alice.incoming.width()).arg(alice.incoming.height())));
+    QCOMPARE(alice.numbers.size(), shown);
+    QCOMPARE(alice.outgoing, QSize(640, 480));
+    QVERIFY(alice.sent.size() > sent + 10);
+}
+
+void tst_VideoMediaObject::aForgedAnswerNowAndThenGetsNoPicture()
+{
+    // Given a video call whose description names a third party's address
+    const QHostAddress named(QStringLiteral("127.0.0.2"));
+    Peer peer(named);
+    const quint16 localPort = freePortPair();
+    VideoMediaObject object;
+    object.initDevice(IVideoCaptureDevice::actualCameraInfoList().value(0));
+    object.start(named, peer.port(), localPort, false, true, Codec::vp8, Map);
+    // When someone answers in its name with a handshake and a datagram of video now and then
+    // (twice a second)
+    QElapsedTimer clock;
+    clock.start();
+    int rtp = 0;
+    quint16 sequence = 1;
+    while (clock.elapsed() < 3000) {
+        peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
+        peer.rtp.writeDatagram(vp8Rtp(sequence++), Loopback, localPort);
+        QTest::qWait(500);
+        rtp += Peer::drain(peer.rtp).size();
+    }
+    // Then no picture of the camera goes there
+    QVERIFY2(rtp == 0, qPrintable(QStringLiteral("%1 RTP packets went to the forged answerer").arg(rtp)));
+    QVERIFY(!object.consent()->isFresh(named));
+    object.stop();
 }
 
 void tst_VideoMediaObject::restartKeepsThePayloadTypesAndChangesTheSsrc()

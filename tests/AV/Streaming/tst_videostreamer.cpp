@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace AV;
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void otherCodecsSendNothing();
     void emptyPacketsBeforeAnyEncoder();
     void strayPacketsDoNotTakeTheStreamOver();
+    void aSecondStreamNeitherTakesARunningPictureNorKeepsIt();
+    void aStreamThatShowsNothingForAWhileHasEnded();
 };
 
 void tst_VideoStreamer::patternCrossesInOrderFromAKeyFrame()
@@ -359,17 +362,70 @@ void tst_VideoStreamer::strayPacketsDoNotTakeTheStreamOver()
     call.send(0);
     call.send(1);
     // Packets of another SSRC that start no key frame, and ones that are no VP8 of the call,
-    // reach nothing; the receiver asks for a key frame (at most every 200 ms).
+    // reach nothing, and while the stream shown runs they ask the peer for nothing either
     for (int i = 0; i < 5; ++i) {
         call.b.depackRtp(RtpHeader(false, 96, quint16(9000 + i), 77, 0x4242).toByteArray() + QByteArray::fromHex("90")
             + QByteArray(20, 'x'));
         call.b.depackRtp(RtpHeader(false, 97, quint16(9000 + i), 77, 0x1234).toByteArray() + QByteArray(20, 'x'));
     }
-    QCOMPARE(requests.count(), 1);
-    QCOMPARE(requests.first().first().toByteArray().size(), 20); // a FIR
+    QCOMPARE(requests.count(), 0);
     call.send(2);
     call.send(3);
     QCOMPARE(viewer.numbers, (QList<quint32> { 0, 1, 2, 3 }));
+}
+
+void tst_VideoStreamer::aSecondStreamNeitherTakesARunningPictureNorKeepsIt()
+{
+    Call call;
+    Viewer viewer(call.b);
+    VideoStreamer other(Map);
+    connect(&other, &VideoStreamer::packedRtp, &call.b, &VideoStreamer::depackRtp);
+    constexpr quint32 Other = 1000000;
+    quint32 number = 0;
+    quint32 otherNumber = Other;
+    const auto sendOther = [&] { other.sendYuv(Codec::vp8, TestPattern::i420(Vga, otherNumber++, 0), Vga); };
+    const auto othersShown = [&] {
+        return std::count_if(viewer.numbers.cbegin(), viewer.numbers.cend(), [](quint32 n) { return n >= Other; });
+    };
+    // Given the peer's stream shown, when a second one (its own key frame first) comes beside it
+    call.send(number++);
+    for (int i = 0; i < 20; ++i) {
+        call.send(number++);
+        sendOther();
+        QTest::qWait(10);
+    }
+    // Then only the peer's frames are shown
+    QCOMPARE(othersShown(), 0);
+    QCOMPARE(viewer.numbers.size(), 21);
+    // When the peer's stream goes quiet, the second one is asked for a key frame and shown from it
+    connect(&call.b, &VideoStreamer::packedRtcp, &other, &VideoStreamer::depackRtcp);
+    QTest::qWait(int(VideoStreamer::StreamQuietMs) + 100);
+    QTRY_VERIFY_WITH_TIMEOUT((sendOther(), !viewer.numbers.isEmpty() && viewer.numbers.last() >= Other), 5000);
+    // And when that one goes quiet in turn, the peer's stream that comes back is shown again
+    QTest::qWait(int(VideoStreamer::StreamQuietMs) + 100);
+    QTRY_VERIFY_WITH_TIMEOUT((call.send(number++), viewer.numbers.last() < Other), 5000);
+    QCOMPARE(viewer.unreadable, 0);
+}
+
+void tst_VideoStreamer::aStreamThatShowsNothingForAWhileHasEnded()
+{
+    Call call;
+    Viewer viewer(call.b);
+    QSignalSpy resolution(&call.b, &VideoStreamer::resolutionChanged);
+    call.send(0);
+    call.send(1);
+    QCOMPARE(resolution.count(), 1);
+    QCOMPARE(resolution.last().at(0).toSize(), Vga);
+    // When the peer sends nothing more, its size ends after a while (and not before)
+    QElapsedTimer quiet;
+    quiet.start();
+    QTRY_VERIFY_WITH_TIMEOUT(resolution.count() == 2, 3 * int(VideoStreamer::IncomingQuietMs));
+    QVERIFY(quiet.elapsed() >= VideoStreamer::IncomingQuietMs - 50);
+    QCOMPARE(resolution.last().at(0).toSize(), QSize(-1, -1));
+    // And a stream that comes back is shown again from a key frame it is asked for
+    quint32 number = 2;
+    QTRY_VERIFY_WITH_TIMEOUT((call.send(number++), resolution.last().at(0).toSize() == Vga), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((call.send(number++), viewer.numbers.last() > 2), 5000);
 }
 
 QTEST_MAIN(tst_VideoStreamer)

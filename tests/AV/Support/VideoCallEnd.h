@@ -4,11 +4,14 @@
 // as the call session runs it, and the frame numbers of the test pattern it shows.
 
 #include "AV/Camera/TestPattern.h"
+#include "AV/Media/MediaConsent.h"
 #include "AV/Media/VideoMediaObject.h"
 
 #include <QHostAddress>
 #include <QThread>
 #include <QUdpSocket>
+
+#include <memory>
 
 namespace AVTest {
 
@@ -58,6 +61,16 @@ struct VideoCallEnd
             object, [this] { delete object; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
+    }
+    /// The peer's address proven for the whole test, as the call's audio proves it in a call
+    /// (the video's RTCP proves nothing, and no camera goes out before the peer is proven).
+    void proveThePeer(const QHostAddress& peer = QHostAddress(QHostAddress::LocalHost))
+    {
+        auto consent = std::make_shared<AV::MediaConsent>(600000);
+        for (int i = 0; i < AV::MediaConsent::ProofPackets; ++i) {
+            consent->heard(peer);
+        }
+        object->setConsent(consent);
     }
     void initDevice(const CameraInfo& camera)
     {

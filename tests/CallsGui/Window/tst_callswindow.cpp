@@ -17,6 +17,7 @@
 #include "CallsGui/Window/CallProcessForm.h"
 #include "CallsGui/Window/CallRing.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
+#include "CallsGui/Window/CallerCaption.h"
 #include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/DialerWidget.h"
@@ -871,6 +872,49 @@ private Q_SLOTS:
             caption->geometry().right() < form()->audioPage()->width(), qPrintable(QString::number(caption->width())));
         QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
+    }
+
+    void aPersonHasOneCaptionTheServersNameBeforeTheContacts_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<QString>("caption");
+        // (the history row names the person by the server's name: a contact "Bob" named the
+        // window "Bob" beside a row "Bob Example", and only once the contacts were read)
+        QTest::newRow("the call's name before the contact's") << "Bob Example"
+                                                              << ""
+                                                              << "Bob"
+                                                              << "Bob Example";
+        QTest::newRow("dialled by address: the history's name") << ""
+                                                                << "Bob Example"
+                                                                << "Bob"
+                                                                << "Bob Example";
+        QTest::newRow("the call's name before the history's") << "Bob E."
+                                                              << "Bob Example"
+                                                              << ""
+                                                              << "Bob E.";
+        QTest::newRow("the contact's name without a server's") << ""
+                                                               << ""
+                                                               << "Bob"
+                                                               << "Bob";
+        QTest::newRow("the address is no name") << "BOB@example.test"
+                                                << "none"
+                                                << ""
+                                                << "bob@example.test";
+        QTest::newRow("blank names") << "  "
+                                     << " "
+                                     << ""
+                                     << "bob@example.test";
+    }
+
+    void aPersonHasOneCaptionTheServersNameBeforeTheContacts()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, history);
+        QFETCH(QString, contact);
+        QFETCH(QString, caption);
+        QCOMPARE(Calls::callerCaption(own, history, contact, QStringLiteral("bob@example.test")), caption);
     }
 
     void aCalleeDialledByAddressIsNamedAsItsHistoryRowNamesIt()

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void unansweredCallsEndWith408AfterTheRingTimeOut();
     void answeredCallsOutliveTheRingTimeOut();
     void aCallThatTimedOutIsKeptAsSuchAcrossAKill();
+    void aCallUnderWayWhenTheServerEndsLastsUntilItsEnd();
     void callLogsComeFromTheFixture();
     void badCallLogFixturesAreRefused_data();
     void badCallLogFixturesAreRefused();
@@ -495,6 +496,47 @@ void tst_XimssTestServerCalls::aCallThatTimedOutIsKeptAsSuchAcrossAKill()
     Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
     QVERIFY(alice.isLoggedIn());
     QCOMPARE(alice.callLog(), QStringList { QStringLiteral("out silent@example.test 408 Request Timeout") });
+}
+
+void tst_XimssTestServerCalls::aCallUnderWayWhenTheServerEndsLastsUntilItsEnd()
+{
+    // Given: a server on a state file with a call answered, then only polled for two seconds
+    cleanup();
+    QTemporaryDir stateDir;
+    QVERIFY(stateDir.isValid());
+    const QString stateFile = stateDir.filePath(QStringLiteral("state.bin"));
+    m_server = std::make_unique<XimssTestServer>();
+    m_server->addAccount(account(QStringLiteral("alice"), QStringLiteral("Alice Liddell")));
+    m_server->addAccount(account(QStringLiteral("bob"), QStringLiteral("Bob Б")));
+    QVERIFY(m_server->useStateFile(stateFile));
+    QVERIFY(m_server->listen());
+    m_http = std::make_unique<HttpTestClient>();
+    {
+        Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+        Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
+        QCOMPARE(bob.send("<signalBind deviceName=\"b\">" + Offer + "</signalBind>"), QStringLiteral("0"));
+        QCOMPARE(alice.send(onLeg("callStart", "a1", " peer=\"bob@example.test\"", Offer)), QStringLiteral("0"));
+        bob.eventLines();
+        QCOMPARE(bob.send(onLeg("callAccept", bob.incomingLeg(), {}, Answer)), QStringLiteral("0"));
+        QTest::qWait(2000); // the call runs: nothing is asked of the server meanwhile
+    }
+
+    // When: the server ends (as a SIGTERM ends it) and starts again on its state file
+    const quint16 port = m_server->port();
+    m_server.reset();
+    m_server = std::make_unique<XimssTestServer>();
+    QVERIFY(m_server->useStateFile(stateFile));
+    QVERIFY(m_server->listen(port));
+
+    // Then: the call it cut is logged as lasting until the server's end, not until its answer
+    qint64 lastedMs = -1;
+    m_server->withState([&](ServerState& state) {
+        const auto& log = state.calls.logs.value(QStringLiteral("alice"));
+        if (log.size() == 1 && log.first().connected.isValid()) {
+            lastedMs = log.first().connected.msecsTo(log.first().disconnected);
+        }
+    });
+    QVERIFY2(lastedMs >= 1900, qPrintable(QString::number(lastedMs)));
 }
 
 void tst_XimssTestServerCalls::callLogsComeFromTheFixture()

@@ -350,9 +350,17 @@ void tst_CallDriver::screenSharingSendsTheScreen()
     alice->send(QStringLiteral("videocall bob@example.test"));
     QVERIFY(!bob->waitFor(QStringLiteral("INCOMING ")).isNull());
     bob->send(QStringLiteral("answer"));
-    // Then bob sees the whole screen (not the pattern of a camera), and alice bob's camera
+    // Then bob sees the whole screen (not the pattern of a camera), and alice bob's camera;
+    // a share that cannot start says so at once
     const auto all = [](const QString& line) { return line.section(QLatin1Char(' '), 5, 5).toInt(); };
-    QTRY_VERIFY_WITH_TIMEOUT(all(bob->last(QStringLiteral("FRAMES "))) >= 10, 60000);
+    const auto said = [&]() {
+        return QStringLiteral("alice said:\n%1\nbob said:\n%2")
+            .arg(alice->lines().join(QLatin1Char('\n')), bob->lines().join(QLatin1Char('\n')));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        all(bob->last(QStringLiteral("FRAMES "))) >= 10 || !alice->last(QStringLiteral("ERROR")).isNull(),
+        qPrintable(said()), 60000);
+    QVERIFY2(alice->last(QStringLiteral("ERROR")).isNull(), qPrintable(said()));
     const QString seen = bob->last(QStringLiteral("FRAMES "));
     QCOMPARE(seen.section(QLatin1Char(' '), 3, 3), QStringLiteral("1280x720"));
     QCOMPARE(seen.section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));

@@ -146,6 +146,15 @@ void XimssTestServer::connectNotify(const QMetaMethod& signal)
 XimssTestServer::~XimssTestServer()
 {
     close();
+    {
+        // A server that ends (a SIGTERM, the walk's server-stop) keeps its state as of its end:
+        // the calls under way lasted until now. (The last request's save, often the answer a
+        // second into the call, made them as long as that in the logs after a restart.)
+        QMutexLocker locker(&m_mutex);
+        if (!m_state.calls.calls.isEmpty()) {
+            m_state.persist();
+        }
+    }
     m_thread.quit();
     m_thread.wait();
 }
