@@ -109,12 +109,6 @@ void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
     }
 }
 
-QSharedPointer<OfflineChange> MailCommandSynchronizer::nextPending(const QString& folder) const
-{
-    const auto found = m_pending.constFind(folder);
-    return found == m_pending.cend() || found->isEmpty() ? nullptr : found->constFirst();
-}
-
 bool MailCommandSynchronizer::mayStartBeside(
     const OfflineChange& change, const QList<QPointer<EmailCommand>>& running) const
 {
@@ -287,19 +281,12 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         (*email)->setDetails(details);
         return email;
     };
-    // The messages of the rows left waiting in this pass: their later rows wait behind them.
-    QSet<qint64> waiting;
-    rules.check = [this, &folder, &waiting](const auto& change, const QSharedPointer<EMail>& email) {
-        using Verdict = decltype(m_replay)::Verdict;
-        if (waiting.contains(change->iid())) {
-            return Verdict::Wait;
-        }
+    // A message's rows go in the order made whatever waits: a copy that waits for its
+    // destination holds the message's later rows, in this pass and in the later ones.
+    rules.inObjectOrder = true;
+    rules.check = [this, &folder](const auto& change, const QSharedPointer<EMail>& email) {
         if (change->command() == QLatin1String("copyTo")) {
-            const Verdict verdict = copyVerdict(folder, email, *change);
-            if (verdict == Verdict::Wait) {
-                waiting.insert(change->iid());
-            }
-            return verdict;
+            return copyVerdict(folder, email, *change);
         }
         if (!isConfirmed(email, *change)) {
             return decltype(m_replay)::Verdict::Run;
@@ -314,13 +301,21 @@ void MailCommandSynchronizer::runNext(const QString& folder)
     do {
         m_startAgain.remove(folder);
         // The lists are looked up again for every row: a command's start may add another
-        // folder's entries to the hashes.
-        while (const QSharedPointer<OfflineChange> change = nextPending(folder)) {
+        // folder's entries to the hashes. A row that waits stays where it is, for the next
+        // pass, and the rows of other messages behind it may go.
+        int at = 0;
+        while (at < m_pending.value(folder).size()) {
+            const QSharedPointer<OfflineChange> change = m_pending.value(folder).at(at);
             if (!mayStartBeside(*change, pruned(m_running[folder]))) {
                 break;
             }
-            m_pending[folder].removeFirst();
-            EmailCommand* built = m_replay.prepare(change, journal, rules);
+            decltype(m_replay)::Outcome outcome = decltype(m_replay)::Outcome::Left;
+            EmailCommand* built = m_replay.prepare(change, journal, rules, &outcome);
+            if (!built && outcome == decltype(m_replay)::Outcome::Waits) {
+                ++at;
+                continue;
+            }
+            m_pending[folder].removeAt(at);
             if (!built) {
                 continue;
             }
@@ -350,7 +345,10 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         }
     } while (m_startAgain.contains(folder));
     m_starting.remove(folder);
-    if (m_pending.value(folder).isEmpty() && pruned(m_running[folder]).isEmpty()) {
+    // With nothing on its way, the rows left wait for something outside this replay (a
+    // destination's browse, a command that carries an earlier row): that reads the folder's
+    // queue again.
+    if (pruned(m_running[folder]).isEmpty()) {
         m_pending.remove(folder);
         m_running.remove(folder);
     }

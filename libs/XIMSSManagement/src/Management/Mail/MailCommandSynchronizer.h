@@ -67,8 +67,6 @@ public:
 private:
     /// Starts the folder's next rows, as many as may go now.
     void runNext(const QString& folder);
-    /// The folder's first row not started yet, or null.
-    QSharedPointer<OfflineChange> nextPending(const QString& folder) const;
     /// Whether @p change may start while the folder's commands @p running are on their way.
     bool mayStartBeside(const OfflineChange& change, const QList<QPointer<EmailCommand>>& running) const;
     /// The live command of the manager that carries the row, or null.
