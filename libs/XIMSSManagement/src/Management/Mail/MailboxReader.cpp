@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <utility>
 
 using Kestrune::Environment::ObjectState;
@@ -444,6 +446,13 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
         KLOG_DEBUG(
             logger(), "Details has been loaded for Email (folder: {}, uid: {})", folder()->fullName(), email->uid());
         if (!success) {
+            if (isLeavingFolder(email)) {
+                // Moved or removed by a change of the user's (the replay's, as a rule) while
+                // its body was asked for: nothing the user needs to hear of.
+                KLOG_INFO(logger(), "The body read of Email (folder: {}, uid: {}) failed as it left the folder",
+                    folder()->fullName(), email->uid());
+                return;
+            }
             Q_EMIT error(NotificationError(tr("Failed to load email"), email->getSubject(), info));
             return;
         }
@@ -453,6 +462,23 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
         }
         Q_EMIT fileUpdated(email);
         Q_EMIT fileUpdatedDetails(email);
+    });
+}
+
+bool MailboxReader::isLeavingFolder(const QSharedPointer<EMail>& email) const
+{
+    MailDbProvider mails(m_database);
+    const auto stored = mails.selectByUid(folder()->fullName(), email->uid());
+    if (mails.isError()) {
+        return false;
+    }
+    if (!stored) {
+        return true;
+    }
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto queued = journal.selectBy(stored->getIID());
+    return std::any_of(queued.cbegin(), queued.cend(), [](const auto& change) {
+        return change->command() == QLatin1String("moveTo") || change->command() == QLatin1String("remove");
     });
 }
 

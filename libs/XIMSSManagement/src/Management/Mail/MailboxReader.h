@@ -135,6 +135,8 @@ private:
     void processMailFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onMailFolderBrowse(Transaction* transaction);
     void onDetailsRead(Transaction* transaction);
+    /// Whether the message has left the folder here, or a queued move or removal takes it out.
+    bool isLeavingFolder(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
     void updateEmailDetails(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<InMsg_FolderMessage> message);
     /// The oldest ended package or, when none is waiting, what has arrived so far (with the
     /// stored marks: an unfinished window moves no mark).
