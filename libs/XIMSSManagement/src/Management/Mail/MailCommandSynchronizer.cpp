@@ -38,6 +38,12 @@ bool isPlain(const QString& command)
         || command == QLatin1String("remove");
 }
 
+/// The stored commands that name the message by its server UID.
+bool needsUid(const QString& command)
+{
+    return isPlain(command) || command == QLatin1String("redirect") || command == QLatin1String("confirmRead");
+}
+
 /// @p running without the commands that have gone.
 QList<QPointer<EmailCommand>>& pruned(QList<QPointer<EmailCommand>>& running)
 {
@@ -64,10 +70,19 @@ MailCommandSynchronizer::MailCommandSynchronizer(QSqlDatabase database, MailMana
                 m_browsed.remove(name);
             }
         });
+        // Queued: a folder's reader tells of a merged copy inside the transaction that stores it.
+        connect(m_manager, &MailManager::emailUpdated, this, &MailCommandSynchronizer::wakeOnUid, Qt::QueuedConnection);
     }
 }
 
 MailCommandSynchronizer::~MailCommandSynchronizer() = default;
+
+void MailCommandSynchronizer::wakeOnUid(const QSharedPointer<EMail>& email)
+{
+    if (email && email->uid() > 0 && m_awaitingUid.remove(email->getIID())) {
+        replayIfReady(email->getMailboxName());
+    }
+}
 
 bool MailCommandSynchronizer::isReplaying(const QString& folder) const
 {
@@ -285,6 +300,12 @@ void MailCommandSynchronizer::runNext(const QString& folder)
     // destination holds the message's later rows, in this pass and in the later ones.
     rules.inObjectOrder = true;
     rules.check = [this, &folder](const auto& change, const QSharedPointer<EMail>& email) {
+        if (email->uid() <= 0 && needsUid(change->command())) {
+            // A message that went over with a move: its changes name its moved copy, once the
+            // destination has listed it (its UID then wakes the folder's queue).
+            m_awaitingUid.insert(email->getIID());
+            return decltype(m_replay)::Verdict::Wait;
+        }
         if (change->command() == QLatin1String("copyTo")) {
             return copyVerdict(folder, email, *change);
         }
@@ -323,6 +344,15 @@ void MailCommandSynchronizer::runNext(const QString& folder)
             // finished() may come from the worker; the next rows start on this thread, after the
             // command's journal write (queued to this thread before it).
             connect(built, &AbstractCommand::succeeded, this, [this, folder]() { m_retryDelayMs.remove(folder); });
+            if (const auto* move = dynamic_cast<const EmailCommandMoveTo*>(built)) {
+                // The message's later changes went over with it (connected after the booking,
+                // so this runs once it is done): the destination's queue has them now.
+                const QString destination = move->destFolder();
+                connect(built, &AbstractCommand::succeeded, this, [this, destination]() {
+                    QMetaObject::invokeMethod(
+                        this, [this, destination]() { replayIfReady(destination); }, Qt::QueuedConnection);
+                });
+            }
             connect(built, &AbstractCommand::failed, this, [this, folder, change]() {
                 if (change->errorInfo().isBreakNetworkError()) {
                     scheduleRetry(folder);
