@@ -1045,6 +1045,45 @@ private Q_SLOTS:
         QCOMPARE(notices.count(), 0);
     }
 
+    // A change queued after the message's move reaches its moved copy: the message goes over
+    // to the destination with its later rows, and they go once that folder lists the copy and
+    // gives it its UID. (The move's success deleted the message's rows: the flag was lost.)
+    void aChangeQueuedAfterAMoveReachesTheMovedCopy()
+    {
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Mailbox archive;
+            archive.name = QStringLiteral("Archive");
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(archive.name, archive);
+        });
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Move, then flag"));
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            const auto message = stored(QStringLiteral("INBOX"), QStringLiteral("Move, then flag"));
+            auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(message);
+            move->setDestFolder(QStringLiteral("Archive"));
+            QVERIFY(Fixture::run(move));
+            auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(message);
+            flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+            QVERIFY(Fixture::run(flag));
+            QCOMPARE(journal().size(), 2);
+        }
+        auto online = run();
+        QSignalSpy notices(online->manager, &FolderManager::error);
+        QVERIFY(online->signIn(SpecialFolders + QStringList { QStringLiteral("Archive") }));
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 20000);
+        QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Move, then flag")));
+        const auto archive = serverMailbox(QStringLiteral("Archive"));
+        const auto* moved = serverMessage(archive, QStringLiteral("Move, then flag"));
+        QVERIFY(moved);
+        QVERIFY(moved->hasFlag(QStringLiteral("Flagged")));
+        // One row of it here, in the destination, with the copy's UID, in step.
+        QTRY_COMPARE(
+            rows(QStringLiteral("SELECT Mailbox, UID, ObjectState FROM Mails WHERE Subject = 'Move, then flag'")),
+            QStringList { QStringLiteral("Archive|%1|5").arg(moved->uid) });
+        QCOMPARE(notices.count(), 0);
+    }
+
     // A replayed change that fails because the connection broke (a server restart) stays
     // queued and is carried out by the replay: the user hears nothing of it. (Each such
     // failure was shown as "Failed to mark ..." for a change that was then made.)
