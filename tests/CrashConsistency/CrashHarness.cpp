@@ -299,10 +299,7 @@ bool CrashHarness::runToEnd(const QStringList& arguments, Tally& tally, const QS
     }
     const bool done = run->waitFor([&run]() { return run->done; }, m_runTimeoutMs);
     const bool exited = done && run->waitFor([&run]() { return run->exited; }, 30000);
-    tally.notices += run->notices;
-    for (const QString& line : qAsConst(run->noticeLines)) {
-        say(QStringLiteral("  %1").arg(line));
-    }
+    countNotices(*run, tally, what);
     if (!done || !exited) {
         ++tally.hangs;
         tally.problems << QStringLiteral("%1: the client %2 (journal %3)")
@@ -314,6 +311,15 @@ bool CrashHarness::runToEnd(const QStringList& arguments, Tally& tally, const QS
     }
     run->process.waitForFinished(10000);
     return true;
+}
+
+void CrashHarness::countNotices(const Run& run, Tally& tally, const QString& what) const
+{
+    // The plan expects no notice: each one the user would see is a finding of its round.
+    tally.notices += run.notices;
+    for (const QString& line : run.noticeLines) {
+        tally.problems << QStringLiteral("%1: %2").arg(what, line);
+    }
 }
 
 bool CrashHarness::prepareStart(int inbox, int changes, quint32 seed, Tally& tally)
@@ -410,6 +416,7 @@ CrashHarness::Tally CrashHarness::queueWithKills(int rounds, int inbox, int chan
         }
         run->waitFor([&run]() { return run->done; }, m_runTimeoutMs);
         run->kill();
+        countNotices(*run, tally, QStringLiteral("round %1: queueing killed").arg(round));
         if (run->done || run->process.exitStatus() != QProcess::CrashExit) {
             tally.problems
                 << QStringLiteral("round %1: the queueing was not killed at change %2").arg(round).arg(killAt);
@@ -485,7 +492,7 @@ CrashHarness::Tally CrashHarness::replayWithKills(int rounds, int inbox, int cha
             run->waitFor([&run]() { return run->exited; }, 30000);
             run->kill();
         }
-        tally.notices += run->notices;
+        countNotices(*run, tally, QStringLiteral("round %1, killed run").arg(round));
         endRound(runToEnd(replay, tally, QStringLiteral("round %1").arg(round)), roundTimer, tally);
     }
     stopServer();
@@ -550,7 +557,7 @@ CrashHarness::Tally CrashHarness::replayWithServerRestarts(
         }
         const bool done = run->waitFor([&run]() { return run->done; }, m_runTimeoutMs);
         const bool exited = done && run->waitFor([&run]() { return run->exited; }, 30000);
-        tally.notices += run->notices;
+        countNotices(*run, tally, QStringLiteral("round %1").arg(round));
         if (!done || !exited) {
             ++tally.hangs;
             tally.problems << QStringLiteral("round %1: the replay %2 (journal %3)")
@@ -669,7 +676,7 @@ CrashHarness::Tally CrashHarness::syncWithKills(int rounds, int messages, quint3
         } else {
             run->kill();
         }
-        tally.notices += run->notices;
+        countNotices(*run, tally, QStringLiteral("round %1").arg(round));
         if (runToEnd(sync, tally, QStringLiteral("round %1").arg(round))) {
             tally.roundMs << roundTimer.elapsed();
         }
@@ -687,7 +694,6 @@ void CrashHarness::verifyPlan(Tally& tally)
     const XimssTest::Mailbox inbox = folder(CrashPlan::Inbox);
     QHash<QString, QHash<QString, int>> byId; // folder -> Message-ID -> copies
     QHash<QString, QHash<QString, int>> bySubject;
-    QHash<QString, const XimssTest::StoredMessage*> inInbox;
     const QStringList names { CrashPlan::Inbox, CrashPlan::Archive, CrashPlan::Trash, CrashPlan::Sent,
         CrashPlan::Drafts, CrashPlan::Saved, CrashPlan::Junk };
     QHash<QString, XimssTest::Mailbox> boxes;
@@ -699,9 +705,6 @@ void CrashHarness::verifyPlan(Tally& tally)
             ++byId[box.key()][headerOf(message.raw, "Message-ID")];
             ++bySubject[box.key()][headerOf(message.raw, "Subject")];
         }
-    }
-    for (const auto& message : boxes[CrashPlan::Inbox].messages) {
-        inInbox.insert(headerOf(message.raw, "Message-ID"), &message);
     }
     QHash<QString, int> submitted;
     for (const auto& sent : m_server->sentMessages()) {
@@ -718,28 +721,84 @@ void CrashHarness::verifyPlan(Tally& tally)
             tally.problems << QStringLiteral("%1 times: %2").arg(copies).arg(what);
         }
     };
+    // The inbox messages by what their changes, one after the other, leave: the folder they
+    // end in, the flags they get there and the copies made in Junk.
+    struct Outcome
+    {
+        QString folder = CrashPlan::Inbox;
+        bool flagged = false;
+        int copies = 0;
+        QVector<CrashPlan::Change> changes;
+    };
+    QHash<QString, Outcome> outcomes;
+    QStringList order;
+    for (const CrashPlan::Change& change : m_plan.changes) {
+        if (change.messageId.isEmpty()) {
+            continue;
+        }
+        if (!outcomes.contains(change.messageId)) {
+            order << change.messageId;
+        }
+        Outcome& outcome = outcomes[change.messageId];
+        outcome.changes << change;
+        switch (change.kind) {
+        case CrashPlan::Kind::Flag:
+            outcome.flagged = true;
+            break;
+        case CrashPlan::Kind::Move:
+            outcome.folder = CrashPlan::Archive;
+            break;
+        case CrashPlan::Kind::Remove:
+            outcome.folder = CrashPlan::Trash;
+            break;
+        case CrashPlan::Kind::Copy:
+            ++outcome.copies;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const QString& messageId : qAsConst(order)) {
+        const Outcome& outcome = outcomes.value(messageId);
+        const auto& box = boxes[outcome.folder];
+        const XimssTest::StoredMessage* there = nullptr;
+        for (const auto& message : box.messages) {
+            if (headerOf(message.raw, "Message-ID") == messageId) {
+                there = &message;
+            }
+        }
+        // Each change of the message once: it is in its last folder only, flagged there when
+        // a change flagged it, and copied to Junk as many times as it was copied.
+        for (const CrashPlan::Change& change : outcome.changes) {
+            switch (change.kind) {
+            case CrashPlan::Kind::Flag:
+                check(there && there->hasFlag(QStringLiteral("Flagged")) && there->hasFlag(QStringLiteral("Seen")) ? 1
+                                                                                                                   : 0,
+                    change, outcome.folder);
+                break;
+            case CrashPlan::Kind::Move:
+            case CrashPlan::Kind::Remove: {
+                const int left = byId[CrashPlan::Inbox].value(messageId);
+                check(left == 0 ? byId[outcome.folder].value(messageId) : 0, change, outcome.folder);
+                break;
+            }
+            case CrashPlan::Kind::Copy: {
+                if (outcome.folder == CrashPlan::Inbox) {
+                    // The message stays where it was.
+                    check(byId[CrashPlan::Inbox].value(messageId), change, CrashPlan::Inbox);
+                }
+                // Its copies are made once each: n copies queued, n in Junk.
+                const int made = byId[CrashPlan::Junk].value(messageId);
+                check(made == outcome.copies ? 1 : (made < outcome.copies ? 0 : 2), change, CrashPlan::Junk);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
     for (const CrashPlan::Change& change : m_plan.changes) {
         switch (change.kind) {
-        case CrashPlan::Kind::Flag: {
-            const auto* message = inInbox.value(change.messageId);
-            check(message && message->hasFlag(QStringLiteral("Flagged")) && message->hasFlag(QStringLiteral("Seen"))
-                    ? 1
-                    : 0,
-                change, CrashPlan::Inbox);
-            break;
-        }
-        case CrashPlan::Kind::Move:
-        case CrashPlan::Kind::Remove: {
-            const QString target = change.kind == CrashPlan::Kind::Move ? CrashPlan::Archive : CrashPlan::Trash;
-            const int left = byId[CrashPlan::Inbox].value(change.messageId);
-            check(left == 0 ? byId[target].value(change.messageId) : 0, change, target);
-            break;
-        }
-        case CrashPlan::Kind::Copy:
-            // The message stays where it was, and its copy is made once.
-            check(byId[CrashPlan::Inbox].value(change.messageId), change, CrashPlan::Inbox);
-            check(byId[CrashPlan::Junk].value(change.messageId), change, CrashPlan::Junk);
-            break;
         case CrashPlan::Kind::Send:
             check(submitted.value(change.subject), change, QStringLiteral("the submissions"));
             check(bySubject[CrashPlan::Sent].value(change.subject), change, CrashPlan::Sent);
@@ -749,6 +808,8 @@ void CrashHarness::verifyPlan(Tally& tally)
             break;
         case CrashPlan::Kind::Save:
             check(bySubject[CrashPlan::Saved].value(change.subject), change, CrashPlan::Saved);
+            break;
+        default:
             break;
         }
     }
@@ -777,8 +838,25 @@ void CrashHarness::verifyStore(Tally& tally, const QString& folderMustMatch)
                                                               "Mails_OfflineChanges LIMIT 3;"))
                                        .join(QStringLiteral("; ")));
     }
-    const int duplicates = store.count(QStringLiteral("SELECT COALESCE(SUM(n - 1), 0) FROM (SELECT COUNT(*) AS n FROM "
-                                                      "Mails WHERE MessageID != '' GROUP BY Mailbox, MessageID);"));
+    // A message copied n times to Junk has n rows there.
+    QHash<QString, int> copies;
+    for (const CrashPlan::Change& change : m_plan.changes) {
+        copies[change.messageId] += change.kind == CrashPlan::Kind::Copy ? 1 : 0;
+    }
+    int duplicates = 0;
+    QSqlQuery grouped(store.db);
+    if (grouped.exec(QStringLiteral("SELECT Mailbox, MessageID, COUNT(*) FROM Mails WHERE MessageID != '' "
+                                    "GROUP BY Mailbox, MessageID HAVING COUNT(*) > 1;"))) {
+        while (grouped.next()) {
+            const int allowed = grouped.value(0).toString() == CrashPlan::Junk
+                ? qMax(1, copies.value(grouped.value(1).toString()))
+                : 1;
+            duplicates += qMax(0, grouped.value(2).toInt() - allowed);
+        }
+    } else {
+        duplicates = -1;
+        tally.problems << QStringLiteral("the store's duplicates cannot be counted");
+    }
     const int uidClashes = store.count(QStringLiteral(
         "SELECT COALESCE(SUM(n - 1), 0) FROM (SELECT COUNT(*) AS n FROM Mails WHERE UID > 0 GROUP BY Mailbox, UID);"));
     if (duplicates > 0 || uidClashes > 0) {

@@ -13,6 +13,8 @@
 //               here still without its UID beside its server copy
 //   stale       local rows of messages the change took out of their folder
 //   hangs       runs that did not end within their time limit (at work or on the way out)
+//   notices     errors the client showed the user: a plan expects none (a change the replay
+//               still carries out is no failure)
 //
 // The CI test runs short scenarios; the benchmark program runs the long ones and prints the
 // figures.
@@ -48,7 +50,7 @@ public:
         int stale = 0;
         int hangs = 0;
         int missingMessages = 0; ///< sync: server messages the store lacks after the restart
-        int notices = 0; ///< errors the client reported
+        int notices = 0; ///< errors the client showed (the plans expect none)
         qint64 wallMs = 0;
         /// Times of the rounds with a kill (or a restart, or cut replies), start to done, and of
         /// the floor rounds: the same work from the same start with nothing done to it.
@@ -59,7 +61,7 @@ public:
         bool clean() const
         {
             return lost == 0 && twice == 0 && stuck == 0 && duplicates == 0 && stale == 0 && hangs == 0
-                && missingMessages == 0 && problems.isEmpty();
+                && missingMessages == 0 && notices == 0 && problems.isEmpty();
         }
         QString summary(const QString& name) const;
     };
@@ -106,6 +108,8 @@ private:
     QStringList queueArguments() const;
     bool restoreSnapshot();
     std::unique_ptr<Run> startDriver(const QStringList& arguments);
+    /// Books the notices @p run showed as findings of @p what.
+    void countNotices(const Run& run, Tally& tally, const QString& what) const;
     /// Runs the client until it is done and has ended; false (and a hang counted) when not.
     bool runToEnd(const QStringList& arguments, Tally& tally, const QString& what);
     void verifyPlan(Tally& tally);

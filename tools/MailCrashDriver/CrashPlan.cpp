@@ -40,21 +40,53 @@ QString CrashPlan::kindName(Kind kind)
 
 CrashPlan CrashPlan::make(const QStringList& inbox, int count, quint32 seed)
 {
+    using K = CrashPlan::Kind;
+    // The chains of changes of one message, one after the other.
+    static const QVector<QVector<K>> Chains { { K::Copy, K::Move }, { K::Copy, K::Remove },
+        { K::Flag, K::Copy, K::Move }, { K::Copy, K::Copy }, { K::Move, K::Flag } };
     QRandomGenerator random(seed);
     CrashPlan plan;
     int nextInbox = 0;
-    for (int i = 0; i < count; ++i) {
-        Change change;
+    while (plan.changes.size() < count) {
+        const int i = plan.changes.size();
         const bool onInbox = nextInbox < inbox.size() && random.bounded(3) != 0;
-        change.kind = onInbox ? InboxKinds[random.bounded(4)] : NewKinds[random.bounded(3)];
-        if (onInbox) {
-            change.messageId = inbox.at(nextInbox++);
-        } else {
+        if (!onInbox) {
+            Change change;
+            change.kind = NewKinds[random.bounded(3)];
             change.subject = QStringLiteral("Plan %1 %2 %3").arg(seed).arg(i).arg(kindName(change.kind));
+            plan.changes.append(change);
+            continue;
         }
-        plan.changes.append(change);
+        const QString messageId = inbox.at(nextInbox++);
+        // About one inbox message in four gets a chain (that fits into what is left).
+        QVector<K> kinds { InboxKinds[random.bounded(4)] };
+        if (random.bounded(4) == 0) {
+            const QVector<K>& chain = Chains.at(int(random.bounded(quint32(Chains.size()))));
+            if (chain.size() <= count - i) {
+                kinds = chain;
+            }
+        }
+        for (const K kind : kinds) {
+            Change change;
+            change.kind = kind;
+            change.messageId = messageId;
+            plan.changes.append(change);
+        }
     }
     return plan;
+}
+
+int CrashPlan::earlierOfSameMessage(int index) const
+{
+    const QString messageId = changes.value(index).messageId;
+    if (messageId.isEmpty()) {
+        return 0;
+    }
+    int earlier = 0;
+    for (int i = 0; i < index && i < changes.size(); ++i) {
+        earlier += changes.at(i).messageId == messageId ? 1 : 0;
+    }
+    return earlier;
 }
 
 bool CrashPlan::save(const QString& path) const

@@ -115,9 +115,10 @@ bool keepAndRun(MailManager* manager, const QSharedPointer<EMail>& email, const 
     return true;
 }
 
-/// Whether a run killed before has kept the change already: the inbox message has a queued
-/// change, or the new message is in its folder.
-bool isKept(MailManager* manager, const CrashPlan::Change& change)
+/// Whether a run killed before has kept the change already: the inbox message has as many
+/// queued changes as the plan has made of it up to this one (@p earlier changes before it), or
+/// the new message is in its folder.
+bool isKept(MailManager* manager, const CrashPlan::Change& change, int earlier)
 {
     MailDbProvider mails(manager->getDbEngine());
     const auto findIn = [&mails](const QString& folder, const auto& matches) {
@@ -131,7 +132,7 @@ bool isKept(MailManager* manager, const CrashPlan::Change& change)
     case CrashPlan::Kind::Copy: {
         MailOfflineChangesDbProvider journal(manager->getDbEngine());
         return findIn(CrashPlan::Inbox, [&](const auto& email) {
-            return email->getMessageId() == change.messageId && !journal.selectBy(email->getIID()).isEmpty();
+            return email->getMessageId() == change.messageId && journal.selectBy(email->getIID()).size() > earlier;
         });
     }
     case CrashPlan::Kind::Send:
@@ -146,10 +147,11 @@ bool isKept(MailManager* manager, const CrashPlan::Change& change)
     return false;
 }
 
-/// Queues one change of the plan; false when its message or folder is not there.
-bool queue(MailManager* manager, const CrashPlan::Change& change)
+/// Queues one change of the plan, the @p earlier + 1-th of its message; false when its
+/// message or folder is not there.
+bool queue(MailManager* manager, const CrashPlan::Change& change, int earlier)
 {
-    if (isKept(manager, change)) {
+    if (isKept(manager, change, earlier)) {
         return true;
     }
     MailDbProvider mails(manager->getDbEngine());
@@ -353,8 +355,8 @@ private:
                 finish(QStringLiteral("FAILED"));
                 return;
             }
-            for (const CrashPlan::Change& change : plan->changes) {
-                m_queuedCount += queue(m_manager, change) ? 1 : 0;
+            for (int i = 0; i < plan->changes.size(); ++i) {
+                m_queuedCount += queue(m_manager, plan->changes.at(i), plan->earlierOfSameMessage(i)) ? 1 : 0;
             }
             m_queued = true;
             return;

@@ -971,6 +971,144 @@ private Q_SLOTS:
         QVERIFY(moved->hasFlag(QStringLiteral("Seen")));
     }
 
+    // The rows of one message go in the order the user made them, whatever waits: a copy
+    // waits until its destination has been browsed in this session (so that a copy made before
+    // a kill is not made again), and the message's move or removal made after it waits with it,
+    // also in the later passes of the replay. (The move went in a later pass, with the other
+    // messages' marks, and when the copy's turn came the message had gone from its folder: the
+    // copy was never made, and nothing was said.)
+    void aQueuedCopyHoldsTheMessagesLaterMoveOrRemoval_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("copy, then move") << false;
+        QTest::newRow("copy, then removal") << true;
+    }
+    void aQueuedCopyHoldsTheMessagesLaterMoveOrRemoval()
+    {
+        QFETCH(bool, removed);
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Mailbox archive;
+            archive.name = QStringLiteral("Archive");
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(archive.name, archive);
+        });
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Keep a copy"));
+        // More marks of other messages than go out at once: the replay takes several passes.
+        constexpr int Others = 20;
+        for (int i = 1; i <= Others; ++i) {
+            deliver(QStringLiteral("INBOX"), QStringLiteral("Other %1").arg(i));
+        }
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            const auto kept = stored(QStringLiteral("INBOX"), QStringLiteral("Keep a copy"));
+            auto* copy = offline->manager->createEmailCommandT<EmailCommandCopyTo>(kept);
+            copy->setDestFolder(QStringLiteral("Junk"));
+            QVERIFY(Fixture::run(copy));
+            for (int i = 1; i <= Others; ++i) {
+                auto* seen = offline->manager->createEmailCommandT<EmailCommandMark>(
+                    stored(QStringLiteral("INBOX"), QStringLiteral("Other %1").arg(i)));
+                seen->addFlag(Kestrune::Mail::EMailFlag::Seen);
+                QVERIFY(Fixture::run(seen));
+            }
+            if (removed) {
+                auto* removal = offline->manager->createEmailCommandT<EmailCommandRemove>(kept);
+                QVERIFY(removal);
+                QVERIFY(Fixture::run(removal));
+            } else {
+                auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(kept);
+                move->setDestFolder(QStringLiteral("Archive"));
+                QVERIFY(Fixture::run(move));
+            }
+            QCOMPARE(journal().size(), Others + 2);
+        }
+        // Junk is browsed only once the inbox's replay has run its first passes.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold()
+                .on(XimssTest::Endpoint::Sync)
+                .forTag(QStringLiteral("folderOpen"), QStringLiteral("mailbox"), QStringLiteral("Junk")));
+        auto online = run();
+        QSignalSpy notices(online->manager, &FolderManager::error);
+        online->agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size(), Others, 20000);
+        m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 20000);
+
+        const QString target = removed ? QStringLiteral("Trash") : QStringLiteral("Archive");
+        QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Keep a copy")));
+        QVERIFY(serverMessage(serverMailbox(target), QStringLiteral("Keep a copy")));
+        QVERIFY(serverMessage(serverMailbox(QStringLiteral("Junk")), QStringLiteral("Keep a copy")));
+        const QStringList order = commandOrder();
+        const QString last = removed ? QStringLiteral("messageRemove") : QStringLiteral("messageMove");
+        QVERIFY2(order.indexOf(QStringLiteral("messageCopy")) >= 0
+                && order.indexOf(QStringLiteral("messageCopy")) < order.indexOf(last),
+            qPrintable(order.join(QLatin1Char(' '))));
+        QCOMPARE(notices.count(), 0);
+    }
+
+    // A change queued after the message's move reaches its moved copy: the message goes over
+    // to the destination with its later rows, and they go once that folder lists the copy and
+    // gives it its UID. (The move's success deleted the message's rows: the flag was lost.)
+    void aChangeQueuedAfterAMoveReachesTheMovedCopy()
+    {
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Mailbox archive;
+            archive.name = QStringLiteral("Archive");
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(archive.name, archive);
+        });
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Move, then flag"));
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            const auto message = stored(QStringLiteral("INBOX"), QStringLiteral("Move, then flag"));
+            auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(message);
+            move->setDestFolder(QStringLiteral("Archive"));
+            QVERIFY(Fixture::run(move));
+            auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(message);
+            flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+            QVERIFY(Fixture::run(flag));
+            QCOMPARE(journal().size(), 2);
+        }
+        auto online = run();
+        QSignalSpy notices(online->manager, &FolderManager::error);
+        QVERIFY(online->signIn(SpecialFolders + QStringList { QStringLiteral("Archive") }));
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 20000);
+        QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Move, then flag")));
+        const auto archive = serverMailbox(QStringLiteral("Archive"));
+        const auto* moved = serverMessage(archive, QStringLiteral("Move, then flag"));
+        QVERIFY(moved);
+        QVERIFY(moved->hasFlag(QStringLiteral("Flagged")));
+        // One row of it here, in the destination, with the copy's UID, in step.
+        QTRY_COMPARE(
+            rows(QStringLiteral("SELECT Mailbox, UID, ObjectState FROM Mails WHERE Subject = 'Move, then flag'")),
+            QStringList { QStringLiteral("Archive|%1|5").arg(moved->uid) });
+        QCOMPARE(notices.count(), 0);
+    }
+
+    // A replayed change that fails because the connection broke (a server restart) stays
+    // queued and is carried out by the replay: the user hears nothing of it. (Each such
+    // failure was shown as "Failed to mark ..." for a change that was then made.)
+    void aFailureTheReplayCarriesOutLaterIsNotShown()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Broken once"));
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            auto* seen = offline->manager->createEmailCommandT<EmailCommandMark>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("Broken once")));
+            seen->addFlag(Kestrune::Mail::EMailFlag::Seen);
+            QVERIFY(Fixture::run(seen));
+        }
+        m_server.server.scriptReply(
+            QStringLiteral("messageMark"), XimssTest::ScriptedReply::error(404, "unknown session"));
+        auto online = run();
+        QSignalSpy notices(online->manager, &FolderManager::error);
+        QVERIFY(online->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 20000);
+        QCOMPARE(requests(QStringLiteral("messageMark")).size(), 2);
+        QVERIFY(serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Broken once"))->hasFlag("Seen"));
+        QCOMPARE(notices.count(), 0);
+    }
+
     // A row that another live command carries when its folder's queue is read (a browse while
     // the user's own mark is on its way) is left to that command. That command fails here
     // (an answer of a session the server no longer has: 404) after the folder's last browse,

@@ -189,6 +189,50 @@ private Q_SLOTS:
         QVERIFY(m_reported.isEmpty());
     }
 
+    // In object order, a row waits while an earlier row of its object is still to be carried
+    // out, whatever that one waits for; what no replay carries out (a lasting refusal, a
+    // command no factory rebuilds) holds nothing back.
+    void inObjectOrderALaterRowWaitsForTheObjectsEarlierOne()
+    {
+        const int held = note(QStringLiteral("held"));
+        const int other = note(QStringLiteral("other"));
+        const int refused = note(QStringLiteral("refused"));
+        const int unknown = note(QStringLiteral("unknown"));
+        const auto first = journal(held, QStringLiteral("update"));
+        const auto second = journal(other, QStringLiteral("update"));
+        const auto third = journal(held, QStringLiteral("remove"));
+        journal(refused, QStringLiteral("update"), 500);
+        const auto afterRefusal = journal(refused, QStringLiteral("remove"));
+        journal(unknown, QStringLiteral("rename"));
+        const auto afterUnknown = journal(unknown, QStringLiteral("remove"));
+        auto given = rules();
+        given.inObjectOrder = true;
+        // The module keeps the first row of "held" waiting (its folder is not read yet, say).
+        bool firstWaits = true;
+        given.check = [&](const auto& row, const auto&) {
+            return firstWaits && row->id() == first->id() ? Replay::Verdict::Wait : Replay::Verdict::Run;
+        };
+        Replay::Outcome outcome = Replay::Outcome::Started;
+        QVERIFY(!m_replay.prepare(third, *m_journal, given, &outcome));
+        QCOMPARE(outcome, Replay::Outcome::Waits);
+        QCOMPARE(m_replay.waitsForEarlier(*third, *m_journal), std::optional<bool>(true));
+        m_replay.replay(m_journal->select(), *m_journal, given);
+        QCOMPARE(m_runs,
+            QStringList({ QStringLiteral("update %1 row %2").arg(other).arg(second->id()),
+                QStringLiteral("remove %1 row %2").arg(refused).arg(afterRefusal->id()),
+                QStringLiteral("remove %1 row %2").arg(unknown).arg(afterUnknown->id()) }));
+        // Once the first row has run and been booked, the later one goes, and reads its record then.
+        m_runs.clear();
+        firstWaits = false;
+        m_replay.replay({ first, third }, *m_journal, given);
+        QCOMPARE(m_runs, QStringList { QStringLiteral("update %1 row %2").arg(held).arg(first->id()) });
+        m_runs.clear();
+        QVERIFY(OfflineJournal::dropRow(*m_journal, first));
+        m_replay.replay({ third }, *m_journal, given);
+        QCOMPARE(m_runs, QStringList { QStringLiteral("remove %1 row %2").arg(held).arg(third->id()) });
+        QVERIFY(m_reported.isEmpty());
+    }
+
     void aPrefetchingFindReadsTheRowsRecordsOnceAndEachRowGetsItsOwnCopy()
     {
         const int a = note(QStringLiteral("a"));

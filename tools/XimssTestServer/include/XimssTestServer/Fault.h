@@ -31,6 +31,10 @@ struct Fault
     Kind kind = Kind::NoAnswer;
     std::optional<Endpoint> endpoint; ///< unset: every endpoint
     QString requestTag; ///< set: only packages holding a request of this tag
+    /// set (with requestTag): only packages holding a request of that tag whose attribute of
+    /// this name has requestAttributeValue ("folderOpen" of one mailbox, say)
+    QString requestAttribute;
+    QString requestAttributeValue;
     QString sessionId; ///< set: only requests of this session
     int count = 1; ///< requests it spoils; negative: until cleared
     int delayMs = 0;
@@ -48,6 +52,8 @@ struct Fault
 
     Fault& on(Endpoint value);
     Fault& forTag(const QString& tag);
+    /// Only packages holding a request of @p tag whose attribute @p attribute is @p value.
+    Fault& forTag(const QString& tag, const QString& attribute, const QString& value);
     Fault& forSession(const QString& id);
     Fault& times(int value);
     Fault& always();

@@ -112,7 +112,10 @@ public:
     /// The scripted reply for the next request of @p tag, used up by this call.
     std::optional<ScriptedReply> takeScript(const QString& tag);
     /// The first fault that matches, used up by this call.
-    std::optional<Fault> takeFault(Endpoint endpoint, const QString& sessionId, const QStringList& requestTags);
+    /// The first fault that matches a request of @p endpoint and @p sessionId whose package holds
+    /// @p requests (their tags in @p requestTags), counted down; nothing when none matches.
+    std::optional<Fault> takeFault(Endpoint endpoint, const QString& sessionId, const QStringList& requestTags,
+        const QVector<XmlElement>& requests = {});
 
     /// Appends to the request log and returns the entry's sequence number.
     int record(RecordedRequest entry);

@@ -84,6 +84,14 @@ Fault& Fault::forTag(const QString& tag)
     return *this;
 }
 
+Fault& Fault::forTag(const QString& tag, const QString& attribute, const QString& value)
+{
+    requestTag = tag;
+    requestAttribute = attribute;
+    requestAttributeValue = value;
+    return *this;
+}
+
 Fault& Fault::forSession(const QString& id)
 {
     sessionId = id;

@@ -9,6 +9,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace XimssTest {
 
 namespace {
@@ -184,13 +186,21 @@ std::optional<ScriptedReply> ServerState::takeScript(const QString& tag)
     return reply;
 }
 
-std::optional<Fault> ServerState::takeFault(Endpoint endpoint, const QString& sessionId, const QStringList& requestTags)
+std::optional<Fault> ServerState::takeFault(
+    Endpoint endpoint, const QString& sessionId, const QStringList& requestTags, const QVector<XmlElement>& requests)
 {
+    const auto holdsRequest = [&requests](const Fault& fault) {
+        return std::any_of(requests.cbegin(), requests.cend(), [&fault](const XmlElement& request) {
+            return request.name() == fault.requestTag
+                && request.attribute(fault.requestAttribute) == fault.requestAttributeValue;
+        });
+    };
     for (int i = 0; i < faults.size(); ++i) {
         Fault& fault = faults[i];
         if ((fault.endpoint && *fault.endpoint != endpoint)
             || (!fault.sessionId.isEmpty() && fault.sessionId != sessionId)
-            || (!fault.requestTag.isEmpty() && !requestTags.contains(fault.requestTag))) {
+            || (!fault.requestTag.isEmpty() && !requestTags.contains(fault.requestTag))
+            || (!fault.requestAttribute.isEmpty() && !holdsRequest(fault))) {
             continue;
         }
         const Fault taken = fault;

@@ -156,7 +156,7 @@ void ServerCore::handleRequest(HttpConnection* connection, const HttpRequest& re
         }
     }
 
-    const std::optional<Fault> fault = m_state.takeFault(entry.endpoint, entry.sessionId, tags);
+    const std::optional<Fault> fault = m_state.takeFault(entry.endpoint, entry.sessionId, tags, package.children());
     if (fault && fault->kind == Fault::Kind::NoAnswer) {
         logReply(entry.sequence, HttpResponse(), QStringLiteral("not answered (injected fault)"));
         return;

@@ -228,9 +228,21 @@ void AbstractCommand::emitFailure(const TransactionErrorInfo& info)
         KLOG_TRANSACTION_FAILURE(log(), info);
         writeErrorInfo(info);
         updateRecord(ObjectState::osError);
-        Q_EMIT error(createDefaultNotificationError(info));
+        if (tellsOfFailure(info)) {
+            Q_EMIT error(createDefaultNotificationError(info));
+        }
         Q_EMIT failed();
     });
+}
+
+bool AbstractCommand::tellsOfFailure(const TransactionErrorInfo&) const
+{
+    return true;
+}
+
+bool AbstractCommand::isLeftForReplay(const TransactionErrorInfo& info) const
+{
+    return m_provider && !m_change.isNull() && m_change->id() > 0 && info.isBreakNetworkError();
 }
 
 void AbstractCommand::removeOfflineChangeRecord()

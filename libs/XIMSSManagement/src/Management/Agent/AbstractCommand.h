@@ -92,7 +92,7 @@ public:
     /// failed() without an error of the server, handed to the command's thread likewise.
     void emitFailed();
     /// The failure half of emitResult(), on the command's thread likewise: logs @p info, stores
-    /// it with osError, emits error() and failed().
+    /// it with osError, emits error() (unless tellsOfFailure() says no) and failed().
     void emitFailure(const TransactionErrorInfo& info);
 
 Q_SIGNALS:
@@ -136,6 +136,13 @@ protected:
     /// object's rows in this transaction gives the number of the others in @p othersLeft, and
     /// the journal is not counted again.
     bool recordSuccessWith(const std::function<bool()>& whenLast, std::optional<qint64> othersLeft = std::nullopt);
+    /// Whether emitFailure() tells the user of the failure @p info through error(): true here.
+    /// A command whose failed change its module's replay still carries out keeps quiet about it
+    /// (see isLeftForReplay()): the user hears only of a change that will not be made.
+    virtual bool tellsOfFailure(const TransactionErrorInfo& info) const;
+    /// Whether a failure with @p info leaves the change to the replay: the command has its
+    /// journal row, and the error is a broken connection's (a row with it is sent again).
+    bool isLeftForReplay(const TransactionErrorInfo& info) const;
     /// Journals the command (see journalWith()); @p storeObject may be empty.
     bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;

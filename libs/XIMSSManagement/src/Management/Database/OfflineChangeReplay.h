@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,6 +89,10 @@ void passKillPoint();
 /// server already holds the change: it is booked done); rebuilds the command through the registry, attaches the row to
 /// it and runs it. The command then books its success or refusal on that row (OfflineJournal::bookSuccess,
 /// bookRefusal). Database failures go to the rules' report and the replay goes on with the next row.
+/// With Rules::inObjectOrder a row also waits, before its record is looked at, while an earlier
+/// change of its object is still to be carried out, so that the changes of one object reach the
+/// server in the order made whatever waits (a copy waiting for its destination holds the move
+/// made after it), each naming what the one before it made.
 ///
 /// @p Record is the type of the journalled objects (handled as QSharedPointer<Record>); a module
 /// whose rows carry everything in their parameters uses OfflineChange itself and finds the
@@ -126,6 +131,24 @@ public:
         std::function<bool(const RecordPointer& record)> markSynced;
         /// Database failures of the replay's own steps.
         std::function<void(const QSqlError& error)> report;
+        /// Keeps the changes of one object in the order they were made, whatever waits: a row
+        /// waits while the journal holds an earlier row of its object that is still to be
+        /// carried out (see waitsForEarlier()), so it goes only once that one is booked, and its
+        /// record is read then, as that change left it (the server's UID, the uploaded file,
+        /// the current name). Off unless set. A replay that sets it prepares its rows again
+        /// when a command of it ends (replay() runs a chain of one object one row a pass).
+        bool inObjectOrder = false;
+    };
+
+    /// What prepare() did with a row.
+    enum class Outcome {
+        Started, ///< its command came back, to be run
+        Left, ///< left in the journal, not for this replay (a lasting refusal, a command under way, a
+              ///< record that could not be read, a command that cannot be rebuilt)
+        Waits, ///< left in the journal for a later step of this replay: the module's Wait, or an
+               ///< earlier row of its object still to be carried out (Rules::inObjectOrder)
+        Dropped, ///< removed: its record is gone or the module dropped it
+        Done, ///< booked done without sending it
     };
 
     /// Registers the factory of the command stored under @p name; one line per command.
@@ -136,30 +159,33 @@ public:
     /// when the row is left, dropped or booked done.
     Command* prepare(const Change& row, OfflineChangesDbProvider& journal, const Rules& rules) const
     {
-        if (!row || !OfflineJournal::isReplayable(*row) || (rules.busy && rules.busy(*row))) {
-            return nullptr;
+        return prepare(row, journal, rules, nullptr);
+    }
+    /// The same, telling in @p outcome (when given) what became of the row.
+    Command* prepare(const Change& row, OfflineChangesDbProvider& journal, const Rules& rules, Outcome* outcome) const
+    {
+        Outcome step = Outcome::Left;
+        Command* command = prepareRow(row, journal, rules, step);
+        if (outcome) {
+            *outcome = step;
         }
-        const std::optional<RecordPointer> record = rules.find(*row);
-        if (!record) {
-            return nullptr;
+        return command;
+    }
+
+    /// Whether @p row waits for an earlier change of its object: the journal holds a row of the
+    /// same object made before it that is still to be carried out, one sent again
+    /// (OfflineJournal::isReplayable) whose command this registry rebuilds. A lasting refusal
+    /// holds nothing back (the user acts on it), nor does a row no replay can carry out.
+    /// Nothing when the journal could not be read (journal.lastError()).
+    std::optional<bool> waitsForEarlier(const OfflineChange& row, const OfflineChangesDbProvider& journal) const
+    {
+        const auto earlier = journal.selectEarlier(row.iid(), row.id());
+        if (journal.isError()) {
+            return std::nullopt;
         }
-        if (record->isNull()) {
-            drop(row, journal, rules);
-            return nullptr;
-        }
-        switch (rules.check ? rules.check(row, *record) : Verdict::Run) {
-        case Verdict::Wait:
-            return nullptr;
-        case Verdict::Drop:
-            drop(row, journal, rules);
-            return nullptr;
-        case Verdict::Done:
-            bookDone(row, *record, journal, rules);
-            return nullptr;
-        case Verdict::Run:
-            break;
-        }
-        return rebuild(row, *record);
+        return std::any_of(earlier.cbegin(), earlier.cend(), [this](const Change& before) {
+            return before && OfflineJournal::isReplayable(*before) && knows(before->command());
+        });
     }
 
     /// The command of @p row for @p record through the registry, with the row attached; null
@@ -208,6 +234,55 @@ public:
     }
 
 private:
+    Command* prepareRow(const Change& row, OfflineChangesDbProvider& journal, const Rules& rules, Outcome& step) const
+    {
+        step = Outcome::Left;
+        if (!row || !OfflineJournal::isReplayable(*row) || (rules.busy && rules.busy(*row))) {
+            return nullptr;
+        }
+        if (rules.inObjectOrder) {
+            const std::optional<bool> waits = waitsForEarlier(*row, journal);
+            if (!waits) {
+                if (rules.report) {
+                    rules.report(journal.lastError());
+                }
+                step = Outcome::Waits;
+                return nullptr;
+            }
+            if (*waits) {
+                step = Outcome::Waits;
+                return nullptr;
+            }
+        }
+        const std::optional<RecordPointer> record = rules.find(*row);
+        if (!record) {
+            return nullptr;
+        }
+        if (record->isNull()) {
+            drop(row, journal, rules);
+            step = Outcome::Dropped;
+            return nullptr;
+        }
+        switch (rules.check ? rules.check(row, *record) : Verdict::Run) {
+        case Verdict::Wait:
+            step = Outcome::Waits;
+            return nullptr;
+        case Verdict::Drop:
+            drop(row, journal, rules);
+            step = Outcome::Dropped;
+            return nullptr;
+        case Verdict::Done:
+            bookDone(row, *record, journal, rules);
+            step = Outcome::Done;
+            return nullptr;
+        case Verdict::Run:
+            break;
+        }
+        Command* command = rebuild(row, *record);
+        step = command ? Outcome::Started : Outcome::Left;
+        return command;
+    }
+
     static void drop(const Change& row, OfflineChangesDbProvider& journal, const Rules& rules)
     {
         if (!OfflineJournal::dropRow(journal, row) && rules.report) {

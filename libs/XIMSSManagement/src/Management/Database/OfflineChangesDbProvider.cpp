@@ -39,6 +39,13 @@ QVector<QSharedPointer<OfflineChange>> OfflineChangesDbProvider::selectByCommand
     return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Command\" = ?;")), { command });
 }
 
+QVector<QSharedPointer<OfflineChange>> OfflineChangesDbProvider::selectEarlier(qint64 iid, qint64 id) const
+{
+    clearLastError();
+    return execMultiSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE \"IID\" = ? AND \"ID\" < ? ORDER BY \"ID\";")), { iid, id });
+}
+
 QVector<TransactionErrorInfo> OfflineChangesDbProvider::selectTransactionErrorInfo(int iid) const
 {
     const auto rows = select(qMakePair(QStringLiteral("IID"), QVariant(iid)));

@@ -34,6 +34,9 @@ public:
     QVector<QSharedPointer<OfflineChange>> selectUnique(qint64 iid, const QString& command) const;
     /// Every row of that command.
     QVector<QSharedPointer<OfflineChange>> selectByCommand(const QString& command) const;
+    /// The rows of the object @p iid made before the row of journal key @p id (a smaller
+    /// key), in the order made; empty also on a failure (lastError()).
+    QVector<QSharedPointer<OfflineChange>> selectEarlier(qint64 iid, qint64 id) const;
     /// Removes the row of journal key @p id (no row is no error). The statement is kept
     /// prepared on the connection for the next booking; false on a failure (lastError()).
     bool removeById(qint64 id);

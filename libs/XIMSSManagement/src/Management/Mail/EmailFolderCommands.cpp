@@ -6,6 +6,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTransactions.h"
+#include "Mail/MailboxReader.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <LibAssertion/Assert.h>
@@ -133,9 +134,37 @@ void EmailCommandMoveTo::onInternalTransactionFinish(Transaction* transaction)
 
 void EmailCommandMoveTo::bookSuccess()
 {
+    if (m_leftFolder && handOverLaterChanges()) {
+        return;
+    }
     if (!m_leftFolder || !removeLocalCopy()) {
         EmailCommand::bookSuccess();
     }
+}
+
+bool EmailCommandMoveTo::handOverLaterChanges()
+{
+    const QSharedPointer<OfflineChange> change = offlineChange();
+    auto* manager = agent() ? agent()->getPlugin<MailManager>() : nullptr;
+    MailboxReader* source = manager ? manager->reader(email()->getMailboxName()) : nullptr;
+    MailboxReader* destination = manager ? manager->reader(destFolder()) : nullptr;
+    if (!change || !source || !destination) {
+        return false;
+    }
+    MailOfflineChangesDbProvider journal(database());
+    const qint64 rows = journal.countOf(email()->getIID());
+    if (rows <= 1) {
+        return false;
+    }
+    const std::optional<bool> wentOver = source->handOver(email(), destFolder(), change->id());
+    // On a failure (reported) the move stays queued: replayed, it finds the message gone from
+    // its folder and comes here again.
+    if (wentOver && *wentOver) {
+        email()->setMailboxName(destFolder());
+        email()->setUID(0);
+        destination->addOfflineEmail(email());
+    }
+    return true;
 }
 
 // copyTo

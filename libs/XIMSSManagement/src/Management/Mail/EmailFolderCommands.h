@@ -97,7 +97,8 @@ private:
 /// succeeds without a request. A refused move whose message the server no longer has in its
 /// folder has been done already (a move replayed after its answer was lost): it succeeds.
 /// The message's row and journal rows leave its folder with the success, in one transaction;
-/// the destination's copy comes with that folder's browse.
+/// the destination's copy comes with that folder's browse. Changes of the message queued after
+/// the move go over with it to the destination and reach the moved copy once that folder lists it.
 class EmailCommandMoveTo : public EmailCommandToFolder
 {
 public:
@@ -111,6 +112,11 @@ protected:
     void bookSuccess() override;
 
 private:
+    /// With later changes of the message queued: the message goes over to the destination with
+    /// them (see MailboxReader::handOver()), so that they reach its moved copy. False when
+    /// nothing else is queued or the folders have no readers here.
+    bool handOverLaterChanges();
+
     /// The server confirmed that the message left its folder.
     bool m_leftFolder = false;
 };

@@ -38,6 +38,12 @@ bool isPlain(const QString& command)
         || command == QLatin1String("remove");
 }
 
+/// The stored commands that name the message by its server UID.
+bool needsUid(const QString& command)
+{
+    return isPlain(command) || command == QLatin1String("redirect") || command == QLatin1String("confirmRead");
+}
+
 /// @p running without the commands that have gone.
 QList<QPointer<EmailCommand>>& pruned(QList<QPointer<EmailCommand>>& running)
 {
@@ -64,10 +70,19 @@ MailCommandSynchronizer::MailCommandSynchronizer(QSqlDatabase database, MailMana
                 m_browsed.remove(name);
             }
         });
+        // Queued: a folder's reader tells of a merged copy inside the transaction that stores it.
+        connect(m_manager, &MailManager::emailUpdated, this, &MailCommandSynchronizer::wakeOnUid, Qt::QueuedConnection);
     }
 }
 
 MailCommandSynchronizer::~MailCommandSynchronizer() = default;
+
+void MailCommandSynchronizer::wakeOnUid(const QSharedPointer<EMail>& email)
+{
+    if (email && email->uid() > 0 && m_awaitingUid.remove(email->getIID())) {
+        replayIfReady(email->getMailboxName());
+    }
+}
 
 bool MailCommandSynchronizer::isReplaying(const QString& folder) const
 {
@@ -107,12 +122,6 @@ void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
             replayIfReady(source);
         }
     }
-}
-
-QSharedPointer<OfflineChange> MailCommandSynchronizer::nextPending(const QString& folder) const
-{
-    const auto found = m_pending.constFind(folder);
-    return found == m_pending.cend() || found->isEmpty() ? nullptr : found->constFirst();
 }
 
 bool MailCommandSynchronizer::mayStartBeside(
@@ -287,19 +296,18 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         (*email)->setDetails(details);
         return email;
     };
-    // The messages of the rows left waiting in this pass: their later rows wait behind them.
-    QSet<qint64> waiting;
-    rules.check = [this, &folder, &waiting](const auto& change, const QSharedPointer<EMail>& email) {
-        using Verdict = decltype(m_replay)::Verdict;
-        if (waiting.contains(change->iid())) {
-            return Verdict::Wait;
+    // A message's rows go in the order made whatever waits: a copy that waits for its
+    // destination holds the message's later rows, in this pass and in the later ones.
+    rules.inObjectOrder = true;
+    rules.check = [this, &folder](const auto& change, const QSharedPointer<EMail>& email) {
+        if (email->uid() <= 0 && needsUid(change->command())) {
+            // A message that went over with a move: its changes name its moved copy, once the
+            // destination has listed it (its UID then wakes the folder's queue).
+            m_awaitingUid.insert(email->getIID());
+            return decltype(m_replay)::Verdict::Wait;
         }
         if (change->command() == QLatin1String("copyTo")) {
-            const Verdict verdict = copyVerdict(folder, email, *change);
-            if (verdict == Verdict::Wait) {
-                waiting.insert(change->iid());
-            }
-            return verdict;
+            return copyVerdict(folder, email, *change);
         }
         if (!isConfirmed(email, *change)) {
             return decltype(m_replay)::Verdict::Run;
@@ -314,13 +322,21 @@ void MailCommandSynchronizer::runNext(const QString& folder)
     do {
         m_startAgain.remove(folder);
         // The lists are looked up again for every row: a command's start may add another
-        // folder's entries to the hashes.
-        while (const QSharedPointer<OfflineChange> change = nextPending(folder)) {
+        // folder's entries to the hashes. A row that waits stays where it is, for the next
+        // pass, and the rows of other messages behind it may go.
+        int at = 0;
+        while (at < m_pending.value(folder).size()) {
+            const QSharedPointer<OfflineChange> change = m_pending.value(folder).at(at);
             if (!mayStartBeside(*change, pruned(m_running[folder]))) {
                 break;
             }
-            m_pending[folder].removeFirst();
-            EmailCommand* built = m_replay.prepare(change, journal, rules);
+            decltype(m_replay)::Outcome outcome = decltype(m_replay)::Outcome::Left;
+            EmailCommand* built = m_replay.prepare(change, journal, rules, &outcome);
+            if (!built && outcome == decltype(m_replay)::Outcome::Waits) {
+                ++at;
+                continue;
+            }
+            m_pending[folder].removeAt(at);
             if (!built) {
                 continue;
             }
@@ -328,6 +344,15 @@ void MailCommandSynchronizer::runNext(const QString& folder)
             // finished() may come from the worker; the next rows start on this thread, after the
             // command's journal write (queued to this thread before it).
             connect(built, &AbstractCommand::succeeded, this, [this, folder]() { m_retryDelayMs.remove(folder); });
+            if (const auto* move = dynamic_cast<const EmailCommandMoveTo*>(built)) {
+                // The message's later changes went over with it (connected after the booking,
+                // so this runs once it is done): the destination's queue has them now.
+                const QString destination = move->destFolder();
+                connect(built, &AbstractCommand::succeeded, this, [this, destination]() {
+                    QMetaObject::invokeMethod(
+                        this, [this, destination]() { replayIfReady(destination); }, Qt::QueuedConnection);
+                });
+            }
             connect(built, &AbstractCommand::failed, this, [this, folder, change]() {
                 if (change->errorInfo().isBreakNetworkError()) {
                     scheduleRetry(folder);
@@ -350,7 +375,10 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         }
     } while (m_startAgain.contains(folder));
     m_starting.remove(folder);
-    if (m_pending.value(folder).isEmpty() && pruned(m_running[folder]).isEmpty()) {
+    // With nothing on its way, the rows left wait for something outside this replay (a
+    // destination's browse, a command that carries an earlier row): that reads the folder's
+    // queue again.
+    if (pruned(m_running[folder]).isEmpty()) {
         m_pending.remove(folder);
         m_running.remove(folder);
     }

@@ -41,7 +41,9 @@ class MailManager;
 /// read again once that command is gone (it may end without carrying the row out, after the
 /// folder's last browse: a command of a session that ended with a server restart). A row that
 /// fails because the network broke is tried again after a pause that doubles up to RetryMaxMs
-/// while the folder stays loaded; the next browse of the folder tries it at once.
+/// while the folder stays loaded; the next browse of the folder tries it at once. The rows of a
+/// message queued after its move go over with it to the destination (EmailCommandMoveTo) and
+/// wait there until the destination has listed the moved copy and given it its UID.
 class MailCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -67,8 +69,6 @@ public:
 private:
     /// Starts the folder's next rows, as many as may go now.
     void runNext(const QString& folder);
-    /// The folder's first row not started yet, or null.
-    QSharedPointer<OfflineChange> nextPending(const QString& folder) const;
     /// Whether @p change may start while the folder's commands @p running are on their way.
     bool mayStartBeside(const OfflineChange& change, const QList<QPointer<EmailCommand>>& running) const;
     /// The live command of the manager that carries the row, or null.
@@ -91,6 +91,8 @@ private:
     /// Puts a message whose last row was booked done in step with the server.
     bool markSynced(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void registerCommands();
+    /// Replays the folder of a message whose rows waited for its UID, once it has one.
+    void wakeOnUid(const QSharedPointer<Kestrune::Mail::EMail>& email);
     /// Replays the folder again after the pause, once for any number of calls meanwhile.
     void scheduleRetry(const QString& folder);
 
@@ -109,6 +111,8 @@ private:
     QMultiHash<QString, QString> m_awaitedTargets;
     /// The folders whose replay has run in this session: each has been browsed.
     QSet<QString> m_browsed;
+    /// The messages (local ids) whose rows wait for the UID of their moved copy.
+    QSet<qint64> m_awaitingUid;
     /// The commands carrying rows of a replay, watched until they are gone.
     QSet<QObject*> m_watched;
     OfflineChangeReplay<Kestrune::Mail::EMail, EmailCommand> m_replay;

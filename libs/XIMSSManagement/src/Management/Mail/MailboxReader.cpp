@@ -14,9 +14,13 @@
 #include <LibAssertion/Assert.h>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
+#include <optional>
 #include <utility>
 
 using Kestrune::Environment::ObjectState;
@@ -430,8 +434,10 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
     const bool success = transaction->isSuccess();
     // Stopped by this client itself (the account going off line or quitting): nothing failed,
     // and the body is asked for again when the message is next shown.
-    const bool stopped = !success && transaction->isCanceled();
     const TransactionErrorInfo info(transaction);
+    // So is a read that the connection's end broke (a server restart): the message's next
+    // showing asks again.
+    const bool stopped = !success && (transaction->isCanceled() || info.isBreakNetworkError());
     onOwnThread(this, [this, email, success, stopped, info]() {
         QMutexLocker locker(&mutex());
         m_detailsInFlight.removeAll(email->uid());
@@ -444,6 +450,13 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
         KLOG_DEBUG(
             logger(), "Details has been loaded for Email (folder: {}, uid: {})", folder()->fullName(), email->uid());
         if (!success) {
+            if (isLeavingFolder(email)) {
+                // Moved or removed by a change of the user's (the replay's, as a rule) while
+                // its body was asked for: nothing the user needs to hear of.
+                KLOG_INFO(logger(), "The body read of Email (folder: {}, uid: {}) failed as it left the folder",
+                    folder()->fullName(), email->uid());
+                return;
+            }
             Q_EMIT error(NotificationError(tr("Failed to load email"), email->getSubject(), info));
             return;
         }
@@ -453,6 +466,23 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
         }
         Q_EMIT fileUpdated(email);
         Q_EMIT fileUpdatedDetails(email);
+    });
+}
+
+bool MailboxReader::isLeavingFolder(const QSharedPointer<EMail>& email) const
+{
+    MailDbProvider mails(m_database);
+    const auto stored = mails.selectByUid(folder()->fullName(), email->uid());
+    if (mails.isError()) {
+        return false;
+    }
+    if (!stored) {
+        return true;
+    }
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto queued = journal.selectBy(stored->getIID());
+    return std::any_of(queued.cbegin(), queued.cend(), [](const auto& change) {
+        return change->command() == QLatin1String("moveTo") || change->command() == QLatin1String("remove");
     });
 }
 
@@ -736,6 +766,70 @@ bool MailboxReader::updateOldEmail(
 
 bool MailboxReader::localRemove(QSharedPointer<EMail> email)
 {
+    return leaveFolder(email, [this](const QSharedPointer<EMail>& leaving) -> std::optional<QSqlError> {
+        MailDbProvider mails(m_database);
+        MailOfflineChangesDbProvider journal(m_database);
+        if (!mails.remove(leaving)) {
+            return mails.lastError();
+        }
+        if (!journal.deleteBy(leaving->getIID())) {
+            return journal.lastError();
+        }
+        return std::nullopt;
+    });
+}
+
+std::optional<bool> MailboxReader::handOver(QSharedPointer<EMail> email, const QString& destination, qint64 doneChange)
+{
+    bool wentOver = false;
+    const bool done = leaveFolder(email, [&](const QSharedPointer<EMail>& leaving) -> std::optional<QSqlError> {
+        const auto run = [this](const QString& sql, const QVariantList& values) -> std::optional<QSqlError> {
+            QSqlQuery query(m_database);
+            query.prepare(sql);
+            for (const QVariant& value : values) {
+                query.addBindValue(value);
+            }
+            return query.exec() ? std::nullopt : std::optional<QSqlError>(query.lastError());
+        };
+        if (const auto failed
+            = run(QStringLiteral("DELETE FROM \"Mails_OfflineChanges\" WHERE \"ID\" = ?;"), { doneChange })) {
+            return failed;
+        }
+        // The destination's report of the copy may have come first: the later changes go to that
+        // row, and this one goes.
+        QSqlQuery copy(m_database);
+        copy.prepare(QStringLiteral("SELECT \"IID\" FROM \"Mails\" WHERE \"Mailbox\" = ? AND \"MessageID\" = ? "
+                                    "AND \"UID\" > 0 AND \"MessageID\" != '' ORDER BY \"IID\" LIMIT 1;"));
+        copy.addBindValue(destination);
+        copy.addBindValue(leaving->getMessageId());
+        if (!copy.exec()) {
+            return copy.lastError();
+        }
+        if (copy.next()) {
+            const qint64 there = copy.value(0).toLongLong();
+            if (const auto failed
+                = run(QStringLiteral("UPDATE \"Mails_OfflineChanges\" SET \"IID\" = ? WHERE \"IID\" = ?;"),
+                    { there, leaving->getIID() })) {
+                return failed;
+            }
+            if (const auto failed = run(QStringLiteral("UPDATE \"Mails\" SET \"ObjectState\" = ? WHERE \"IID\" = ?;"),
+                    { int(ObjectState::osChanged), there })) {
+                return failed;
+            }
+            MailDbProvider mails(m_database);
+            return mails.remove(leaving) ? std::nullopt : std::optional<QSqlError>(mails.lastError());
+        }
+        // Otherwise the row itself goes over, without a UID until the destination lists the copy.
+        wentOver = true;
+        return run(QStringLiteral("UPDATE \"Mails\" SET \"Mailbox\" = ?, \"UID\" = 0 WHERE \"IID\" = ?;"),
+            { destination, leaving->getIID() });
+    });
+    return done ? std::optional<bool>(wentOver) : std::nullopt;
+}
+
+bool MailboxReader::leaveFolder(
+    QSharedPointer<EMail> email, const std::function<std::optional<QSqlError>(const QSharedPointer<EMail>&)>& rowSteps)
+{
     QMutexLocker locker(&mutex());
     if (!email) {
         return false;
@@ -745,18 +839,13 @@ bool MailboxReader::localRemove(QSharedPointer<EMail> email)
         emitDbError(m_database.lastError());
         return false;
     }
-    MailDbProvider mails(m_database);
-    MailOfflineChangesDbProvider journal(m_database);
     const auto fail = [this](const QSqlError& failure) {
         m_database.rollback();
         emitDbError(failure);
         return false;
     };
-    if (!mails.remove(email)) {
-        return fail(mails.lastError());
-    }
-    if (!journal.deleteBy(email->getIID())) {
-        return fail(journal.lastError());
+    if (const std::optional<QSqlError> failure = rowSteps(email)) {
+        return fail(*failure);
     }
     // A message below the marks leaves a position that the older windows count.
     if (email->uid() <= folder()->getUidNext()) {

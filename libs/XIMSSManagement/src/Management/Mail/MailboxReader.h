@@ -15,10 +15,12 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QTimeZone>
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class MailDbProvider;
 template <typename Provider>
@@ -71,6 +73,16 @@ public:
     void setEndDt(const QDateTime& endDt);
     /// Deletes the message's row and its queued commands together and corrects the counters.
     bool localRemove(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// After the server moved the message to @p destination while later changes of it are still
+    /// queued: the queued change @p doneChange (the move) goes, and the message's row with its
+    /// later changes goes over to @p destination, without a UID until that folder lists the
+    /// copy (its reader merges them by Message-ID); when the destination's row of the copy is
+    /// there already, the later changes go to that row and this one goes. One transaction; the
+    /// counters as for localRemove(). True when the row went over (the caller hands it to the
+    /// destination's reader, addOfflineEmail()), false when it went to the copy's row, nothing
+    /// on a failure (reported).
+    std::optional<bool> handOver(
+        QSharedPointer<Kestrune::Mail::EMail> email, const QString& destination, qint64 doneChange);
     /// Registers a message made on this client (its row is stored already, state 1); it
     /// waits for its server copy with the same Message-ID.
     void addOfflineEmail(QSharedPointer<Kestrune::Mail::EMail> email);
@@ -135,6 +147,12 @@ private:
     void processMailFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onMailFolderBrowse(Transaction* transaction);
     void onDetailsRead(Transaction* transaction);
+    /// What localRemove() and handOver() share: @p rowSteps (the writes of the message's rows,
+    /// nothing or the error of the one that failed) with the counters, in one transaction.
+    bool leaveFolder(QSharedPointer<Kestrune::Mail::EMail> email,
+        const std::function<std::optional<QSqlError>(const QSharedPointer<Kestrune::Mail::EMail>&)>& rowSteps);
+    /// Whether the message has left the folder here, or a queued move or removal takes it out.
+    bool isLeavingFolder(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
     void updateEmailDetails(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<InMsg_FolderMessage> message);
     /// The oldest ended package or, when none is waiting, what has arrived so far (with the
     /// stored marks: an unfinished window moves no mark).
