@@ -230,9 +230,17 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
         }
         return false;
     };
+    // A file's rows after its upload wait for the upload's store (the upload goes on over HTTP
+    // before it stores the file): sent beside it, a rename named a file the server did not hold
+    // yet, was refused, and the user heard that another device had removed it.
+    QSet<const StorageBase*> uploading;
     for (const PendingRow& pending : replayOrder(dirRows, fileRows)) {
-        if ((!only.isEmpty() && !among(pending.entry)) || behindRename(pending.entry)) {
+        if ((!only.isEmpty() && !among(pending.entry)) || behindRename(pending.entry)
+            || uploading.contains(pending.entry.data())) {
             continue;
+        }
+        if (pending.row->command() == QLatin1String("upload") && OfflineJournal::isReplayable(*pending.row)) {
+            uploading.insert(pending.entry.data());
         }
         OfflineChangesDbProvider& journal = pending.dir ? *m_dirChanges : *m_fileChanges;
         StorageCommand* command = m_replay.prepare(pending.row, journal, pending.dir ? dirRules : fileRules);
