@@ -344,6 +344,11 @@ QFuture<Tasks::Task> TaskManagerBridge::fetchTask(const QString& mailbox, quint3
     return m_taskDbProvider->selectByMailboxAndUid(mailbox, static_cast<int>(uid));
 }
 
+QFuture<Tasks::Task> TaskManagerBridge::fetchTaskByOrigUid(const QString& mailbox, quint32 origUid)
+{
+    return m_taskDbProvider->selectByMailboxAndOrigUid(mailbox, origUid);
+}
+
 QFuture<Tasks::Task> TaskManagerBridge::storedCopy(const QString& mailbox, const QString& taskUid)
 {
     return m_taskDbProvider->selectFirstByObjectUidAndMailbox(taskUid, mailbox);

@@ -74,6 +74,7 @@ public:
     /// Every queued and failed action hears of it (ITaskOfflineAction::followStoredTask()).
     void taskStoredAt(const QString& mailbox, const QString& taskUid, quint32 uid) override;
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override;
+    QFuture<Tasks::Task> fetchTaskByOrigUid(const QString& mailbox, quint32 origUid) override;
     QFuture<Tasks::Task> storedCopy(const QString& mailbox, const QString& taskUid) override;
     /// Through the task manager's notices (FolderManager::error), on the manager's thread.
     void tell(const QString& title, const QString& text) override;

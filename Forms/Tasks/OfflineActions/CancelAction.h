@@ -27,7 +27,9 @@ public:
     const CancelActionPayload& payload() const { return m_payload; }
 
     /// A cancel that names no task (no list, no message UID or one beyond the server's range)
-    /// fails here with ObjectNotFound, without a request.
+    /// fails here with ObjectNotFound, without a request; one beyond the server's range that
+    /// carries the task's iCalendar UID (a task shown before the server had it) goes to the
+    /// list's copy of that task, and counts as done when the list holds none.
     /// A cancel the server refuses because the task is no longer there counts as done: a
     /// replay of a cancel that went through before a restart must not fail. When the list
     /// holds a later version of the task under another message UID, another device changed

@@ -68,6 +68,19 @@ void MoveAction::applyViewFirst()
             if (m_taskUid.isEmpty()) {
                 m_taskUid = m_moved->taskUid;
             }
+            return;
+        }
+        if (read.resultCount() == 0 && m_taskUid.isEmpty()) {
+            // Not under that message UID any more, nor shown: a queued edit of it went out
+            // before a restart and the list stores that version under a new message UID, which
+            // keeps the first one as its original UID. The edit, done, then tells the move the
+            // new UID (followStoredTask()).
+            whenFinished(this, m_host.fetchTaskByOrigUid(m_payload.sourceMailbox, m_payload.uid),
+                [this](QFuture<Tasks::Task> version) {
+                    if (version.resultCount() > 0 && m_taskUid.isEmpty()) {
+                        m_taskUid = version.result().taskUid;
+                    }
+                });
         }
     });
 }

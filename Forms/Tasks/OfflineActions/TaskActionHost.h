@@ -116,6 +116,12 @@ public:
         Q_UNUSED(title)
         Q_UNUSED(text)
     }
+    /// The stored task of a list whose original UID (that of its first version) is @p origUid;
+    /// fails with ObjectNotFound when there is none.
+    virtual QFuture<Tasks::Task> fetchTaskByOrigUid(const QString& mailbox, quint32 origUid)
+    {
+        return fetchTask(mailbox, origUid);
+    }
     /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
     virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)
     {
