@@ -341,6 +341,39 @@ private Q_SLOTS:
         nextStartSendsAndTellsNothing();
     }
 
+    // A new folder renamed offline; the client sent both, the server carried both out, and
+    // the client stopped before it heard either answer. The replay makes nothing again: made
+    // again under its first name, the folder stood beside the renamed one, the rename was
+    // refused and the user was told it failed.
+    void aNewFolderRenamedBeforeARestartIsNotMadeAgain()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            const auto fresh = storage->createFileDir(QStringLiteral("fresh"), nullptr);
+            QVERIFY(fresh);
+            storage->renameFile(fresh, QStringLiteral("fresh2"));
+            QCOMPARE(journal(m_session->databasePath()), (QStringList { "Dir|create|", "Dir|rename|fresh2" }));
+        }
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->files.insert(QStringLiteral("fresh2/"), XimssTest::StoredFile { QByteArray(), QDateTime() });
+        });
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        QCOMPARE(noticesOf(errors), QStringList());
+        QVERIFY(!changesSent().contains(QStringLiteral("fileDirCreate fresh")));
+        QVERIFY(serverPaths().contains(QStringLiteral("fresh2/")));
+        QVERIFY(!serverPaths().contains(QStringLiteral("fresh/")));
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("fresh2")));
+        QTRY_COMPARE(storage->findStorageFromRoot(QStringLiteral("fresh2"))->objectState(), ObjectState::osSynced);
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("fresh")));
+        nextStartSendsAndTellsNothing();
+    }
+
     // Of the rows waiting at a connection, a lasting refusal stays with its error and is not
     // sent (here it would even succeed now), an earlier session's store is dropped with a
     // warning, and the rest is replayed.

@@ -247,7 +247,18 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
         if (!command) {
             continue;
         }
-        if (pending.row->command() == QLatin1String("rename")) {
+        bool renamedLater = false;
+        if (auto* create = qobject_cast<StorageCommandCreateDir*>(command)) {
+            // A rename of the new folder waits for the creation, which asks first whether the
+            // rename went through already (StorageCommandCreateDir::setRenamedLater()).
+            for (const PendingRow& later : qAsConst(dirRows)) {
+                if (later.entry == pending.entry && later.row->command() == QLatin1String("rename")) {
+                    create->setRenamedLater(later.row->param());
+                    renamedLater = true;
+                }
+            }
+        }
+        if (pending.row->command() == QLatin1String("rename") || renamedLater) {
             renaming.append(pending.entry);
             // After the command's end (the lock is let go there), never inside it.
             connect(command, &AbstractCommand::finished, this, [this, entry = pending.entry.data()]() {
