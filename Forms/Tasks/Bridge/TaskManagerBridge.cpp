@@ -26,9 +26,9 @@
 
 #include <QDebug>
 #include <QFutureInterface>
-
 #include <QFutureWatcher>
 #include <QPointer>
+
 #include <limits>
 
 namespace TasksUi {
