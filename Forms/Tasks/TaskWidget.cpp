@@ -1074,7 +1074,7 @@ void TaskWidget::doTaskContextMenu()
     const QList<TaskItem> items = selectedItems();
     QList<Tasks::Task> tasks;
     for (const TaskItem& item : items) {
-        if (!item.task().isOrganizer || item.isLocal()) {
+        if (!item.task().isOrganizer) {
             return;
         }
         tasks << item.task();
@@ -1200,7 +1200,9 @@ void TaskWidget::doRemoveTasks(const QList<TaskItem>& items)
 
 void TaskWidget::doEditTask(const TaskItem& item)
 {
-    if (!item.task().isOrganizer || item.isLocal() || !currentBridge()) {
+    // A task made or changed offline is edited as the views show it: the edit is queued behind
+    // the change the server has not confirmed yet, as for events and cards.
+    if (!item.task().isOrganizer || !currentBridge()) {
         return;
     }
     m_services->composer()->setBridge(currentBridge());

@@ -2,7 +2,8 @@
 // ones): per module and scenario, the harness table's line (rounds, kills, lost, applied
 // twice, side effects twice, stuck, stale, hangs, notices), and beside it the floor: the
 // median time of an undisturbed round from the same start against the median of the
-// disturbed ones. The counts are what matter; they must all be 0.
+// disturbed ones, and below it the line of those undisturbed rounds (", no kill"). The counts
+// are what matter; they must all be 0.
 //
 //     bench_modulecrash [scale] [module...]
 //
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
             continue;
         }
         CrashTest::Tally total;
+        /// The floor's rounds: the same plan with no kill, which must end as clean.
+        CrashTest::Tally quietTotal;
         QVector<qint64> disturbed;
         QVector<qint64> floor;
         for (int round = 0; round < scenario.rounds; ++round) {
@@ -162,12 +165,16 @@ int main(int argc, char** argv)
                 timer.restart();
                 const CrashTest::Tally undisturbed = scenario.round(quiet);
                 floor << timer.elapsed();
-                total.problems << undisturbed.problems;
+                quietTotal.add(undisturbed);
+                for (const QString& problem : undisturbed.problems) {
+                    out << "  round " << round << ", no kill: " << problem << '\n';
+                }
             }
             out.flush();
         }
-        clean = clean && total.clean();
+        clean = clean && total.clean() && quietTotal.clean();
         out << total.row(scenario.name) << ' ' << median(floor) << " | " << median(disturbed) << " |\n";
+        out << quietTotal.row(scenario.name + QStringLiteral(", no kill")) << " | |\n";
         out.flush();
     }
     return clean ? 0 : 1;

@@ -25,8 +25,11 @@
 #include <LibAssertion/Assert.h>
 
 #include <QDebug>
+#include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QPointer>
+
+#include <limits>
 
 namespace TasksUi {
 
@@ -266,6 +269,26 @@ std::optional<Tasks::Task> TaskManagerBridge::listedTask(const QString& mailbox,
     return std::nullopt;
 }
 
+std::optional<Tasks::Task> TaskManagerBridge::shownTask(const QString& mailbox, quint32 uid) const
+{
+    for (const TaskItem& item : m_taskModel->taskItems()) {
+        if (item.mailbox() == mailbox && item.uid() == uid) {
+            return item.task();
+        }
+    }
+    return std::nullopt;
+}
+
+void TaskManagerBridge::taskStoredAt(const QString& mailbox, const QString& taskUid, quint32 uid)
+{
+    for (const auto& entry : m_userActions) {
+        entry.second->followStoredTask(mailbox, taskUid, uid);
+    }
+    for (const auto& entry : m_failedUserActions) {
+        entry.second->followStoredTask(mailbox, taskUid, uid);
+    }
+}
+
 // --- Settings ----------------------------------------------------------------------------------
 
 qint64 TaskManagerBridge::overdueCount() const
@@ -319,6 +342,11 @@ void TaskManagerBridge::onSettingsUpdated(const QString& mailbox)
 QFuture<Tasks::Task> TaskManagerBridge::fetchTask(const QString& mailbox, quint32 uid)
 {
     return m_taskDbProvider->selectByMailboxAndUid(mailbox, static_cast<int>(uid));
+}
+
+QFuture<Tasks::Task> TaskManagerBridge::fetchTaskByOrigUid(const QString& mailbox, quint32 origUid)
+{
+    return m_taskDbProvider->selectByMailboxAndOrigUid(mailbox, origUid);
 }
 
 QFuture<Tasks::Task> TaskManagerBridge::storedCopy(const QString& mailbox, const QString& taskUid)
@@ -751,7 +779,12 @@ QFuture<void> TaskManagerBridge::enqueue(Payload payload, ActionPolicy flags)
     }
     if (flags.testFlag(Execute)) {
         result = action->future();
+        const QString uuid = action->uuid();
+        const bool fresh = m_userActions.count(uuid) == 0;
         prepareUserAction(std::move(action));
+        if (fresh && m_userActions.count(uuid) > 0 && runningAction() != uuid) {
+            m_unsent.insert(uuid);
+        }
     }
     return result;
 }
@@ -764,7 +797,61 @@ QFuture<void> TaskManagerBridge::accept(AcceptActionPayload payload, ActionPolic
 
 QFuture<void> TaskManagerBridge::cancel(CancelActionPayload payload, ActionPolicy flags)
 {
+    if (flags.testFlag(Execute) && payload.uid > quint32(std::numeric_limits<int>::max())
+        && takeBackUnsent(payload.mailbox, payload.taskUid)) {
+        // A task the user made and removed before it went out: the server never hears of it.
+        QFutureInterface<void> done;
+        done.reportStarted();
+        done.reportFinished();
+        return done.future();
+    }
     return enqueue<CancelAction>(std::move(payload), flags);
+}
+
+bool TaskManagerBridge::takeBackUnsent(const QString& mailbox, const QString& taskUid)
+{
+    if (taskUid.isEmpty()) {
+        return false;
+    }
+    QVector<PublishAction*> publishes;
+    bool madeHere = false;
+    const auto ofTask = [&](const std::unique_ptr<ITaskOfflineAction>& action) { return action->taskKey() == taskUid; };
+    for (const auto& entry : m_failedUserActions) {
+        if (ofTask(entry.second)) {
+            return false; // one of them ran
+        }
+    }
+    for (const auto& entry : m_userActions) {
+        if (!ofTask(entry.second)) {
+            continue;
+        }
+        auto* publish = qobject_cast<PublishAction*>(entry.second.get());
+        if (!publish || publish->payload().mailbox != mailbox || !m_unsent.contains(entry.first)
+            || m_runningAction == publish) {
+            return false;
+        }
+        madeHere = madeHere || publish->isNewTask();
+        publishes.append(publish);
+    }
+    if (!madeHere) {
+        return false;
+    }
+    // The last one first: each puts back what the one before it showed.
+    const QVector<ITaskOfflineAction*> order = queueInUserOrder();
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        auto* publish = qobject_cast<PublishAction*>(*it);
+        if (!publishes.contains(publish)) {
+            continue;
+        }
+        const QString uuid = publish->uuid();
+        publish->infoln(QStringLiteral("The task was removed before it went out; it is not sent."), TASK_ACTION_LOC);
+        publish->revertViewFirst();
+        publish->removeFromDatabase();
+        m_unsent.remove(uuid);
+        // Finished clean: whoever waits for it hears it ended; the queue lets it go.
+        publish->finish();
+    }
+    return true;
 }
 
 QFuture<void> TaskManagerBridge::decline(DeclineActionPayload payload, ActionPolicy flags)
@@ -870,11 +957,32 @@ void TaskManagerBridge::execNextUserAction()
         ensureDefaultMailboxExists();
         return;
     }
+    // A later change of a task waits for the earlier one that failed on the way and runs
+    // again: it changes what that one makes (a cancel or a move of a task whose publish has
+    // not gone through). One refused for good has taken its change back already.
+    QSet<QString> waiting;
+    for (const auto& entry : m_failedUserActions) {
+        const QString key = entry.second->taskKey();
+        if (!key.isEmpty() && OfflineJournal::isReplayable(*entry.second->offlineChange())) {
+            waiting.insert(key);
+        }
+    }
     for (ITaskOfflineAction* next : queueInUserOrder()) {
+        if (next->future().isFinished()) {
+            continue; // taken back, its settling on its way
+        }
+        const QString key = next->taskKey();
+        if (!key.isEmpty() && waiting.contains(key)) {
+            continue;
+        }
         if (OfflineJournal::isReplayable(*next->offlineChange())) {
+            m_unsent.remove(next->uuid());
             m_runningAction = next;
             m_runningAction->exec();
             return;
+        }
+        if (!key.isEmpty()) {
+            waiting.insert(key);
         }
     }
 }

@@ -70,7 +70,11 @@ public:
     void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override;
     bool hasTask(const QString& mailbox, const QString& taskUid) const override;
     std::optional<Tasks::Task> listedTask(const QString& mailbox, const QString& taskUid) const override;
+    std::optional<Tasks::Task> shownTask(const QString& mailbox, quint32 uid) const override;
+    /// Every queued and failed action hears of it (ITaskOfflineAction::followStoredTask()).
+    void taskStoredAt(const QString& mailbox, const QString& taskUid, quint32 uid) override;
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override;
+    QFuture<Tasks::Task> fetchTaskByOrigUid(const QString& mailbox, quint32 origUid) override;
     QFuture<Tasks::Task> storedCopy(const QString& mailbox, const QString& taskUid) override;
     /// Through the task manager's notices (FolderManager::error), on the manager's thread.
     void tell(const QString& title, const QString& text) override;
@@ -127,6 +131,9 @@ public:
     // User actions: each is shown at once; SaveToDatabase keeps it for a restart, Execute
     // queues it and gives its future (otherwise a cancelled one).
     QFuture<void> accept(AcceptActionPayload payload, ActionPolicy flags = ActionPolicy(SaveToDatabase | Execute));
+    /// A cancel of a task made while offline whose publish (and every edit of it) was queued in
+    /// this run and has not gone out yet takes them back instead: nothing is sent, no row stays,
+    /// and the future is finished without a failure.
     QFuture<void> cancel(CancelActionPayload payload, ActionPolicy flags = ActionPolicy(SaveToDatabase | Execute));
     QFuture<void> decline(DeclineActionPayload payload, ActionPolicy flags = ActionPolicy(SaveToDatabase | Execute));
     QFuture<void> move(MoveActionPayload payload, ActionPolicy flags = ActionPolicy(SaveToDatabase | Execute));
@@ -137,7 +144,9 @@ public:
     QFuture<void> autoToggleCompletion(const Tasks::Task& task);
 
     /// The uuids of the queued actions, in the order they will run: the order the user made
-    /// them (restored actions after a restart in the order they were read back).
+    /// them (restored actions after a restart in the order they were read back). An action of a
+    /// task whose earlier action failed waits until that one is done (it runs again after the
+    /// next synchronisation, or at the next start).
     QStringList queuedActions() const;
     /// The uuids of the actions that failed and wait for a retry or the next start.
     QStringList failedActions() const;
@@ -181,6 +190,9 @@ private:
     /// The queued actions by their rows' keys (OfflineJournal::sortInUserOrder).
     QVector<ITaskOfflineAction*> queueInUserOrder() const;
     void removeUserAction(const QString& uuid);
+    /// Takes back the queued publishes of the new task @p taskUid of @p mailbox and its edits,
+    /// when all were made in this run and none has run; false (nothing changed) otherwise.
+    bool takeBackUnsent(const QString& mailbox, const QString& taskUid);
     /// A stored action's payload, the record its journal row rebuilds the action from.
     using StoredAction = std::variant<AcceptActionPayload, CancelActionPayload, DeclineActionPayload, MoveActionPayload,
         PublishActionPayload>;
@@ -214,6 +226,9 @@ private:
     /// The last key handed to a queued action's row.
     int m_lastQueueKey = 0;
     std::map<QString, std::unique_ptr<ITaskOfflineAction>> m_failedUserActions;
+    /// The queued actions made by the user in this run that have not run yet (not restored
+    /// ones: an earlier run may have sent those).
+    QSet<QString> m_unsent;
     /// The journal engine's registry of the stored actions, by action name.
     OfflineChangeReplay<StoredAction, ITaskOfflineAction> m_storedActions;
     QList<std::function<bool(const Tasks::Task&)>> m_preAddOrUpdateCallbacks;

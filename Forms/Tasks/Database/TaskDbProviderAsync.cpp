@@ -143,6 +143,21 @@ QFuture<Tasks::Task> TaskDbProviderAsync::selectByMailboxAndUid(const QString& m
     });
 }
 
+QFuture<Tasks::Task> TaskDbProviderAsync::selectByMailboxAndOrigUid(const QString& mailbox, quint32 origUid) const
+{
+    return RunOnPool(m_pool, [state = m_state, mailbox, origUid]() {
+        if (!state->ready()) {
+            throw ObjectNotFound();
+        }
+        for (const auto& row : state->tasks->selectByMailbox(mailbox)) {
+            if (row && row->origUid == origUid) {
+                return state->single(row);
+            }
+        }
+        throw ObjectNotFound();
+    });
+}
+
 QFuture<Tasks::Task> TaskDbProviderAsync::selectFirstByObjectUid(const QString& taskUid) const
 {
     return RunOnPool(m_pool, [state = m_state, taskUid]() {

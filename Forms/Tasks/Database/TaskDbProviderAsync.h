@@ -48,6 +48,9 @@ public:
     QFuture<QList<Tasks::Task>> selectByMailbox(const QString& mailbox) const;
     /// The task of that list and message UID; fails with ObjectNotFound when there is none.
     QFuture<Tasks::Task> selectByMailboxAndUid(const QString& mailbox, int uid) const;
+    /// The task of that list whose original UID (ORIGUID: the message UID of its first
+    /// version, kept by its later ones) is @p origUid; fails with ObjectNotFound.
+    QFuture<Tasks::Task> selectByMailboxAndOrigUid(const QString& mailbox, quint32 origUid) const;
     /// The first task with that iCalendar UID in any list; fails with ObjectNotFound.
     QFuture<Tasks::Task> selectFirstByObjectUid(const QString& taskUid) const;
     /// The first task with that iCalendar UID in the list; fails with ObjectNotFound.

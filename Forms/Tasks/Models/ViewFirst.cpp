@@ -4,14 +4,16 @@ namespace TasksUi {
 
 namespace {
 
-/// The row that shows @p item as it was put in: same list, iCalendar UID and message UID,
-/// still marked local.
+/// The row that shows @p item as it was put in: same list, iCalendar UID and message UIDs,
+/// still marked local. (An edit of a task shows under the task's message UID, with an
+/// original UID of its own.)
 bool ShowsItem(const TaskListModel& model, const TaskItem& item)
 {
     const QString mailbox = item.mailbox();
     for (const TaskItem& held : model.taskItems()) {
         if (held.isLocal() && held.itemUid() == item.itemUid() && held.uid() == item.uid()
-            && held.projectItem() == item.projectItem() && held.mailbox() == mailbox) {
+            && held.task().origUid == item.task().origUid && held.projectItem() == item.projectItem()
+            && held.mailbox() == mailbox) {
             return true;
         }
     }
@@ -53,7 +55,7 @@ void AddViewFirst::revert()
     }
     m_added = false;
     if (ShowsItem(m_model, m_item)) {
-        m_model.removeByUid(m_item.mailbox(), m_item.uid());
+        m_model.takeByOrigUid(m_item.mailbox(), m_item.task().origUid);
     }
 }
 
@@ -88,7 +90,7 @@ void ExchangeViewFirst::revert()
         // The version exchanged was itself one shown before the server had it (a task made
         // offline and edited again): the server's copy is in the list meanwhile, and putting
         // the earlier local one back would show the task twice.
-        m_model.takeByUid(m_shown->mailbox(), m_shown->uid());
+        m_model.takeByOrigUid(m_shown->mailbox(), m_shown->task().origUid);
         return;
     }
     m_model.exchange(m_item);

@@ -59,9 +59,27 @@ void CancelAction::fail(const QException& error)
     finish();
 }
 
+void CancelAction::followStoredTask(const QString& mailbox, const QString& taskUid, quint32 uid)
+{
+    if (mailbox != m_payload.mailbox || taskUid.isEmpty() || taskUid != m_payload.taskUid || uid == m_payload.uid
+        || uid == 0) {
+        return;
+    }
+    infoln(QStringLiteral("The task is stored under message UID %1 now.").arg(uid), TASK_ACTION_LOC);
+    m_payload.uid = uid;
+    saveToDatabase();
+}
+
 void CancelAction::exec()
 {
     infoln(QStringLiteral("Executing..."), TASK_ACTION_LOC);
+    if (!m_payload.mailbox.isEmpty() && m_payload.uid > quint32(std::numeric_limits<int>::max())
+        && !m_payload.taskUid.isEmpty()) {
+        // A task shown before the server had it, whose publish did not tell this cancel where
+        // the server stored it: the list's copy says.
+        resolveShownTask();
+        return;
+    }
     if (m_payload.mailbox.isEmpty() || m_payload.uid == 0 || m_payload.uid > quint32(std::numeric_limits<int>::max())) {
         warnln(QStringLiteral("The cancel names no task; nothing is sent."), TASK_ACTION_LOC);
         fail(ObjectNotFound());
@@ -100,6 +118,36 @@ void CancelAction::exec()
         }
     });
     watcher->setFuture(run);
+}
+
+void CancelAction::resolveShownTask()
+{
+    // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.
+    auto* read = new QFutureWatcher<Tasks::Task>(this);
+    connect(read, &QFutureWatcherBase::finished, this, [this, read]() {
+        read->deleteLater();
+        const QFuture<Tasks::Task> copy = read->future();
+        if (copy.resultCount() > 0 && copy.result().uid != 0
+            && copy.result().uid <= quint32(std::numeric_limits<int>::max())) {
+            followStoredTask(m_payload.mailbox, m_payload.taskUid, copy.result().uid);
+            exec();
+            return;
+        }
+        try {
+            QFuture<Tasks::Task>(copy).waitForFinished();
+        } catch (const ObjectNotFound&) {
+            // Never stored there: nothing to remove.
+            infoln(QStringLiteral("The task never reached the server; nothing is sent."), TASK_ACTION_LOC);
+            removeFromDatabase();
+            finish();
+            return;
+        } catch (const QException& error) {
+            fail(error);
+            return;
+        }
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarCancel"))));
+    });
+    read->setFuture(m_host.storedCopy(m_payload.mailbox, m_payload.taskUid));
 }
 
 void CancelAction::checkListedCopy()

@@ -27,7 +27,9 @@ public:
     const CancelActionPayload& payload() const { return m_payload; }
 
     /// A cancel that names no task (no list, no message UID or one beyond the server's range)
-    /// fails here with ObjectNotFound, without a request.
+    /// fails here with ObjectNotFound, without a request; one beyond the server's range that
+    /// carries the task's iCalendar UID (a task shown before the server had it) goes to the
+    /// list's copy of that task, and counts as done when the list holds none.
     /// A cancel the server refuses because the task is no longer there counts as done: a
     /// replay of a cancel that went through before a restart must not fail. When the list
     /// holds a later version of the task under another message UID, another device changed
@@ -37,6 +39,11 @@ public:
     /// server no longer has (not read since), the cancel fails once in a way that runs it again
     /// after the next listing, which tells the two cases apart.
     void exec() override;
+    /// The iCalendar UID of the task (empty in rows stored before it was kept).
+    QString taskKey() const override { return m_payload.taskUid; }
+    /// A cancel of a task shown before the server had it (or of an edit the server stores as a
+    /// new message) goes to the message the server stored the task in.
+    void followStoredTask(const QString& mailbox, const QString& taskUid, quint32 uid) override;
     void cancel() override;
     void applyViewFirst() override;
     void saveToDatabase() override;
@@ -47,6 +54,9 @@ private:
     void fail(const QException& error);
     /// After a "not found": done, or another device's version kept (see exec()).
     void checkListedCopy();
+    /// A cancel of a task shown under a local UID: sent to the list's copy of the task, or done
+    /// when the list holds none (it never reached the server).
+    void resolveShownTask();
 
     TaskActionHost& m_host;
     CancelActionPayload m_payload;

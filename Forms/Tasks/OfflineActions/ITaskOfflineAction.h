@@ -83,6 +83,19 @@ public:
     /// Takes back the effect applyViewFirst() showed, if it is still shown.
     void revertViewFirst();
 
+    /// The iCalendar UID of the task the action changes, when a later change of the same task
+    /// must wait for it (see TaskManagerBridge); empty for one that no other change follows.
+    virtual QString taskKey() const { return QString(); }
+    /// The task @p taskUid of @p mailbox is stored under the message UID @p uid now (an earlier
+    /// publish of it is done): an action that names the task by message UID names it by this
+    /// one and keeps it in its row. Nothing for the others.
+    virtual void followStoredTask(const QString& mailbox, const QString& taskUid, quint32 uid)
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(taskUid)
+        Q_UNUSED(uid)
+    }
+
     /// "[<action name> (<uuid>)]: <text>" at the four levels.
     void dbgln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
     void infoln(const QString& text, Kestrune::LoggerSourceLoc loc) const;

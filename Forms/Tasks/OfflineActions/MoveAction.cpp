@@ -5,6 +5,8 @@
 #include <QFutureWatcher>
 #include <QUuid>
 
+#include <limits>
+
 namespace TasksUi {
 
 namespace {
@@ -51,14 +53,55 @@ void MoveAction::cancel()
 
 void MoveAction::applyViewFirst()
 {
+    // The task as the views show it, when the server does not have it yet (a task made
+    // offline) or has an older version (an edit still queued): which task it is shows only
+    // there until that change is done.
+    if (const std::optional<Tasks::Task> shown = m_host.shownTask(m_payload.sourceMailbox, m_payload.uid)) {
+        m_taskUid = shown->taskUid;
+    }
     // The views change only when the move runs, but the task is read now, as the user moved
     // it: a first run after a listing that brought another device's version of it (stored
     // under a new message UID) then knows which task it was, as a run after an earlier one does.
     whenFinished(this, m_host.fetchTask(m_payload.sourceMailbox, m_payload.uid), [this](QFuture<Tasks::Task> read) {
         if (read.resultCount() > 0 && !m_moved) {
             m_moved = read.result();
+            if (m_taskUid.isEmpty()) {
+                m_taskUid = m_moved->taskUid;
+            }
+            return;
+        }
+        if (read.resultCount() == 0 && m_taskUid.isEmpty()) {
+            // Not under that message UID any more, nor shown: a queued edit of it went out
+            // before a restart and the list stores that version under a new message UID, which
+            // keeps the first one as its original UID. The edit, done, then tells the move the
+            // new UID (followStoredTask()).
+            whenFinished(this, m_host.fetchTaskByOrigUid(m_payload.sourceMailbox, m_payload.uid),
+                [this](QFuture<Tasks::Task> version) {
+                    if (version.resultCount() > 0 && m_taskUid.isEmpty()) {
+                        m_taskUid = version.result().taskUid;
+                    }
+                });
         }
     });
+}
+
+QString MoveAction::taskKey() const
+{
+    return m_taskUid;
+}
+
+void MoveAction::followStoredTask(const QString& mailbox, const QString& taskUid, quint32 uid)
+{
+    if (mailbox != m_payload.sourceMailbox || taskUid.isEmpty() || taskUid != m_taskUid || uid == m_payload.uid
+        || uid == 0) {
+        return;
+    }
+    infoln(QStringLiteral("The task is stored under message UID %1 now.").arg(uid), TASK_ACTION_LOC);
+    m_payload.uid = uid;
+    if (m_moved) {
+        m_moved->uid = uid;
+    }
+    saveToDatabase();
 }
 
 void MoveAction::saveToDatabase()
@@ -97,6 +140,12 @@ void MoveAction::exec()
                 finish();
                 return;
             }
+            if (m_payload.uid > quint32(std::numeric_limits<int>::max()) && !m_taskUid.isEmpty()) {
+                // A task shown before the server had it, whose publish did not tell the move
+                // where the server stored it: the list's copy says.
+                moveStoredCopy();
+                return;
+            }
             if (m_moved) {
                 // The task was read when the move was made or by an earlier run, and it is no
                 // longer under its message UID: another device changed or removed it meanwhile.
@@ -114,6 +163,34 @@ void MoveAction::exec()
             return;
         }
         runSteps(read.result());
+    });
+}
+
+void MoveAction::moveStoredCopy()
+{
+    whenFinished(this, m_host.storedCopy(m_payload.sourceMailbox, m_taskUid), [this](QFuture<Tasks::Task> read) {
+        if (read.resultCount() > 0 && read.result().uid != 0
+            && read.result().uid <= quint32(std::numeric_limits<int>::max())) {
+            followStoredTask(m_payload.sourceMailbox, m_taskUid, read.result().uid);
+            runSteps(read.result());
+            return;
+        }
+        try {
+            read.waitForFinished();
+        } catch (const ObjectNotFound&) {
+            // Never stored there: there is nothing to move.
+            infoln(QStringLiteral("The task never reached the server; nothing is moved."), TASK_ACTION_LOC);
+            removeFromDatabase();
+            finish();
+            return;
+        } catch (const QException& error) {
+            setException(error);
+            finish();
+            return;
+        }
+        critln(QStringLiteral("Failed to fetch task!"), TASK_ACTION_LOC);
+        setException(ObjectNotFound());
+        finish();
     });
 }
 

@@ -34,6 +34,10 @@ public:
     /// removed on another device: the move is dropped, its row goes and the user is told,
     /// naming both versions.
     void exec() override;
+    QString taskKey() const override;
+    /// A move of a task shown before the server had it (or of an edit the server stores as a
+    /// new message) moves the message the server stored the task in.
+    void followStoredTask(const QString& mailbox, const QString& taskUid, quint32 uid) override;
     void cancel() override;
     void applyViewFirst() override;
     void saveToDatabase() override;
@@ -43,6 +47,9 @@ private:
     void runSteps(const Tasks::Task& task);
     void runCancel();
     void checkStoredCopy();
+    /// The move of a task shown under a local UID: the list's copy moves, or nothing when the
+    /// list holds none.
+    void moveStoredCopy();
     void fail(const QString& line, const QFuture<void>& outcome);
 
     TaskActionHost& m_host;
@@ -51,6 +58,8 @@ private:
     std::unique_ptr<CancelAction> m_cancel;
     /// The task as the move's making or an earlier run read it from the source list.
     std::optional<Tasks::Task> m_moved;
+    /// The iCalendar UID of the task moved, as the views showed it when the move was made.
+    QString m_taskUid;
     std::shared_ptr<MoveActionDbProviderAsync> m_table;
 };
 

@@ -29,6 +29,20 @@ qint64 NextUid()
     return --counter;
 }
 
+/// The message UID a new task shows under until the server has it: negative as a signed
+/// 32-bit number (no server UID is), and the same in every run of the action @p uuid, so that
+/// a change the user made of the shown task, stored and read back after a restart, still names
+/// it (FNV-1a of the uuid's text).
+quint32 LocalUidOf(const QString& uuid)
+{
+    quint32 hash = 2166136261u;
+    for (const char byte : uuid.toUtf8()) {
+        hash = (hash ^ quint8(byte)) * 16777619u;
+    }
+    // Top bit set; never the all-ones value.
+    return 0x80000000u | (hash % 0x7fffffffu);
+}
+
 } // namespace
 
 std::optional<Kestrune::Mail::MimeCollection> PublishAction::PayloadFilesToMimeCollection(
@@ -104,14 +118,20 @@ void PublishAction::makeTaskObjectFromPayload()
 {
     Tasks::Task task;
     task.mailbox = m_payload.mailbox;
-    const auto local = quint32(qint32(NextUid() & 0xffffffff));
-    task.uid = local;
-    task.origUid = local;
     if (m_payload.isEdit()) {
         task.taskUid = *m_payload.itemUid;
         task.sequence = m_payload.sequence;
+        // The edited version shows under the message UID of the task it replaces (the server's,
+        // or the one a new task shows under until the server has it), so that what the user
+        // does next with the shown task (a removal, a move) names that task. Under a UID of its
+        // own it named no task: the cancel refused it, the move could not read it.
+        const std::optional<Tasks::Task> listed = m_host.listedTask(m_payload.mailbox, task.taskUid);
+        task.uid = listed ? listed->uid : quint32(qint32(NextUid() & 0xffffffff));
+        task.origUid = quint32(qint32(NextUid() & 0xffffffff));
     } else {
         task.taskUid = NewTaskUid(m_host, m_payload.uuid);
+        task.uid = LocalUidOf(m_payload.uuid);
+        task.origUid = task.uid;
     }
     if (m_payload.deadline) {
         task.endAt = *m_payload.deadline;
@@ -232,7 +252,7 @@ void PublishAction::onStoredCopy(const QFuture<Tasks::Task>& copy)
     }
     if (carriesThisEdit(stored)) {
         infoln(QStringLiteral("The list holds this edit already; it is not sent again."), TASK_ACTION_LOC);
-        complete();
+        complete(stored.uid);
         return;
     }
     infoln(QStringLiteral("Another device changed the task; the edit is not sent."), TASK_ACTION_LOC);
@@ -363,7 +383,7 @@ void PublishAction::submit()
         if (!outcome.isCanceled()) {
             m_waiting = true;
             if (m_arrived) {
-                complete();
+                complete(m_arrivedUid);
             }
             return;
         }
@@ -378,10 +398,14 @@ void PublishAction::submit()
     watcher->setFuture(run);
 }
 
-void PublishAction::complete()
+void PublishAction::complete(quint32 storedUid)
 {
     dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
     revertViewFirst();
+    // The changes of the task waiting behind this one name what the server made; their rows
+    // are written before this one's goes (one pool thread, in order), so a restart in between
+    // finds either this row or theirs renamed.
+    m_host.taskStoredAt(m_payload.mailbox, m_task.taskUid, storedUid);
     removeFromDatabase();
     if (m_payload.isEdit()) {
         m_host.removeIgnoredTaskUid(m_task.taskUid);
@@ -413,8 +437,9 @@ void PublishAction::registerCallback(int run)
             return false;
         }
         self->m_arrived = true;
+        self->m_arrivedUid = arriving.uid;
         if (self->m_waiting) {
-            self->complete();
+            self->complete(arriving.uid);
         }
         return true;
     });

@@ -46,6 +46,9 @@ public:
 
     /// The run has ended at the server and the action waits for the server's copy of the task.
     bool awaitsServerCopy() const { return m_waiting && !future().isFinished(); }
+    QString taskKey() const override { return m_task.taskUid; }
+    /// Whether the action publishes a new task (not an edit).
+    bool isNewTask() const { return !m_payload.isEdit(); }
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
@@ -76,8 +79,8 @@ private:
     void submit();
     /// Watches for the server's copy of the task during run @p run and after it.
     void registerCallback(int run);
-    /// The server's copy is back: the action is done.
-    void complete();
+    /// The server's copy is back, stored under @p storedUid: the action is done.
+    void complete(quint32 storedUid);
     void fail(const QException& error);
 
     TaskActionHost& m_host;
@@ -85,6 +88,8 @@ private:
     int m_runId = 0;
     /// The server's copy came back during the current run.
     bool m_arrived = false;
+    /// The message UID the server's copy arrived under.
+    quint32 m_arrivedUid = 0;
     /// The current run has ended and waits for the server's copy.
     bool m_waiting = false;
     PublishActionPayload m_payload;

@@ -78,6 +78,23 @@ public:
         Q_UNUSED(taskUid)
         return std::nullopt;
     }
+    /// The task of @p mailbox with the message UID @p uid as the views show it, a change the
+    /// server has not confirmed yet included; nothing when they show none.
+    virtual std::optional<Tasks::Task> shownTask(const QString& mailbox, quint32 uid) const
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(uid)
+        return std::nullopt;
+    }
+    /// A publish of the task @p taskUid of @p mailbox is done: the server holds it under the
+    /// message UID @p uid. The changes of that task made after the publish, which name it by the
+    /// UID the views showed, name it by this one from now on (their rows too).
+    virtual void taskStoredAt(const QString& mailbox, const QString& taskUid, quint32 uid)
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(taskUid)
+        Q_UNUSED(uid)
+    }
     /// The server's copy of the task of @p mailbox with the iCalendar UID @p taskUid, as the
     /// list's last synchronisation stored it: fails with ObjectNotFound when the list holds
     /// none; cancelled without a failure when the host cannot tell (the change then goes out
@@ -98,6 +115,12 @@ public:
     {
         Q_UNUSED(title)
         Q_UNUSED(text)
+    }
+    /// The stored task of a list whose original UID (that of its first version) is @p origUid;
+    /// fails with ObjectNotFound when there is none.
+    virtual QFuture<Tasks::Task> fetchTaskByOrigUid(const QString& mailbox, quint32 origUid)
+    {
+        return fetchTask(mailbox, origUid);
     }
     /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
     virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)

@@ -467,6 +467,155 @@ private Q_SLOTS:
         QVERIFY(rows.result().isEmpty());
     }
 
+    // Offline, the user changes a task again through what the list shows of an earlier change
+    // the server has not seen: a new task deleted, or edited and moved; an edited one deleted or
+    // moved. The later change names the task the earlier one made: online, the server holds
+    // what the user asked for, nothing fails, no row stays, and nobody is told of another
+    // device. A new task deleted before it went out is never sent.
+    void aChangeOfATaskMadeOrEditedOfflineFollowsTheEarlierChange_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("inList");
+        QTest::addColumn<QStringList>("inWork");
+        QTest::newRow("made, then deleted") << true << "delete" << QStringList() << QStringList();
+        QTest::newRow("made and edited, then moved") << true << "move" << QStringList() << QStringList { "Second" };
+        QTest::newRow("edited, then deleted") << false << "delete" << QStringList() << QStringList();
+        QTest::newRow("edited, then moved") << false << "move" << QStringList() << QStringList { "Second" };
+    }
+    void aChangeOfATaskMadeOrEditedOfflineFollowsTheEarlierChange()
+    {
+        QFETCH(bool, made);
+        QFETCH(QString, then);
+        QFETCH(QStringList, inList);
+        QFETCH(QStringList, inWork);
+        if (!made) {
+            put(vtodo(QStringLiteral("t"), QStringLiteral("First"), QStringLiteral("<sequence>0</sequence>")));
+        }
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Work"));
+        });
+        {
+            auto first = syncedRun(made ? 0 : 1);
+            QVERIFY(first);
+        }
+        auto client = run();
+        client->makeBridge();
+        TaskManagerBridge& bridge = *client->bridge;
+        QSignalSpy notices(client->manager, &FolderManager::error);
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.flatProjectModel()->projectItem(QStringLiteral("Work")), 10000);
+        QList<QFuture<void>> changes;
+        if (made) {
+            PublishActionPayload payload;
+            payload.mailbox = List;
+            payload.subject = QStringLiteral("First");
+            payload.organizer = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice"));
+            changes << bridge.publish(payload);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "First" }, 10000);
+        if (!made || then == QLatin1String("move")) {
+            // The edit starts from the task as the list shows it, as the editor's does.
+            PublishActionPayload edit
+                = PublishActionPayload::ConstructForEdit(bridge.taskModel()->taskItems().first().task());
+            edit.mailbox = List;
+            edit.subject = QStringLiteral("Second");
+            changes << bridge.publish(edit);
+            QCOMPARE(client->subjects(), QStringList { "Second" });
+        }
+        // What the user does next starts from the task as the list shows it, as the page's does.
+        const Tasks::Task shown = bridge.taskModel()->taskItems().first().task();
+        changes << (then == QLatin1String("delete")
+                ? bridge.autoRemoveTask(shown)
+                : bridge.move(MoveActionPayload { QString(), List, QStringLiteral("Work"), shown.uid }));
+        QVERIFY(calendarSteps().isEmpty());
+
+        QVERIFY(client->signIn());
+        for (const QFuture<void>& change : qAsConst(changes)) {
+            QTRY_VERIFY_WITH_TIMEOUT(change.isFinished(), 15000);
+            QCOMPARE(failure(change), QString());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(List), inList, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(QStringLiteral("Work")), inWork, 10000);
+        if (made && then == QLatin1String("delete")) {
+            QCOMPARE(calendarSteps(), QStringList());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), inList + inWork, 10000);
+        QVERIFY(bridge.failedActions().isEmpty());
+        QCOMPARE(notices.count(), 0);
+        int rows = 0;
+        const auto count = [&](auto table) {
+            auto select = table->select();
+            QTRY_VERIFY_WITH_TIMEOUT(select.isFinished(), 10000);
+            rows += select.result().size();
+        };
+        count(bridge.publishActionDatabaseProvider().lock());
+        count(bridge.cancelActionDatabaseProvider().lock());
+        count(bridge.moveActionDatabaseProvider().lock());
+        QCOMPARE(rows, 0);
+    }
+
+    // A task edited and then moved offline, both stored; the client stopped after the server
+    // had taken the edit and before the edit ended, and the next start read the list, which
+    // holds the edited task under a new message UID before the two run again. The edit counts
+    // as done and the move moves the edited task: the move, naming the task's first message
+    // UID, learns where the edit went.
+    void aMoveBehindAnEditTheServerTookBeforeARestartMovesTheEditedTask()
+    {
+        const int uid
+            = put(vtodo(QStringLiteral("t"), QStringLiteral("First"), QStringLiteral("<sequence>0</sequence>")));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Work"));
+        });
+        {
+            auto first = syncedRun(1);
+            QVERIFY(first);
+        }
+        const auto stored = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase);
+        {
+            auto offline = run();
+            offline->makeBridge();
+            TaskManagerBridge& bridge = *offline->bridge;
+            QTRY_COMPARE_WITH_TIMEOUT(offline->subjects(), QStringList { "First" }, 10000);
+            PublishActionPayload edit
+                = PublishActionPayload::ConstructForEdit(bridge.taskModel()->taskItems().first().task());
+            edit.uuid = QStringLiteral("a-edit");
+            edit.mailbox = List;
+            edit.subject = QStringLiteral("Second");
+            bridge.publish(edit, stored);
+            const Tasks::Task shown = bridge.taskModel()->taskItems().first().task();
+            QCOMPARE(shown.uid, quint32(uid));
+            bridge.move(
+                MoveActionPayload { QStringLiteral("b-move"), List, QStringLiteral("Work"), shown.uid }, stored);
+            QFuture<QList<MoveActionPayload>> rows = bridge.moveActionDatabaseProvider().lock()->select();
+            QTRY_VERIFY_WITH_TIMEOUT(rows.isFinished(), 10000);
+            QCOMPARE(rows.result().size(), 1);
+        }
+        // The edit as the server took it (a new message of the same object), and a start that
+        // read the list before it stopped again.
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::putTask(state, QStringLiteral("alice"), List,
+                vtodo(QStringLiteral("t"), QStringLiteral("Second"), QStringLiteral("<sequence>1</sequence>")), uid);
+        });
+        {
+            auto reader = run();
+            QSignalSpy finished(reader->manager, &Tasks::TaskManager::syncFinished);
+            QVERIFY(reader->signIn());
+            QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 2, 10000);
+        }
+
+        auto client = run();
+        client->makeBridge();
+        TaskManagerBridge& bridge = *client->bridge;
+        QSignalSpy notices(client->manager, &FolderManager::error);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(QStringLiteral("Work")), QStringList { "Second" }, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(List), QStringList(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.queuedActions().isEmpty() && bridge.runningAction().isEmpty(), 15000);
+        QVERIFY(bridge.failedActions().isEmpty());
+        QCOMPARE(notices.count(), 0);
+        QVERIFY(requests(QStringLiteral("calendarPublish"), QStringLiteral("calendar")).size() == 1);
+    }
+
     // Two devices of one account: the other device changed a task while this one was away,
     // and this one, offline and not yet told, removed or moved the version it knew. Once the
     // list is read the change is not carried out: the other device's version stays, the row

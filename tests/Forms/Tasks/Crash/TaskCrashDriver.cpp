@@ -146,14 +146,29 @@ private:
     }
     std::optional<Tasks::Task> seeded(int n) const { return shown(TaskCrashPlan::seededUid(n)); }
 
+    /// The removal of @p task by its organiser, as the task page's deletion makes it
+    /// (TaskManagerBridge::autoRemoveTask), under the plan's @p uuid.
+    static CancelActionPayload removal(const QString& uuid, const Tasks::Task& task)
+    {
+        CancelActionPayload payload;
+        payload.uuid = uuid;
+        payload.mailbox = task.mailbox;
+        payload.uid = task.uid;
+        payload.sendRequests = true;
+        payload.taskUid = task.taskUid;
+        payload.sequence = task.sequence;
+        return payload;
+    }
+
     void queuePlan()
     {
         using namespace TaskCrashPlan;
         // The tasks of the kept actions are hidden by their changes; the others must be read.
         for (int step = 0; step < Actions; ++step) {
             const Kind kind = kindOf(step);
-            if (kind != Kind::Publish && kind != Kind::EditNew && !m_kept.contains(uuidOf(step))
-                && !seeded(seededOf(step))) {
+            const bool ofNew
+                = kind == Kind::Publish || kind == Kind::EditNew || kind == Kind::RemoveNew || kind == Kind::MoveNew;
+            if (!ofNew && !m_kept.contains(uuidOf(step)) && !seeded(seededOf(step))) {
                 return; // not read yet
             }
         }
@@ -189,8 +204,28 @@ private:
                 m_bridge->publish(std::move(payload), stored);
                 continue;
             }
+            if (kindOf(step) == Kind::RemoveNew || kindOf(step) == Kind::MoveNew) {
+                // The new task as the list shows it (made, and for a move edited, offline).
+                const std::optional<Tasks::Task> made
+                    = shown(PublishAction::NewTaskUid(*m_bridge, uuidOf(newOf(step))));
+                if (!made) {
+                    say(QStringLiteral("NOTICE the new task of %1 is not shown").arg(uuidOf(newOf(step))));
+                    continue;
+                }
+                if (kindOf(step) == Kind::RemoveNew) {
+                    m_bridge->cancel(removal(uuid, *made), stored);
+                } else {
+                    m_bridge->move(MoveActionPayload { uuid, List, Target, made->uid }, stored);
+                }
+                continue;
+            }
             const int n = seededOf(step);
-            const Tasks::Task task = *seeded(n);
+            const std::optional<Tasks::Task> shownTask = seeded(n);
+            if (!shownTask) {
+                say(QStringLiteral("NOTICE the task %1 is not shown").arg(seededUid(n)));
+                continue;
+            }
+            const Tasks::Task task = *shownTask;
             switch (kindOf(step)) {
             case Kind::Edit: {
                 PublishActionPayload payload = PublishActionPayload::ConstructForEdit(task);
@@ -225,8 +260,17 @@ private:
                 m_bridge->accept(std::move(payload), stored);
                 break;
             }
+            case Kind::RemoveEdited:
+                // The edited task as the list shows it: the user deletes what the edit shows.
+                m_bridge->cancel(removal(uuid, task), stored);
+                break;
+            case Kind::MoveEdited:
+                m_bridge->move(MoveActionPayload { uuid, List, Target, task.uid }, stored);
+                break;
             case Kind::Publish:
             case Kind::EditNew:
+            case Kind::RemoveNew:
+            case Kind::MoveNew:
                 break;
             }
         }

@@ -27,7 +27,7 @@ using namespace TaskCrashPlan;
 /// A seeded task's stored text: alice's own, or bob's with alice assigned.
 inline QString seededXml(int n)
 {
-    if (n >= FirstOfBob) {
+    if (ofBob(n)) {
         return QStringLiteral("<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"><vtodo>"
                               "<uid>%1</uid><sequence>0</sequence><organizer CN=\"Bob Example\">"
                               "MAILTO:bob@example.test</organizer><attendee CN=\"Alice Example\" "
@@ -48,27 +48,47 @@ inline QStringList expectedIn(const QString& list)
     QStringList inList;
     QStringList inTarget;
     for (int step = 0; step < Actions; ++step) {
-        const int n = step < 30 || step >= FirstEditOfNew ? -1 : seededOf(step);
         switch (kindOf(step)) {
         case Kind::Publish:
-            // A new task edited again before it went out has the edit's subject.
-            inList << uuidOf(step) + QStringLiteral(" New ") + two(step)
-                    + (editedAgain(step) ? QStringLiteral(", edited") : QString());
+            switch (fateOf(step)) {
+            case Fate::Kept:
+                inList << uuidOf(step) + QStringLiteral(" New ") + two(step);
+                break;
+            case Fate::Edited:
+                // Edited again before it went out: the edit's subject.
+                inList << uuidOf(step) + QStringLiteral(" New ") + two(step) + QStringLiteral(", edited");
+                break;
+            case Fate::EditedAndMoved:
+                // The copy is a new object, named after the move.
+                inTarget << uuidOf(moveOf(step)) + QStringLiteral(" New ") + two(step) + QStringLiteral(", edited");
+                break;
+            case Fate::Removed:
+                break;
+            }
             break;
-        case Kind::EditNew:
+        case Kind::Edit: {
+            const int n = seededOf(step);
+            if (n < FirstOfChains) {
+                inList << seededUid(n) + QStringLiteral(" Edited ") + two(n);
+            }
             break;
-        case Kind::Edit:
-            inList << seededUid(n) + QStringLiteral(" Edited ") + two(n);
-            break;
+        }
         case Kind::Move:
-            // The copy is a new object, named after the move.
-            inTarget << uuidOf(step) + QStringLiteral(" Task ") + two(n);
+            inTarget << uuidOf(step) + QStringLiteral(" Task ") + two(seededOf(step));
+            break;
+        case Kind::MoveEdited:
+            inTarget << uuidOf(step) + QStringLiteral(" Edited ") + two(seededOf(step));
             break;
         case Kind::Accept:
-            inList << seededUid(n) + QStringLiteral(" Task ") + two(n) + QStringLiteral(" done");
+            inList << seededUid(seededOf(step)) + QStringLiteral(" Task ") + two(seededOf(step))
+                    + QStringLiteral(" done");
             break;
         case Kind::Cancel:
         case Kind::Decline:
+        case Kind::EditNew:
+        case Kind::RemoveNew:
+        case Kind::MoveNew:
+        case Kind::RemoveEdited:
             break;
         }
     }

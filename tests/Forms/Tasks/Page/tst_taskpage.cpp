@@ -43,9 +43,11 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibItemViews/CategorizedListView.h>
 #include <LibItemViews/CategoryRoles.h>
+#include <LibUi/AbstractButton.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
@@ -979,6 +981,62 @@ private Q_SLOTS:
         QVERIFY(composer->isEditing());
         // Gone without the question about its changes.
         delete composer;
+    }
+
+    // A task the server does not hold yet (made offline; here its publish is still on its
+    // way) opens for editing from the list with a double click, as any other task does; the
+    // edit goes after the publish, and the server holds the task once, with the edit.
+    void aTaskNotOnTheServerYetOpensForEditing()
+    {
+        TaskWidget& page = *m_page;
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(&page));
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        m_server.server.injectFault(
+            XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarPublish")));
+        PublishActionPayload payload;
+        payload.mailbox = Work;
+        payload.subject = QStringLiteral("Made here");
+        payload.priority = Tasks::Priority::Normal;
+        payload.organizer = Kestrune::Mail::Address(m_alice->peer(), QStringLiteral("Alice"));
+        bridge->publish(std::move(payload));
+        QVERIFY(itemOf(bridge, QStringLiteral("Made here")).isLocal());
+
+        const QModelIndex source = rowOf(page.taskProxy(), QStringLiteral("Made here"));
+        QVERIFY(source.isValid());
+        auto* categories = static_cast<QAbstractProxyModel*>(page.listView->model());
+        page.listView->scrollTo(categories->mapFromSource(source));
+        const QRect rect = page.listView->visualRect(categories->mapFromSource(source));
+        QVERIFY(rect.isValid());
+        QSignalSpy doubleClicked(page.listView, &QAbstractItemView::doubleClicked);
+        // A double click as the user makes it: the first click, then the second.
+        QTest::mouseClick(page.listView->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(page.listView->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QCOMPARE(doubleClicked.count(), 1);
+        QPointer<CreateTaskWidget> composer;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (CreateTaskWidget* open : CreateTaskWidget::openComposers()) {
+                    if (open->isVisible()) {
+                        composer = open;
+                    }
+                }
+                return !composer.isNull();
+            }(),
+            5000);
+        QVERIFY(composer->isEditing());
+        QCOMPARE(composer->task().subject, QStringLiteral("Made here"));
+        QVERIFY(itemOf(bridge, QStringLiteral("Made here")).isLocal());
+        composer->setSubject(QStringLiteral("Made here, edited"));
+        QTest::mouseClick(composer->findChild<LibUi::AbstractButton*>(QStringLiteral("btnCreate")), Qt::LeftButton);
+        QTRY_VERIFY(composer.isNull());
+
+        QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(Work).count(QStringLiteral("Made here, edited")), 1, 20000);
+        QVERIFY(!serverSubjects(Work).contains(QStringLiteral("Made here")));
+        QTRY_VERIFY_WITH_TIMEOUT(!itemOf(bridge, QStringLiteral("Made here, edited")).isLocal(), 15000);
+        m_server.server.clearScriptsAndFaults();
     }
 
     // Delete with nothing selected asks nothing; with one task it names it; Cancel keeps it.

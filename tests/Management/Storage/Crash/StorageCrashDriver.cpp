@@ -110,6 +110,8 @@ private:
     {
         QSharedPointer<StorageFileDir> box;
         QSharedPointer<Kestrune::Storage::StorageBase> renamed;
+        /// The entry of the chain under way (steps 29..38).
+        QSharedPointer<Kestrune::Storage::StorageBase> chained;
         for (int step = 0; step < Steps; ++step) {
             switch (kindOf(step)) {
             case Kind::MakeFolder:
@@ -148,6 +150,36 @@ private:
                 m_storage->copyFiles(m_storage->findStorageFromRoot(seedFile(seededOf(step))),
                     m_storage->findStorageFromRoot(madeFolder(CopyFolderStep)).dynamicCast<StorageFileDir>());
                 break;
+            case Kind::UploadThenRenamed:
+            case Kind::UploadThenRemoved:
+                m_storage->uploadFile(localFile(lateName(step), lateText(step)), m_storage->getRootDir(), QString());
+                chained = m_storage->findStorageFromRoot(lateName(step));
+                break;
+            case Kind::RenameUploaded:
+                // The file the user sees: the upload's, not yet on the server.
+                m_storage->renameFile(chained, lateRenamed(firstOf(step)));
+                break;
+            case Kind::RemoveUploaded:
+                m_storage->removeStorage(chained);
+                break;
+            case Kind::RenameFirst:
+                chained = m_storage->findStorageFromRoot(seedFile(seededOf(step)));
+                m_storage->renameFile(chained, twiceName(step));
+                break;
+            case Kind::RenameAgain:
+                m_storage->renameFile(chained, twiceName(step));
+                break;
+            case Kind::MakeThenRenamed:
+                chained = m_storage->createFileDir(freshFolder(step), nullptr);
+                break;
+            case Kind::RenameMade:
+                m_storage->renameFile(chained, freshFolder(firstOf(step)) + QStringLiteral(" renamed"));
+                break;
+            }
+            if (!chained
+                && (kindOf(step) == Kind::UploadThenRenamed || kindOf(step) == Kind::UploadThenRemoved
+                    || kindOf(step) == Kind::MakeThenRenamed || kindOf(step) == Kind::RenameFirst)) {
+                say(QStringLiteral("NOTICE step %1 made no entry").arg(step));
             }
         }
         say(QStringLiteral("QUEUED %1").arg(journalRows()));

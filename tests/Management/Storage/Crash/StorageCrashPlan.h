@@ -14,7 +14,16 @@
 //   steps 26..27  make the folder "Box", then upload "inside.txt" (text "inside") into it
 //   step  28      copy seed/S11.txt into "New 00" (made at step 0, listed by nothing else)
 //
-// seed/S11..S17.txt are left alone (S11 is copied). In the end the server holds each entry once, as planned.
+// then chains of two changes of one entry, the second made on the entry the first made or
+// changed, before either went out:
+//
+//   steps 29..32  upload "late NN.txt" (text "late NN"), then rename it to "late NN renamed.txt"
+//   steps 33..34  upload "gone 33.txt", then remove it (nothing reaches the server)
+//   steps 35..36  rename seed/S12.txt to "seed/Twice 12 a.txt", then to "seed/Twice 12 b.txt"
+//   steps 37..38  make the folder "Fresh 37", then rename it to "Fresh 37 renamed"
+//
+// seed/S11 and S13..S17.txt are left alone (S11 is copied). In the end the server holds each
+// entry once, as planned.
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +32,9 @@ namespace StorageCrashPlan {
 
 constexpr int SeededFiles = 18;
 constexpr int SeededFolders = 4;
-constexpr int Steps = 29;
+constexpr int Steps = 39;
+/// The seeded file that the chain of two renames renames.
+constexpr int TwiceRenamed = 12;
 /// The seeded file step 28 copies, and the folder it copies it into.
 constexpr int CopiedFile = 11;
 constexpr int CopyFolderStep = 0;
@@ -38,7 +49,15 @@ enum class Kind {
     RenameFolder,
     MakeBox,
     UploadIntoBox,
-    Copy
+    Copy,
+    UploadThenRenamed,
+    RenameUploaded,
+    UploadThenRemoved,
+    RemoveUploaded,
+    RenameFirst,
+    RenameAgain,
+    MakeThenRenamed,
+    RenameMade
 };
 
 inline Kind kindOf(int step)
@@ -51,7 +70,21 @@ inline Kind kindOf(int step)
         : step < 26  ? Kind::RenameFolder
         : step == 26 ? Kind::MakeBox
         : step == 27 ? Kind::UploadIntoBox
-                     : Kind::Copy;
+        : step == 28 ? Kind::Copy
+        : step < 33  ? ((step - 29) % 2 == 0 ? Kind::UploadThenRenamed : Kind::RenameUploaded)
+        : step == 33 ? Kind::UploadThenRemoved
+        : step == 34 ? Kind::RemoveUploaded
+        : step == 35 ? Kind::RenameFirst
+        : step == 36 ? Kind::RenameAgain
+        : step == 37 ? Kind::MakeThenRenamed
+                     : Kind::RenameMade;
+}
+
+/// The step that made or first changed the entry that the second step @p step of a chain
+/// changes.
+inline int firstOf(int step)
+{
+    return step - 1;
 }
 
 inline QString two(int n)
@@ -84,6 +117,9 @@ inline int seededOf(int step)
         return step - 22;
     case Kind::Copy:
         return CopiedFile;
+    case Kind::RenameFirst:
+    case Kind::RenameAgain:
+        return TwiceRenamed;
     default:
         return -1;
     }
@@ -108,6 +144,31 @@ inline QString uploadName(int step)
 inline QByteArray uploadText(int step)
 {
     return QStringLiteral("upload %1").arg(two(step)).toUtf8();
+}
+
+/// The name and text of a chain's upload (steps 29..34).
+inline QString lateName(int step)
+{
+    return (step < 33 ? QStringLiteral("late %1.txt") : QStringLiteral("gone %1.txt")).arg(two(step));
+}
+inline QByteArray lateText(int step)
+{
+    return QStringLiteral("late %1").arg(two(step)).toUtf8();
+}
+inline QString lateRenamed(int step)
+{
+    return QStringLiteral("late %1 renamed.txt").arg(two(step));
+}
+
+/// The names of the chain of two renames.
+inline QString twiceName(int step)
+{
+    return QStringLiteral("seed/Twice %1 %2.txt").arg(two(TwiceRenamed), step == 35 ? QStringLiteral("a") : "b");
+}
+
+inline QString freshFolder(int step)
+{
+    return QStringLiteral("Fresh %1").arg(two(step));
 }
 
 /// What the server must hold in the end below the plan's names, as "path=contents" for files
@@ -140,12 +201,23 @@ inline QStringList expectedEntries()
         case Kind::Copy:
             entries << copyName() + QStringLiteral("=seed ") + two(CopiedFile);
             break;
+        case Kind::RenameUploaded:
+            entries << lateRenamed(firstOf(step)) + QLatin1Char('=') + QString::fromUtf8(lateText(firstOf(step)));
+            break;
+        case Kind::RenameAgain:
+            entries << twiceName(step) + QStringLiteral("=seed ") + two(TwiceRenamed);
+            break;
+        case Kind::RenameMade:
+            entries << freshFolder(firstOf(step)) + QStringLiteral(" renamed/");
+            break;
         default:
             break;
         }
     }
     for (int n = 11; n < SeededFiles; ++n) {
-        entries << seedFile(n) + QStringLiteral("=seed ") + two(n);
+        if (n != TwiceRenamed) {
+            entries << seedFile(n) + QStringLiteral("=seed ") + two(n);
+        }
     }
     entries.sort();
     return entries;

@@ -298,6 +298,82 @@ private Q_SLOTS:
             storage->findStorageFromRoot(QStringLiteral("docs/made/inside.txt"))->objectState(), ObjectState::osSynced);
     }
 
+    // A file uploaded offline, then renamed once or twice, offline (the second rename takes
+    // the first one's row): the rename goes to the file the upload stored, after the store. Sent beside the upload, the
+    // first rename named a file the server did not hold yet: refused, and the user read that another device had removed
+    // it, while the server kept the old name and the tree lost the file.
+    void renamesOfAFileUploadedOfflineWaitForItsStore_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("renamed") << QStringList { "late renamed.txt" };
+        QTest::newRow("renamed twice") << QStringList { "late 2.txt", "late 3.txt" };
+    }
+    void renamesOfAFileUploadedOfflineWaitForItsStore()
+    {
+        QFETCH(QStringList, names);
+        const QString local = localFile(QStringLiteral("late.txt"), "late");
+        QVERIFY(!local.isEmpty());
+        QVERIFY(listedOnce());
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            QVERIFY(!storage->uploadFile(local, storage->getRootDir(), QString())); // offline: no uploader
+            const auto uploaded = storage->findStorageFromRoot(QStringLiteral("late.txt"));
+            QVERIFY(uploaded);
+            for (const QString& name : qAsConst(names)) {
+                storage->renameFile(uploaded, name);
+            }
+            QCOMPARE(journal(m_session->databasePath()),
+                (QStringList { "File|upload|" + local, "File|rename|" + names.last() }));
+        }
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        QTRY_COMPARE(changesSent(),
+            (QStringList { "fileStore late.txt", QStringLiteral("fileRename late.txt ") + names.last() }));
+        QCOMPARE(noticesOf(errors), QStringList());
+        QTRY_VERIFY(storage->findStorageFromRoot(names.last()));
+        QTRY_COMPARE(storage->findStorageFromRoot(names.last())->objectState(), ObjectState::osSynced);
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("late.txt")));
+        QVERIFY(serverPaths().contains(names.last()));
+        QVERIFY(!serverPaths().contains(QStringLiteral("late.txt")));
+        nextStartSendsAndTellsNothing();
+    }
+
+    // A new folder renamed offline; the client sent both, the server carried both out, and
+    // the client stopped before it heard either answer. The replay makes nothing again: made
+    // again under its first name, the folder stood beside the renamed one, the rename was
+    // refused and the user was told it failed.
+    void aNewFolderRenamedBeforeARestartIsNotMadeAgain()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            const auto fresh = storage->createFileDir(QStringLiteral("fresh"), nullptr);
+            QVERIFY(fresh);
+            storage->renameFile(fresh, QStringLiteral("fresh2"));
+            QCOMPARE(journal(m_session->databasePath()), (QStringList { "Dir|create|", "Dir|rename|fresh2" }));
+        }
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->files.insert(QStringLiteral("fresh2/"), XimssTest::StoredFile { QByteArray(), QDateTime() });
+        });
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        QCOMPARE(noticesOf(errors), QStringList());
+        QVERIFY(!changesSent().contains(QStringLiteral("fileDirCreate fresh")));
+        QVERIFY(serverPaths().contains(QStringLiteral("fresh2/")));
+        QVERIFY(!serverPaths().contains(QStringLiteral("fresh/")));
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("fresh2")));
+        QTRY_COMPARE(storage->findStorageFromRoot(QStringLiteral("fresh2"))->objectState(), ObjectState::osSynced);
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("fresh")));
+        nextStartSendsAndTellsNothing();
+    }
+
     // Of the rows waiting at a connection, a lasting refusal stays with its error and is not
     // sent (here it would even succeed now), an earlier session's store is dropped with a
     // warning, and the rest is replayed.

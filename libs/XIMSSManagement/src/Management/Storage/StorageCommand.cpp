@@ -818,6 +818,26 @@ void StorageCommandRemove::keepMoved(const QString& name, const QStringList& mov
 
 void StorageCommandCreateDir::serverCommand()
 {
+    if (!isReplay() || m_renamedLater.isEmpty()) {
+        sendCreate();
+        return;
+    }
+    QPointer<StorageCommandCreateDir> self(this);
+    probe(m_renamedLater, true, [self](bool renamed) {
+        if (!self) {
+            return;
+        }
+        if (renamed) {
+            KLOG_INFO(log(), "The folder was made and renamed already; it is not made again.");
+            Q_EMIT self->succeeded();
+            return;
+        }
+        self->sendCreate();
+    });
+}
+
+void StorageCommandCreateDir::sendCreate()
+{
     send(new Kestrune::Storage::tran_FileDirCreate(
         storage()->fullName(), this, [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
 }

@@ -263,6 +263,11 @@ class StorageCommandCreateDir : public StorageCommand
 
 public:
     using StorageCommand::StorageCommand;
+    /// The name a rename journalled after this creation gives the folder. A replayed creation
+    /// first asks whether a folder of that name is there: then an earlier run made the folder
+    /// and renamed it before it heard either answer, and the creation is done (made again
+    /// under its first name, it stood beside the renamed one and the rename was refused).
+    void setRenamedLater(const QString& name) { m_renamedLater = name; }
 
 protected:
     void serverCommand() override;
@@ -271,4 +276,9 @@ protected:
     /// "Already exists": a folder the local tree has not listed yet is there (done), a file of
     /// the name is not.
     bool mayBeThereAlready(const TransactionErrorInfo& info) const override { return info.responseCode() == 409; }
+
+private:
+    void sendCreate();
+
+    QString m_renamedLater;
 };

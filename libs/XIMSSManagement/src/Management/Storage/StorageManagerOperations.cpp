@@ -13,6 +13,7 @@
 #include "Logging/LoggerRegistry.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/StorageCommands.h"
+#include "Transactions/OwnThread.h"
 
 #include "LibAssertion/Assert.h"
 
@@ -147,6 +148,11 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
         const QString folder = StorageBase::parentDirName(entry->fullName());
         if (folder.isEmpty() || findStorageFromRoot(folder)) {
             readFileInfo(folder, true);
+        }
+        // The file's changes made after its upload waited for the store (replayJournals()):
+        // they go now, after the upload's own booking, to the file the server holds.
+        if (isConnected()) {
+            laterOnOwnThread(this, [this, key = entry.data()]() { replayJournals(QSet<const StorageBase*> { key }); });
         }
     });
     connect(upload, &StorageCommandUpload::abandoned, this, [this, entry]() {

@@ -230,16 +230,35 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
         }
         return false;
     };
+    // A file's rows after its upload wait for the upload's store (the upload goes on over HTTP
+    // before it stores the file): sent beside it, a rename named a file the server did not hold
+    // yet, was refused, and the user heard that another device had removed it.
+    QSet<const StorageBase*> uploading;
     for (const PendingRow& pending : replayOrder(dirRows, fileRows)) {
-        if ((!only.isEmpty() && !among(pending.entry)) || behindRename(pending.entry)) {
+        if ((!only.isEmpty() && !among(pending.entry)) || behindRename(pending.entry)
+            || uploading.contains(pending.entry.data())) {
             continue;
+        }
+        if (pending.row->command() == QLatin1String("upload") && OfflineJournal::isReplayable(*pending.row)) {
+            uploading.insert(pending.entry.data());
         }
         OfflineChangesDbProvider& journal = pending.dir ? *m_dirChanges : *m_fileChanges;
         StorageCommand* command = m_replay.prepare(pending.row, journal, pending.dir ? dirRules : fileRules);
         if (!command) {
             continue;
         }
-        if (pending.row->command() == QLatin1String("rename")) {
+        bool renamedLater = false;
+        if (auto* create = qobject_cast<StorageCommandCreateDir*>(command)) {
+            // A rename of the new folder waits for the creation, which asks first whether the
+            // rename went through already (StorageCommandCreateDir::setRenamedLater()).
+            for (const PendingRow& later : qAsConst(dirRows)) {
+                if (later.entry == pending.entry && later.row->command() == QLatin1String("rename")) {
+                    create->setRenamedLater(later.row->param());
+                    renamedLater = true;
+                }
+            }
+        }
+        if (pending.row->command() == QLatin1String("rename") || renamedLater) {
             renaming.append(pending.entry);
             // After the command's end (the lock is let go there), never inside it.
             connect(command, &AbstractCommand::finished, this, [this, entry = pending.entry.data()]() {
