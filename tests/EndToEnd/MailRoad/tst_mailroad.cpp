@@ -64,6 +64,7 @@
 #include <QtGui/QScreen>
 #include <QtNetwork/QSslKey>
 #include <QtTest>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -71,6 +72,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
@@ -672,6 +674,18 @@ private Q_SLOTS:
             QVERIFY(tick);
             QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(8, tick->height() / 2));
             QTRY_VERIFY_WITH_TIMEOUT(schedule->isScheduleSentToggled(), 5000);
+            // The moment on offer first is the next whole minute, which a busy machine can pass
+            // before the message goes: the composer then rightly refuses it. A moment as far
+            // ahead as this test may take to send stays valid.
+            const int margin = MaerluneTest::scaledTimeout(Patience) / 60000 + 2;
+            const QDateTime later = schedule->earliest().addSecs(60 * margin);
+            QVERIFY2(later <= schedule->latest(), "the server allows no delay long enough for this machine");
+            auto* date = child<QDateEdit>(schedule, "dateEdit");
+            auto* time = child<QTimeEdit>(schedule, "timeEdit");
+            QVERIFY(date && time);
+            date->setDate(later.date());
+            time->setTime(later.time());
+            QCOMPARE(schedule->scheduledDateTime(), later);
             shoot(QStringLiteral("schedule-menu"));
         }));
         QVERIFY(schedule->isScheduleSentToggled());

@@ -80,7 +80,9 @@ public:
         : Run(server.record(), accounts)
     {
     }
-    Run(QSharedPointer<XIMSSConnectionInfo> info, AgentTest::AccountsDb& accounts)
+    /// With @p initialize false the manager is left uninitialised, as the agent leaves it while
+    /// the task page makes the account's bridge (it announces the account first).
+    Run(QSharedPointer<XIMSSConnectionInfo> info, AgentTest::AccountsDb& accounts, bool initialize = true)
     {
         pool.setMaxThreadCount(1);
         pool.setExpiryTimeout(-1);
@@ -88,7 +90,9 @@ public:
         agent = std::make_unique<XIMSSAgent>(accounts.db, info);
         agent->initializeAccountData(info);
         manager = agent->getPlugin<Tasks::TaskManager>();
-        manager->initialize();
+        if (initialize) {
+            manager->initialize();
+        }
     }
     ~Run()
     {
@@ -234,6 +238,37 @@ private Q_SLOTS:
         });
     }
     void cleanup() { m_dir.reset(); }
+
+    // The task page makes a new account's bridge before the agent initialises the task
+    // manager, and the bridge's pool thread makes the action tables at once: after the
+    // manager's start every table is there, whole, and a kept composer's row is written.
+    void theBridgesTablesOnANewFileStayWholeThroughTheManagersStart()
+    {
+        Run client(m_server.record(), *m_accounts, false);
+        client.makeBridge();
+        client.bridge->publishActionDatabaseProvider().lock()->drained().waitForFinished();
+        client.pool.waitForDone();
+        client.manager->initialize();
+
+        const QString file = m_dir->filePath(QStringLiteral("alice@example.test_tasks.db"));
+        QCOMPARE(AgentTest::tableRows(file,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'UserAction_%' ORDER BY name")),
+            (QStringList { "UserAction_Accept", "UserAction_Cancel", "UserAction_Decline", "UserAction_Move",
+                "UserAction_Publish" }));
+        QVERIFY(AgentTest::tableRows(file, QStringLiteral("SELECT name FROM pragma_table_info('UserAction_Publish')"))
+                    .contains(QStringLiteral("Participation")));
+        PublishActionPayload kept;
+        kept.uuid = QStringLiteral("kept-at-quit");
+        kept.subject = QStringLiteral("Kept");
+        PublishActionPayload::Participation participation;
+        participation.assignee = QStringLiteral("bob@example.test");
+        kept.participation = participation;
+        QFuture<bool> written = client.bridge->publishActionDatabaseProvider().lock()->upsert(kept);
+        written.waitForFinished();
+        QVERIFY(written.result());
+        QCOMPARE(AgentTest::tableRows(file, QStringLiteral("SELECT UUID FROM UserAction_Publish")),
+            QStringList { QStringLiteral("kept-at-quit") });
+    }
 
     void theModelsFollowTheStoredTasksAndTheServer()
     {

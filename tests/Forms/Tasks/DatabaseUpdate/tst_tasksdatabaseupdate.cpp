@@ -237,6 +237,34 @@ private Q_SLOTS:
         QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentForm());
     }
 
+    // What a start of 4.7.14 left when its schema update failed half-way (the task bridge's
+    // connection wrote beside it): the version of 4.7.4 and the queued publishes in its form.
+    void aFileLeftAt474GetsTheQueuedPublishesLaterColumns()
+    {
+        makeOldFile(QStringLiteral("4.7.4"), true);
+        exec(QStringLiteral("ALTER TABLE UserAction_Publish RENAME COLUMN Completed TO Completion"));
+        QVERIFY(!form(QStringLiteral("UserAction_Publish"))
+                     .join(QLatin1Char(','))
+                     .contains(QLatin1String("Participation")));
+        QVERIFY(Tasks::UpdateDatabase(m_db));
+        QCOMPARE(version(), QStringLiteral("4.7.14"));
+        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentForm());
+        QCOMPARE(column(QStringLiteral("SELECT UUID || ':' || Completion FROM UserAction_Publish ORDER BY UUID")),
+            QStringList({ QStringLiteral("p-done:1"), QStringLiteral("p-half:50"), QStringLiteral("p-open:0") }));
+        // A kept composer's row is written in full.
+        TasksUi::PublishActionDbProvider publishes(m_db);
+        QVERIFY(publishes.prepare());
+        auto kept = QSharedPointer<TasksUi::PublishActionPayload>::create();
+        kept->uuid = QStringLiteral("p-kept");
+        kept->subject = QStringLiteral("Kept at quit");
+        TasksUi::PublishActionPayload::Participation participation;
+        participation.assignee = QStringLiteral("bob@example.test");
+        kept->participation = participation;
+        QVERIFY2(publishes.replace(kept), qPrintable(publishes.lastError().text()));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM UserAction_Publish WHERE Participation IS NOT NULL")),
+            QStringList { QStringLiteral("1") });
+    }
+
     void aCurrentFileIsLeftAsItIs()
     {
         makeOldFile(QStringLiteral("4.7.4"), false);

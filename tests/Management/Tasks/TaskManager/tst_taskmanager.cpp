@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -49,14 +50,16 @@ public:
 class Run
 {
 public:
-    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+    /// With @p initialize false the manager is left uninitialised, as the agent leaves it while
+    /// the task page's bridge is made for it.
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts, bool initialize = true)
     {
         auto info = server.record();
         info->setUserName(QStringLiteral("alice@example.test"));
         agent = std::make_unique<XIMSSAgent>(accounts.db, info);
         agent->initializeAccountData(info);
         manager = agent->getPlugin<Tasks::TaskManager>();
-        if (manager) {
+        if (manager && initialize) {
             manager->initialize();
         }
     }
@@ -264,6 +267,45 @@ private Q_SLOTS:
         QVERIFY(!syncIds().contains(QStringLiteral("stale-sync")));
         QCOMPARE(subjects(), QStringList { QStringLiteral("One") });
         QVERIFY(rows(QStringLiteral("SELECT Version FROM Version")) != QStringList { QStringLiteral("4.6.0") });
+    }
+
+    // The task page's bridge asks for the database of a new account before the agent
+    // initialises its plug-ins, and its pool thread makes its tables on a clone at once: the
+    // manager's schema update must not take those for the tables of an old file.
+    void tablesMadeOnANewFileBeforeInitialisationStay()
+    {
+        Run client(m_server, *m_accounts, false);
+        QVERIFY(client.manager);
+        const QSqlDatabase database = client.manager->database();
+        QVERIFY(database.isOpen());
+        QStringList made;
+        QThread* other = QThread::create([database, &made]() {
+            const QString name = QStringLiteral("bridge-thread");
+            {
+                QSqlDatabase clone = QSqlDatabase::cloneDatabase(database, name);
+                if (clone.open()) {
+                    made << (Tasks::TaskDbProvider(clone).prepare() ? QStringLiteral("Task") : QStringLiteral("-"));
+                    QSqlQuery query(clone);
+                    for (const char* sql : { "CREATE TABLE IF NOT EXISTS UserAction_Kept (UUID TEXT PRIMARY KEY)",
+                             "INSERT INTO UserAction_Kept VALUES ('a-1')" }) {
+                        made << (query.exec(QLatin1String(sql)) ? QStringLiteral("ok") : query.lastError().text());
+                    }
+                }
+                clone.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        other->start();
+        QVERIFY(other->wait(MaerluneTest::scaledTimeout(10000)));
+        delete other;
+        QCOMPARE(made, (QStringList { "Task", "ok", "ok" }));
+
+        client.manager->initialize();
+        QCOMPARE(rows(QStringLiteral("SELECT UUID FROM UserAction_Kept")), QStringList { QStringLiteral("a-1") });
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Task'")),
+            QStringList { QStringLiteral("1") });
+        // The file was taken for a new one: its version is recorded once, no update ran on it.
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Version")), QStringList { QStringLiteral("1") });
     }
 
     void forgottenSyncIdStartsOverFromTheBeginning()

@@ -71,6 +71,14 @@ void TaskManager::ensureDatabaseInitialized()
         Q_EMIT error(createDefaultNotifycationDbError(info));
     }
     AppUtils::Database::executeQueriesFromFile(QStringLiteral(":/Resources/Database/settings.sql"), m_database);
+    if (m_database.isOpen()) {
+        // The schema is brought up to date before the handle goes to anybody: the task bridge
+        // asks for it (database()) before the agent initialises its plug-ins, and its pool
+        // thread makes its tables at once. An update that ran after them took the new file
+        // for an old one and emptied it, or failed for the other connection's writes half-way
+        // and left the queued publishes' table without its later columns.
+        UpdateDatabase(m_database);
+    }
 }
 
 void TaskManager::initialize()
@@ -79,7 +87,6 @@ void TaskManager::initialize()
     if (!m_database.isOpen()) {
         return;
     }
-    UpdateDatabase(m_database);
     TaskDbProvider tasks(m_database);
     TaskFileDbProvider files(m_database);
     ParticipantDbProvider participants(m_database);

@@ -50,8 +50,10 @@ public:
     void initialize() override;
     QSqlDatabase moduleDatabase() const override { return m_database; }
 
-    /// The tasks database, opened first when it is not yet. A connection of the GUI thread:
-    /// other threads open their own (TaskReader::threadConnection()).
+    /// The tasks database, opened and brought up to this version's schema first when it is
+    /// not yet, so that tables made on it afterwards, on any connection, meet that schema. A
+    /// connection of the GUI thread: other threads open their own
+    /// (TaskReader::threadConnection()).
     QSqlDatabase database();
     void ensureDatabaseInitialized();
     /// Reads the task list @p name from the server again.
