@@ -155,7 +155,8 @@ private Q_SLOTS:
                 != nullptr,
             Patience);
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), Patience);
-        QCOMPARE(card->title(), QStringLiteral("Bob Example <bob@example.test>"));
+        // Named as the talk feed names him (not the raw "Bob Example <bob@example.test>").
+        QCOMPARE(card->title(), QStringLiteral("Bob Example"));
         // Shown as the text it is: the label draws plain text, so no tag is read as markup.
         bool shown = false;
         for (const QLabel* label : card->findChildren<QLabel*>()) {
