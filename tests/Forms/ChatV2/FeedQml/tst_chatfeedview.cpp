@@ -471,19 +471,30 @@ private Q_SLOTS:
         QVERIFY(!plain.contains(QStringLiteral("message 10")));
     }
 
-    // Names come from other users: they are shown as plain text, never as markup.
+    // Names come from other users: they are shown as plain text, never as markup, and read in
+    // their stored order ("Carol" U+202E "fdp.exe" U+202C read "Carol exe.pdf").
+    void authorNamesAreShownAsPlainText_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << QStringLiteral("<b>Bob</b>") << QStringLiteral("<b>Bob</b>");
+        QTest::newRow("bidirectional override")
+            << QStringLiteral("Carol \u202Efdp.exe\u202C") << QStringLiteral("Carol fdp.exe");
+    }
     void authorNamesAreShownAsPlainText()
     {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
         Feed feed;
         ChatV2::Message m = today(10, Bob);
-        m.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
+        m.sender = ChatV2::User(Bob, sent);
         feed.add(m);
         QVERIFY(feed.show());
         QQuickItem* row = feed.loadedRow(10);
         QVERIFY(row);
         QQuickItem* name = items(row, QStringLiteral("authorName")).value(0);
         QVERIFY(name);
-        QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
+        QCOMPARE(name->property("text").toString(), shown);
         QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
     }
 
