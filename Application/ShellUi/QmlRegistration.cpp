@@ -122,8 +122,7 @@ void qmlRegistration()
     qmlRegisterType<Kestrune::Environment::XIMSSAgent>("XIMSSAgent", 1, 0, "XIMSSAgent");
     qmlRegisterType<HolidaysStyle>("HolidaysStyle", 1, 0, "HolidaysStyle");
     // Every name from others that a QML view draws goes through it.
-    qmlRegisterSingletonType<ShownNames>(
-        "Kestrune.Names", 1, 0, "Names", [](QQmlEngine*, QJSEngine*) -> QObject* { return new ShownNames; });
+    ShownNames::registerType();
     registerValueTypes();
     // The chat feed's value lists and the chat view models' types.
     ChatViewModels::registerMetaTypes();

@@ -15,6 +15,11 @@ class ShownNames : public QObject
 public:
     explicit ShownNames(QObject* parent = nullptr);
 
+    /// Makes "Kestrune.Names" known to QML, once (GUI thread): the shell's registration does it,
+    /// and so does every view that loads a file importing it, so that such a view works also
+    /// where the shell's registration has not run (a module embedded on its own).
+    static void registerType();
+
     /// @p name as it is drawn; the name itself (for links, cards and searches) stays as it came.
     Q_INVOKABLE QString shown(const QString& name) const;
 };

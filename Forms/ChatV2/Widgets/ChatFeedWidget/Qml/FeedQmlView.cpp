@@ -1,6 +1,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 
 #include "Application/ShellUi/QmlRegistration.h"
+#include "Application/ShellUi/ShownNames.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedDates.h"
@@ -124,6 +125,8 @@ void registerQmlTypes()
     }
     added = true;
     initResources();
+    // The rows' names from outside.
+    ShownNames::registerType();
     QmlRegistration::add([] {
         qmlRegisterType<QuickAudioPlayer>("Kestrune.Multimedia", 1, 0, "AudioPlayer");
         qmlRegisterType<MediaFile>("Kestrune.Multimedia", 1, 0, "MediaFile");
