@@ -88,12 +88,16 @@ int main(int argc, char* argv[])
     ConferenceMedia::installConferenceMedia();
     // The preparation before the application object: without the UTF-8 codec it is skipped.
     bool dataFolderReady = true;
+    QString settingsFile;
     if (StartupSteps::setLocaleCodec()) {
         // The data folder is made before the settings and the logs need it; the user hears
         // of a failure once a message box can be shown.
-        dataFolderReady = AppUtils::FileSystem::tryCreateDirIfNotExists(DATABASE_DIR);
-        GuiApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
-            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune")));
+        // The user's data is the user's alone (also a folder that an earlier release made open).
+        dataFolderReady = AppUtils::FileSystem::makeOwnerOnlyFolder(DATABASE_DIR);
+        const auto settings = QSharedPointer<QSettings>::create(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune"));
+        settingsFile = settings->fileName();
+        GuiApplicationSettings::instance()->installApplicationSettings(settings);
         if (GuiApplicationSettings::instance()->value(QStringLiteral("HighDpiScaling"), true).toBool()) {
             QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
             QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -104,6 +108,7 @@ int main(int argc, char* argv[])
 
     // The identity names the single-instance lock, so it is set before the application object.
     setIdentity();
+    StartupSteps::makeUserFoldersPrivate(settingsFile);
 
     // --version and --help need no display and no single-instance lock.
     if (onlyAsksForInformation(argc, argv)) {

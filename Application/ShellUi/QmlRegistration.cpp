@@ -4,6 +4,7 @@
 #include "Agent/Connection/TransactionErrorCode.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/ShellUi/HolidaysStyle.h"
+#include "Application/ShellUi/ShownNames.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChange.h"
@@ -120,6 +121,8 @@ void qmlRegistration()
         });
     qmlRegisterType<Kestrune::Environment::XIMSSAgent>("XIMSSAgent", 1, 0, "XIMSSAgent");
     qmlRegisterType<HolidaysStyle>("HolidaysStyle", 1, 0, "HolidaysStyle");
+    // Every name from others that a QML view draws goes through it.
+    ShownNames::registerType();
     registerValueTypes();
     // The chat feed's value lists and the chat view models' types.
     ChatViewModels::registerMetaTypes();

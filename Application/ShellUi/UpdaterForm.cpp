@@ -2,6 +2,7 @@
 
 #include "Application/Updater/UpdateManager.h"
 #include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/OutsideTextDocument.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,10 @@ UpdaterForm::UpdaterForm(UpdateManager* manager, QWidget* parent)
     m_changeLog = new QTextBrowser(this);
     // The client's boxed text inputs share this object name for their style.
     m_changeLog->setObjectName(QStringLiteral("boxedInput"));
+    // The change log is the update server's text, not covered by the package's signature:
+    // it is shown as it is written but loads nothing it names, and a link in it goes nowhere.
+    m_changeLog->setDocument(new OutsideTextDocument(m_changeLog));
+    m_changeLog->setOpenLinks(false);
     layout->addWidget(m_changeLog);
 
     auto* buttons = new QHBoxLayout();

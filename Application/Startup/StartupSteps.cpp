@@ -26,6 +26,7 @@
 #include "Mail/MailManager.h"
 #include "Storage/StorageManager.h"
 #include "Tasks/TaskManager.h"
+#include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -47,6 +48,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QStandardPaths>
 #include <QTextCodec>
 
 #include <future>
@@ -73,6 +75,17 @@ void registerCoreResources()
     // register them are built only when first shown).
     ExpandedFoldersSettings::registerMetaTypes();
     MailboxArchivationSettings::registerType();
+}
+
+void makeUserFoldersPrivate(const QString& settingsFile)
+{
+    if (!settingsFile.isEmpty()) {
+        AppUtils::FileSystem::makeOwnerOnlyFolder(QFileInfo(settingsFile).absolutePath());
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty()) {
+        AppUtils::FileSystem::makeOwnerOnlyFolder(cache);
+    }
 }
 
 void reportDataFolderFailure(const QString& folder, QWidget* parent)

@@ -18,6 +18,12 @@ bool setLocaleCodec();
 /// Registers the resource bundles of the core library (theme styles and images).
 void registerCoreResources();
 
+/// Makes the user's folders beside the data folder the user's alone (mode 0700, the files
+/// directly inside owner-only), as the data folder is: the folder of the settings file
+/// @p settingsFile and the program's cache folder (which needs the application's identity
+/// set). Folders and files that earlier releases made readable by others are tightened too.
+void makeUserFoldersPrivate(const QString& settingsFile);
+
 /// Tells the user that the data folder @p folder could not be made. Needs the
 /// application object; start-up goes on when the box is closed.
 void reportDataFolderFailure(const QString& folder, QWidget* parent = nullptr);

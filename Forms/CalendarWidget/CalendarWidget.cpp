@@ -19,6 +19,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/ShellUi/HolidaysStyle.h"
 #include "Application/ShellUi/QmlRegistration.h"
+#include "Application/ShellUi/ShownNames.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
@@ -155,6 +156,8 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     EventNotifyBlockFactory::registerOnce();
     // The message list's preview lines and the reader's text of calendar mails.
     EventTextFactory::registerOnce();
+    // The views' names from outside (the event tips).
+    ShownNames::registerType();
     QmlRegistration::add([] {
         qmlRegisterUncreatableType<CalendarWidget>(
             "CalendarWidget", 1, 0, "CalendarWidget", QStringLiteral("The calendar page is made by the main window"));

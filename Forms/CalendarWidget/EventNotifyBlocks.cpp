@@ -305,10 +305,14 @@ CanceledEventNotifyBlock::CanceledEventNotifyBlock(XIMSSAgent* agent, QSharedPoi
 {
     setObjectName(QStringLiteral("CanceledEventNotifyBlock"));
     setIcon(CalendarTimes, ThemeManager::instance()->color(ColorName::Error));
-    setText(QString(), tr("Cancellation of meeting"));
+    // The texts follow a change of the language while the reader shows the message.
+    auto* texts = new LibUi::TranslatedTexts(this, "CanceledEventNotifyBlock");
+    const auto line = [this] { setText(QString(), tr("Cancellation of meeting")); };
+    line();
+    texts->follow(line);
     if (mayRemove) {
-        auto* remove = makeButton<LibUi::ButtonRejection>(
-            this, QStringLiteral("buttonRemove"), tr("Remove event from calendar"), 0xF2ED);
+        auto* remove = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonRemove"), QString(), 0xF2ED);
+        texts->set(remove, "text", QT_TR_NOOP("Remove event from calendar"));
         connect(remove, &LibUi::AbstractButton::clicked, this, &CanceledEventNotifyBlock::onCancelButtonClicked);
         addButton(remove);
     }
@@ -362,10 +366,18 @@ UpdateAttendeePartstatNotifyBlock::UpdateAttendeePartstatNotifyBlock(XIMSSAgent*
 {
     setObjectName(QStringLiteral("UpdateAttendeePartstatNotifyBlock"));
     setIcon(CalendarDay);
-    setText(QString(), tr("Updating the status of invitees"));
     m_sender = sender.getPeer();
-    m_update
-        = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update attendee status"), 0xF021);
+    m_update = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), QString(), 0xF021);
+    // The texts follow a change of the language while the reader shows the message.
+    auto* texts = new LibUi::TranslatedTexts(this, "UpdateAttendeePartstatNotifyBlock");
+    texts->set(m_update, "text", QT_TR_NOOP("Update attendee status"));
+    const auto line = [this] {
+        setText(QString(),
+            m_refused ? tr("A newer answer of this participant has been applied already")
+                      : tr("Updating the status of invitees"));
+    };
+    line();
+    texts->follow(line);
     connect(m_update, &LibUi::AbstractButton::clicked, this, &UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked);
     addButton(m_update);
     updatePartstat(sender);
@@ -399,6 +411,7 @@ bool UpdateAttendeePartstatNotifyBlock::refuseIfOlder()
     if (m_update) {
         m_update->setEnabled(false);
     }
+    m_refused = true;
     setText(QString(), tr("A newer answer of this participant has been applied already"));
     return true;
 }
@@ -497,20 +510,26 @@ CalendarCounterNotifyBlock::CalendarCounterNotifyBlock(XIMSSAgent* agent, QShare
     setObjectName(QStringLiteral("CalendarCounterNotifyBlock"));
     auto* accept = new LibUi::ButtonAcceptance(this);
     accept->setObjectName(QStringLiteral("buttonAccept"));
-    accept->setText(tr("Accept"));
+    // The texts follow a change of the language while the reader shows the message.
+    auto* texts = new LibUi::TranslatedTexts(this, "CalendarCounterNotifyBlock");
+    texts->set(accept, "text", QT_TR_NOOP("Accept"));
     connect(accept, &LibUi::AbstractButton::clicked, this, &CalendarCounterNotifyBlock::onAcceptClicked);
     addButton(accept);
     auto* decline = new LibUi::ButtonRejection(this);
     decline->setObjectName(QStringLiteral("buttonDecline"));
-    decline->setText(tr("Decline"));
+    texts->set(decline, "text", QT_TR_NOOP("Decline"));
     connect(decline, &LibUi::AbstractButton::clicked, this, &CalendarCounterNotifyBlock::onDeclineClicked);
     addButton(decline);
     setIcon(CalendarDay);
     // The block's text is plain text: the sender's name needs no escaping here. The time as the
     // program writes dates everywhere (the event view's), not the mail header form, which is
     // English in every language.
-    setText(
-        QString(), tr("%1 has proposed a new time %2").arg(senderName, AppUtils::Date::dateTimeText(m_proposedStart)));
+    const auto line = [this, senderName] {
+        setText(QString(),
+            tr("%1 has proposed a new time %2").arg(senderName, AppUtils::Date::dateTimeText(m_proposedStart)));
+    };
+    line();
+    texts->follow(line);
 }
 
 void CalendarCounterNotifyBlock::onAcceptClicked()

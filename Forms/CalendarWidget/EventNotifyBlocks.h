@@ -155,6 +155,8 @@ private:
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_replyEvent;
     QString m_sender;
     QPointer<LibUi::AbstractButton> m_update;
+    // A newer answer of the same participant has been applied: this one is refused.
+    bool m_refused = false;
 };
 
 /// True when @p sender is the organiser of @p stored (addresses compared without case).

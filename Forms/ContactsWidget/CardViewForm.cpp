@@ -15,6 +15,7 @@
 #include "ComposeSdk.h"
 
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibUi/TranslatedTexts.h>
 #include <QtCore/QUrl>
@@ -156,8 +157,9 @@ void CardViewForm::reset(const Peer& peer)
     const QString title = titleOf(peer);
     // The name is the contact's own text; only the notice of a missing one is markup.
     m_name->setTextFormat(title.isEmpty() ? Qt::RichText : Qt::PlainText);
-    m_name->setText(title.isEmpty() ? QStringLiteral("<i>%1</i>").arg(tr("User display name is not set.")) : title);
-    m_address->setText(peer.getPeer());
+    m_name->setText(title.isEmpty() ? QStringLiteral("<i>%1</i>").arg(tr("User display name is not set."))
+                                    : WithoutBidiControls(title));
+    m_address->setText(WithoutBidiControls(peer.getPeer()));
     m_address->setVisible(!peer.getPeer().isEmpty() && peer.getPeer() != title);
 }
 

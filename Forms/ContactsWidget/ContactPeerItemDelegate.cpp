@@ -6,6 +6,7 @@
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Utils/Gui/ImageUtils.h"
+#include "Utils/StringUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
@@ -77,8 +78,9 @@ void ContactPeerItemDelegate::paint(
     painter->setFont(bold);
     painter->setPen(option.palette.color(textRole));
     const QFontMetrics boldMetrics(bold);
-    painter->drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter, boldMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+    // Names and addresses come from others: drawn so that they cannot turn around (WithoutBidiControls()).
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+        boldMetrics.elidedText(WithoutBidiControls(name), Qt::ElideRight, nameRect.width()));
     painter->setFont(option.font);
     QColor dim = option.palette.color(textRole);
     dim.setAlphaF(0.65);
@@ -93,7 +95,8 @@ void ContactPeerItemDelegate::paint(
         else
             small.setPointSizeF(small.pointSizeF() * 0.85);
         const QFontMetrics smallMetrics(small);
-        const QString pillText = smallMetrics.elidedText(rosterGroup, Qt::ElideRight, text.width() / 3);
+        const QString pillText
+            = smallMetrics.elidedText(WithoutBidiControls(rosterGroup), Qt::ElideRight, text.width() / 3);
         const int pillWidth = smallMetrics.horizontalAdvance(pillText) + 12;
         const QRect pill(detailRect.right() - pillWidth, detailRect.center().y() - smallMetrics.height() / 2 - 1,
             pillWidth, smallMetrics.height() + 2);
@@ -109,7 +112,7 @@ void ContactPeerItemDelegate::paint(
         detailRect.setRight(pill.left() - 6);
     }
     painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
-        option.fontMetrics.elidedText(detail, Qt::ElideRight, detailRect.width()));
+        option.fontMetrics.elidedText(WithoutBidiControls(detail), Qt::ElideRight, detailRect.width()));
     painter->restore();
 }
 

@@ -18,6 +18,7 @@
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/RosterPeer.h"
+#include "Utils/StringUtils.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
@@ -850,7 +851,7 @@ void NotificationManager::onUpcommingEvents(const QVector<QSharedPointer<Kestrun
         if (text.isEmpty()) {
             continue;
         }
-        auto* card = new NotificationNoticeWidget(event->summary(), text, nullptr);
+        auto* card = new NotificationNoticeWidget(WithoutBidiControls(event->summary()), text, nullptr);
         addNotice(calendars->agent(), card, true);
         const qint64 untilStart = QDateTime::currentDateTime().msecsTo(event->dateStart());
         if (untilStart >= 0) {

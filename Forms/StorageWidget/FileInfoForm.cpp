@@ -7,6 +7,7 @@
 #include "Storage/StorageFileDirItem.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 #include "Utils/TextUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -217,7 +218,7 @@ void FileInfoForm::setStorageItem(StorageFileDirItem* item)
         _ui->frameDirs->hide();
         _ui->frameFiles->hide();
     }
-    _ui->lblFilename->setText(item->name().isEmpty() ? tr("My Files") : item->name());
+    _ui->lblFilename->setText(item->name().isEmpty() ? tr("My Files") : WithoutBidiControls(item->name()));
 
     const QColor color = _ui->btnViewAcl->palette().color(QPalette::Active, QPalette::Text);
     const auto entry = item->storageBase();
@@ -248,7 +249,7 @@ FileDirPathLabel::FileDirPathLabel(QSharedPointer<Kestrune::Storage::StorageFile
     if (name.isEmpty())
         (new LibUi::TranslatedTexts(this, "FileDirPathLabel"))->set(this, "text", QT_TR_NOOP("My Files"));
     else
-        setText(name);
+        setText(WithoutBidiControls(name));
     setCursor(Qt::PointingHandCursor);
 }
 

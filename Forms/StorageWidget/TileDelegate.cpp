@@ -3,6 +3,7 @@
 #include "Storage/StorageFileDirsModel.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibFontAwesome/Glyph.h>
@@ -85,5 +86,5 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setPen(theme(selected ? ColorName::FgSelected : ColorName::TxtMain));
     // Names are data: drawn as plain text.
     painter->drawText(text, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetrics(font).elidedText(name, Qt::ElideRight, text.width()));
+        QFontMetrics(font).elidedText(WithoutBidiControls(name), Qt::ElideRight, text.width()));
 }

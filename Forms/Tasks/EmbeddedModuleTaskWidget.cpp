@@ -23,6 +23,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibItemViews/CategorizedListView.h>
 #include <LibUi/PopupWidget.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QException>
 #include <QHBoxLayout>
@@ -77,14 +78,16 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     setPalette(background);
 
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_title->setText(tr("Today"));
+    // The texts follow every change of the language.
+    auto* texts = new LibUi::TranslatedTexts(this, "TasksUi::EmbeddedModuleTaskWidget");
+    texts->set(m_title, "text", QT_TR_NOOP("Today"));
     QFont font = m_title->font();
     font.setPixelSize(14);
     font.setWeight(57);
     m_title->setFont(font);
     m_title->setCursor(Qt::PointingHandCursor);
-    m_projectButton->setToolTip(tr("Choose the tasks to show"));
-    m_createButton->setToolTip(tr("Create Task..."));
+    texts->set(m_projectButton, "toolTip", QT_TR_NOOP("Choose the tasks to show"));
+    texts->set(m_createButton, "toolTip", QT_TR_NOOP("Create Task..."));
     m_placeholder->setObjectName(QStringLiteral("placeholderWidget"));
 
     auto* header = new QHBoxLayout;

@@ -8,6 +8,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextCharFormat>
 #include <QtWidgets/QStyleOption>
@@ -108,6 +109,18 @@ void QCalendarWidgetExt::onAgentChanged()
         disconnect(m_prefConnection);
     m_prefConnection = connect(manager, &PrefSettingsManager::prefUpdated, this, &QCalendarWidgetExt::onPrefUpdated);
     readWorkDays(manager);
+}
+
+bool QCalendarWidgetExt::event(QEvent* event)
+{
+    if (event->type() != QEvent::LocaleChange)
+        return QCalendarWidget::event(event);
+    // Qt starts the weeks on the new locale's first day (Sunday in English); the week start is
+    // the account's, whatever the language.
+    const Qt::DayOfWeek firstDay = firstDayOfWeek();
+    const bool handled = QCalendarWidget::event(event);
+    setFirstDayOfWeek(firstDay);
+    return handled;
 }
 
 void QCalendarWidgetExt::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtGui/QMouseEvent>
@@ -94,7 +95,7 @@ ShortAttachmentWidget::ShortAttachmentWidget(
     setTypeColor(glyphColor.second);
     ui->lblIcon->setIcon(typeGlyph(), typeColor(), Style::Solid);
     ui->lblFileName->setLineLimiter(1);
-    ui->lblFileName->setText(filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1));
+    ui->lblFileName->setText(WithoutBidiControls(filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1)));
     QSizePolicy policy = ui->progressBar->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     ui->progressBar->setSizePolicy(policy);

@@ -10,6 +10,7 @@
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/MailHelpers.h"
+#include "Utils/StringUtils.h"
 #include "Utils/TextUtils.h"
 
 #include <LibUi/PopupMenu.h>
@@ -158,10 +159,12 @@ void TallAttachmentWidget::init(const QString& filePath, const QString& title, q
     ui->lblFilename->setLineLimiter(2);
     ui->lblFilename->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     ui->lblFilename->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui->lblFilename->setText(title);
+    // The part's name comes from the sender: drawn so that it cannot turn around ("many" U+202E
+    // "gpj.vcf" read "manyfcv.jpg").
+    ui->lblFilename->setText(WithoutBidiControls(title));
 
     ui->lblSize->setText(size > 0 ? AppUtils::Text::bytesToHuman(size) : QStringLiteral("Size unknown"));
-    setToolTip(title);
+    setToolTip(WithoutBidiControls(title));
 
     QSizePolicy policy = ui->progressBar->sizePolicy();
     policy.setRetainSizeWhenHidden(true);

@@ -1,5 +1,7 @@
 # Shared widgets: views.
 list(APPEND UTILITY_CLASSES_SOURCES
+    # Rich text from outside, shown without loading anything it names
+    OutsideTextDocument.h OutsideTextDocument.cpp
     # Overlay and widget utilities
     OverlayWidget.h OverlayWidget.cpp
     WidgetAnimations.h WidgetAnimations.cpp

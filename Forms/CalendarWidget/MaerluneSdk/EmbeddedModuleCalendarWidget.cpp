@@ -1,5 +1,6 @@
 #include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
+#include "Application/ShellUi/ShownNames.h"
 #include "Forms/CalendarWidget/CalendarEventMenu.h"
 #include "Forms/CalendarWidget/CalendarViews.h"
 #include "Forms/CalendarWidget/CommonEventActions.h"
@@ -111,6 +112,8 @@ EmbeddedModuleCalendarWidget::EmbeddedModuleCalendarWidget(QWidget* parent)
     layout->addSpacing(12);
     auto* sceneLayout = new QVBoxLayout;
     sceneLayout->setContentsMargins(0, 0, 12, 0);
+    // The views' names from outside (the event tips).
+    ShownNames::registerType();
     m_quick = new QQuickWidget(this);
     m_quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
     m_quick->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

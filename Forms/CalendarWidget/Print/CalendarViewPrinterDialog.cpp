@@ -1,5 +1,6 @@
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
+#include "Application/ShellUi/ShownNames.h"
 #include "Forms/CalendarWidget/CalendarEventMenu.h"
 
 #include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
@@ -29,6 +30,8 @@ CalendarViewPrinterDialog::CalendarViewPrinterDialog(
     , m_composer(new CalendarPrintPageComposer(this))
 {
     setObjectName(QStringLiteral("CalendarViewPrinterDialog"));
+    // The views' names from outside (the event tips).
+    ShownNames::registerType();
     m_scene = new QQuickWidget(ui->scrollArea);
     m_scene->setObjectName(QStringLiteral("printScene"));
     m_scene->setResizeMode(QQuickWidget::SizeViewToRootObject);

@@ -3,6 +3,8 @@
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/TranslatedTexts.h>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -57,7 +59,9 @@ TaskPlaceholderWidget::TaskPlaceholderWidget(QWidget* parent)
     icon->setObjectName(QStringLiteral("placeholderIcon"));
     icon->setPixmap(sparkle());
     iconLayout->addWidget(icon, 0, Qt::AlignCenter);
-    auto* text = new QLabel(tr("No Tasks"), content);
+    auto* text = new QLabel(content);
+    // Set again at every change of the language.
+    (new LibUi::TranslatedTexts(this, "TasksUi::TaskPlaceholderWidget"))->set(text, "text", QT_TR_NOOP("No Tasks"));
     text->setObjectName(QStringLiteral("placeholderText"));
     QFont font = QApplication::font();
     font.setPixelSize(14);

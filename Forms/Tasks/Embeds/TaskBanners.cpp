@@ -9,6 +9,7 @@
 #include <LibUi/ButtonMain.h>
 #include <LibUi/ButtonRejection.h>
 #include <LibUi/ButtonTentative.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QFutureWatcher>
 
@@ -21,12 +22,14 @@ namespace {
 const auto CalendarDay = static_cast<Glyph>(0xF783);
 const auto CalendarTimes = static_cast<Glyph>(0xF273);
 
+/// A button whose text @p source follows every change of the language through @p texts.
 template <typename Button>
-Button* makeButton(QWidget* parent, const QString& name, const QString& text, std::optional<quint16> glyph)
+Button* makeButton(QWidget* parent, const QString& name, LibUi::TranslatedTexts* texts, const char* source,
+    std::optional<quint16> glyph)
 {
     auto* button = new Button(parent);
     button->setObjectName(name);
-    button->setText(text);
+    texts->set(button, "text", source);
     if (glyph) {
         button->setFontAwesomeIcon(static_cast<Glyph>(*glyph));
     }
@@ -107,11 +110,17 @@ RequestBannerWidget::RequestBannerWidget(TaskManagerBridge* bridge, Tasks::Task 
 {
     setObjectName(QStringLiteral("RequestBannerWidget"));
     setIcon(CalendarDay);
-    setText(tr("Scheduling request"), m_task.subject);
-    auto* accept = makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonAccept"), tr("Accept"), 0xF00C);
-    auto* tentative
-        = makeButton<LibUi::ButtonTentative>(this, QStringLiteral("buttonTentative"), tr("Tentative"), 0xF059);
-    auto* decline = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), 0xF00D);
+    // The banner stays while the reader shows the mail: its texts follow a change of the language.
+    auto* texts = new LibUi::TranslatedTexts(this, "TasksUi::RequestBannerWidget");
+    const auto line = [this] { setText(tr("Scheduling request"), m_task.subject); };
+    line();
+    texts->follow(line);
+    auto* accept = makeButton<LibUi::ButtonAcceptance>(
+        this, QStringLiteral("buttonAccept"), texts, QT_TR_NOOP("Accept"), 0xF00C);
+    auto* tentative = makeButton<LibUi::ButtonTentative>(
+        this, QStringLiteral("buttonTentative"), texts, QT_TR_NOOP("Tentative"), 0xF059);
+    auto* decline = makeButton<LibUi::ButtonRejection>(
+        this, QStringLiteral("buttonDecline"), texts, QT_TR_NOOP("Decline"), 0xF00D);
     addButton(accept);
     addButton(tentative);
     addButton(decline);
@@ -182,9 +191,15 @@ CounterBannerWidget::CounterBannerWidget(
     const QString due = m_task.endAt.isValid()
         ? QLocale::system().toString(m_task.endAt.toLocalTime(), QLocale::LongFormat)
         : QString();
-    setText(tr("New time proposed: %1").arg(due), m_task.subject);
-    auto* review = makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonReview"), tr("Review Changes"), {});
-    auto* decline = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), {});
+    // The banner stays while the reader shows the mail: its texts follow a change of the language.
+    auto* texts = new LibUi::TranslatedTexts(this, "TasksUi::CounterBannerWidget");
+    const auto line = [this, due] { setText(tr("New time proposed: %1").arg(due), m_task.subject); };
+    line();
+    texts->follow(line);
+    auto* review = makeButton<LibUi::ButtonAcceptance>(
+        this, QStringLiteral("buttonReview"), texts, QT_TR_NOOP("Review Changes"), {});
+    auto* decline
+        = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), texts, QT_TR_NOOP("Decline"), {});
     addButton(review);
     addButton(decline);
     connect(review, &LibUi::AbstractButton::clicked, this, &CounterBannerWidget::onAcceptClicked);
@@ -224,7 +239,15 @@ ReplyBannerWidget::ReplyBannerWidget(
 {
     setObjectName(QStringLiteral("ReplyBannerWidget"));
     setIcon(CalendarDay);
-    setText(tr("Task has been updated"), m_task.subject);
+    // The banner stays while the reader shows the mail: its texts follow a change of the language.
+    m_texts = new LibUi::TranslatedTexts(this, "TasksUi::ReplyBannerWidget");
+    const auto line = [this] {
+        setText(
+            m_refused ? tr("A newer answer of this participant has been applied already") : tr("Task has been updated"),
+            m_task.subject);
+    };
+    line();
+    m_texts->follow(line);
     if (!m_bridge) {
         return;
     }
@@ -233,7 +256,8 @@ ReplyBannerWidget::ReplyBannerWidget(
             return;
         }
         m_stored = stored;
-        m_update = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update"), 0xF021);
+        m_update = makeButton<LibUi::ButtonMain>(
+            this, QStringLiteral("buttonUpdate"), m_texts, QT_TR_NOOP("Update"), 0xF021);
         addButton(m_update);
         connect(m_update, &LibUi::AbstractButton::clicked, this, &ReplyBannerWidget::onUpdateButtonClicked);
         unlessOlder({});
@@ -261,6 +285,7 @@ void ReplyBannerWidget::refuse()
     if (m_update) {
         m_update->setEnabled(false);
     }
+    m_refused = true;
     setText(tr("A newer answer of this participant has been applied already"), m_task.subject);
 }
 
@@ -293,17 +318,21 @@ CancellationBannerWidget::CancellationBannerWidget(
 {
     setObjectName(QStringLiteral("CancellationBannerWidget"));
     setIcon(CalendarTimes, ThemeManager::instance()->color(ColorName::Error));
-    setText(tr("Cancellation of task"), m_task.subject);
+    // The banner stays while the reader shows the mail: its texts follow a change of the language.
+    auto* texts = new LibUi::TranslatedTexts(this, "TasksUi::CancellationBannerWidget");
+    const auto line = [this] { setText(tr("Cancellation of task"), m_task.subject); };
+    line();
+    texts->follow(line);
     if (!m_bridge) {
         return;
     }
-    whenRead(m_bridge->fetchTaskByObjectUid(m_task.taskUid), this, [this](const Tasks::Task& stored) {
+    whenRead(m_bridge->fetchTaskByObjectUid(m_task.taskUid), this, [this, texts](const Tasks::Task& stored) {
         if (!MayCancel(stored, m_sender)) {
             return;
         }
         m_stored = stored;
-        auto* remove
-            = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonRemoveTask"), tr("Remove Task"), 0xF2ED);
+        auto* remove = makeButton<LibUi::ButtonMain>(
+            this, QStringLiteral("buttonRemoveTask"), texts, QT_TR_NOOP("Remove Task"), 0xF2ED);
         addButton(remove);
         connect(remove, &LibUi::AbstractButton::clicked, this, &CancellationBannerWidget::onCancelClicked);
     });

@@ -24,7 +24,8 @@
 
 namespace LibUi {
 class AbstractButton;
-}
+class TranslatedTexts;
+} // namespace LibUi
 
 namespace TasksUi {
 
@@ -106,6 +107,9 @@ private:
     Kestrune::Mail::Address m_sender;
     Tasks::Task m_stored;
     QPointer<LibUi::AbstractButton> m_update;
+    LibUi::TranslatedTexts* m_texts = nullptr;
+    // A newer answer of the same participant has been applied: this one is refused.
+    bool m_refused = false;
 };
 
 class CancellationBannerWidget : public TaskBannerBase

@@ -4,6 +4,7 @@
 #include "Types/Agent/ObjectState.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibFontAwesome/Glyph.h>
@@ -85,7 +86,7 @@ void DirItemDelegate::paintName(QPainter& painter, QRect rect, const QModelIndex
         painter.setFont(font);
         painter.setPen(overridePenColor(textColor()));
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(font).elidedText(name, Qt::ElideRight, rect.width()));
+            QFontMetrics(font).elidedText(WithoutBidiControls(name), Qt::ElideRight, rect.width()));
         painter.restore();
         return;
     }
@@ -112,5 +113,6 @@ void DirItemDelegate::paintName(QPainter& painter, QRect rect, const QModelIndex
             painter, overridePenColor(iconColor()), mark, LibFontAwesome::Style::Solid, PendingGlyph, 12);
         rect.setRight(rect.right() - 20 - 4);
     }
-    paintItemText(painter, rect, name);
+    // A name from the server or another user, drawn so that it cannot turn around.
+    paintItemText(painter, rect, WithoutBidiControls(name));
 }

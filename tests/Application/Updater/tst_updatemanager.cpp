@@ -25,13 +25,24 @@
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -89,6 +100,53 @@ void acceptNextMessageBox(int* shown)
         }
     });
 }
+
+/// The process's peak resident size in kB (VmHWM), 0 when unknown.
+qint64 peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+/// Watches a FIFO from a thread of its own: once anyone opens it for reading, the watcher
+/// notes it and writes and closes its end, so that the reader is let go instead of blocking
+/// the test for ever.
+class FifoWatcher
+{
+public:
+    explicit FifoWatcher(const QByteArray& path)
+        : m_thread([this, path] {
+            while (!m_stop) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_opened = true;
+                    const ssize_t written = ::write(fd, "x", 1);
+                    Q_UNUSED(written);
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        })
+    {
+    }
+    ~FifoWatcher()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_opened { false };
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -361,6 +419,81 @@ private Q_SLOTS:
         QCOMPARE(server.requested, (QStringList { "/version.txt", "/changelog_en.txt" }));
         QVERIFY(!updater.updaterForm()->changeLogBrowser()->isVisibleTo(updater.updaterForm()));
         updater.updaterForm()->hide();
+    }
+
+    // The change log comes from the update server and is not signed: a hostile one names a FIFO
+    // (which blocked the GUI thread until written), "/dev/zero" (which grew the client by 2 GB)
+    // and local files (which were read and shown); none of them is opened, also not by a click.
+    void aHostileChangeLogReadsNothingItNames_data()
+    {
+        QTest::addColumn<bool>("withDevZero");
+        QTest::newRow("a FIFO and local files") << false;
+        QTest::newRow("and /dev/zero") << true;
+    }
+    void aHostileChangeLogReadsNothingItNames()
+    {
+        QFETCH(bool, withDevZero);
+        QTemporaryDir local;
+        QVERIFY(local.isValid());
+        const QString fifo = local.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString picture = local.filePath(QStringLiteral("secret.png"));
+        QImage secret(64, 48, QImage::Format_RGB32);
+        secret.fill(Qt::red);
+        QVERIFY(secret.save(picture));
+        const QString notes = local.filePath(QStringLiteral("notes.html"));
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>local secret</p>");
+        }
+        QString log = QStringLiteral("<h3>Maerlune 4.7.15</h3><p>Fixes <img src=\"%1\"> <img src=\"%2\"> "
+                                     "<a href=\"%3\">Read the notes</a></p>")
+                          .arg(fifo, QUrl::fromLocalFile(picture).toString(), QUrl::fromLocalFile(notes).toString());
+        if (withDevZero)
+            log += QStringLiteral("<p><img src=\"/dev/zero\"><img src=\"file:///dev/zero\"></p>");
+
+        LoopbackHttpServer server;
+        server.files["/version.txt"] = "PROJECT_VERSION = 4.7.15";
+        server.files["/changelog_en.txt"] = log.toUtf8();
+        writeSettings(server.url());
+        UpdateManager manager;
+        ApplicationUpdater updater(&manager);
+        QSignalSpy changeLog(&manager, &UpdateManager::changeLogLoaded);
+        const qint64 peakBefore = peakResidentKb();
+        FifoWatcher watcher(QFile::encodeName(fifo));
+        updater.checkUpdate(true);
+        QVERIFY(changeLog.wait(5000));
+        UpdaterForm* form = updater.updaterForm();
+        QTRY_VERIFY(form->isVisible());
+        QTextBrowser* browser = form->changeLogBrowser();
+        QVERIFY(browser->isVisibleTo(form));
+        // Laid out and drawn, as the window shows it: without the local picture's red.
+        const QImage shown = browser->grab().toImage();
+        bool red = false;
+        for (int y = 0; y < shown.height() && !red; ++y) {
+            for (int x = 0; x < shown.width() && !red; ++x)
+                red = shown.pixelColor(x, y) == QColor(Qt::red);
+        }
+        QVERIFY(!red);
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Fixes")));
+        QVERIFY(!watcher.opened());
+        if (withDevZero)
+            QVERIFY2(peakResidentKb() - peakBefore < 100 * 1024,
+                qPrintable(QStringLiteral("grew by %1 kB").arg(peakResidentKb() - peakBefore)));
+
+        // A click on the link leaves the change log where it is.
+        QTextCursor cursor = browser->document()->find(QStringLiteral("Read the notes"));
+        QVERIFY(!cursor.isNull());
+        cursor.setPosition(cursor.selectionStart() + 2);
+        const QPoint onLink = browser->cursorRect(cursor).center();
+        QSignalSpy clicked(browser, &QTextBrowser::anchorClicked);
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, onLink);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(!browser->toPlainText().contains(QStringLiteral("local secret")));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Fixes")));
+        QVERIFY(!watcher.opened());
+        form->hide();
     }
 
     void splitsTheSetupCommand_data()

@@ -387,6 +387,52 @@ private Q_SLOTS:
         }
     }
 
+    // The cancellation, counter-proposal and reply blocks stay while the reader shows their
+    // message: their lines and buttons take each new language (they kept English).
+    void theOtherBlocksFollowALanguageSwitch()
+    {
+        auto cancel = open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+            vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test")));
+        const QString attendee = QStringLiteral("<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                                                "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">"
+                                                "MAILTO:bob@example.test</attendee></vevent>");
+        auto counter = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
+            QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                           "<dtstart>20240523T150000Z</dtstart><dtend>20240523T160000Z</dtend><summary>Plan</summary>")
+                + attendee);
+        auto reply = open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+            QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>20240302T080000Z</dtstamp>"
+                           "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>")
+                + attendee);
+        QVERIFY(cancel && counter && reply);
+        QCOMPARE(reply->objectName(), QStringLiteral("UpdateAttendeePartstatNotifyBlock"));
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        const auto in
+            = [](const char* context, const char* source) { return QCoreApplication::translate(context, source); };
+        const auto buttonText = [](const QPointer<BaseEmailNotifyBlock>& block, const char* name) {
+            auto* button = block->findChild<LibUi::AbstractButton*>(QString::fromLatin1(name));
+            return button ? button->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+        };
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            QVERIFY(language == english
+                || in("CanceledEventNotifyBlock", "Cancellation of meeting")
+                    != QLatin1String("Cancellation of meeting"));
+            QTRY_COMPARE(cancel->text(), in("CanceledEventNotifyBlock", "Cancellation of meeting"));
+            QCOMPARE(buttonText(cancel, "buttonRemove"), in("CanceledEventNotifyBlock", "Remove event from calendar"));
+            QCOMPARE(counter->text(),
+                in("CalendarCounterNotifyBlock", "%1 has proposed a new time %2")
+                    .arg(QStringLiteral("bob@example.test"),
+                        AppUtils::Date::dateTimeText(QDateTime(QDate(2024, 5, 23), QTime(15, 0), Qt::UTC))));
+            QCOMPARE(buttonText(counter, "buttonAccept"), in("CalendarCounterNotifyBlock", "Accept"));
+            QCOMPARE(buttonText(counter, "buttonDecline"), in("CalendarCounterNotifyBlock", "Decline"));
+            QCOMPARE(reply->text(), in("UpdateAttendeePartstatNotifyBlock", "Updating the status of invitees"));
+            QCOMPARE(
+                buttonText(reply, "buttonUpdate"), in("UpdateAttendeePartstatNotifyBlock", "Update attendee status"));
+        }
+    }
+
     void aCancellationActsOnlyForTheOrganizer_data()
     {
         QTest::addColumn<QString>("sender");

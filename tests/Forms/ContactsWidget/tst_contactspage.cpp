@@ -253,6 +253,7 @@ private Q_SLOTS:
     void onlyWebAddressesBecomeLinks_data();
     void onlyWebAddressesBecomeLinks();
     void theCardsTitleIsLargerAlsoUnderAFontSizedInPixels();
+    void aCardsNameReadsInItsStoredOrder();
     void aClickOnACardsEmailOpensANewMessageToIt();
     void aCardsTitleFallsBackToTheNamesThenTheAddress_data();
     void aCardsTitleFallsBackToTheNamesThenTheAddress();
@@ -461,6 +462,22 @@ void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
     QVERIFY(view.shownFields().contains(QStringLiteral("Notes: ") + text));
     QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
     QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
+}
+
+// A name from outside: "Photo" U+202E "fdp.exe" U+202C read "Photo exe.pdf" in the card.
+void ContactsPageTest::aCardsNameReadsInItsStoredOrder()
+{
+    auto card = QSharedPointer<ExtendedPeer>::create(
+        QStringLiteral("\u202Etset.elpmaxe@otohp"), QStringLiteral("Photo \u202Efdp.exe\u202C"));
+    CardViewForm view;
+    view.setPeer(card, 2);
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Photo fdp.exe"));
+    QStringList shown;
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            shown << label->text();
+    }
+    QVERIFY2(shown.contains(QStringLiteral("tset.elpmaxe@otohp")), qPrintable(shown.join(QLatin1Char('|'))));
 }
 
 void ContactsPageTest::theCardsTitleIsLargerAlsoUnderAFontSizedInPixels()

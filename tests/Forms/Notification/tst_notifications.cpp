@@ -700,6 +700,20 @@ private Q_SLOTS:
         QCOMPARE(NotificationManager::reminderText(*eventOf(QStringLiteral("S"), start, end, trigger), now), text);
     }
 
+    // An event's summary comes from its organiser: "Carol" U+202E "fdp.exe" U+202C read "Carol exe.pdf".
+    void aRemindersTitleReadsInItsStoredOrder()
+    {
+        NotificationManager manager;
+        CalendarsManager calendars(m_ann);
+        connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+            &NotificationManager::onUpcommingEvents);
+        const QDateTime start = QDateTime::currentDateTime().addSecs(600);
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { eventOf(QStringLiteral("Carol \u202Efdp.exe\u202C"), start, start.addSecs(1800), 900) });
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("Carol fdp.exe"));
+    }
+
     // A reminder shown before its event's start says at the start that the event has started
     // (it kept "Starts in 5 min" after the start).
     void aReminderSaysSoAtTheStart()

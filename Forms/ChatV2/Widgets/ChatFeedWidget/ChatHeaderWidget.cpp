@@ -10,6 +10,7 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <LibUi/TranslatedTexts.h>
@@ -262,7 +263,7 @@ void ChatHeaderWidget::updateChatName()
     if (!m_chat) {
         return;
     }
-    m_name->setText(m_chat->displayName());
+    m_name->setText(WithoutBidiControls(m_chat->displayName()));
     updateAvatar(m_chat->avatar());
 }
 
@@ -303,13 +304,14 @@ void ChatHeaderWidget::updateInfoBar()
 void ChatHeaderWidget::displayRecordingUsers(const QList<QString>& names)
 {
     m_stack->setCurrentWidget(m_pageRecording);
-    m_recording->setText(m_chat->isGroupChat() ? names.join(QStringLiteral(", ")) : tr("recording voice message"));
+    m_recording->setText(
+        m_chat->isGroupChat() ? WithoutBidiControls(names.join(QStringLiteral(", "))) : tr("recording voice message"));
 }
 
 void ChatHeaderWidget::displayTypingUsers(const QList<QString>& names)
 {
     m_stack->setCurrentWidget(m_pageTyping);
-    m_typing->setText(m_chat->isGroupChat() ? names.join(QStringLiteral(", ")) : tr("typing"));
+    m_typing->setText(m_chat->isGroupChat() ? WithoutBidiControls(names.join(QStringLiteral(", "))) : tr("typing"));
 }
 
 void ChatHeaderWidget::displayMemberCount()

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Kestrune.ChatFeed 1.0
+import Kestrune.Names 1.0
 
 // A forwarded message outside the chat with oneself: who wrote it, its text and attachments.
 Item {
@@ -41,7 +42,7 @@ Item {
             }
             Text {
                 objectName: "forwardAuthor"
-                text: root.displayName
+                text: Names.shown(root.displayName)
                 textFormat: Text.PlainText
                 font.family: "Open Sans"
                 font.pixelSize: 14

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Kestrune.ChatFeed 1.0
+import Kestrune.Names 1.0
 
 // A quoted reply: the replied-to author and two lines of its text; a click jumps to it.
 Item {
@@ -23,7 +24,7 @@ Item {
         width: root.width - 4
         Text {
             width: parent.width
-            text: root.displayName
+            text: Names.shown(root.displayName)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.family: "Open Sans"

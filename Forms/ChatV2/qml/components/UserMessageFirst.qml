@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Kestrune.ChatFeed 1.0
+import Kestrune.Names 1.0
 import "../utils/DateUtils.js" as DateUtils
 
 // The first message of a group: avatar, author, date and indicators above the content.
@@ -99,7 +100,7 @@ Item {
         objectName: "authorName"
         x: avatar.x + 40
         y: 8
-        text: root.shownDisplayName
+        text: Names.shown(root.shownDisplayName)
         textFormat: Text.PlainText
         font.family: "Open Sans"
         font.pixelSize: 14

@@ -200,6 +200,25 @@ private Q_SLOTS:
         }
     }
 
+    // Names from others read in their stored order: "Carol" U+202E "fdp.exe" U+202C read "Carol exe.pdf".
+    void headerNamesReadInTheirStoredOrder()
+    {
+        ChatModelsTest::Account account;
+        ChatV2::ChatInfo info = ChatModelsTest::chat(
+            QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Carol \u202Efdp.exe\u202C"));
+        account.context().createChatContext(info);
+        ChatItem& chat = account.add(info);
+        account.context().setChat(&chat);
+        account.context().setState(QStringLiteral("team"),
+            ChatV2::ChatState(ChatV2::User(QStringLiteral("\u202Emoc.elpmaxe@bob")), 30, ChatV2::State::Typing));
+        ChatHeaderWidget header;
+        header.setContext(&account.context());
+        header.setChat(&chat);
+        QCOMPARE(header.chatNameText(), QStringLiteral("Carol fdp.exe"));
+        QCOMPARE(header.statusPage(), QStringLiteral("pageTyping"));
+        QCOMPARE(header.statusText(), QStringLiteral("moc.elpmaxe@bob"));
+    }
+
     void headerSearchAndClicks()
     {
         ChatModelsTest::Account account;

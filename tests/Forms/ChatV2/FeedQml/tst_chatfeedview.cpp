@@ -7,6 +7,7 @@
 #include "Forms/ChatV2/DataClasses/File/FileEnums.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
@@ -14,7 +15,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/QtTest>
@@ -511,20 +514,89 @@ private Q_SLOTS:
         QVERIFY(!plain.contains(QStringLiteral("message 10")));
     }
 
-    // Names come from other users: they are shown as plain text, never as markup.
+    // Names come from other users: they are shown as plain text, never as markup, and read in
+    // their stored order ("Carol" U+202E "fdp.exe" U+202C read "Carol exe.pdf").
+    void authorNamesAreShownAsPlainText_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << QStringLiteral("<b>Bob</b>") << QStringLiteral("<b>Bob</b>");
+        QTest::newRow("bidirectional override")
+            << QStringLiteral("Carol \u202Efdp.exe\u202C") << QStringLiteral("Carol fdp.exe");
+    }
     void authorNamesAreShownAsPlainText()
     {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
         Feed feed;
         ChatV2::Message m = today(10, Bob);
-        m.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
+        m.sender = ChatV2::User(Bob, sent);
         feed.add(m);
         QVERIFY(feed.show());
         QQuickItem* row = feed.loadedRow(10);
         QVERIFY(row);
         QQuickItem* name = items(row, QStringLiteral("authorName")).value(0);
         QVERIFY(name);
-        QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
+        QCOMPARE(name->property("text").toString(), shown);
         QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+
+    // A service line and a file's note are made in the language of the moment: a switch makes
+    // them again ("38.1 MB – Download" and "Alice Example Pinned ..." stayed English).
+    void aServiceLineFollowsALanguageSwitch()
+    {
+        // The engine is shared by the views of an account and held by none of them, as the
+        // client's is: the views' change of the language does not reach it by itself.
+        QQmlEngine shared;
+        Feed feed(ChatModelsTest::chat(QStringLiteral("bob@example.test")), QSize(700, 600), &shared);
+        ChatV2::Message pin = today(10, Bob, QStringLiteral("raw text"));
+        pin.sender.setRealName(QStringLiteral("Bob"));
+        pin.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("messagePinned"));
+        pin.serviceOperation.setRawAttribute(QStringLiteral("msgID"), 3);
+        pin.serviceOperation.setRawAttribute(QStringLiteral("text"), QStringLiteral("words"));
+        feed.add(pin);
+        ChatV2::Message withFile = today(11, Bob, QStringLiteral("The report"));
+        ChatV2::Attachment file;
+        file.name = QStringLiteral("report.pdf");
+        file.fileId = QStringLiteral("f-11");
+        file.size = 482133;
+        file.type = QStringLiteral("application/pdf");
+        withFile.files = { file };
+        feed.add(withFile);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        QQuickItem* fileRow = feed.loadedRow(11);
+        QVERIFY(fileRow);
+        const auto action = [&] {
+            QQuickItem* item = items(fileRow, QStringLiteral("attachmentAction")).value(0);
+            return item ? item->property("text").toString() : QStringLiteral("(no action)");
+        };
+        QCOMPARE(action(), QStringLiteral("Download"));
+        const auto shown = [&] {
+            QStringList texts;
+            for (QQuickItem* line : items(row, QStringLiteral("serviceMessage"))) {
+                for (QObject* text : line->findChildren<QObject*>()) {
+                    if (text->inherits("QQuickText"))
+                        texts << text->property("text").toString();
+                }
+            }
+            return texts.join(QLatin1Char('|'));
+        };
+        const QString english = shown();
+        QVERIFY2(english.contains(QStringLiteral("Pinned")), qPrintable(english));
+        const QString language = QLocale::languageToString(QLocale::English);
+        const auto untranslated = qScopeGuard([] { LanguageManager::instance().removeAllTranslators(); });
+        LanguageManager::instance().setCurrentLanguage(QStringLiteral("German"));
+        const QString pinned = QCoreApplication::translate("ServiceMessageLocalizerGeneric", "%1 Pinned %2");
+        QVERIFY(pinned != QLatin1String("%1 Pinned %2"));
+        QTRY_VERIFY2(shown() != english, qPrintable(shown()));
+        QVERIFY2(!shown().contains(QStringLiteral("Pinned")), qPrintable(shown()));
+        QTRY_COMPARE(action(), QCoreApplication::translate("AttachmentDelegate", "Download"));
+        QVERIFY(action() != QLatin1String("Download"));
+        LanguageManager::instance().setCurrentLanguage(language);
+        QTRY_COMPARE(shown(), english);
+        QTRY_COMPARE(action(), QStringLiteral("Download"));
     }
 
     // Two members of a group under one display name (the second with a right-to-left mark and

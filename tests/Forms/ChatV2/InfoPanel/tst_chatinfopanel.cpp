@@ -42,6 +42,7 @@
 #include "SDK/GlobalUrlHandler.h"
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/LanguageManager.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -51,6 +52,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -251,6 +253,51 @@ private Q_SLOTS:
             QVERIFY(nextButton(pages(host.window).last())->isEnabled());
             QTest::mouseClick(nextButton(pages(host.window).last()), Qt::LeftButton);
             QCOMPARE(finished.count(), 1);
+        }
+    }
+
+    // The person's and the group's panels stay open across a change of the language: their
+    // titles, buttons and lines take the new one (they stayed in the language they were made in).
+    void thePanelsFollowALanguageSwitch()
+    {
+        QVERIFY(start());
+        PageHost host;
+        ChatViewController person(&chat("bob"), host.area, &host.window);
+        WidgetPage* personPage = pages(host.window).last();
+        ChatViewController group(&chat("bobs"), host.area, &host.window);
+        WidgetPage* groupPage = pages(host.window).last();
+        QVERIFY(personPage != groupPage);
+        QVERIFY(personPage->findChild<P2PChatInfoWidget*>());
+        // The action buttons take the style's object name: they are found by what they say.
+        const auto buttonTexts = [](WidgetPage* page) {
+            QStringList texts;
+            for (auto* button : page->findChildren<QAbstractButton*>())
+                texts << button->text();
+            return texts.join(QLatin1Char('|'));
+        };
+        auto* groupPanel = groupPage->findChild<GroupChatViewWidget*>();
+        QVERIFY(groupPanel);
+        const QString english = QLocale::languageToString(QLocale::English);
+        // The other tests read the texts without any translation, as before.
+        const auto untranslated = qScopeGuard([] { LanguageManager::instance().removeAllTranslators(); });
+        const auto in
+            = [](const char* context, const char* source) { return QCoreApplication::translate(context, source); };
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            QVERIFY(language == english || in("ChatViewController", "Edit") != QLatin1String("Edit"));
+            QTRY_COMPARE(nextButton(groupPage)->text(), in("ChatViewController", "Edit"));
+            QCOMPARE(child<QLabel>(personPage, "lblTitle")->text(), in("ChatViewController", "Info"));
+            QCOMPARE(child<QLabel>(groupPage, "lblTitle")->text(), in("ChatViewController", "Info"));
+            for (const char* source : { "Chat", "Call", "E-mail", "Links" }) {
+                QVERIFY2(buttonTexts(personPage).split(QLatin1Char('|')).contains(in("P2PChatInfoWidget", source)),
+                    qPrintable(buttonTexts(personPage)));
+            }
+            for (const char* source : { "Invite", "Leave", "Members", "Notify" }) {
+                QVERIFY2(buttonTexts(groupPage).split(QLatin1Char('|')).contains(in("GroupChatViewWidget", source)),
+                    qPrintable(buttonTexts(groupPage)));
+            }
+            QCOMPARE(child<QLabel>(groupPage, "lblSubtitle")->text(),
+                QCoreApplication::translate("GroupChatViewWidget", "%n member(s)", nullptr, 3));
         }
     }
 

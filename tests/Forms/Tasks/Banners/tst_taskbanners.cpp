@@ -21,6 +21,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/TaskManager.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -724,6 +726,42 @@ private Q_SLOTS:
         click(block.data(), QStringLiteral("buttonDecline"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(requests(QStringLiteral("calendarDecline"), QStringLiteral("calendar")).size(), 1);
+    }
+
+    // The banners stay while the reader shows their mail: their lines and buttons take each new
+    // language (they kept the language they were made in).
+    void theBannersFollowALanguageSwitch()
+    {
+        putStored(vtodo(QStringLiteral("assigned-1"), QStringLiteral("Assigned"), QStringLiteral("bob@example.test"),
+            AliceAttends));
+        signIn(1);
+        auto request = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vtodo(QStringLiteral("req-1"), QStringLiteral("Notes"), QStringLiteral("bob@example.test"), AliceAttends));
+        auto cancel = open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+            vtodo(QStringLiteral("assigned-1"), QStringLiteral("Assigned"), QStringLiteral("bob@example.test")));
+        QVERIFY(request && cancel);
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(cancel.data()), QStringList { "buttonRemoveTask" }, 10000);
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        const auto buttonText = [](QWidget* block, const char* name) {
+            auto* button = block->findChild<LibUi::AbstractButton*>(QString::fromLatin1(name));
+            return button ? button->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+        };
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            const auto in
+                = [](const char* context, const char* source) { return QCoreApplication::translate(context, source); };
+            QVERIFY(language == english
+                || in("TasksUi::RequestBannerWidget", "Scheduling request") != QLatin1String("Scheduling request"));
+            QTRY_COMPARE(request->title(), in("TasksUi::RequestBannerWidget", "Scheduling request"));
+            for (const char* name : { "Accept", "Tentative", "Decline" }) {
+                QCOMPARE(buttonText(request.data(), QByteArray("button").append(name).constData()),
+                    in("TasksUi::RequestBannerWidget", name));
+            }
+            QCOMPARE(cancel->title(), in("TasksUi::CancellationBannerWidget", "Cancellation of task"));
+            QCOMPARE(
+                buttonText(cancel.data(), "buttonRemoveTask"), in("TasksUi::CancellationBannerWidget", "Remove Task"));
+        }
     }
 
     void aPublishedTaskOrAnotherAccountGetsNoBlock()

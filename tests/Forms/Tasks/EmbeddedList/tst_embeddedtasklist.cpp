@@ -21,13 +21,16 @@
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/TaskManager.h"
+#include "Utils/LanguageManager.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -238,6 +241,27 @@ private Q_SLOTS:
         widget.setBridge(nullptr);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("placeholderWidget"));
         QVERIFY(!create->isEnabled());
+    }
+
+    // The pane's texts take each new language (the title kept "Today", the placeholder "No Tasks").
+    void theTextsFollowALanguageSwitch()
+    {
+        EmbeddedModuleTaskWidget widget;
+        auto* title = widget.findChild<QLabel*>(QStringLiteral("titleLabel"));
+        auto* placeholder = widget.findChild<QLabel*>(QStringLiteral("placeholderText"));
+        auto* create = widget.findChild<QToolButton*>(QStringLiteral("createButton"));
+        QVERIFY(title && placeholder && create);
+        const QString english = QLocale::languageToString(QLocale::English);
+        const auto backToEnglish = qScopeGuard([&english] { LanguageManager::instance().setCurrentLanguage(english); });
+        for (const QString& language : { QStringLiteral("German"), QStringLiteral("Russian"), english }) {
+            LanguageManager::instance().setCurrentLanguage(language);
+            const QString today = QCoreApplication::translate("TasksUi::EmbeddedModuleTaskWidget", "Today");
+            QVERIFY(language == english || today != QLatin1String("Today"));
+            QTRY_COMPARE(title->text(), today);
+            QCOMPARE(placeholder->text(), QCoreApplication::translate("TasksUi::TaskPlaceholderWidget", "No Tasks"));
+            QCOMPARE(
+                create->toolTip(), QCoreApplication::translate("TasksUi::EmbeddedModuleTaskWidget", "Create Task..."));
+        }
     }
 
     void aTaskCreatedForTodayIsDueTonightAndNotOverdue()

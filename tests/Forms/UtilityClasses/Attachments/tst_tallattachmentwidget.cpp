@@ -5,6 +5,7 @@
 #include "../ControlsTestSupport.h"
 #include "AttachmentsTestSupport.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Forms/UtilityClasses/TallAttachmentWidget.h"
@@ -28,6 +29,14 @@ class TallAttachmentWidgetTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { ControlsTest::setUpApplication(true); }
+
+    // A part's name comes from the sender: "many" U+202E "gpj.vcf" read "manyfcv.jpg".
+    void aHostileNameReadsInItsStoredOrder()
+    {
+        TallAttachmentWidget file(QStringLiteral("/tmp/many\u202Egpj.vcf"), 10);
+        QCOMPARE(file.form().lblFilename->text(), QStringLiteral("manygpj.vcf"));
+        QCOMPARE(file.toolTip(), QStringLiteral("manygpj.vcf"));
+    }
 
     void eachKindShowsItsTitleGlyphAndSize()
     {

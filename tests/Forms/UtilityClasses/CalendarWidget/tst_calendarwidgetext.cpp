@@ -8,6 +8,7 @@
 
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QToolButton>
@@ -123,6 +124,45 @@ private Q_SLOTS:
         QCOMPARE(calendar.numberColour(QDate(2024, 5, 6)).rgb(), QColor(1, 2, 3).rgb()); // a Monday: the pen as given
         QVERIFY(calendar.numberColour(QDate(2024, 4, 30)).rgb() != QColor(1, 2, 3).rgb());
         Q_UNUSED(outside);
+    }
+
+    // A change of the language gives the window the new locale: the weeks keep the account's
+    // first day (English started them on Sunday) and the days stand under their own names.
+    void aNewLocaleKeepsTheWeeksFirstDay_data()
+    {
+        QTest::addColumn<int>("firstDay");
+        QTest::newRow("Monday") << int(Qt::Monday);
+        QTest::newRow("Saturday") << int(Qt::Saturday);
+    }
+    void aNewLocaleKeepsTheWeeksFirstDay()
+    {
+        QFETCH(int, firstDay);
+        QWidget window;
+        window.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+        auto* calendar = new Calendar;
+        calendar->setParent(&window);
+        calendar->setFirstDayOfWeek(Qt::DayOfWeek(firstDay));
+        calendar->setCurrentPage(2027, 1);
+        calendar->setSelectedDate(QDate(2027, 1, 2));
+        window.show();
+        for (const QLocale& locale : { QLocale(QLocale::English, QLocale::UnitedStates),
+                 QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates) }) {
+            window.setLocale(locale);
+            QCOMPARE(int(calendar->firstDayOfWeek()), firstDay);
+            auto* view = calendar->findChild<QAbstractItemView*>();
+            QVERIFY(view);
+            const QAbstractItemModel* model = view->model();
+            // Row 0 names the days; Friday 1 January stands in Friday's column.
+            const int friday = (int(Qt::Friday) - firstDay + 7) % 7;
+            QCOMPARE(model->index(0, friday).data().toString().toLower(),
+                locale.dayName(Qt::Friday, QLocale::ShortFormat).toLower());
+            bool found = false;
+            for (int row = 1; row < model->rowCount() && !found; ++row) {
+                if (model->index(row, friday).data().toInt() == 1)
+                    found = true;
+            }
+            QVERIFY2(found, qPrintable(locale.name()));
+        }
     }
 
     // Under the application's style sheet the navigation bar lies on the theme's light

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void filtersByKindAndSearchText();
     void sortsByTheVisibleColumns_data();
     void sortsByTheVisibleColumns();
+    void aCallersNameReadsInItsStoredOrder();
     void emptyListInsertsNothing();
     void noAccountNoModel();
 };
@@ -120,6 +121,18 @@ void tst_CallHistoryModels::rowsShowTheCallsColumns()
         AvatarGeneration::GenerateAvatar(
             QStringLiteral("dave@example.test"), QStringLiteral("Dave Smith"), true, QSize(32, 32))
             .toImage());
+}
+
+// A name from outside: "Carol" U+202E "fdp.exe" U+202C read "Carol exe.pdf" in the list; the
+// name itself (searched, dialled) stays as it came.
+void tst_CallHistoryModels::aCallersNameReadsInItsStoredOrder()
+{
+    CallHistoryModel model;
+    const QString hostile = QStringLiteral("Carol \u202Efdp.exe\u202C");
+    model.addCallHistoryEntry(
+        { call(QStringLiteral("carol@example.test"), hostile, CallHistoryEntry::Incoming, 5, 30) });
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Carol fdp.exe"));
+    QCOMPARE(model.index(0, 0).data(CallHistoryModel::RealNameRole).toString(), hostile);
 }
 
 void tst_CallHistoryModels::durationTexts_data()

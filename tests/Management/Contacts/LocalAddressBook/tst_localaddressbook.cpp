@@ -31,6 +31,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
+#include <sys/stat.h>
 
 using Kestrune::Environment::XIMSSAgent;
 using XimssTest::Endpoint;
@@ -266,6 +267,35 @@ private Q_SLOTS:
         ApplicationSettings::instance()->setValue(LocalAddressBook::lastCopyKey(), m_serverTime);
         LocalAddressBook::instance()->init();
         QCOMPARE(lastCopy(), m_serverTime);
+    }
+
+    // Given the folder and copy made by an earlier release (readable by everyone), the start
+    // leaves them the user's alone.
+    void theLocalCopyIsTheUsersAlone()
+    {
+        const QString folder = QDir::homePath() + "/.MaerluneLocal";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        {
+            QFile file(LocalAddressBook::databasePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(::chmod(QFile::encodeName(LocalAddressBook::databasePath()).constData(), 0644) == 0);
+
+        LocalAddressBook::instance()->init();
+
+        QVERIFY(LocalAddressBook::instance()->dbEngine().isOpen());
+        const auto modeOf = [](const QString& path) {
+            struct stat status = {};
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+        };
+        QCOMPARE(modeOf(folder), 0700u);
+        QCOMPARE(modeOf(LocalAddressBook::databasePath()), 0600u);
+        // Its journal, made by SQLite after the start, takes the copy's mode.
+        for (const char* suffix : { "-wal", "-shm" }) {
+            if (QFile::exists(LocalAddressBook::databasePath() + suffix))
+                QCOMPARE(modeOf(LocalAddressBook::databasePath() + suffix), 0600u);
+        }
     }
 
     void localFolderNames_data()

@@ -121,6 +121,11 @@ private Q_SLOTS:
         // only, folders kept in memory), the first start moves it and keeps its mails.
         const QString earlier = QDir::homePath() + QStringLiteral("/.Maerlune/local_mail.db");
         QVERIFY(QDir().mkpath(QDir::homePath() + QStringLiteral("/.Maerlune")));
+        // Made as earlier releases made it: readable by everyone.
+        QVERIFY(QDir().mkpath(QDir::homePath() + QStringLiteral("/.MaerluneLocal")));
+        QVERIFY(QFile::setPermissions(QDir::homePath() + QStringLiteral("/.MaerluneLocal"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
             db.setDatabaseName(earlier);
@@ -140,6 +145,22 @@ private Q_SLOTS:
     {
         QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.MaerluneLocal/local_mail.db")));
         QVERIFY(!QFile::exists(QDir::homePath() + QStringLiteral("/.Maerlune/local_mail.db")));
+        // The user's mail is the user's alone: the folder made open before and the moved file too.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(QDir::homePath() + QStringLiteral("/.MaerluneLocal")).permissions() & others,
+            QFileDevice::Permissions());
+        QVERIFY(QFileInfo(QDir::homePath() + QStringLiteral("/.MaerluneLocal"))
+                    .permissions()
+                    .testFlag(QFileDevice::ExeOwner));
+        for (const QString& suffix : { QString(), QStringLiteral("-wal") }) {
+            const QFileInfo file(QDir::homePath() + QStringLiteral("/.MaerluneLocal/local_mail.db") + suffix);
+            if (file.exists())
+                QCOMPARE(file.permissions() & others, QFileDevice::Permissions());
+        }
+        QVERIFY(QFileInfo(QDir::homePath() + QStringLiteral("/.MaerluneLocal/local_mail.db"))
+                    .permissions()
+                    .testFlag(QFileDevice::WriteOwner));
         QCOMPARE(ELS::Helpers::databasePath(), QDir::homePath() + QStringLiteral("/.MaerluneLocal/local_mail.db"));
         QCOMPARE(store()->database().connectionName(), QStringLiteral("MRLN_LOCAL_MAIL"));
         const QStringList tables = store()->database().tables();

@@ -461,6 +461,83 @@ private Q_SLOTS:
         }
     }
 
+    // The user's data folders: made with their parents, tightened when an earlier release left
+    // them open, the files directly inside owner-only; a link the user set up is followed.
+    void makeOwnerOnlyFolder_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("missing folder and parents") << "missing" << true << "";
+        QTest::newRow("open folder with open files") << "open" << true << "";
+        QTest::newRow("link to an open folder") << "link" << true << "";
+        QTest::newRow("regular file") << "file" << false << "^Create folder .* failed!";
+        QTest::newRow("empty path") << "empty" << false << "^Input argument ' path ' is empty!$";
+    }
+    void makeOwnerOnlyFolder()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, accepted);
+        QFETCH(QString, warning);
+        QTemporaryDir base;
+        QString path = base.filePath(QStringLiteral("folder"));
+        QString files = path;
+        const auto makeOpen = [](const QString& folder) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            for (const char* name : { "/local_mail.db", "/local_mail.db-wal", "/.hidden" }) {
+                QVERIFY(touch(folder + QLatin1String(name)));
+                QVERIFY(::chmod(QFile::encodeName(folder + QLatin1String(name)).constData(), 0644) == 0);
+            }
+        };
+        if (setup == QLatin1String("missing")) {
+            path = files = base.filePath(QStringLiteral("a/b/folder"));
+        } else if (setup == QLatin1String("open")) {
+            makeOpen(path);
+        } else if (setup == QLatin1String("link")) {
+            files = base.filePath(QStringLiteral("elsewhere"));
+            makeOpen(files);
+            QVERIFY(QFile::link(files, path));
+        } else if (setup == QLatin1String("file")) {
+            QVERIFY(touch(path));
+        } else if (setup == QLatin1String("empty")) {
+            path.clear();
+        }
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+
+        QCOMPARE(FS::makeOwnerOnlyFolder(path), accepted);
+        if (!accepted)
+            return;
+        QCOMPARE(modeOf(files), mode_t(0700));
+        for (const QFileInfo& file : QDir(files).entryInfoList(QDir::Files | QDir::Hidden))
+            QCOMPARE(modeOf(file.absoluteFilePath()), mode_t(0600));
+        if (setup != QLatin1String("missing"))
+            QCOMPARE(QDir(files).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        // Again: nothing changes.
+        QVERIFY(FS::makeOwnerOnlyFolder(path));
+        QCOMPARE(modeOf(files), mode_t(0700));
+    }
+
+    void makeOwnerOnlyFile()
+    {
+        QTemporaryDir base;
+        const QString missing = base.filePath(QStringLiteral("new.db"));
+        QVERIFY(FS::makeOwnerOnlyFile(missing));
+        QCOMPARE(modeOf(missing), mode_t(0600));
+        QCOMPARE(QFileInfo(missing).size(), 0);
+
+        const QString open = base.filePath(QStringLiteral("old.db"));
+        QVERIFY(touch(open));
+        QVERIFY(::chmod(QFile::encodeName(open).constData(), 0644) == 0);
+        QVERIFY(FS::makeOwnerOnlyFile(open));
+        QCOMPARE(modeOf(open), mode_t(0600));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Open file .* failed!"));
+        QVERIFY(!FS::makeOwnerOnlyFile(base.path()));
+        QCOMPARE(modeOf(base.path()), mode_t(0700));
+    }
+
     void tryCreateDirIfNotExists()
     {
         QTemporaryDir base;

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import Kestrune.Names 1.0
 import "../DateHelpers.js" as DateHelpers
 
 // The tip of an event shape while the pointer rests on it: the times and the title of a timed
@@ -22,7 +23,7 @@ Rectangle {
     property bool shown: false
     readonly property bool opened: visible
     readonly property string text: (timed ? DateHelpers.minuteText(beginMinute) + "–"
-                                            + DateHelpers.minuteText(endMinute) + " " : "") + summary
+                                            + DateHelpers.minuteText(endMinute) + " " : "") + Names.shown(summary)
 
     visible: false
     z: 1000

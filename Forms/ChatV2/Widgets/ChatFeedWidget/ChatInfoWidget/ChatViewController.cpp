@@ -12,6 +12,21 @@
 #include "Forms/UtilityClasses/WidgetPage.h"
 
 #include <LibAssertion/Assert.h>
+#include <LibUi/TranslatedTexts.h>
+
+namespace {
+
+/// Sets @p source, translated, through @p setter of @p page now and at every change of the
+/// language: the pages stay open across a switch.
+void followLanguage(WidgetPage* page, void (WidgetPage::*setter)(const QString&), const char* source)
+{
+    auto* texts = new LibUi::TranslatedTexts(page, "ChatViewController");
+    const auto apply = [page, texts, setter, source] { (page->*setter)(texts->text(source)); };
+    apply();
+    texts->follow(apply);
+}
+
+} // namespace
 
 ChatViewController::ChatViewController(ChatItem* chat, QWidget* host, QWidget* pageParent)
     : BasePageController(host)
@@ -30,10 +45,10 @@ ChatViewController::ChatViewController(ChatItem* chat, QWidget* host, QWidget* p
     }
 }
 
-WidgetPage* ChatViewController::pushPage(QWidget* content, const QString& title)
+WidgetPage* ChatViewController::pushPage(QWidget* content, const char* title)
 {
     auto* page = new WidgetPage(m_pageParent);
-    page->setTitle(title);
+    followLanguage(page, &WidgetPage::setTitle, title);
     page->setWidget(content);
     new WidgetGeometryMatcher(page, m_host, this);
     connect(page, &WidgetPage::back, this, &ChatViewController::pop);
@@ -51,7 +66,7 @@ void ChatViewController::createP2P()
     connect(widget, &P2PChatInfoWidget::chatClicked, this, &ChatViewController::chat);
     connect(widget, &P2PChatInfoWidget::callNubmerClicked, this, &ChatViewController::callNumber);
     connect(widget, &P2PChatInfoWidget::goToMessage, this, &ChatViewController::goToMessage);
-    WidgetPage* page = pushPage(widget, tr("Info"));
+    WidgetPage* page = pushPage(widget, QT_TR_NOOP("Info"));
     page->setObjectName(QStringLiteral("ChatInfoPage"));
     page->setNextButtonVisible(false);
     push(page);
@@ -73,9 +88,9 @@ void ChatViewController::createGroup()
     connect(widget, &GroupChatViewWidget::inviteLinkButtonClicked, this, &ChatViewController::createGroupLinks);
     connect(widget, &GroupChatViewWidget::groupPermissionsClicked, this, &ChatViewController::createGroupPermissions);
 
-    WidgetPage* page = pushPage(widget, tr("Info"));
+    WidgetPage* page = pushPage(widget, QT_TR_NOOP("Info"));
     page->setObjectName(QStringLiteral("ChatInfoPage"));
-    page->setNextButtonText(tr("Edit"));
+    followLanguage(page, &WidgetPage::setNextButtonText, QT_TR_NOOP("Edit"));
     page->setNextButtonEnabled(true);
     page->setNextButtonVisible(m_chat->capabilities().canEditGroupProfile());
     connect(m_chat, &ChatItem::capabilitiesChanged, page,
@@ -92,7 +107,7 @@ void ChatViewController::createMemberView(ChatMemberItem* member)
     connect(widget, &P2PChatInfoWidget::chatClicked, this, &ChatViewController::chat);
     connect(widget, &P2PChatInfoWidget::callNubmerClicked, this, &ChatViewController::callNumber);
     connect(widget, &P2PChatInfoWidget::goToMessage, this, &ChatViewController::goToMessage);
-    WidgetPage* page = pushPage(widget, tr("Info"));
+    WidgetPage* page = pushPage(widget, QT_TR_NOOP("Info"));
     page->setObjectName(QStringLiteral("MemberInfoPage"));
     page->setNextButtonVisible(false);
     push(page);
@@ -105,9 +120,9 @@ void ChatViewController::createGroupEdit()
     }
     auto* widget = new GroupChatEditWidget(m_pageParent);
     widget->setChat(m_chat);
-    WidgetPage* page = pushPage(widget, tr("Info"));
+    WidgetPage* page = pushPage(widget, QT_TR_NOOP("Info"));
     page->setObjectName(QStringLiteral("GroupEditPage"));
-    page->setNextButtonText(tr("Done"));
+    followLanguage(page, &WidgetPage::setNextButtonText, QT_TR_NOOP("Done"));
     page->setNextButtonEnabled(true);
     page->setNextButtonVisible(true);
     connect(widget, &GroupChatEditWidget::formChanged, page, &WidgetPage::setNextButtonEnabled);
@@ -130,9 +145,9 @@ void ChatViewController::createGroupLinks()
         cleanup();
         Q_EMIT sendInviteLink(link);
     });
-    WidgetPage* page = pushPage(widget, tr("Invite Links"));
+    WidgetPage* page = pushPage(widget, QT_TR_NOOP("Invite Links"));
     page->setObjectName(QStringLiteral("InviteLinksPage"));
-    page->setNextButtonText(tr("Done"));
+    followLanguage(page, &WidgetPage::setNextButtonText, QT_TR_NOOP("Done"));
     page->setNextButtonEnabled(true);
     page->setNextButtonVisible(true);
     connect(page, &WidgetPage::next, this, &ChatViewController::finished);
@@ -150,9 +165,9 @@ void ChatViewController::createGroupPermissions()
         widget->setParamsFuture(manager->getGroupParams(m_chat->chatName()));
         widget->setRightsFuture(manager->getGroupRights(m_chat->chatName()));
     }
-    WidgetPage* page = pushPage(widget, tr("Group Settings"));
+    WidgetPage* page = pushPage(widget, QT_TR_NOOP("Group Settings"));
     page->setObjectName(QStringLiteral("GroupPermissionsPage"));
-    page->setNextButtonText(tr("Done"));
+    followLanguage(page, &WidgetPage::setNextButtonText, QT_TR_NOOP("Done"));
     page->setNextButtonEnabled(true);
     page->setNextButtonVisible(true);
     connect(page, &WidgetPage::next, this, [this, widget]() {

@@ -43,7 +43,8 @@ Q_SIGNALS:
 
 private:
     /// Wraps @p content in a page of the host's geometry and pushes it.
-    WidgetPage* pushPage(QWidget* content, const QString& title);
+    /// A page for @p content titled @p title (a source text, kept translated).
+    WidgetPage* pushPage(QWidget* content, const char* title);
 
     // The chat may go with its account while the panel is open (the page closes the panel
     // then, but a queued click may still arrive).

@@ -26,6 +26,8 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
+#include <LibUi/TranslatedTexts.h>
+
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
@@ -327,6 +329,24 @@ GroupChatViewWidget::GroupChatViewWidget(QWidget* parent)
     connect(ui->scrollArea->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
         &GroupChatViewWidget::keepListInPlace);
     InfoPanelParts::styleShowMoreButton(ui->btnShowMore, tr("Show More"));
+    // The panel stays open across a change of the language: its texts follow it.
+    auto* texts = new LibUi::TranslatedTexts(this, "GroupChatViewWidget");
+    const std::pair<QObject*, const char*> fixed[] = { { ui->btnInvite, QT_TR_NOOP("Invite") },
+        { ui->btnMail, QT_TR_NOOP("E-mail") }, { ui->btnEvent, QT_TR_NOOP("Event") },
+        { ui->btnNotify, QT_TR_NOOP("Notify") }, { ui->btnLeave, QT_TR_NOOP("Leave") },
+        { ui->lblDescriptionTitle, QT_TR_NOOP("Description") }, { ui->btnMembers, QT_TR_NOOP("Members") },
+        { ui->btnGroupMedia, QT_TR_NOOP("Photo") }, { ui->btnGroupFiles, QT_TR_NOOP("Files") },
+        { ui->btnMediaVoice, QT_TR_NOOP("Voice") }, { ui->btnGroupLinks, QT_TR_NOOP("Links") },
+        { ui->lblPendingInvitations, QT_TR_NOOP("Pending invitations") },
+        { ui->btnShowMore, QT_TR_NOOP("Show More") } };
+    for (const auto& [target, source] : fixed)
+        texts->set(target, "text", source);
+    texts->follow([this] {
+        if (!m_chat)
+            return;
+        showMemberCount();
+        createPageButtons(m_chat->capabilities());
+    });
 
     ui->framePendingInvitations->hide();
     ui->listPendingInvitations->setItemDelegate(m_pendingDelegate);

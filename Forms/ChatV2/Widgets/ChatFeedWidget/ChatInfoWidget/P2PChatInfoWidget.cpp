@@ -21,12 +21,14 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/TranslatedTexts.h>
 #include <QtGui/QPainter>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSpacerItem>
+
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
@@ -230,6 +232,18 @@ P2PChatInfoWidget::P2PChatInfoWidget(QWidget* parent)
         });
     connect(ui->widgetUserInfo, &UserInfoWidget::phoneNumberClicked, this, &P2PChatInfoWidget::callNubmerClicked);
     ui->stackedWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
+    // The panel stays open across a change of the language: its texts follow it.
+    auto* texts = new LibUi::TranslatedTexts(this, "P2PChatInfoWidget");
+    texts->set(ui->btnChat, "text", QT_TR_NOOP("Chat"));
+    texts->set(ui->btnCall, "text", QT_TR_NOOP("Call"));
+    texts->set(ui->btnEmail, "text", QT_TR_NOOP("E-mail"));
+    texts->set(ui->btnEvent, "text", QT_TR_NOOP("Event"));
+    texts->set(ui->btnGroupMedia, "text", QT_TR_NOOP("Photo"));
+    texts->set(ui->btnGroupFiles, "text", QT_TR_NOOP("Files"));
+    texts->set(ui->btnMediaVoice, "text", QT_TR_NOOP("Voice Message"));
+    texts->set(ui->btnGroupLinks, "text", QT_TR_NOOP("Links"));
+    texts->follow([this] { updateStatus(); });
 }
 
 P2PChatInfoWidget::~P2PChatInfoWidget()

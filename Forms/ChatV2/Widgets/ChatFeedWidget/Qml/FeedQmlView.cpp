@@ -1,6 +1,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 
 #include "Application/ShellUi/QmlRegistration.h"
+#include "Application/ShellUi/ShownNames.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedDates.h"
@@ -18,9 +19,11 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/TranslatedTexts.h>
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -122,6 +125,8 @@ void registerQmlTypes()
     }
     added = true;
     initResources();
+    // The rows' names from outside.
+    ShownNames::registerType();
     QmlRegistration::add([] {
         qmlRegisterType<QuickAudioPlayer>("Kestrune.Multimedia", 1, 0, "AudioPlayer");
         qmlRegisterType<MediaFile>("Kestrune.Multimedia", 1, 0, "MediaFile");
@@ -211,6 +216,18 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     root->setContextProperty(QStringLiteral("$Signaller"), object("signaller"));
     root->setContextProperty(QStringLiteral("$CursorTracker"), object("cursorTracker"));
     setChatProperties(view, -1, false);
+    // A change of the language: the script's own texts (qsTr) and the rows' texts made by the
+    // models (service lines, file notes) are made again in the new one.
+    QPointer<ModelController> controller = setup.modelController;
+    QPointer<QAbstractItemModel> searchModel = setup.messageModel;
+    (new LibUi::TranslatedTexts(&view, "ChatFeedQml"))->follow([&view, controller, searchModel] {
+        if (QQmlEngine* engine = view.engine())
+            engine->retranslate();
+        for (QAbstractItemModel* model : { controller ? controller->model() : nullptr, searchModel.data() }) {
+            if (model && model->rowCount() > 0)
+                Q_EMIT model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, 0));
+        }
+    });
     return tracker;
 }
 

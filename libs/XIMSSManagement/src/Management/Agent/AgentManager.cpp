@@ -14,6 +14,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/TwoFactorRequests.h"
+#include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/Assert.h>
 
@@ -38,22 +39,6 @@ namespace {
 Kestrune::Logger log()
 {
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
-}
-
-constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions OwnerOnlyFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
-/// Creates @p path empty when missing and makes it owner-only, before SQLite opens it.
-void secureDatabaseFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists()) {
-        if (file.open(QIODevice::WriteOnly)) {
-            file.close();
-        }
-    }
-    file.setPermissions(OwnerOnlyFile);
 }
 
 AgentManager* g_instance = nullptr;
@@ -134,10 +119,9 @@ bool AgentManager::init(const QString& folder, bool load)
 {
     clearAgents();
     m_folder = folder;
-    if (!QDir().mkpath(folder)) {
+    if (!AppUtils::FileSystem::makeOwnerOnlyFolder(folder)) {
         return false;
     }
-    QFile::setPermissions(folder, OwnerOnlyFolder);
 
     if (m_database.isValid()) {
         const QString name = m_database.connectionName();
@@ -236,10 +220,10 @@ QSqlDatabase AgentManager::createDbConnection(
     } else {
         db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
     }
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, OwnerOnlyFolder);
+    AppUtils::FileSystem::makeOwnerOnlyFolder(folder);
     const QString path = QDir(folder).absoluteFilePath(QStringLiteral("%1.db").arg(connectionName));
-    secureDatabaseFile(path);
+    // Owner-only before SQLite opens it.
+    AppUtils::FileSystem::makeOwnerOnlyFile(path);
     db.setDatabaseName(path);
     return db;
 }

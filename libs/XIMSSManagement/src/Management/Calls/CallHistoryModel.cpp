@@ -7,6 +7,7 @@
 #include "Database/ErrorInfo.h"
 #include "Types/Contacts/Peer.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
@@ -105,7 +106,8 @@ QVariant CallHistoryModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0:
-            return entry.realName().isEmpty() ? entry.to() : entry.realName();
+            // A name from outside, drawn so that it cannot turn the row's text around.
+            return WithoutBidiControls(entry.realName().isEmpty() ? entry.to() : entry.realName());
         case 1:
             switch (entry.callType()) {
             case CallHistoryEntry::Incoming:

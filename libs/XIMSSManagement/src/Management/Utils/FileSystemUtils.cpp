@@ -26,6 +26,28 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0700;
 
+/// Gives the folder open as @p fd (closed here) mode 0700 if it is this user's; false, with a
+/// warning, for another user's folder or a failure.
+bool restrictOpenFolder(int fd, const QString& path)
+{
+    bool ok = true;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) {
+        qWarning() << "Stat folder '" << path
+                   << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    } else if (status.st_uid != ::geteuid()) {
+        qWarning() << "Folder '" << path << "' belongs to another user; refused!";
+        ok = false;
+    } else if ((status.st_mode & 07777) != kPrivateMode && ::fchmod(fd, kPrivateMode) != 0) {
+        qWarning() << "Restrict folder '" << path
+                   << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 void logOpenFailure(const QString& path, const QString& errorText)
 {
     qCritical() << "Open file '" << path << "' failed! Error text: " << errorText;
@@ -251,17 +273,66 @@ bool ensurePrivateDirectory(const QString& path)
         }
         return false;
     }
+    return restrictOpenFolder(fd, path);
+}
+
+bool makeOwnerOnlyFolder(const QString& path)
+{
+    if (path.isEmpty()) {
+        LibAssertion::warnInputArgument("path", "' is empty!");
+        return false;
+    }
+    if (!QDir().mkpath(path)) {
+        qWarning() << "Create folder '" << path << "' failed!";
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        qWarning() << "Open folder '" << path
+                   << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!restrictOpenFolder(fd, path)) {
+        return false;
+    }
+    const QFileInfoList files = QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files) {
+        if (file.isSymLink()) {
+            continue;
+        }
+        const QByteArray name = QFile::encodeName(file.absoluteFilePath());
+        struct stat fileStatus = {};
+        if (::lstat(name.constData(), &fileStatus) == 0 && S_ISREG(fileStatus.st_mode)
+            && fileStatus.st_uid == ::geteuid() && (fileStatus.st_mode & 077) != 0) {
+            if (::chmod(name.constData(), fileStatus.st_mode & 07700) != 0) {
+                qWarning() << "Restrict file '" << file.absoluteFilePath()
+                           << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
+            }
+        }
+    }
+    return true;
+}
+
+bool makeOwnerOnlyFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        LibAssertion::warnInputArgument("path", "' is empty!");
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        qWarning() << "Open file '" << path << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     bool ok = true;
     struct stat status = {};
-    if (::fstat(fd, &status) != 0) {
-        qWarning() << "Stat folder '" << path
-                   << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        qWarning() << "File '" << path << "' is no file of this user's; left as it is";
         ok = false;
-    } else if (status.st_uid != ::geteuid()) {
-        qWarning() << "Folder '" << path << "' belongs to another user; refused!";
-        ok = false;
-    } else if ((status.st_mode & 07777) != kPrivateMode && ::fchmod(fd, kPrivateMode) != 0) {
-        qWarning() << "Restrict folder '" << path
+    } else if ((status.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
+        qWarning() << "Restrict file '" << path
                    << "' failed! Error text: " << QString::fromLocal8Bit(std::strerror(errno));
         ok = false;
     }

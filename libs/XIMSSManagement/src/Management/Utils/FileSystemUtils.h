@@ -66,6 +66,18 @@ QString getTemporaryFilePathTemplate(const QString& prefix, const QString& suffi
 /// link, with mode 0700: creates it (not its parents) when missing, tightens the
 /// mode of an own folder, and refuses, with a warning, anything else.
 bool ensurePrivateDirectory(const QString& path);
+/// Makes @p path a folder of this user's alone, as the user's data folders are (the profile,
+/// the local stores, the settings and the cache): creates it with its missing parents (the
+/// parents with the usual mode), gives it mode 0700 and takes the rights of group and others
+/// from the files directly inside, so that a folder or a file made open before is tightened
+/// too. A symbolic link to a folder is followed (the user may keep the data elsewhere); a
+/// folder or file of another user is left as it is. False when the folder cannot be made,
+/// is no folder or cannot be tightened.
+bool makeOwnerOnlyFolder(const QString& path);
+/// Makes @p path a file of this user's alone (mode 0600): creates it empty when missing,
+/// tightens an existing one; false when neither works. For a database before or after it is
+/// opened: SQLite gives its journals the mode of the database.
+bool makeOwnerOnlyFile(const QString& path);
 /// True if the folder exists, otherwise whether creating it (with its parents) succeeded.
 bool tryCreateDirIfNotExists(const QDir& dir);
 /// False for an empty path, otherwise the QDir overload.

@@ -202,7 +202,9 @@ QString LocalAddressBook::localAddressBookUrl(XIMSSAgent* agent)
 bool LocalAddressBook::ensureDatabaseDirectory()
 {
     const QString folder = databasePath().left(databasePath().lastIndexOf(QLatin1Char('/')));
-    if (!AppUtils::FileSystem::tryCreateDirIfNotExists(folder)) {
+    // The user's own address book: the folder and its files are the user's alone, also those
+    // that an earlier release made readable by everyone.
+    if (!AppUtils::FileSystem::makeOwnerOnlyFolder(folder)) {
         qCritical().noquote() << "Failed to create path to ELS database!";
         return false;
     }
@@ -233,6 +235,8 @@ void LocalAddressBook::init()
         qCritical().noquote() << "Open database failed!" << criticalDbText(m_database.lastError());
         return;
     }
+    // Also a copy just downloaded; its journals take its mode.
+    AppUtils::FileSystem::makeOwnerOnlyFile(databasePath());
     // The owner writes the connection settings (the WAL journal) that the lists' clones expect.
     AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), m_database);
     if (!ContactsDatabase::update(m_database, SchemaName)) {

@@ -249,11 +249,14 @@ QSqlDatabase EmailLocalStorageSystem::database() const
 bool EmailLocalStorageSystem::open()
 {
     const QString path = ELS::Helpers::databasePath();
-    if (!AppUtils::FileSystem::tryCreateDirIfNotExists(AppUtils::FileSystem::pathWithoutFileName(path))) {
+    // The archive is the user's mail: its folder and files are the user's alone, also those
+    // that an earlier release made readable by everyone.
+    if (!AppUtils::FileSystem::makeOwnerOnlyFolder(AppUtils::FileSystem::pathWithoutFileName(path))) {
         qCritical().noquote() << QStringLiteral("Failed to create path to ELS database!");
         return false;
     }
     adoptEarlierFile();
+    AppUtils::FileSystem::makeOwnerOnlyFile(path);
     initLocalMailDatabaseScripts();
     SqliteCipherDriver::registerDriver();
     m_database = QSqlDatabase::addDatabase(
