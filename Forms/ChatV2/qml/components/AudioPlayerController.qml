@@ -7,7 +7,8 @@ import "qrc:/Forms/QmlContextMenu"
 
 // A voice message or audio file row on the shared player: it reflects the player only while
 // the player holds this row's source; otherwise its time is the sound's length where a file on
-// this machine tells it (the row's "duration"), else "00:00".
+// this machine tells it (the row's "duration", or the file fetched at its first play), else
+// "00:00".
 Item {
     id: root
     objectName: "audioRow"
@@ -136,7 +137,7 @@ Item {
         }
         Text {
             objectName: "positionText"
-            text: Layout.audioPosition(root.active ? player.position : root.duration)
+            text: Layout.audioPosition(root.active ? player.position : root.duration > 0 ? root.duration : media.duration)
             textFormat: Text.PlainText
             font.family: "Open Sans"
             font.pixelSize: 13
