@@ -7,6 +7,7 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Synchronization/HistoryPage.h"
 #include "Forms/ChatV2/Synchronization/MessageSynchronizer.h"
 #include "Forms/ChatV2/Synchronization/MissedSync.h"
 #include "Transactions/QtPromise/QPromise.h"
@@ -82,51 +83,60 @@ void ChatManagerBridge::fetchChatInfo(const QList<QString>& names)
             item.setSyncState(ChatItem::Syncing);
             local = item.info();
         }
-        chats << QtPromise::resolve(m_manager->getChat(name))
-                     .then([self, name, local](const ChatV2::ChatInfoEvent::Data& data) {
-                         if (!self) {
-                             return;
-                         }
-                         self->upsertChatHelper(data.chat);
-                         if (!self->m_chatModel->hasChatItem(name)) {
-                             // The reply named another chat than the one asked for.
-                             return;
-                         }
-                         ChatItem& item = self->m_chatModel->chatItem(name);
-                         if (data.chat.type() == ChatV2::ChatType::Group) {
-                             if (!data.chat.photoHash().isEmpty()) {
-                                 if (data.chat.photoHash() != local.photoHash() || local.photo.isNull()) {
-                                     self->fetchGroupPhoto(name);
-                                 }
-                             } else {
-                                 self->removePhoto(name);
-                             }
-                         } else if (!item.isSelf()) {
-                             self->fetchUserPhoto(name);
-                         }
-                         if (data.lastMessage.isValid()) {
-                             self->addMessageHelper(data.lastMessage);
-                         }
-                         // A synchroniser of an earlier fetch that never ended (a refused range, a pin that
-                         // never came) gives way to the new one, which covers the same history.
-                         self->endSyncs(name);
-                         auto* synchronizer
-                             = new MessageSynchronizer(*self->m_manager, item, *self->m_database.messageProvider(name),
-                                 *self->m_database.syncJournalProvider(), local, data);
-                         self->trackSync(name, synchronizer);
-                         QObject::connect(synchronizer, &MessageSynchronizer::finished, self, [self, name]() {
-                             if (self && self->m_chatModel->hasChatItem(name)) {
-                                 self->m_chatModel->chatItem(name).setSyncState(ChatItem::Idle);
-                             }
-                         });
-                         QObject::connect(synchronizer, &MessageSynchronizer::historyIncomplete, self, [self, name]() {
-                             if (self && self->m_chatModel->hasChatItem(name)) {
-                                 self->m_chatModel->chatItem(name).setSyncState(ChatItem::Incomplete);
-                             }
-                         });
-                         QObject::connect(
-                             synchronizer, &MessageSynchronizer::finished, synchronizer, &QObject::deleteLater);
-                     });
+        // Bounded like the history pages: a "getChat" the server never answers (or refuses) ends
+        // the wait of a listed chat as incomplete, so that its page shows what is stored instead of
+        // "loading" until a later sync; that sync asks again and fills it in.
+        const QtPromise::QPromise<ChatV2::ChatInfoEvent::Data> details = HistoryPage::bounded(m_manager->getChat(name));
+        details.fail([self, name]() {
+            if (self && self->m_chatModel->hasChatItem(name)) {
+                ChatItem& item = self->m_chatModel->chatItem(name);
+                if (item.syncState() == ChatItem::Syncing) {
+                    item.setSyncState(ChatItem::Incomplete);
+                }
+            }
+        });
+        chats << details.then([self, name, local](const ChatV2::ChatInfoEvent::Data& data) {
+            if (!self) {
+                return;
+            }
+            self->upsertChatHelper(data.chat);
+            if (!self->m_chatModel->hasChatItem(name)) {
+                // The reply named another chat than the one asked for.
+                return;
+            }
+            ChatItem& item = self->m_chatModel->chatItem(name);
+            if (data.chat.type() == ChatV2::ChatType::Group) {
+                if (!data.chat.photoHash().isEmpty()) {
+                    if (data.chat.photoHash() != local.photoHash() || local.photo.isNull()) {
+                        self->fetchGroupPhoto(name);
+                    }
+                } else {
+                    self->removePhoto(name);
+                }
+            } else if (!item.isSelf()) {
+                self->fetchUserPhoto(name);
+            }
+            if (data.lastMessage.isValid()) {
+                self->addMessageHelper(data.lastMessage);
+            }
+            // A synchroniser of an earlier fetch that never ended (a refused range, a pin that
+            // never came) gives way to the new one, which covers the same history.
+            self->endSyncs(name);
+            auto* synchronizer = new MessageSynchronizer(*self->m_manager, item,
+                *self->m_database.messageProvider(name), *self->m_database.syncJournalProvider(), local, data);
+            self->trackSync(name, synchronizer);
+            QObject::connect(synchronizer, &MessageSynchronizer::finished, self, [self, name]() {
+                if (self && self->m_chatModel->hasChatItem(name)) {
+                    self->m_chatModel->chatItem(name).setSyncState(ChatItem::Idle);
+                }
+            });
+            QObject::connect(synchronizer, &MessageSynchronizer::historyIncomplete, self, [self, name]() {
+                if (self && self->m_chatModel->hasChatItem(name)) {
+                    self->m_chatModel->chatItem(name).setSyncState(ChatItem::Incomplete);
+                }
+            });
+            QObject::connect(synchronizer, &MessageSynchronizer::finished, synchronizer, &QObject::deleteLater);
+        });
     }
     QtPromise::all(chats)
         .then([self]() {

@@ -7,6 +7,7 @@
 #include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
 #include "Forms/ChatV2/DataClasses/File/BoundedPicture.h"
 #include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
+#include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/ChatV2/OfflineActions/RefusalErrors.h"
 #include "Forms/ChatV2/OfflineActions/SendMessageUpdater.h"
@@ -397,7 +398,38 @@ void SendAction::onMessage(const ChatV2::MessageEvent& event)
     if (m_senderMessageId.isEmpty() || event.senderMessageId() != m_senderMessageId) {
         return;
     }
+    keepVoiceRecordings(event.message());
     finish();
+}
+
+void SendAction::keepVoiceRecordings(const ChatV2::Message& sent)
+{
+    // The sender has her recording: as the sent message's own copy (where a download would put
+    // it) it shows its length in her feed at once and plays without a download. Matched by name,
+    // as the service keeps the names it was sent.
+    const QString persistent = AppUtils::FileSystem::getPersistentTemporaryDirectory();
+    for (const QString& path : qAsConst(m_record.filePaths)) {
+        const QFileInfo info(path);
+        if (!info.fileName().startsWith(QLatin1String("voice-message")) || !isInsideFolder(path, persistent)) {
+            continue;
+        }
+        const auto file = std::find_if(sent.files.cbegin(), sent.files.cend(),
+            [&info](const ChatV2::Attachment& a) { return a.name == info.fileName() && !a.fileId.isEmpty(); });
+        if (file == sent.files.cend() || !DownloadTarget::existingPathFor(sent.chatName, *file).isEmpty()) {
+            continue;
+        }
+        const QString target = DownloadTarget::pathFor(sent.chatName, *file);
+        if (!QFile::rename(path, target) && !QFile::copy(path, target)) {
+            qWarning() << "The sent voice message's recording could not be kept";
+            continue;
+        }
+        // The row may be there already (the bridge took the message first): it reads it again.
+        if (m_model && m_model->hasMessageItem(sent.id)) {
+            if (ChatAttachmentItemModel* files = m_model->messageItem(sent.id).fileModel()) {
+                files->updateItem(file->fileId);
+            }
+        }
+    }
 }
 
 void SendAction::withdraw()

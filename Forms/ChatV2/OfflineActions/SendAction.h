@@ -93,6 +93,8 @@ private:
     void setStorageFileError(FileError::Value error);
     /// Done: the record and moved files go, the local item goes, the future ends.
     void finish();
+    /// Keeps the recordings of the voice messages in @p sent as their downloaded copies.
+    void keepVoiceRecordings(const ChatV2::Message& sent);
     /// Takes the local item back and refreshes the chat's row.
     void withdraw();
     /// Whether the local item is shown; drops the updater when its chat went.

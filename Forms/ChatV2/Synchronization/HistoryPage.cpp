@@ -2,8 +2,6 @@
 
 #include "ChatV2/ChatManager.h"
 
-#include <QTimer>
-
 #include <atomic>
 
 namespace HistoryPage {
@@ -28,22 +26,7 @@ void setTimeoutMs(int milliseconds)
 QtPromise::QPromise<QList<ChatV2::Message>> request(
     ChatV2::ChatManager& manager, const QString& chatName, qint64 tillId, qint64 limit, qint64 skip)
 {
-    const QFuture<QList<ChatV2::Message>> answer = manager.getHistory(chatName, tillId, skip, limit);
-    return QtPromise::QPromise<QList<ChatV2::Message>>([answer](const auto& resolve, const auto& reject) {
-        // The first of the answer and the end of the wait settles the promise; the other is dropped.
-        QtPromise::resolve(answer)
-            .then([resolve](const QList<ChatV2::Message>& messages) { resolve(messages); })
-            .fail([reject](const QException& error) {
-                // Passed on with its own type, so that callers still tell a refusal by it.
-                try {
-                    error.raise();
-                } catch (...) {
-                    reject(std::current_exception());
-                }
-            })
-            .fail([reject]() { reject(QtPromise::QPromiseUndefinedException()); });
-        QTimer::singleShot(timeoutMs(), [reject]() { reject(TimeoutException()); });
-    });
+    return bounded(manager.getHistory(chatName, tillId, skip, limit));
 }
 
 } // namespace HistoryPage

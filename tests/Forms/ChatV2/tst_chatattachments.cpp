@@ -13,6 +13,7 @@
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
 #include "Forms/ChatV2/DataClasses/File/LocalAttachment.h"
 #include "Forms/ChatV2/DataClasses/File/RemoteAttachment.h"
+#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 
 #include <XimssTestServer/Endpoint.h>
@@ -30,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace ChatModelsTest;
@@ -471,6 +473,50 @@ private Q_SLOTS:
         ChatV2::Attachment b = a;
         b.fileId += QStringLiteral("-other");
         QVERIFY(DownloadTarget::pathFor(QStringLiteral("c"), a) != DownloadTarget::pathFor(QStringLiteral("c"), b));
+    }
+
+    // The length of a voice message's file from its WAV header: chunks before the data are
+    // skipped, a recording cut short counts what the file holds, anything else tells nothing.
+    void aWaveFileTellsItsLength_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("length");
+        const auto le32 = [](quint32 value) {
+            QByteArray bytes(4, '\0');
+            qToLittleEndian(value, reinterpret_cast<uchar*>(bytes.data()));
+            return bytes;
+        };
+        const auto join = [](std::initializer_list<QByteArray> parts) {
+            QByteArray bytes;
+            for (const QByteArray& part : parts) {
+                bytes.append(part);
+            }
+            return bytes;
+        };
+        const auto wave = [&](const QByteArray& chunksBeforeData, quint32 named, int held) {
+            const QByteArray fmt = join({ "fmt ", le32(16), QByteArray::fromHex("01000100401f0000"), le32(16000),
+                QByteArray::fromHex("02001000") });
+            return join({ "RIFF", le32(36 + named), "WAVE", fmt, chunksBeforeData, "data", le32(named),
+                QByteArray(held, '\0') });
+        };
+        QTest::newRow("1.5 s") << wave(QByteArray(), 24000, 24000) << qint64(1500);
+        QTest::newRow("a chunk of odd size before the data")
+            << wave(join({ "LIST", le32(3), "abc", QByteArray(1, '\0') }), 16000, 16000) << qint64(1000);
+        QTest::newRow("cut short: the file holds less than named")
+            << wave(QByteArray(), 0xFFFFFFFF, 8000) << qint64(500);
+        QTest::newRow("no data") << wave(QByteArray(), 0, 0) << qint64(-1);
+        QTest::newRow("no WAV file") << QByteArray("ID3 not a wave at all") << qint64(-1);
+        QTest::newRow("data before any format")
+            << join({ "RIFF", le32(12), "WAVEdata", le32(4), "abcd" }) << qint64(-1);
+    }
+    void aWaveFileTellsItsLength()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, length);
+        QTemporaryDir dir;
+        const std::optional<qint64> told = WaveDuration::ofFile(writeFile(dir, QStringLiteral("v.wav"), bytes));
+        QCOMPARE(told.value_or(-1), length);
+        QVERIFY(!WaveDuration::ofFile(dir.filePath(QStringLiteral("missing.wav"))));
     }
 
     void picturesAreDecodedOnlyWhenBoundedAndUpright()

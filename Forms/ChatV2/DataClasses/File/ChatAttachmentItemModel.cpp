@@ -4,11 +4,14 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/DataClasses/File/AttachmentProxyModels.h"
+#include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
+#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
 #include "LibAssertion/Assert.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/StringUtils.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,6 +109,8 @@ QVariant ChatAttachmentItemModel::data(const QModelIndex& index, int role) const
         return int(item.error());
     case FileUrlRole:
         return downloadUrl(item, true);
+    case DurationRole:
+        return duration(item);
     default:
         return QVariant();
     }
@@ -121,6 +126,7 @@ QHash<int, QByteArray> ChatAttachmentItemModel::roleNames() const
         { PathRole, "path" },
         { ResolutionRole, "resolution" },
         { UrlRole, "url" },
+        { DurationRole, "duration" },
         { ProgressRole, "progress" },
         { StateRole, "state" },
         { ErrorRole, "error" },
@@ -254,6 +260,31 @@ QAbstractItemModel* ChatAttachmentItemModel::fileModel()
         m_fileModel->setPredicate(isOtherFile);
     }
     return m_fileModel;
+}
+
+qint64 ChatAttachmentItemModel::duration(const AttachmentItem& item) const
+{
+    if (!item.isVoiceMessage() && !item.mimeType().startsWith(QLatin1String("audio/"))) {
+        return 0;
+    }
+    QString path = item.path();
+    if (!QFileInfo(path).isFile() && item.isRemote()) {
+        path = DownloadTarget::existingPathFor(m_chat->chatName(), item.toAttachment());
+    }
+    if (path.isEmpty()) {
+        return 0;
+    }
+    const auto known = m_durations.constFind(path);
+    if (known != m_durations.cend()) {
+        return *known;
+    }
+    // Only a length found is kept: a file still on its way tells it once it is there.
+    const std::optional<qint64> length = WaveDuration::ofFile(path);
+    if (!length) {
+        return 0;
+    }
+    m_durations.insert(path, *length);
+    return *length;
 }
 
 QString ChatAttachmentItemModel::downloadUrl(const AttachmentItem& item, bool wholeFile) const

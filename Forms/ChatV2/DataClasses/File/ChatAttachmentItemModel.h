@@ -9,6 +9,7 @@
 #include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 class BaseProxyModel;
@@ -41,6 +42,9 @@ public:
         ErrorRole,
         /// The whole file's address, also where UrlRole names its thumbnail.
         FileUrlRole,
+        /// A sound's playing time in milliseconds, read from its file on this machine (the
+        /// sender's recording, a downloaded copy); 0 when no such file tells it.
+        DurationRole,
     };
 
     /// Media at or above this size are listed among the files.
@@ -81,10 +85,13 @@ private:
     template <typename List>
     void add(const List& attaches);
     bool anyLocal() const;
+    qint64 duration(const AttachmentItem& item) const;
 
     const ChatItem* m_chat;
     const ChatGlobalContext* m_context;
     QList<AttachmentItem> m_items;
+    /// The lengths read from files, by path (DurationRole).
+    mutable QHash<QString, qint64> m_durations;
     ImageProxyModel* m_imageModel = nullptr;
     BaseProxyModel* m_videoModel = nullptr;
     BaseProxyModel* m_audioModel = nullptr;

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -61,13 +62,28 @@ QString safeFileName(const QString& name)
     return safe;
 }
 
-QString pathFor(const QString& chatName, const ChatV2::Attachment& attachment)
+namespace {
+
+QString folderFor(const QString& chatName, const ChatV2::Attachment& attachment)
 {
     const QByteArray key = chatName.toUtf8() + '\0' + attachment.fileId.toUtf8();
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
-    const QString folder = QDir(baseFolder()).filePath(hash);
+    return QDir(baseFolder()).filePath(hash);
+}
+
+} // namespace
+
+QString pathFor(const QString& chatName, const ChatV2::Attachment& attachment)
+{
+    const QString folder = folderFor(chatName, attachment);
     QDir().mkpath(folder);
     return QDir(folder).filePath(safeFileName(attachment.name));
+}
+
+QString existingPathFor(const QString& chatName, const ChatV2::Attachment& attachment)
+{
+    const QString path = QDir(folderFor(chatName, attachment)).filePath(safeFileName(attachment.name));
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace DownloadTarget

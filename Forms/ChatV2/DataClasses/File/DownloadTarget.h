@@ -15,6 +15,9 @@ namespace DownloadTarget {
 QString baseFolder();
 /// The attachment's own path: baseFolder()/<hash>/<safe name>; its folder is made.
 QString pathFor(const QString& chatName, const ChatV2::Attachment& attachment);
+/// The attachment's own path when a file is there (downloaded, or the sender's copy), else
+/// empty; makes no folder.
+QString existingPathFor(const QString& chatName, const ChatV2::Attachment& attachment);
 /// @p name as a file name: no "/", "\\" or control character (NUL included), never "", "." or
 /// "..", at most 255 bytes of UTF-8 (cut on a character boundary, the extension kept when short).
 QString safeFileName(const QString& name);

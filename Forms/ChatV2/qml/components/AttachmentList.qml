@@ -19,6 +19,7 @@ Column {
         AudioPlayerController {
             name: qsTr("Voice message")
             url: model.url
+            duration: model.duration
             color: ThemeManager.accent
             // The free icon font has no U+F6A8; its "volume-high" stands for the voice message.
             iconCode: 0xF028
@@ -29,6 +30,7 @@ Column {
         AudioPlayerController {
             name: model.name
             url: model.url
+            duration: model.duration
             color: "#F3B600"
             iconCode: 0xF001
         }

@@ -6,12 +6,16 @@ import "../utils/Layout.js" as Layout
 import "qrc:/Forms/QmlContextMenu"
 
 // A voice message or audio file row on the shared player: it reflects the player only while
-// the player holds this row's source.
+// the player holds this row's source; otherwise its time is the sound's length where a file on
+// this machine tells it (the row's "duration", or the file fetched at its first play), else
+// "00:00".
 Item {
     id: root
     objectName: "audioRow"
     property string name
     property url url
+    /// The sound's length in milliseconds; 0 when unknown.
+    property real duration: 0
     property color color
     property int iconCode: 0
     readonly property alias player: player
@@ -133,7 +137,7 @@ Item {
         }
         Text {
             objectName: "positionText"
-            text: Layout.audioPosition(player.position)
+            text: Layout.audioPosition(root.active ? player.position : root.duration > 0 ? root.duration : media.duration)
             textFormat: Text.PlainText
             font.family: "Open Sans"
             font.pixelSize: 13

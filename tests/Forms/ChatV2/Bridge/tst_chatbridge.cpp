@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(bobRepainted);
     }
 
-    void aRefusedDetailReadStillEndsTheSyncAndLeavesTheChatSyncing()
+    void aRefusedDetailReadStillEndsTheSyncAndLeavesTheChatIncomplete()
     {
         Account alice(*m_server);
         alice.start();
@@ -170,9 +170,10 @@ private Q_SLOTS:
         event.setChatName(user("ghost"));
         event.setInvitation(ChatV2::Invitation());
         Q_EMIT alice.run->manager->chatUpdate(event);
-        // Then: the refusal ends the detail phase (Remote again), the chat waits for a later sync.
+        // Then: the refusal ends the detail phase (Remote again); the chat shows what it has as
+        // incomplete (not "loading") until a later sync.
         QTRY_COMPARE_WITH_TIMEOUT(alice.states->size(), 1, 15000);
-        QCOMPARE(alice.chat(user("ghost")).syncState(), ChatItem::Syncing);
+        QCOMPARE(alice.chat(user("ghost")).syncState(), ChatItem::Incomplete);
         QCOMPARE(sentCommands(*m_server, QStringLiteral("getChat")).size(), 7);
     }
 

@@ -497,6 +497,46 @@ private Q_SLOTS:
         HistoryPage::setTimeoutMs(0);
     }
 
+    // A chat with a stored history whose details the server does not give at a reconnection
+    // ("getChat" never answered, or refused) says after the wait that not all is loaded, and
+    // keeps what it shows, instead of "loading" until some later sync; the next sync, answered,
+    // ends it as usual.
+    void aChatWhoseDetailsDoNotComeAtAReconnectionEndsIncomplete_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("never answered") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aChatWhoseDetailsDoNotComeAtAReconnectionEndsIncomplete()
+    {
+        QFETCH(bool, refused);
+        Account alice(*m_server);
+        QVERIFY(aliceSignsInWithBobsSixtyTwo(alice));
+        ChatItem& bob = alice.chat(m_bob);
+        QTRY_COMPARE(bob.syncState(), ChatItem::Idle);
+        HistoryPage::setTimeoutMs(MaerluneTest::scaledTimeout(1000));
+        const QString command = QStringLiteral("getChat");
+        if (refused) {
+            m_server->refuseChatCommand(command, QStringLiteral("chat unavailable"), -1);
+        } else {
+            m_server->silenceChatCommand(command, -1);
+        }
+        QVERIFY(alice.endChatSession());
+        QTRY_COMPARE_WITH_TIMEOUT(bob.syncState(), ChatItem::Incomplete, 20000);
+        QCOMPARE(ids(*bob.messageModel()).size(), 62);
+
+        if (refused) {
+            m_server->refuseChatCommand(command, QString());
+        } else {
+            m_server->silenceChatCommand(command, 0);
+        }
+        QVERIFY(bobPostsSixtyMore());
+        QVERIFY(alice.endChatSession());
+        QTRY_COMPARE_WITH_TIMEOUT(bob.syncState(), ChatItem::Idle, 20000);
+        QTRY_COMPARE(ids(*bob.messageModel()).size(), 122);
+        HistoryPage::setTimeoutMs(0);
+    }
+
     void pagingStopsAtTheChatsOldestIdAndOnAnEmptyModel()
     {
         Account alice(*m_server);

@@ -406,6 +406,31 @@ private Q_SLOTS:
     // A video plays in place at once, muted and looping; toggling pauses it for good (the user's
     // pause), toggling again plays; a file that cannot be played shows the failure, not the
     // controls.
+    // A sound row the shared player does not hold tells the sound's length where it is known,
+    // "00:00" where it is not (it read "00:00" whatever was known).
+    void aStoppedSoundRowTellsItsLengthWhenKnown_data()
+    {
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1.5 s") << 1500 << QStringLiteral("00:01");
+        QTest::newRow("2 min 5 s") << 125000 << QStringLiteral("02:05");
+        QTest::newRow("unknown") << 0 << QStringLiteral("00:00");
+    }
+    void aStoppedSoundRowTellsItsLengthWhenKnown()
+    {
+        QFETCH(int, duration);
+        QFETCH(QString, shown);
+        auto row = make(*m_feed, QStringLiteral("components/AudioPlayerController.qml"),
+            { { QStringLiteral("name"), QStringLiteral("Voice message") },
+                { QStringLiteral("url"), QUrl(QStringLiteral("http://127.0.0.1:9/voice.wav")) },
+                { QStringLiteral("duration"), duration } });
+        QVERIFY(row);
+        QCOMPARE(row->property("active").toBool(), false);
+        QQuickItem* position = items(qobject_cast<QQuickItem*>(row.get()), QStringLiteral("positionText")).value(0);
+        QVERIFY(position);
+        QCOMPARE(position->property("text").toString(), shown);
+    }
+
     void aVideoPlaysMutedAndLoopingAndToggles()
     {
         QTemporaryDir dir;

@@ -508,7 +508,13 @@ private Q_SLOTS:
         QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
                 "accounts": [ { "login": "alice", "password": "alice-password" } ] })"));
         QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
-        const QByteArray sound = QByteArray("RIFF") + QByteArray(70000, 'a');
+        // A WAV file of 1.5 s: 8 kHz mono 16-bit, 24,000 bytes of data.
+        QByteArray sound = QByteArray::fromHex("52494646") + QByteArray::fromHex("e45d0000");
+        sound.append("WAVEfmt ");
+        sound.append(QByteArray::fromHex("1000000001000100401f0000803e000002001000"));
+        sound.append("data");
+        sound.append(QByteArray::fromHex("c05d0000"));
+        sound.append(QByteArray(24000, 'a'));
         server.withState([&](XimssTest::ServerState& state) {
             XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
             alice->files.insert(
@@ -550,6 +556,8 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), sound);
+            // and its length, for the row that the shared player does not hold
+            QCOMPARE(media->property("duration").toLongLong(), qint64(1500));
         }
         // Then the file goes with its object.
         QVERIFY(!QFile::exists(path));

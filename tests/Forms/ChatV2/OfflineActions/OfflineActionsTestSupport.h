@@ -11,6 +11,7 @@
 #include "Forms/ChatV2/MessageItemModel.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
@@ -96,6 +97,25 @@ inline bool writePicture(const QString& path, int width, int height, qint64 byte
     }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+/// A WAV file of @p milliseconds of silence, 8 kHz mono 16-bit, as the voice recorder writes.
+inline bool writeWave(const QString& path, int milliseconds)
+{
+    const quint32 byteRate = 16000;
+    const quint32 data = byteRate * quint32(milliseconds) / 1000;
+    QByteArray wave;
+    QDataStream out(&wave, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << byteRate << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << data;
+    wave.append(QByteArray(int(data), '\0'));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(wave) == wave.size();
 }
 
 inline bool writeText(const QString& path, const QByteArray& text = "some text")

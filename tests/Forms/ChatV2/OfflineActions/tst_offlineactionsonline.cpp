@@ -10,10 +10,13 @@
 #include "../../../Support/ChatClientRun.h"
 
 #include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
+#include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
+#include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
 #include "Forms/ChatV2/OfflineActions/DeleteMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/EditMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/ForwardAction.h"
 #include "Forms/ChatV2/OfflineActions/SendAction.h"
+#include "Utils/FileSystemUtils.h"
 
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
@@ -327,6 +330,38 @@ private Q_SLOTS:
         const XimssTest::ChatMessage stored = server().chat(QStringLiteral("alice"), Bob)->messages.last();
         QCOMPARE(stored.files.size(), 2);
         QCOMPARE(stored.files.at(0).toObject().value("size").toInt(), 9);
+    }
+
+    // The sender's feed knows a voice message's length from her recording: once sent, the
+    // recording is the message's downloaded copy, and its row tells the length (it read
+    // "00:00" until played, as the attachment carries no length).
+    void aSentVoiceMessageKeepsItsRecordingAndTellsItsLength()
+    {
+        Alice alice(server());
+        QVERIFY(alice.signIn());
+        const QString recording = AppUtils::FileSystem::getTemporaryDirectory()
+            + QStringLiteral("/voice-message--%1.wav").arg(QCoreApplication::applicationPid());
+        QVERIFY(writeWave(recording, 1500));
+        SendActionPayload payload;
+        payload.chatName = Bob;
+        payload.filePaths = QStringList { recording };
+
+        SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
+        const QString moved = send->record().filePaths.first();
+        send->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(send->future().isFinished(), 20000);
+        QCOMPARE(outcome(send->future()), QString());
+
+        QTRY_VERIFY(alice.messages(Bob).hasMessageItem(501));
+        ChatAttachmentItemModel* files = alice.messages(Bob).messageItem(501).fileModel();
+        QVERIFY(files);
+        QAbstractItemModel* voice = files->voiceMessageModel();
+        QVERIFY(voice);
+        QCOMPARE(voice->rowCount(), 1);
+        QCOMPARE(voice->index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(1500));
+        const QString kept = DownloadTarget::existingPathFor(Bob, files->items().first().toAttachment());
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(!QFile::exists(moved));
     }
 
     void cancellingWhileUploadingStopsTheUploadAndSendsNothing()

@@ -1,5 +1,6 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 
+#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
 
 #include "Utils/MediaFetch.h"
@@ -69,8 +70,16 @@ void MediaFile::reset()
     m_file.reset();
     if (!m_localUrl.isEmpty()) {
         m_localUrl.clear();
+        m_duration = 0;
         Q_EMIT localUrlChanged();
     }
+}
+
+void MediaFile::setLocalUrl(const QUrl& url)
+{
+    m_localUrl = url;
+    m_duration = WaveDuration::ofFile(url.toLocalFile()).value_or(0);
+    Q_EMIT localUrlChanged();
 }
 
 void MediaFile::setStatus(Status status)
@@ -87,8 +96,7 @@ void MediaFile::fetch()
         return;
     }
     if (m_source.isLocalFile()) {
-        m_localUrl = m_source;
-        Q_EMIT localUrlChanged();
+        setLocalUrl(m_source);
         setStatus(Ready);
         return;
     }
@@ -120,8 +128,7 @@ void MediaFile::fetch()
             return;
         }
         m_file = fetch->takeFile();
-        m_localUrl = QUrl::fromLocalFile(m_file->fileName());
-        Q_EMIT localUrlChanged();
+        setLocalUrl(QUrl::fromLocalFile(m_file->fileName()));
         setStatus(Ready);
     });
     if (!m_fetch->start()) {

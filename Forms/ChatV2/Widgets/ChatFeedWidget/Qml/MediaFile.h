@@ -23,6 +23,9 @@ class MediaFile : public QObject
     Q_PROPERTY(QUrl localUrl READ localUrl NOTIFY localUrlChanged)
     Q_PROPERTY(QString pictureOnlyUrl READ pictureOnlyUrl NOTIFY localUrlChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    /// The sound's length in milliseconds, read from the local file's WAV header once it is
+    /// there; 0 while there is none or it tells none.
+    Q_PROPERTY(qint64 duration READ duration NOTIFY localUrlChanged)
 
 public:
     /// Null before fetch(); Loading while it runs; Ready once localUrl plays; Error for a failed
@@ -47,6 +50,7 @@ public:
     /// The same for any local @p path, whatever characters its folders' names hold.
     static QString pictureOnlyUrl(const QString& path);
     Status status() const { return m_status; }
+    qint64 duration() const { return m_duration; }
 
     /// Fetches the source once (a local file is used as it is).
     Q_INVOKABLE void fetch();
@@ -59,10 +63,13 @@ Q_SIGNALS:
 private:
     void setStatus(Status status);
     void reset();
+    /// Takes @p url as the local file and tells it.
+    void setLocalUrl(const QUrl& url);
 
     QUrl m_source;
     QUrl m_localUrl;
     Status m_status = Null;
+    qint64 m_duration = 0;
     QPointer<MediaFetch> m_fetch;
     std::unique_ptr<QTemporaryFile> m_file;
 };
