@@ -529,6 +529,17 @@ bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
     return true;
 }
 
+void CallSession::setPeerName(const QString& given)
+{
+    const QString name = given.simplified();
+    if (!m_peer || !Peer::isKnownName(name, m_peer->getPeer()) || name == m_peer->getDisplayName())
+        return;
+    auto named = QSharedPointer<Peer>::create(*m_peer);
+    named->setDisplayName(name);
+    m_peer = named;
+    Q_EMIT peerChanged(this);
+}
+
 void CallSession::stop()
 {
     m_watch.stop();

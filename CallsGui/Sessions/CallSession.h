@@ -131,6 +131,11 @@ public:
     void setEndCode(SDP::SIPCode code) { m_endCode = code; }
     QString callLeg() const { return m_callLeg; }
     QSharedPointer<Peer> peer() const { return m_peer; }
+    /// The server named the peer (@p name, its real name): the session's peer becomes a new
+    /// record with that display name and peerChanged() follows; a name that is empty, the
+    /// address itself or the current one changes nothing. The record held before is not
+    /// changed, as others may share it.
+    void setPeerName(const QString& name);
     /// The account's calls plug-in; null after the account's exit or once it is gone.
     CallManager* manager() const { return m_managerGuard ? m_manager : nullptr; }
     bool hasHold() const { return m_sdp->hasHold(); }
@@ -188,6 +193,8 @@ Q_SIGNALS:
     void noticeChanged(const QString& notice);
     /// Nothing arrived from the peer for the quiet limit: the call is to end.
     void peerGone(CallSession* session);
+    /// peer() is a new record (the server named the person).
+    void peerChanged(CallSession* session);
 
 private:
     CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,

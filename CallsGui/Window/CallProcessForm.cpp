@@ -389,26 +389,13 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
         m_stack->setCurrentWidget(m_callAudio);
     m_btnScreen->setChecked(false);
     m_btnCamera->setChecked(session->hasOutputVideo());
-    const QSharedPointer<Peer> peer = session->peer();
-    AvatarStorage* avatars = AvatarStorage::instance();
-    m_lblAvatarSmall->setPixmap(peer ? avatars->avatarOf(peer, QSize(45, 45)) : QPixmap());
-    m_labelAvatar->setPixmap(peer ? avatars->avatarOf(peer, QSize(120, 120)) : QPixmap());
-    const QString name = Calls::callerCaption(peer);
-    m_lblCallerName->setText(name);
-    m_labelPeer->setText(name);
+    showPeer();
+    connect(session.data(), &CallSession::peerChanged, this, &CallProcessForm::onPeerChanged, Qt::UniqueConnection);
     connect(session.data(), &CallSession::noticeChanged, this, &CallProcessForm::onNoticeChanged, Qt::UniqueConnection);
     showNotice(session->notice());
     updateTime();
     updateTabs();
     updateGUI(session->currentState());
-    // The title names the address too ("Name <address>"): the caption alone would hide whom
-    // the call is with once a name is known.
-    if (QWidget* top = window(); top && peer) {
-        Peer titled(peer->getPeer());
-        const bool named = WithoutBidiControls(name).compare(peer->getPeer(), Qt::CaseInsensitive) != 0;
-        titled.setDisplayName(named ? name : QString());
-        top->setWindowTitle(titled.toQString());
-    }
 }
 
 void CallProcessForm::updateGUI(Calls::CallSessionState state)
@@ -668,6 +655,31 @@ void CallProcessForm::onHoldChanged(bool on)
         return;
     m_lblOnHold->setVisible(on);
     updatePage();
+}
+
+void CallProcessForm::onPeerChanged(CallSession* session)
+{
+    if (session == m_session.data())
+        showPeer();
+}
+
+void CallProcessForm::showPeer()
+{
+    const QSharedPointer<Peer> peer = m_session ? m_session->peer() : QSharedPointer<Peer>();
+    AvatarStorage* avatars = AvatarStorage::instance();
+    m_lblAvatarSmall->setPixmap(peer ? avatars->avatarOf(peer, QSize(45, 45)) : QPixmap());
+    m_labelAvatar->setPixmap(peer ? avatars->avatarOf(peer, QSize(120, 120)) : QPixmap());
+    const QString name = Calls::callerCaption(peer);
+    m_lblCallerName->setText(name);
+    m_labelPeer->setText(name);
+    // The title names the address too ("Name <address>"): the caption alone would hide whom
+    // the call is with once a name is known.
+    if (QWidget* top = window(); top && peer) {
+        Peer titled(peer->getPeer());
+        const bool named = WithoutBidiControls(name).compare(peer->getPeer(), Qt::CaseInsensitive) != 0;
+        titled.setDisplayName(named ? name : QString());
+        top->setWindowTitle(titled.toQString());
+    }
 }
 
 void CallProcessForm::onNoticeChanged(const QString& notice)

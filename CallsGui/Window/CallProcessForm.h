@@ -112,6 +112,9 @@ private:
     void updatePage();
     void updateGUIByStopCall();
     void onNoticeChanged(const QString& notice);
+    void onPeerChanged(CallSession* session);
+    /// The current session's peer: avatars, caption and the window's title.
+    void showPeer();
     void showNotice(const QString& notice);
     void onCallStarted(const QSharedPointer<CallSession>& session);
     void onDtmf(QChar character);

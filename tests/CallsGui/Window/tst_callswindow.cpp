@@ -943,6 +943,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 10000);
     }
 
+    void theWindowTakesTheNameTheServerGivesTheCurrentCallsPeer()
+    {
+        // Given: a call to the echo, which has no name in the history or the contacts
+        m_window->startCallWithAudio(peer(QStringLiteral("echo")));
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("echo")));
+        // When the server names the person, the caption and the title take the name at once
+        call->setPeerName(QStringLiteral("Echo Example"));
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("Echo Example")));
+        QCOMPARE(form()->window()->windowTitle(),
+            QStringLiteral("%1 <echo>").arg(IsolatedName(QStringLiteral("Echo Example"))));
+    }
+
     void theCallWindowSaysWhyThePeersMediaStoppedOrTheCallEnded()
     {
         m_window->startCallWithAudio(peer(QStringLiteral("echo")));

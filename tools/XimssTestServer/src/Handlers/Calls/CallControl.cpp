@@ -306,12 +306,19 @@ void callAccept(RequestContext& context)
     if (const XmlElement* sdp = context.request().firstChild(QStringLiteral("sdp"))) {
         answer = context.state().calls.relay ? context.state().calls.relay->rewriteAnswer(call.callId, *sdp) : *sdp;
     }
-    queueTo(context.state(), call.caller,
-        withSdp(
-            XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), calleeAddress), &answer));
-    queueTo(context.state(), own.leg,
-        XmlElement(QStringLiteral("callConnected"))
-            .setAttribute(QStringLiteral("peer"), addressOf(context.state(), call.callerLogin)));
+    // Each side learns the other's real name with the connection, as the callee did with the ring.
+    XmlElement toCaller(QStringLiteral("callConnected"));
+    toCaller.setAttribute(QStringLiteral("peer"), calleeAddress);
+    if (const QString name = realNameOf(context.state(), call.calleeLogin); !name.isEmpty()) {
+        toCaller.setAttribute(QStringLiteral("peerName"), name);
+    }
+    queueTo(context.state(), call.caller, withSdp(toCaller, &answer));
+    XmlElement toCallee(QStringLiteral("callConnected"));
+    toCallee.setAttribute(QStringLiteral("peer"), addressOf(context.state(), call.callerLogin));
+    if (const QString name = realNameOf(context.state(), call.callerLogin); !name.isEmpty()) {
+        toCallee.setAttribute(QStringLiteral("peerName"), name);
+    }
+    queueTo(context.state(), own.leg, toCallee);
 }
 
 void callReject(RequestContext& context)

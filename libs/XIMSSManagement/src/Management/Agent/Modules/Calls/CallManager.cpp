@@ -282,6 +282,8 @@ bool CallManager::processInMessage(QSharedPointer<InMessageBase> message)
     if (const auto provisioned = message.dynamicCast<InMsg_CallProvisioned>()) {
         Q_EMIT callProvisioned(provisioned->callLeg(), provisioned->sdp());
     } else if (const auto connected = message.dynamicCast<InMsg_CallConnected>()) {
+        if (!connected->peerName().isEmpty())
+            Q_EMIT callPeerNamed(connected->callLeg(), connected->peerName());
         Q_EMIT callConnected(connected->callLeg(), connected->peer(), connected->sdp());
     } else if (const auto disconnected = message.dynamicCast<InMsg_CallDisconnected>()) {
         // The server's reason is passed on: the call window shows why a call did not connect.
@@ -297,6 +299,8 @@ bool CallManager::processInMessage(QSharedPointer<InMessageBase> message)
         startTransaction(new tran_CallProvision(incoming->callLeg(), nullptr, nullptr));
         Q_EMIT callIncoming(incoming->callLeg(), incoming->peer(), incoming->peerName(), incoming->sdp());
     } else if (const auto updated = message.dynamicCast<InMsg_CallUpdated>()) {
+        if (!updated->peerName().isEmpty())
+            Q_EMIT callPeerNamed(updated->callLeg(), updated->peerName());
         Q_EMIT callUpdated(updated->callLeg(), updated->sdp());
     } else if (const auto request = message.dynamicCast<InMsg_CallUpdateRequest>()) {
         Q_EMIT callUpdateRequest(request->callLeg(), request->sdp());

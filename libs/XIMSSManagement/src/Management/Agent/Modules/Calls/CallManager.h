@@ -114,6 +114,9 @@ Q_SIGNALS:
     void callIncoming(const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& sdp);
     void callUpdateRequest(const QString& callLeg, const SDPObject& sdp);
     void callUpdated(const QString& callLeg, const SDPObject& sdp);
+    /// The server named the peer of a call leg ("peerName" of its connection or update
+    /// message), before the leg's own event; never with an empty name.
+    void callPeerNamed(const QString& callLeg, const QString& peerName);
     void error(const NotificationError& error);
     void callHistoryReceived(const QList<QSharedPointer<CallHistoryEntry>>& list);
 
