@@ -136,6 +136,9 @@ public:
     /// address itself or the current one changes nothing. The record held before is not
     /// changed, as others may share it.
     void setPeerName(const QString& name);
+    /// The server's id of the call (its call log's "Call-ID"); empty until the server gave it.
+    QString callId() const { return m_callId; }
+    void setCallId(const QString& callId) { m_callId = callId; }
     /// The account's calls plug-in; null after the account's exit or once it is gone.
     CallManager* manager() const { return m_managerGuard ? m_manager : nullptr; }
     bool hasHold() const { return m_sdp->hasHold(); }
@@ -216,6 +219,7 @@ private:
     void setNotice(const QString& notice);
 
     QString m_callLeg;
+    QString m_callId;
     QSharedPointer<Peer> m_peer;
     CallManager* m_manager = nullptr;
     QPointer<QObject> m_managerGuard;

@@ -89,6 +89,7 @@ private Q_SLOTS:
         const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& incomingSdp);
     void onCallUpdated(const QString& callLeg, const SDPObject& sdp);
     void onCallPeerNamed(const QString& callLeg, const QString& peerName);
+    void onCallIdentified(const QString& callLeg, const QString& callId);
     void onCallUpdateRequest(const QString& callLeg, const SDPObject& sdp);
     void onCallProvisioned(const QString& callLeg, const SDPObject& sdp);
     void onDevicesChanged(const QString& key);
