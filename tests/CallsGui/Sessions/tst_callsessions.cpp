@@ -269,6 +269,21 @@ private Q_SLOTS:
         QVERIFY(videoCall && videoCall->hasMedia());
     }
 
+    // A camera or a share that cannot start (here no video platform: no camera, no screen)
+    // left a call of sound only with no word of it: the call's notice says so.
+    void aCameraOrScreenThatCannotStartSaysSoInTheCallsNotice()
+    {
+        const QSharedPointer<CallSession> call = store()->createVideoCall(peer(QStringLiteral("echo")));
+        QVERIFY(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            call->notice(), QStringLiteral("Your camera cannot be opened: the call sends no picture"), 10000);
+        call->enableScreenVideo();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            call->notice(), QStringLiteral("Your screen cannot be shared: the call sends no picture"), 10000);
+        QCOMPARE(call->currentState(), State::Processed);
+    }
+
     void aCallThePeerEndsLeavesAtOnceWithoutAKill()
     {
         QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
