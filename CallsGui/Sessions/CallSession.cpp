@@ -119,6 +119,16 @@ void CallSession::ensureMedia()
     connect(
         m_video, &AV::VideoMediaObject::incomingFrame, this, &CallSession::receivedVideoFrame, Qt::QueuedConnection);
     connect(m_video, &AV::VideoMediaObject::outgoingFrame, this, &CallSession::sendedVideoFrame, Qt::QueuedConnection);
+    // A camera or screen that cannot start leaves a call of sound only: the window says so
+    // (the call had carried audio alone with no word of it).
+    connect(
+        m_video, &AV::VideoMediaObject::captureFailed, this,
+        [this](const QString& reason) {
+            qWarning() << "Video capture failed:" << reason;
+            setNotice(m_videoSource == ScreenVideo ? tr("Your screen cannot be shared: the call sends no picture")
+                                                   : tr("Your camera cannot be opened: the call sends no picture"));
+        },
+        Qt::QueuedConnection);
     Q_EMIT mediaMade();
     // The mute flag set while there were no media (the list applies its own to every call it
     // takes) reaches them ahead of their start.
@@ -527,6 +537,17 @@ bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
         return true;
     QMetaObject::invokeMethod(m_audio, "setSpeaker", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));
     return true;
+}
+
+void CallSession::setPeerName(const QString& given)
+{
+    const QString name = given.simplified();
+    if (!m_peer || !Peer::isKnownName(name, m_peer->getPeer()) || name == m_peer->getDisplayName())
+        return;
+    auto named = QSharedPointer<Peer>::create(*m_peer);
+    named->setDisplayName(name);
+    m_peer = named;
+    Q_EMIT peerChanged(this);
 }
 
 void CallSession::stop()

@@ -131,6 +131,14 @@ public:
     void setEndCode(SDP::SIPCode code) { m_endCode = code; }
     QString callLeg() const { return m_callLeg; }
     QSharedPointer<Peer> peer() const { return m_peer; }
+    /// The server named the peer (@p name, its real name): the session's peer becomes a new
+    /// record with that display name and peerChanged() follows; a name that is empty, the
+    /// address itself or the current one changes nothing. The record held before is not
+    /// changed, as others may share it.
+    void setPeerName(const QString& name);
+    /// The server's id of the call (its call log's "Call-ID"); empty until the server gave it.
+    QString callId() const { return m_callId; }
+    void setCallId(const QString& callId) { m_callId = callId; }
     /// The account's calls plug-in; null after the account's exit or once it is gone.
     CallManager* manager() const { return m_managerGuard ? m_manager : nullptr; }
     bool hasHold() const { return m_sdp->hasHold(); }
@@ -188,6 +196,8 @@ Q_SIGNALS:
     void noticeChanged(const QString& notice);
     /// Nothing arrived from the peer for the quiet limit: the call is to end.
     void peerGone(CallSession* session);
+    /// peer() is a new record (the server named the person).
+    void peerChanged(CallSession* session);
 
 private:
     CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
@@ -209,6 +219,7 @@ private:
     void setNotice(const QString& notice);
 
     QString m_callLeg;
+    QString m_callId;
     QSharedPointer<Peer> m_peer;
     CallManager* m_manager = nullptr;
     QPointer<QObject> m_managerGuard;

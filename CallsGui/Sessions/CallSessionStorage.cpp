@@ -92,6 +92,8 @@ void CallSessionStorage::wireAgent(Kestrune::Environment::XIMSSAgent* agent)
     connect(plugin, &CallManager::callIncoming, this, &CallSessionStorage::onCallIncoming, queued);
     connect(plugin, &CallManager::callDisconnected, this, &CallSessionStorage::onCallDisconnected, queued);
     connect(plugin, &CallManager::callUpdated, this, &CallSessionStorage::onCallUpdated, queued);
+    connect(plugin, &CallManager::callPeerNamed, this, &CallSessionStorage::onCallPeerNamed, queued);
+    connect(plugin, &CallManager::callIdentified, this, &CallSessionStorage::onCallIdentified, queued);
     connect(plugin, &CallManager::callUpdateRequest, this, &CallSessionStorage::onCallUpdateRequest, queued);
     connect(plugin, &CallManager::callProvisioned, this, &CallSessionStorage::onCallProvisioned, queued);
     // No session outlives its account's plug-in.
@@ -323,6 +325,21 @@ void CallSessionStorage::onCallUpdated(const QString& callLeg, const SDPObject& 
         return;
     }
     found->callUpdated(sdp);
+}
+
+void CallSessionStorage::onCallPeerNamed(const QString& callLeg, const QString& peerName)
+{
+    // A leg that has ended already keeps its name: nothing shows it any more.
+    if (const QSharedPointer<CallSession> found = m_model->session(callLeg)) {
+        found->setPeerName(peerName);
+        m_model->updateModel();
+    }
+}
+
+void CallSessionStorage::onCallIdentified(const QString& callLeg, const QString& callId)
+{
+    if (const QSharedPointer<CallSession> found = m_model->session(callLeg))
+        found->setCallId(callId);
 }
 
 void CallSessionStorage::onCallUpdateRequest(const QString& callLeg, const SDPObject& sdp)

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void onCallIncoming(
         const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& incomingSdp);
     void onCallUpdated(const QString& callLeg, const SDPObject& sdp);
+    void onCallPeerNamed(const QString& callLeg, const QString& peerName);
+    void onCallIdentified(const QString& callLeg, const QString& callId);
     void onCallUpdateRequest(const QString& callLeg, const SDPObject& sdp);
     void onCallProvisioned(const QString& callLeg, const SDPObject& sdp);
     void onDevicesChanged(const QString& key);

@@ -3,6 +3,7 @@
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Display/FrameDisplayer.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "CallsGui/Sessions/CallItemModel.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
@@ -377,6 +378,8 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
     }
     m_session = session;
     m_stoppedElapsedMs = -1;
+    m_finishedCallId.clear();
+    m_finishedManager.clear();
     clearDisplayers();
     m_sortProxy->invalidate();
     m_mainTabs->invalidate();
@@ -389,26 +392,13 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
         m_stack->setCurrentWidget(m_callAudio);
     m_btnScreen->setChecked(false);
     m_btnCamera->setChecked(session->hasOutputVideo());
-    const QSharedPointer<Peer> peer = session->peer();
-    AvatarStorage* avatars = AvatarStorage::instance();
-    m_lblAvatarSmall->setPixmap(peer ? avatars->avatarOf(peer, QSize(45, 45)) : QPixmap());
-    m_labelAvatar->setPixmap(peer ? avatars->avatarOf(peer, QSize(120, 120)) : QPixmap());
-    const QString name = Calls::callerCaption(peer);
-    m_lblCallerName->setText(name);
-    m_labelPeer->setText(name);
+    showPeer();
+    connect(session.data(), &CallSession::peerChanged, this, &CallProcessForm::onPeerChanged, Qt::UniqueConnection);
     connect(session.data(), &CallSession::noticeChanged, this, &CallProcessForm::onNoticeChanged, Qt::UniqueConnection);
     showNotice(session->notice());
     updateTime();
     updateTabs();
     updateGUI(session->currentState());
-    // The title names the address too ("Name <address>"): the caption alone would hide whom
-    // the call is with once a name is known.
-    if (QWidget* top = window(); top && peer) {
-        Peer titled(peer->getPeer());
-        const bool named = WithoutBidiControls(name).compare(peer->getPeer(), Qt::CaseInsensitive) != 0;
-        titled.setDisplayName(named ? name : QString());
-        top->setWindowTitle(titled.toQString());
-    }
 }
 
 void CallProcessForm::updateGUI(Calls::CallSessionState state)
@@ -511,16 +501,25 @@ void CallProcessForm::updateGUIByStopCall()
     m_secondTick->stop();
     // A call that never connected says why, not that it lasted no time.
     const bool connected = m_stoppedElapsedMs >= 0;
-    // The header ends on the duration the finish text gives.
-    if (connected)
-        m_lblCallTime->setText(callTimeText(m_stoppedElapsedMs));
     if (!connected && endCode == SDP::SIPCode::Decline)
         m_labelTime->setText(tr("Declined"));
     else if (!connected && (endCode == SDP::SIPCode::BusyHere || endCode == SDP::SIPCode::BusyEverywhere))
         m_labelTime->setText(tr("Busy"));
     else
-        m_labelTime->setText(
-            tr("Call finished. Call duration was %1").arg(callTimeText(qMax<qint64>(0, m_stoppedElapsedMs))));
+        showFinishedDuration(qMax<qint64>(0, m_stoppedElapsedMs));
+    // The session's clock runs from this side's answer to this side's end; the server's call
+    // log from its "connected" to its "disconnected", which the history row gives. That span is
+    // the call's duration: once its record comes, the window tells it too (it had said 01:32
+    // beside a row of "1 min 34 sec").
+    m_finishedCallId.clear();
+    m_finishedManager.clear();
+    if (connected && m_session && !m_session->callId().isEmpty() && m_session->manager()) {
+        m_finishedCallId = m_session->callId();
+        m_finishedManager = m_session->manager();
+        connect(m_finishedManager.data(), &CallManager::callHistoryReceived, this, &CallProcessForm::takeLoggedDuration,
+            Qt::UniqueConnection);
+        takeLoggedDuration();
+    }
     QTimer::singleShot(FinishDisplayMs, Qt::CoarseTimer, this, [this]() {
         CallSessionStorage* store = CallSessionStorage::instance();
         if (!store->hasSessions()) {
@@ -531,6 +530,24 @@ void CallProcessForm::updateGUIByStopCall()
         }
         setCall(store->firstSession());
     });
+}
+
+void CallProcessForm::showFinishedDuration(qint64 ms)
+{
+    // The header ends on the duration the finish text gives.
+    m_lblCallTime->setText(callTimeText(ms));
+    m_labelTime->setText(tr("Call finished. Call duration was %1").arg(callTimeText(ms)));
+}
+
+void CallProcessForm::takeLoggedDuration()
+{
+    if (m_finishedCallId.isEmpty() || !m_finishedManager)
+        return;
+    if (const std::optional<qint64> seconds = m_finishedManager->connectedSecondsOf(m_finishedCallId)) {
+        m_stoppedElapsedMs = qMax<qint64>(0, *seconds) * 1000;
+        showFinishedDuration(m_stoppedElapsedMs);
+        m_finishedCallId.clear();
+    }
 }
 
 void CallProcessForm::onCallStateChanged(CallSession* session, Calls::CallSessionState state)
@@ -668,6 +685,31 @@ void CallProcessForm::onHoldChanged(bool on)
         return;
     m_lblOnHold->setVisible(on);
     updatePage();
+}
+
+void CallProcessForm::onPeerChanged(CallSession* session)
+{
+    if (session == m_session.data())
+        showPeer();
+}
+
+void CallProcessForm::showPeer()
+{
+    const QSharedPointer<Peer> peer = m_session ? m_session->peer() : QSharedPointer<Peer>();
+    AvatarStorage* avatars = AvatarStorage::instance();
+    m_lblAvatarSmall->setPixmap(peer ? avatars->avatarOf(peer, QSize(45, 45)) : QPixmap());
+    m_labelAvatar->setPixmap(peer ? avatars->avatarOf(peer, QSize(120, 120)) : QPixmap());
+    const QString name = Calls::callerCaption(peer);
+    m_lblCallerName->setText(name);
+    m_labelPeer->setText(name);
+    // The title names the address too ("Name <address>"): the caption alone would hide whom
+    // the call is with once a name is known.
+    if (QWidget* top = window(); top && peer) {
+        Peer titled(peer->getPeer());
+        const bool named = WithoutBidiControls(name).compare(peer->getPeer(), Qt::CaseInsensitive) != 0;
+        titled.setDisplayName(named ? name : QString());
+        top->setWindowTitle(titled.toQString());
+    }
 }
 
 void CallProcessForm::onNoticeChanged(const QString& notice)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -111,7 +112,15 @@ private:
     /// The video page while video runs and nobody holds the call, else the audio page.
     void updatePage();
     void updateGUIByStopCall();
+    /// The finish text and the header of the call that ended give @p ms.
+    void showFinishedDuration(qint64 ms);
+    /// The server's record of the call that ended has come: its connected span is the call's
+    /// duration, as the history row gives it.
+    void takeLoggedDuration();
     void onNoticeChanged(const QString& notice);
+    void onPeerChanged(CallSession* session);
+    /// The current session's peer: avatars, caption and the window's title.
+    void showPeer();
     void showNotice(const QString& notice);
     void onCallStarted(const QSharedPointer<CallSession>& session);
     void onDtmf(QChar character);
@@ -119,6 +128,10 @@ private:
     void logMissingSession() const;
 
     QSharedPointer<CallSession> m_session;
+    /// The server's id and the calls plug-in of the call whose finish is shown; empty and
+    /// null otherwise.
+    QString m_finishedCallId;
+    QPointer<CallManager> m_finishedManager;
     DialerWidget* m_dialer = nullptr;
     CallItemDelegate* m_delegate = nullptr;
     CallAdditionalTabs* m_sidePanel = nullptr;

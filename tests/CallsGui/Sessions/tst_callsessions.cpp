@@ -155,6 +155,36 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callKill")).isEmpty(), 5000);
     }
 
+    // A callee dialled by its address alone was the address in the call window until the
+    // history had a row for it, while that row named the person: the server names the callee
+    // with its answer, and the call takes that name.
+    void aCalleeDialledByAddressTakesTheNameTheServerGivesWithTheAnswer()
+    {
+        QSignalSpy incoming(store(), &CallSessionStorage::callIncoming);
+        const QSharedPointer<CallSession> call = store()->createAudioCall(peer(QStringLiteral("bob@example.test")));
+        QVERIFY(call);
+        const QSharedPointer<Peer> dialled = call->peer();
+        QCOMPARE(dialled->getDisplayName(), QStringLiteral("bob@example.test"));
+        QSignalSpy renamed(call.data(), &CallSession::peerChanged);
+        QVERIFY(incoming.wait(10000));
+        const auto answering = incoming.first().first().value<QSharedPointer<CallSession>>();
+        QVERIFY(answering && answering != call);
+        answering->acceptOnlyAudio();
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        // The name comes before the leg's own event, as plain text.
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(call->peer()->getDisplayName(), QStringLiteral("Bob <b>Example</b>"));
+        QCOMPARE(call->peer()->getPeer(), QStringLiteral("bob@example.test"));
+        // The record the caller gave is its own still; the callee learns the caller's name too.
+        QCOMPARE(dialled->getDisplayName(), QStringLiteral("bob@example.test"));
+        QCOMPARE(answering->peer()->getDisplayName(), QStringLiteral("Alice Example"));
+        // A name given again, the address or a blank one changes nothing.
+        call->setPeerName(QStringLiteral("Bob <b>Example</b>"));
+        call->setPeerName(QStringLiteral("BOB@example.test"));
+        call->setPeerName(QStringLiteral("  "));
+        QCOMPARE(renamed.size(), 1);
+    }
+
     void incomingCallsAreRoutedByLegAndARepeatedLegIsIgnored()
     {
         QString leg;
@@ -237,6 +267,21 @@ private Q_SLOTS:
         store()->setMute(false);
         const QSharedPointer<CallSession> videoCall = store()->createVideoCall(peer(QStringLiteral("echo")));
         QVERIFY(videoCall && videoCall->hasMedia());
+    }
+
+    // A camera or a share that cannot start (here no video platform: no camera, no screen)
+    // left a call of sound only with no word of it: the call's notice says so.
+    void aCameraOrScreenThatCannotStartSaysSoInTheCallsNotice()
+    {
+        const QSharedPointer<CallSession> call = store()->createVideoCall(peer(QStringLiteral("echo")));
+        QVERIFY(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            call->notice(), QStringLiteral("Your camera cannot be opened: the call sends no picture"), 10000);
+        call->enableScreenVideo();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            call->notice(), QStringLiteral("Your screen cannot be shared: the call sends no picture"), 10000);
+        QCOMPARE(call->currentState(), State::Processed);
     }
 
     void aCallThePeerEndsLeavesAtOnceWithoutAKill()

@@ -151,6 +151,24 @@ class tst_CallsWindow : public QObject
         return m_window->ring()->incomingDialogs().last();
     }
 
+    /// alice's history row of the call @p callId, once it has come; null when none came.
+    QSharedPointer<CallHistoryEntry> loggedCall(const QString& callId)
+    {
+        if (callId.isEmpty())
+            return {};
+        QSharedPointer<CallHistoryEntry> found;
+        (void)MaerluneTest::waitFor(
+            [&]() {
+                for (const auto& entry : m_alice->getPlugin<CallManager>()->storedHistory()) {
+                    if (entry->callId() == callId)
+                        found = entry;
+                }
+                return !found.isNull();
+            },
+            10000);
+        return found;
+    }
+
     /// The rows "light" and "dark" of a column "theme" (the theme's index).
     static void themeRows()
     {
@@ -817,9 +835,37 @@ private Q_SLOTS:
         const qint64 duration = second->elapsedMs();
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
         QCOMPARE(second->elapsedMs(), duration);
-        QCOMPARE(header->text(), callTimeText(duration));
+        // ... until the server's record gives the call's connected span, which both take.
+        const QSharedPointer<CallHistoryEntry> logged = loggedCall(second->callId());
+        QVERIFY(logged);
+        QTRY_COMPARE_WITH_TIMEOUT(header->text(), callTimeText(logged->duration() * 1000), 5000);
         QCOMPARE(form()->timeLabel()->text(),
-            QStringLiteral("Call finished. Call duration was %1").arg(callTimeText(duration)));
+            QStringLiteral("Call finished. Call duration was %1").arg(callTimeText(logged->duration() * 1000)));
+    }
+
+    // The window's clock runs from this side's answer to this side's end, the history row from
+    // the server's "connected" to its "disconnected", in whole seconds of the wall clock: the
+    // window said 01:32 beside a row of "1 min 34 sec". Answered late in a second and hung up
+    // early in the second after next, the clock says 00:01 and the row "2 sec".
+    void aFinishedCallTellsTheDurationItsHistoryRowGives()
+    {
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QVERIFY(MaerluneTest::waitFor([]() { return QTime::currentTime().msec() >= 850; }, 5000));
+        QTest::mouseClick(dialog->acceptAudioButton(), Qt::LeftButton);
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+        QVERIFY(MaerluneTest::waitFor([&]() { return call->elapsedMs() >= 1250; }, 10000));
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+
+        const QSharedPointer<CallHistoryEntry> logged = loggedCall(call->callId());
+        QVERIFY(logged);
+        QVERIFY(logged->duration() >= 1);
+        const QString shown = callTimeText(logged->duration() * 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            form()->timeLabel()->text(), QStringLiteral("Call finished. Call duration was %1").arg(shown), 5000);
+        QCOMPARE(form()->headerTimeLabel()->text(), shown);
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 2000);
     }
 
     void aHeldCallThatEndsOffersNoContinue()
@@ -941,6 +987,20 @@ private Q_SLOTS:
         QCOMPARE(form()->window()->windowTitle(),
             QStringLiteral("%1 <carol@example.test>").arg(IsolatedName(QStringLiteral("Carol Example"))));
         QTRY_VERIFY_WITH_TIMEOUT(!form()->session(), CallProcessForm::FinishDisplayMs + 10000);
+    }
+
+    void theWindowTakesTheNameTheServerGivesTheCurrentCallsPeer()
+    {
+        // Given: a call to the echo, which has no name in the history or the contacts
+        m_window->startCallWithAudio(peer(QStringLiteral("echo")));
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("echo")));
+        // When the server names the person, the caption and the title take the name at once
+        call->setPeerName(QStringLiteral("Echo Example"));
+        QCOMPARE(form()->peerLabel()->text(), IsolatedName(QStringLiteral("Echo Example")));
+        QCOMPARE(form()->window()->windowTitle(),
+            QStringLiteral("%1 <echo>").arg(IsolatedName(QStringLiteral("Echo Example"))));
     }
 
     void theCallWindowSaysWhyThePeersMediaStoppedOrTheCallEnded()

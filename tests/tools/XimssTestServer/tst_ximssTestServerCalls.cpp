@@ -258,11 +258,15 @@ void tst_XimssTestServerCalls::everyCallableSessionRingsAndTheFirstAnswerWins()
     QCOMPARE(alice.eventLines(), QStringList { "callProvisioned callLeg=a1" });
     QCOMPARE(laptop.send(onLeg("callAccept", laptop.incomingLeg(), {}, Answer)), QStringLiteral("0"));
 
-    // Then: alice is connected with the answer, the desk stops ringing, the laptop is connected.
-    QCOMPARE(alice.eventLines(), QStringList { "callConnected callLeg=a1 peer=bob@example.test +sdp" });
+    // Then: alice is connected with the answer, the desk stops ringing, the laptop is connected;
+    // each side is told the other's real name.
+    const QStringList named { "callLeg", "peer", "peerName" };
+    QCOMPARE(alice.eventLines(named),
+        QStringList { QStringLiteral("callConnected callLeg=a1 peer=bob@example.test peerName=Bob Б +sdp") });
     QCOMPARE(desk.eventLines(), QStringList { "callDisconnected callLeg=" + desk.incomingLeg() + " signalCode=487" });
-    QCOMPARE(laptop.eventLines(),
-        QStringList { "callConnected callLeg=" + laptop.incomingLeg() + " peer=alice@example.test" });
+    QCOMPARE(laptop.eventLines(named),
+        QStringList {
+            "callConnected callLeg=" + laptop.incomingLeg() + " peer=alice@example.test peerName=Alice Liddell" });
     // A late answer finds the call taken.
     QCOMPARE(desk.send(onLeg("callAccept", desk.incomingLeg(), {}, Answer)), QStringLiteral("404"));
 }

@@ -144,6 +144,7 @@ void InMsg_CallConnected::fillFrom(XMLNode element)
     readAttribute(element, "callLeg", m_callLeg);
     readAttribute(element, "callId", m_callId);
     readAttribute(element, "peer", m_peer);
+    readAttribute(element, "peerName", m_peerName);
     readAttribute(element, "tag", m_tag);
     m_sdp = readSdp(element);
 }

@@ -88,6 +88,8 @@ public:
     QString callLeg() const { return m_callLeg; }
     QString callId() const { return m_callId; }
     QString peer() const { return m_peer; }
+    /// The peer's real name when the server gives one ("peerName"); empty otherwise.
+    QString peerName() const { return m_peerName; }
     QString tag() const { return m_tag; }
     SDPObject sdp() const { return m_sdp; }
     QString toQString() const;
@@ -96,6 +98,7 @@ private:
     QString m_callLeg;
     QString m_callId;
     QString m_peer;
+    QString m_peerName;
     QString m_tag;
     SDPObject m_sdp;
 };

@@ -90,9 +90,11 @@ void TestCallEvents::provisionedReadsTheDescriptionWhereverItStands()
 
 void TestCallEvents::connectedCarriesTheAnswer()
 {
-    const auto event = read<InMsg_CallConnected>(
-        "<callConnected callLeg=\"17\" callId=\"c-1\" peer=\"bob@example.test\" tag=\"t\">" + Sdp + "</callConnected>");
+    const auto event = read<InMsg_CallConnected>("<callConnected callLeg=\"17\" callId=\"c-1\" "
+                                                 "peer=\"bob@example.test\" peerName=\"Bob &lt;Example&gt;\" tag=\"t\">"
+        + Sdp + "</callConnected>");
     checkOffer(event->sdp());
+    QCOMPARE(event->peerName(), QStringLiteral("Bob <Example>"));
     QVERIFY(event->toQString().startsWith(
         QLatin1String("Call leg: 17\nPeer: bob@example.test\nCall id: c-1\nTag: t\nSDP:\n")));
 }

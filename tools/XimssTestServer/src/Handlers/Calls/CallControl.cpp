@@ -235,7 +235,8 @@ void callStart(RequestContext& context)
         queueTo(state, call.caller, XmlElement(QStringLiteral("callProvisioned")));
         queueTo(state, call.caller,
             withSdp(XmlElement(QStringLiteral("callConnected"))
-                        .setAttribute(QStringLiteral("peer"), addressOf(state, callee)),
+                        .setAttribute(QStringLiteral("peer"), addressOf(state, callee))
+                        .setAttribute(QStringLiteral("callId"), call.callId),
                 &call.offer));
         return;
     }
@@ -306,12 +307,21 @@ void callAccept(RequestContext& context)
     if (const XmlElement* sdp = context.request().firstChild(QStringLiteral("sdp"))) {
         answer = context.state().calls.relay ? context.state().calls.relay->rewriteAnswer(call.callId, *sdp) : *sdp;
     }
-    queueTo(context.state(), call.caller,
-        withSdp(
-            XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), calleeAddress), &answer));
-    queueTo(context.state(), own.leg,
-        XmlElement(QStringLiteral("callConnected"))
-            .setAttribute(QStringLiteral("peer"), addressOf(context.state(), call.callerLogin)));
+    // Each side learns the other's real name with the connection, as the callee did with the ring.
+    XmlElement toCaller(QStringLiteral("callConnected"));
+    toCaller.setAttribute(QStringLiteral("peer"), calleeAddress);
+    toCaller.setAttribute(QStringLiteral("callId"), call.callId);
+    if (const QString name = realNameOf(context.state(), call.calleeLogin); !name.isEmpty()) {
+        toCaller.setAttribute(QStringLiteral("peerName"), name);
+    }
+    queueTo(context.state(), call.caller, withSdp(toCaller, &answer));
+    XmlElement toCallee(QStringLiteral("callConnected"));
+    toCallee.setAttribute(QStringLiteral("peer"), addressOf(context.state(), call.callerLogin));
+    toCallee.setAttribute(QStringLiteral("callId"), call.callId);
+    if (const QString name = realNameOf(context.state(), call.callerLogin); !name.isEmpty()) {
+        toCallee.setAttribute(QStringLiteral("peerName"), name);
+    }
+    queueTo(context.state(), own.leg, toCallee);
 }
 
 void callReject(RequestContext& context)

@@ -169,6 +169,32 @@ void CallManager::noteHistoryNames(const QList<QSharedPointer<CallHistoryEntry>>
     }
 }
 
+void CallManager::noteConnectedSpans(const QList<QSharedPointer<CallHistoryEntry>>& entries)
+{
+    // Asked for only by the call window of a call that just ended: the latest few suffice.
+    constexpr int Kept = 256;
+    QMutexLocker locker(&m_mutex);
+    if (m_connectedSeconds.size() + entries.size() > Kept) {
+        m_connectedSeconds.clear();
+    }
+    for (const auto& entry : entries) {
+        if (!entry->callId().isEmpty() && entry->dialogError().isEmpty() && entry->connected().isValid()
+            && entry->disconnected().isValid()) {
+            m_connectedSeconds.insert(entry->callId(), entry->duration());
+        }
+    }
+}
+
+std::optional<qint64> CallManager::connectedSecondsOf(const QString& callId) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto found = m_connectedSeconds.constFind(callId);
+    if (found == m_connectedSeconds.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
 QString CallManager::nameInHistory(const QString& address) const
 {
     QMutexLocker locker(&m_mutex);
@@ -282,7 +308,11 @@ bool CallManager::processInMessage(QSharedPointer<InMessageBase> message)
     if (const auto provisioned = message.dynamicCast<InMsg_CallProvisioned>()) {
         Q_EMIT callProvisioned(provisioned->callLeg(), provisioned->sdp());
     } else if (const auto connected = message.dynamicCast<InMsg_CallConnected>()) {
+        if (!connected->peerName().isEmpty())
+            Q_EMIT callPeerNamed(connected->callLeg(), connected->peerName());
         Q_EMIT callConnected(connected->callLeg(), connected->peer(), connected->sdp());
+        if (!connected->callId().isEmpty())
+            Q_EMIT callIdentified(connected->callLeg(), connected->callId());
     } else if (const auto disconnected = message.dynamicCast<InMsg_CallDisconnected>()) {
         // The server's reason is passed on: the call window shows why a call did not connect.
         const SDP::SIPCode code
@@ -296,7 +326,11 @@ bool CallManager::processInMessage(QSharedPointer<InMessageBase> message)
     } else if (const auto incoming = message.dynamicCast<InMsg_CallIncoming>()) {
         startTransaction(new tran_CallProvision(incoming->callLeg(), nullptr, nullptr));
         Q_EMIT callIncoming(incoming->callLeg(), incoming->peer(), incoming->peerName(), incoming->sdp());
+        if (!incoming->callId().isEmpty())
+            Q_EMIT callIdentified(incoming->callLeg(), incoming->callId());
     } else if (const auto updated = message.dynamicCast<InMsg_CallUpdated>()) {
+        if (!updated->peerName().isEmpty())
+            Q_EMIT callPeerNamed(updated->callLeg(), updated->peerName());
         Q_EMIT callUpdated(updated->callLeg(), updated->sdp());
     } else if (const auto request = message.dynamicCast<InMsg_CallUpdateRequest>()) {
         Q_EMIT callUpdateRequest(request->callLeg(), request->sdp());
@@ -551,6 +585,7 @@ void CallManager::onBalanceLogFinished(
     }
     insertCallEntries(calls);
     noteHistoryNames(calls);
+    noteConnectedSpans(calls);
     Q_EMIT callHistoryReceived(calls);
 }
 

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CallHistoryDbProvider;
 class DBErrorInfo;
@@ -86,6 +87,10 @@ public:
     /// The name the call log gives @p address (the server's name for the person, as the
     /// history lists it), from the latest call with one; empty when none is known. Any thread.
     QString nameInHistory(const QString& address) const;
+    /// The connected span in seconds that the call log gives the call @p callId (its
+    /// "connected" to its "disconnected"), for calls whose record came in this session;
+    /// nullopt while none came or for a call that never connected. Any thread.
+    std::optional<qint64> connectedSecondsOf(const QString& callId) const;
 
     void callStart(const QString& callLeg, const QSharedPointer<Peer>& peer, const SDPObject& sdp);
     void callKill(const QString& callLeg);
@@ -114,6 +119,12 @@ Q_SIGNALS:
     void callIncoming(const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& sdp);
     void callUpdateRequest(const QString& callLeg, const SDPObject& sdp);
     void callUpdated(const QString& callLeg, const SDPObject& sdp);
+    /// The server named the peer of a call leg ("peerName" of its connection or update
+    /// message), before the leg's own event; never with an empty name.
+    void callPeerNamed(const QString& callLeg, const QString& peerName);
+    /// The server's id of the call of a leg ("callId" of its ring or connection message,
+    /// which the call log's "Call-ID" gives too), after the leg's own event.
+    void callIdentified(const QString& callLeg, const QString& callId);
     void error(const NotificationError& error);
     void callHistoryReceived(const QList<QSharedPointer<CallHistoryEntry>>& list);
 
@@ -146,6 +157,8 @@ private:
     void insertCallEntries(const QList<QSharedPointer<CallHistoryEntry>>& entries);
     /// Keeps the names of @p entries (oldest first) for nameInHistory().
     void noteHistoryNames(const QList<QSharedPointer<CallHistoryEntry>>& entries);
+    /// Keeps the connected spans of @p entries for connectedSecondsOf().
+    void noteConnectedSpans(const QList<QSharedPointer<CallHistoryEntry>>& entries);
     QTimeZone accountTimeZone() const;
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& error) const;
     static QString transactionToTrSting(const Transaction* transaction);
@@ -162,4 +175,6 @@ private:
     QStringList m_endedLegs;
     /// The call log's names by lower-case address, of the latest call with one (under the lock).
     QHash<QString, QString> m_historyNames;
+    /// connectedSecondsOf() of the latest records that came in (under the lock).
+    QHash<QString, qint64> m_connectedSeconds;
 };
