@@ -629,9 +629,10 @@ void tst_AudioMediaObject::aForgedAnswerNowAndThenGetsNoMicrophone()
     // packet for each that came, not the fifty packets a second of the user's voice
     QVERIFY2(voiced == 0, qPrintable(QStringLiteral("%1 voiced of %2 packets").arg(voiced).arg(sent)));
     const int answers = sequence - 1;
-    // A probe a second of the time the loop really ran (a busy machine overruns its 4 s), with
-    // the one at the start, and one packet for each answer.
-    const int probes = int(clock.elapsed() / 1000) + 2;
+    // A probe a second of the time the loop really ran (a busy machine overruns its 4 s), the
+    // silence of the call's first moments before any answer, and one packet for each answer:
+    // a dozen or so, where the voice would be two hundred.
+    const int probes = int(clock.elapsed() / 1000) + 4;
     QVERIFY2(sent <= answers + probes,
         qPrintable(QStringLiteral("%1 packets, %2 bytes in %3 ms for %4 answers")
                        .arg(sent)

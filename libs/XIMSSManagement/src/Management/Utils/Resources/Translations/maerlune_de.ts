@@ -1524,6 +1524,14 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>The call ended: nothing arrived from the other side for %1 seconds</source>
         <translation>Der Anruf wurde beendet: Von der Gegenseite kam %1 Sekunden lang nichts an</translation>
     </message>
+    <message>
+        <source>Your screen cannot be shared: the call sends no picture</source>
+        <translation>Ihr Bildschirm kann nicht freigegeben werden: der Anruf sendet kein Bild</translation>
+    </message>
+    <message>
+        <source>Your camera cannot be opened: the call sends no picture</source>
+        <translation>Ihre Kamera kann nicht geöffnet werden: der Anruf sendet kein Bild</translation>
+    </message>
 </context>
 <context>
     <name>CallSessionStorage</name>

@@ -1522,6 +1522,14 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>The call ended: nothing arrived from the other side for %1 seconds</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your screen cannot be shared: the call sends no picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your camera cannot be opened: the call sends no picture</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CallSessionStorage</name>

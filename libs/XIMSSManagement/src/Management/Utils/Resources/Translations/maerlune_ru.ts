@@ -1527,6 +1527,14 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>The call ended: nothing arrived from the other side for %1 seconds</source>
         <translation>Вызов завершён: от собеседника ничего не поступало %1 с</translation>
     </message>
+    <message>
+        <source>Your screen cannot be shared: the call sends no picture</source>
+        <translation>Не удаётся показать ваш экран: звонок идёт без изображения</translation>
+    </message>
+    <message>
+        <source>Your camera cannot be opened: the call sends no picture</source>
+        <translation>Не удаётся открыть вашу камеру: звонок идёт без изображения</translation>
+    </message>
 </context>
 <context>
     <name>CallSessionStorage</name>
