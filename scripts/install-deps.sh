@@ -26,9 +26,6 @@ PACKAGES=(
   libpulse-dev
   # the dictionaries the build merges into the spelling dictionary
   hunspell-ru hunspell-en-us
-  # the npm registry's client: the icon font (scripts/install-fonts.sh) and the tests' sample
-  # PST archive (scripts/fetch-testdata.sh, which scripts/test.sh runs before any build)
-  npm
   # running and testing headless
   xvfb xauth dbus dbus-x11 openssl fonts-dejavu-core
   # finding and capturing the companion tool's window (scripts/screenshots-report-dialog.sh)
@@ -84,4 +81,17 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq </dev/null
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# The npm registry's client, for the icon font (scripts/install-fonts.sh) and the tests' sample
+# PST archive (scripts/fetch-testdata.sh, which scripts/test.sh runs before any build): Debian's
+# package only where no npm is there at all (a machine that has Node.js from elsewhere has its own
+# npm, and Debian's package conflicts with that Node.js).
+if ! command -v npm >/dev/null 2>&1; then
+  echo "Installing: npm"
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq </dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends npm </dev/null
 fi
