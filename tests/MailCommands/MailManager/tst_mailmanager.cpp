@@ -1029,8 +1029,16 @@ private Q_SLOTS:
         auto online = run();
         QSignalSpy notices(online->manager, &FolderManager::error);
         online->agent->prepareState();
-        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size(), Others, 20000);
+        // The marks go out while Junk's browse waits; a package that carries the browse itself
+        // is held with the rest of its requests, and the session sends nothing behind it until
+        // its answer comes: then Junk's answer comes once the held package is all there is.
+        const auto marksOrHeld = [this]() {
+            const int marks = requests(QStringLiteral("messageMark")).size();
+            return marks == Others || m_server.server.heldReplies() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(marksOrHeld(), 20000);
         m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("messageMark")).size(), Others, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 20000);
 
         const QString target = removed ? QStringLiteral("Trash") : QStringLiteral("Archive");
