@@ -1047,12 +1047,14 @@ private Q_SLOTS:
 
     void threeCallsInA400PixelStripShowTwoTabsAndTheSidePanel()
     {
-        m_window->resize(820, 600);
-        m_window->show();
-        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
         // echo answers; the two calls to "silent" keep ringing (Started): all three are shown.
+        // The calls come before the window shows: the end of the case before hides a window
+        // left without calls a moment later, which came in the middle of the wait for exposure.
         for (const char* who : { "echo", "silent", "silent" })
             store()->createAudioCall(peer(QLatin1String(who)));
+        m_window->resize(820, 600);
+        m_window->showNormal();
+        QVERIFY(MaerluneTest::waitForWindowExposed(m_window.get()));
         const auto sessions = store()->model()->sessions();
         form()->setCall(sessions.first());
         form()->tabsView()->setFixedWidth(400);
