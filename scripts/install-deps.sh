@@ -83,15 +83,6 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-# The npm registry's client, for the icon font (scripts/install-fonts.sh) and the tests' sample
-# PST archive (scripts/fetch-testdata.sh, which scripts/test.sh runs before any build): Debian's
-# package only where no npm is there at all (a machine that has Node.js from elsewhere has its own
-# npm, and Debian's package conflicts with that Node.js).
-if ! command -v npm >/dev/null 2>&1; then
-  echo "Installing: npm"
-  SUDO=""
-  if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq </dev/null
-  $SUDO apt-get install -y -qq --no-install-recommends npm </dev/null
-fi
+# npm before the test data is fetched (scripts/test.sh runs scripts/fetch-testdata.sh before any
+# build).
+bash "$(dirname "$0")/install-npm.sh"

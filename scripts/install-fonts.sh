@@ -18,14 +18,7 @@ for f in "${wanted[@]}"; do
 done
 [ "$present" = 1 ] && exit 0
 
-if ! command -v npm >/dev/null 2>&1; then
-  echo "Installing npm to fetch ${package}@${version}"
-  SUDO=""
-  if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq </dev/null
-  $SUDO apt-get install -y -qq --no-install-recommends npm </dev/null
-fi
+bash scripts/install-npm.sh
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
