@@ -1019,6 +1019,48 @@ private Q_SLOTS:
         QVERIFY(sent->messages.first().raw.startsWith("From: Alice Example <alice@example.test>"));
         QVERIFY(sent->messages.first().flags.contains(QStringLiteral("Seen")));
     }
+
+    void aRedatedInvitationInvitesAsFarAhead()
+    {
+        // Given an invitation and a task assignment sent in 2024 for days after their sending,
+        // in a mailbox whose dates end now
+        XimssTestServer demo;
+        QString error;
+        QVERIFY2(demo.loadFixtureJson(R"({ "server": { "domain": "example.test" }, "accounts": [
+            { "login": "alice", "password": "pw", "realName": "Alice Example", "mailboxes": [
+              { "name": "INBOX", "datesEndNow": true, "messages": [
+                { "internalDate": "20240112T100000Z", "lines": [ "From: bob@example.test", "Subject: Planning",
+                  "Content-Type: text/calendar; method=REQUEST", "",
+                  "<vevent><dtstamp>20240112T100000Z</dtstamp><dtstart>20240122T130000Z</dtstart><dtend>20240122T143000Z</dtend><summary>Planning 20240122</summary></vevent>" ] },
+                { "internalDate": "20240112T110000Z", "lines": [ "From: bob@example.test", "Subject: Task",
+                  "Content-Type: text/calendar; method=REQUEST", "",
+                  "<vtodo><due VALUE=DATE>20240131</due><summary>Due</summary></vtodo>" ] },
+                { "internalDate": "20240112T120000Z", "lines": [ "From: bob@example.test", "Subject: Plain",
+                  "", "<dtstart>20240122T130000Z</dtstart> is just text here" ] } ] } ] } ] })",
+                     &error),
+            qPrintable(error));
+        const auto inbox = demo.mailbox(QStringLiteral("alice"), QStringLiteral("INBOX"));
+        QCOMPARE(inbox->messages.size(), 3);
+        // Then each calendar date moves with its mail by whole days, the time of day kept
+        const auto dayOf = [](const QDateTime& sent, int days) {
+            return sent.toUTC().date().addDays(days).toString(QStringLiteral("yyyyMMdd"));
+        };
+        const auto& invitation = inbox->messages.at(0);
+        QVERIFY2(
+            invitation.raw.contains("<dtstart>" + dayOf(invitation.internalDate, 10).toLatin1() + "T130000Z</dtstart>"),
+            invitation.raw.constData());
+        QVERIFY(
+            invitation.raw.contains("<dtend>" + dayOf(invitation.internalDate, 10).toLatin1() + "T143000Z</dtend>"));
+        QVERIFY(
+            invitation.raw.contains("<dtstamp>" + dayOf(invitation.internalDate, 0).toLatin1() + "T100000Z</dtstamp>"));
+        // (the summary's digits are no date of the object)
+        QVERIFY(invitation.raw.contains("<summary>Planning 20240122</summary>"));
+        const auto& task = inbox->messages.at(1);
+        QVERIFY2(task.raw.contains("<due VALUE=DATE>" + dayOf(task.internalDate, 19).toLatin1() + "</due>"),
+            task.raw.constData());
+        // and a mail without a calendar part keeps its text.
+        QVERIFY(inbox->messages.at(2).raw.contains("<dtstart>20240122T130000Z</dtstart> is just text here"));
+    }
 };
 
 QTEST_MAIN(XimssTestServerMailTest)

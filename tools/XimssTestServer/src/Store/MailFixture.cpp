@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace XimssTest {
 
@@ -213,6 +214,40 @@ QByteArray withDateHeader(const QByteArray& raw, const QDateTime& date)
     return line + "\r\n" + raw;
 }
 
+/// @p raw with the dates of the calendar objects it carries (an invitation, a task assignment)
+/// moved by @p days, so that a redated mail still invites to a meeting as far from its sending
+/// as it did before. Only plain (not encoded) xCal parts are looked at; times of day stay.
+QByteArray withCalendarDatesMoved(const QByteArray& raw, qint64 days)
+{
+    if (days == 0 || !raw.contains("text/calendar")) {
+        return raw;
+    }
+    static const QRegularExpression stamp(
+        QStringLiteral("<(dtstart|dtend|due|dtstamp|created|last-modified|recurrence-id|completed)((?: [^>]*)?)>"
+                       "(\\d{8})(T\\d{6}Z?)?</\\1>"));
+    const QString text = QString::fromUtf8(raw);
+    QString moved;
+    moved.reserve(text.size());
+    int last = 0;
+    for (auto it = stamp.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QDate date = QDate::fromString(match.captured(3), QStringLiteral("yyyyMMdd"));
+        if (!date.isValid()) {
+            continue;
+        }
+        moved += text.midRef(last, match.capturedStart() - last);
+        moved += QStringLiteral("<%1%2>%3%4</%1>")
+                     .arg(match.captured(1), match.captured(2), date.addDays(days).toString(QStringLiteral("yyyyMMdd")),
+                         match.captured(4));
+        last = match.capturedEnd();
+    }
+    if (last == 0) {
+        return raw;
+    }
+    moved += text.midRef(last);
+    return moved.toUtf8();
+}
+
 } // namespace
 
 void redateToEndAt(Mailbox& mailbox, const QDateTime& last)
@@ -234,8 +269,9 @@ void redateToEndAt(Mailbox& mailbox, const QDateTime& last)
     }
     for (int i = 0; i < mailbox.messages.size(); ++i) {
         StoredMessage& message = mailbox.messages[i];
+        const qint64 days = message.internalDate.isValid() ? message.internalDate.date().daysTo(dates.at(i).date()) : 0;
         message.internalDate = dates.at(i);
-        message.raw = withDateHeader(message.raw, dates.at(i));
+        message.raw = withCalendarDatesMoved(withDateHeader(message.raw, dates.at(i)), days);
     }
 }
 
