@@ -217,7 +217,14 @@ private Q_SLOTS:
 
     void refusedCommandKeepsTheServerErrorAndState8()
     {
+        // The message comes through the folder's view: after a refused move the command looks
+        // whether the message is still listed there, and a message put into the table only, that
+        // the view has not listed yet, would be taken for gone (under load the view's sync of the
+        // new message came after that look).
+        f.arrival = Arrival::Synced;
         auto email = f.stored();
+        f.arrival = Arrival::Inserted;
+        QVERIFY(email);
         f.server.server.scriptReply(
             QStringLiteral("messageMove"), XimssTest::ScriptedReply::error(500, "mailbox is locked"));
         auto* command = f.manager->createEmailCommandT<EmailCommandMoveTo>(email);

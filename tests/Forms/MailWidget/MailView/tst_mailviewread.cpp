@@ -162,15 +162,28 @@ private Q_SLOTS:
         MailViewForm view;
         view.setAgent(f.agent.get());
         auto* stack = view.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
-        const int requests = f.requests(QStringLiteral("folderRead")).size();
+        // Only the reads of this message count: the mail service reads other messages' bodies
+        // meanwhile, and the server's log may get the fixture's own read of it a moment late.
+        // The mail service may read the new message's body too; the view then waits for that
+        // read rather than sending its own, so one read more than the fixture's is what shows.
+        const QString ownUid = QStringLiteral(" UID=%1").arg(full->uid());
+        const auto readsOfIt = [&]() {
+            int reads = 0;
+            for (const QString& request : f.requests(QStringLiteral("folderRead"))) {
+                reads += QString(request + QLatin1Char(' ')).contains(QString(ownUid + QLatin1Char(' '))) ? 1 : 0;
+            }
+            return reads;
+        };
+        QTRY_VERIFY(readsOfIt() >= 1);
         view.presentEmail(bare);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailPlaceholder"));
-        QTRY_COMPARE(f.requests(QStringLiteral("folderRead")).size(), requests + 1);
-
+        // An update of another message leaves the placeholder (sent before the event loop runs:
+        // the read's own answer comes through it and would show the body).
         auto other = QSharedPointer<EMail>::create(*full);
         other->setIID(full->getIID() + 100);
         Q_EMIT f.manager->emailUpdated(other);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailPlaceholder"));
+        QTRY_VERIFY(readsOfIt() >= 2);
 
         Q_EMIT f.manager->emailUpdated(full);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailView"));
@@ -316,7 +329,8 @@ private Q_SLOTS:
         QTRY_COMPARE(info->text(), german);
         LanguageManager::instance().setCurrentLanguage(english);
         QTRY_COMPARE(info->text(), shown);
-        QCOMPARE(info->toolTip(), reason);
+        // (the reason follows in the same retranslation's second step)
+        QTRY_COMPARE(info->toolTip(), reason);
     }
 
     // Who really sent a message shows, and outside senders raise the banner even when the
