@@ -5,7 +5,7 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/DataClasses/File/AttachmentProxyModels.h"
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
-#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
+#include "Forms/ChatV2/DataClasses/File/VoiceDuration.h"
 #include "LibAssertion/Assert.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/StringUtils.h"
@@ -279,7 +279,7 @@ qint64 ChatAttachmentItemModel::duration(const AttachmentItem& item) const
         return *known;
     }
     // Only a length found is kept: a file still on its way tells it once it is there.
-    const std::optional<qint64> length = WaveDuration::ofFile(path);
+    const std::optional<qint64> length = VoiceDuration::ofFile(path);
     if (!length) {
         return 0;
     }

@@ -1,6 +1,6 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 
-#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
+#include "Forms/ChatV2/DataClasses/File/VoiceDuration.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
 
 #include "Utils/MediaFetch.h"
@@ -78,7 +78,7 @@ void MediaFile::reset()
 void MediaFile::setLocalUrl(const QUrl& url)
 {
     m_localUrl = url;
-    m_duration = WaveDuration::ofFile(url.toLocalFile()).value_or(0);
+    m_duration = VoiceDuration::ofFile(url.toLocalFile()).value_or(0);
     Q_EMIT localUrlChanged();
 }
 
