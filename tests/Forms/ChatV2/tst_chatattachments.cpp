@@ -22,7 +22,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonDocument>
@@ -33,6 +35,8 @@
 #include <QUrlQuery>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace ChatModelsTest;
 
@@ -554,6 +558,56 @@ private Q_SLOTS:
         // Opus pads its last frame: within one frame of 20 ms.
         QVERIFY2(
             qAbs(told.value_or(-1) - length) <= (length < 0 ? 0 : 20), qPrintable(QString::number(told.value_or(-1))));
+    }
+
+    // The length of a voice message's own file is read on a worker: a file slow to give its
+    // bytes (here a pipe that nobody writes yet) holds up no row, and the rows tell the length
+    // of the file once it is read.
+    void aVoiceMessagesLengthIsReadWithoutHoldingUpTheRows()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(QStringLiteral("bob@x")));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("voice-message-slow.wav"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        ChatAttachmentItemModel model(bob);
+        ChatV2::AttachmentOut voice;
+        voice.name = QFileInfo(path).fileName();
+        voice.uploadId = path;
+        voice.mimeType = QStringLiteral("audio/x-wav");
+        voice.voiceMessage = true;
+        model.addItems(ChatV2::AttachmentsOut { voice });
+
+        // Asked while nothing can be read yet, the row answers at once
+        QCOMPARE(model.index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(0));
+
+        // 0.75 s of 8 kHz mono 16-bit sound, once the pipe has let its reader go and a file
+        // stands in its place
+        QByteArray wave;
+        {
+            QDataStream out(&wave, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out.writeRawData("RIFF", 4);
+            out << quint32(36 + 12000);
+            out.writeRawData("WAVEfmt ", 8);
+            out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+                << quint16(16);
+            out.writeRawData("data", 4);
+            out << quint32(12000);
+        }
+        wave.append(QByteArray(12000, '\0'));
+        {
+            QFile pipe(path);
+            QVERIFY(pipe.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::remove(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(wave), qint64(wave.size()));
+        file.close();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QTRY_COMPARE(model.index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(750));
+        QVERIFY(!changed.isEmpty());
     }
 
     void picturesAreDecodedOnlyWhenBoundedAndUpright()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 namespace VoiceDuration {
@@ -143,6 +144,11 @@ std::optional<qint64> ofFile(const QString& path)
         return ofWave(file, head);
     }
     return ofOgg(file, head);
+}
+
+QFuture<std::optional<qint64>> ofFileLater(const QString& path)
+{
+    return QtConcurrent::run([path]() { return ofFile(path); });
 }
 
 } // namespace VoiceDuration

@@ -7,6 +7,7 @@
 // carries no length, so only a file on this machine (the sender's recording, a downloaded copy)
 // tells it.
 
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -17,5 +18,8 @@ namespace VoiceDuration {
 /// when there is no such file, it is neither, or its header names no rate or no data. Reads at
 /// most the first 64 KiB, and of an Ogg file also the last 64 KiB.
 [[nodiscard]] std::optional<qint64> ofFile(const QString& path);
+/// ofFile() on a thread of the global pool, for the GUI thread: a file may be slow to read (a
+/// network folder, a pipe in its place).
+[[nodiscard]] QFuture<std::optional<qint64>> ofFileLater(const QString& path);
 
 } // namespace VoiceDuration

@@ -399,7 +399,7 @@ private Q_SLOTS:
         QAbstractItemModel* voice = files->voiceMessageModel();
         QVERIFY(voice);
         QCOMPARE(voice->rowCount(), 1);
-        QCOMPARE(voice->index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(1500));
+        QTRY_COMPARE(voice->index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(1500));
         const QString kept = DownloadTarget::existingPathFor(Bob, files->items().first().toAttachment());
         QVERIFY(!kept.isEmpty());
         QVERIFY(!QFile::exists(moved));
