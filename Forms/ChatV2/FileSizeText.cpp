@@ -1,6 +1,7 @@
 #include "Forms/ChatV2/FileSizeText.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <iterator>
 
@@ -16,8 +17,12 @@ QString sizeText(qint64 bytes)
         value /= 1024.0;
         ++unit;
     }
+    // In the number format of the language in use ("38,1 MB" in German), as of this call;
+    // without a group separator ("1024.0 Bytes").
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return QStringLiteral("%1 %2").arg(
-        QString::number(value, 'f', 1), QCoreApplication::translate("ChatFiles", units[unit]));
+        locale.toString(value, 'f', 1), QCoreApplication::translate("ChatFiles", units[unit]));
 }
 
 } // namespace ChatFiles

@@ -44,7 +44,7 @@ MessageItem::MessageItem(ChatItem& chat, const ChatV2::Message& message, Kind)
     m_local = true;
 }
 
-MessageItem::MessageItem(ChatItem& chat, const ChatV2::MessageOut& out, qint64 id)
+MessageItem::MessageItem(ChatItem& chat, const ChatV2::MessageOut& out, qint64 id, const QDateTime& written)
     : m_fromMe(true)
     , m_local(true)
     , m_chat(&chat)
@@ -55,7 +55,7 @@ MessageItem::MessageItem(ChatItem& chat, const ChatV2::MessageOut& out, qint64 i
         m_files = std::make_shared<ChatAttachmentItemModel>(chat, nullptr);
         m_files->addItems(out.files);
     }
-    m_message = std::make_shared<LocalMessage>(out, id, author);
+    m_message = std::make_shared<LocalMessage>(out, id, author, written);
 }
 
 bool MessageItem::isNull() const

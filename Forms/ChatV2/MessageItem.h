@@ -31,8 +31,9 @@ public:
     MessageItem(ChatItem& chat, const ChatV2::Message& message);
     /// As above, marked local (a forwarded copy the server has not confirmed yet).
     MessageItem(ChatItem& chat, const ChatV2::Message& message, Kind kind);
-    /// An outgoing message under its local id; from me and local.
-    MessageItem(ChatItem& chat, const ChatV2::MessageOut& out, qint64 id);
+    /// An outgoing message under its local id, dated when it was written (now when null); from
+    /// me and local.
+    MessageItem(ChatItem& chat, const ChatV2::MessageOut& out, qint64 id, const QDateTime& written = QDateTime());
 
     QString chatName() const { return m_message->chatName(); }
     ChatV2::User author() const { return m_message->author(); }

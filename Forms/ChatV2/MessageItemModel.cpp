@@ -418,14 +418,14 @@ MessageItem MessageItemModel::createItem(const ChatV2::Message& message, std::op
     return item;
 }
 
-void MessageItemModel::createItem(const ChatV2::MessageOut& out)
+void MessageItemModel::createItem(const ChatV2::MessageOut& out, const QDateTime& written)
 {
     const qint64 localId = lastMessageItem().id() + LocalIdOffset;
     if (out.replyId) {
         m_replies[*out.replyId].insert(localId);
         addSourceMessage(messageItem(*out.replyId).toMessage());
     }
-    insert(MessageItem(m_chat, out, localId));
+    insert(MessageItem(m_chat, out, localId, written));
 }
 
 void MessageItemModel::replaceItem(ChatV2::MessageId id, const ChatV2::Message& message)
@@ -434,7 +434,11 @@ void MessageItemModel::replaceItem(ChatV2::MessageId id, const ChatV2::Message& 
     if (row == -1) {
         return;
     }
-    const MessageItem item(m_chat, message);
+    ChatV2::Message replacement = message;
+    if (!replacement.writtenDate.isValid()) {
+        replacement.writtenDate = m_items.at(row).toMessage().writtenDate;
+    }
+    const MessageItem item(m_chat, replacement);
     m_items[row] = item;
     m_chat.activityChanged();
     Q_EMIT dataChanged(index(row), index(row));

@@ -119,7 +119,9 @@ public:
     bool hasMyUnreadMention() const;
 
     MessageItem createItem(const ChatV2::Message& message, std::optional<MessageItem::Kind> kind = std::nullopt);
-    void createItem(const ChatV2::MessageOut& out);
+    /// A local item dated @p written (now when null) under the newest id + LocalIdOffset.
+    void createItem(const ChatV2::MessageOut& out, const QDateTime& written = QDateTime());
+    /// A message without a written date keeps the one of the item it replaces.
     void replaceItem(ChatV2::MessageId id, const ChatV2::Message& message);
     void redactMessage(ChatV2::MessageId id);
     void removeMessage(ChatV2::MessageId id);

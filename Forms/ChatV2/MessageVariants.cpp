@@ -15,10 +15,11 @@ void RemoteMessage::setWebSnippet(const WebSnippet& snippet) const
     m_snippet->setSnippet(snippet);
 }
 
-LocalMessage::LocalMessage(const ChatV2::MessageOut& message, qint64 id, const ChatV2::User& author)
+LocalMessage::LocalMessage(
+    const ChatV2::MessageOut& message, qint64 id, const ChatV2::User& author, const QDateTime& written)
     : m_message(message)
     , m_id(id)
     , m_author(author)
-    , m_date(QDateTime::currentDateTimeUtc())
+    , m_date(written.isValid() ? written.toUTC() : QDateTime::currentDateTimeUtc())
 {
 }

@@ -18,7 +18,8 @@ public:
     QString chatName() const override { return m_message.chatName; }
     ChatV2::User author() const override { return m_message.sender; }
     qint64 id() const override { return m_message.id; }
-    QDateTime date() const override { return m_message.date; }
+    /// When its sender wrote it, where this client knows that; the service's date otherwise.
+    QDateTime date() const override { return m_message.writtenDate.isValid() ? m_message.writtenDate : m_message.date; }
     QString text() const override { return m_message.body; }
     qint64 replyId() const override { return m_message.replyId; }
     ChatV2::User forwardAuthor() const override { return m_message.origFrom; }
@@ -47,7 +48,9 @@ private:
 class LocalMessage : public IMessage
 {
 public:
-    LocalMessage(const ChatV2::MessageOut& message, qint64 id, const ChatV2::User& author);
+    /// Dated @p written (now when null).
+    LocalMessage(const ChatV2::MessageOut& message, qint64 id, const ChatV2::User& author,
+        const QDateTime& written = QDateTime());
 
     QString chatName() const override { return m_message.chatName; }
     ChatV2::User author() const override { return m_author; }

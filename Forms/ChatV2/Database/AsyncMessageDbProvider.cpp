@@ -181,8 +181,10 @@ QFuture<bool> AsyncMessageDbProvider::upsert(const ChatV2::Message& message)
 namespace {
 
 /// Writes the messages, then their attachments and text objects; every step runs.
-bool storeMessages(const Providers& state, const QList<ChatV2::Message>& messages)
+bool storeMessages(const Providers& state, QList<ChatV2::Message> messages)
 {
+    // A row replaced as a whole keeps the moment its sender wrote it.
+    state.messages->keepWrittenDates(messages);
     QVector<QSharedPointer<File>> files;
     QVector<QSharedPointer<TextObject>> objects;
     QList<long long> ids;
@@ -228,6 +230,13 @@ QFuture<bool> AsyncMessageDbProvider::update(long long id, const QString& body,
             ok = state.objects->replace(objectRows(id, objects)) && ok;
             return ok;
         });
+    });
+}
+
+QFuture<bool> AsyncMessageDbProvider::setWrittenDate(long long id, const QString& userName, const QDateTime& written)
+{
+    return m_core.run([id, userName, written](Providers& state) {
+        return state.ready() && state.messages->setWrittenDate(id, userName, written);
     });
 }
 

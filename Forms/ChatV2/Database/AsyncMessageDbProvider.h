@@ -47,7 +47,7 @@ public:
     /// Refuses (cancelled future, nothing queued) a message without chat name or id.
     QFuture<bool> upsert(const ChatV2::Message& message);
     /// The messages, then their attachments and text objects, replacing what was stored for
-    /// each message.
+    /// each message (a message without a written date keeps the stored one).
     QFuture<bool> upsert(const QList<ChatV2::Message>& messages);
     /// As upsert() of the list, with the sync journal's row @p range written in the same
     /// transaction: the mark commits with the rows it describes, or neither does (a full disk
@@ -55,6 +55,9 @@ public:
     QFuture<bool> upsertSynced(const QList<ChatV2::Message>& messages, const SyncRange& range);
     QFuture<bool> update(long long id, const QString& body, const QList<ChatV2::TextObject>& objects,
         const QList<ChatV2::Attachment>& files, const QDateTime& editDate);
+    /// The moment the user wrote her message @p id (shown instead of the service's date); a
+    /// later write of the message keeps it. True also when the message is not stored.
+    QFuture<bool> setWrittenDate(long long id, const QString& userName, const QDateTime& written);
     QFuture<bool> redact(const QList<long long>& ids);
     QFuture<bool> redact(long long id);
     QFuture<bool> pin(long long id, bool pinned);

@@ -136,38 +136,43 @@ void createCurrentTables(const QSqlDatabase& connection)
     }
 }
 
+bool addMissingColumns(const DbProviderBase& table, const QSqlDatabase& connection)
+{
+    QStringList present;
+    QSqlQuery info(connection);
+    info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?);"));
+    info.addBindValue(table.tableName());
+    if (!info.exec()) {
+        return false;
+    }
+    while (info.next()) {
+        present << info.value(0).toString().toLower();
+    }
+    info.finish();
+    bool ok = true;
+    for (const DbProviderData& column : table.composer().columns()) {
+        if (present.isEmpty() || present.contains(column.name().toLower())) {
+            continue;
+        }
+        const QString statement = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;")
+                                      .arg(table.composer().escapedTableName(), column.escapedName(),
+                                          column.toSqlType(column.value(), table.tableName()));
+        QSqlQuery alter(connection);
+        if (!alter.exec(statement)) {
+            qCritical() << "Adding a current column failed!" << statement << alter.lastError().text();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 bool addMissingColumns(const QSqlDatabase& connection)
 {
     bool ok = true;
     const QStringList existing = userTables(connection);
     for (const auto& table : tablesOn(connection)) {
-        if (!existing.contains(table->tableName())) {
-            continue;
-        }
-        QStringList present;
-        QSqlQuery info(connection);
-        info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?);"));
-        info.addBindValue(table->tableName());
-        if (!info.exec()) {
-            ok = false;
-            continue;
-        }
-        while (info.next()) {
-            present << info.value(0).toString().toLower();
-        }
-        info.finish();
-        for (const DbProviderData& column : table->composer().columns()) {
-            if (present.contains(column.name().toLower())) {
-                continue;
-            }
-            const QString statement = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;")
-                                          .arg(table->composer().escapedTableName(), column.escapedName(),
-                                              column.toSqlType(column.value(), table->tableName()));
-            QSqlQuery alter(connection);
-            if (!alter.exec(statement)) {
-                qCritical() << "Adding a current column failed!" << statement << alter.lastError().text();
-                ok = false;
-            }
+        if (existing.contains(table->tableName())) {
+            ok = addMissingColumns(*table, connection) && ok;
         }
     }
     return ok;

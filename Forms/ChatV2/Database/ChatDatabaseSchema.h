@@ -14,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class DbProviderBase;
+
 namespace ChatDatabase::Schema {
 
 /// The database's name in the update mechanism and in its file name.
@@ -30,5 +32,9 @@ void createCurrentTables(const QSqlDatabase& connection);
 /// Adds to every existing chat table the current columns it lacks (appended, as an update
 /// script would); true when nothing failed.
 bool addMissingColumns(const QSqlDatabase& connection);
+/// Adds to @p table, when it exists, the current columns it lacks: a front's own table made by
+/// this version before the column came (the version does not change for it) gets it at its
+/// first use; true when nothing failed.
+bool addMissingColumns(const DbProviderBase& table, const QSqlDatabase& connection);
 
 } // namespace ChatDatabase::Schema

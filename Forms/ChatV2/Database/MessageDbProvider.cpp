@@ -1,12 +1,18 @@
 #include "MessageDbProvider.h"
 
 #include "ChatV2/JsonHelpers.h"
+#include "Forms/ChatV2/Database/ChatDatabaseSchema.h"
 #include "Forms/ChatV2/Database/ColumnValues.h"
 #include "Forms/ChatV2/Database/JsonColumns.h"
 #include "LibAssertion/Assert.h"
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QDebug>
+#include <QHash>
+#include <QPair>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace ChatDatabase;
 
@@ -130,6 +136,11 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
         [this, hasForward] {
             return hasForward() ? QVariant(static_cast<qlonglong>(_object->origMsgId)) : QVariant(QVariant::LongLong);
         });
+    // The client's own: written only through keepWrittenDates() and setWrittenDate(), so that a
+    // row replaced by the service's copy (a history page, a pin) keeps it.
+    mapField(
+        QStringLiteral("WrittenDate"), [this](const QVariant& v) { _object->writtenDate = v.toDateTime(); },
+        [this] { return QVariant(_object->writtenDate); });
     _composer.setUniqueFields({ QStringLiteral("Id"), QStringLiteral("ChatName"), QStringLiteral("UserName") });
     // Every read is of one chat: a page (by id, newest first) and a search find that chat's rows
     // through this index, at the same cost whatever the other chats hold. The unique index
@@ -138,6 +149,11 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
 }
 
 MessageDbProvider::~MessageDbProvider() = default;
+
+bool MessageDbProvider::prepare()
+{
+    return DbProvider<ChatV2::Message>::prepare() && Schema::addMissingColumns(*this, database());
+}
 
 QSharedPointer<ChatV2::Message> MessageDbProvider::select(long long id) const
 {
@@ -210,6 +226,49 @@ bool MessageDbProvider::update(long long id, const QString& body, const QDateTim
                        "? WHERE \"ChatName\" = ? AND \"Id\" IN(?);")
             .arg(_composer.escapedTableName()),
         { editDate, body, m_chatName, static_cast<qlonglong>(id) });
+}
+
+void MessageDbProvider::keepWrittenDates(QList<ChatV2::Message>& messages) const
+{
+    QList<long long> ids;
+    for (const ChatV2::Message& message : qAsConst(messages)) {
+        if (!message.writtenDate.isValid()) {
+            ids.append(message.id);
+        }
+    }
+    if (ids.isEmpty()) {
+        return;
+    }
+    QList<QVariant> values { m_chatName };
+    values.append(idValues(ids));
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT \"Id\", \"UserName\", \"WrittenDate\" FROM %1 WHERE \"ChatName\" = ? AND "
+                                 "\"WrittenDate\" IS NOT NULL AND \"Id\" IN (%2);")
+                      .arg(_composer.escapedTableName(), marks(ids.size())));
+    for (const QVariant& value : qAsConst(values)) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        qCritical() << "Reading the written dates failed:" << query.lastError().text();
+        return;
+    }
+    QHash<QPair<long long, QString>, QDateTime> written;
+    while (query.next()) {
+        written.insert({ query.value(0).toLongLong(), query.value(1).toString() }, query.value(2).toDateTime());
+    }
+    for (ChatV2::Message& message : messages) {
+        if (!message.writtenDate.isValid()) {
+            message.writtenDate = written.value({ message.id, message.sender.userName() });
+        }
+    }
+}
+
+bool MessageDbProvider::setWrittenDate(long long id, const QString& userName, const QDateTime& written)
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"WrittenDate\" = ? WHERE \"ChatName\" = ? AND \"Id\" = ? AND \"UserName\" = ?;")
+            .arg(_composer.escapedTableName()),
+        { written, m_chatName, static_cast<qlonglong>(id), userName });
 }
 
 bool MessageDbProvider::pin(long long id, bool pinned)

@@ -19,6 +19,9 @@ public:
     MessageDbProvider(const QString& chatName, QSqlDatabase database);
     ~MessageDbProvider() override;
 
+    /// Makes the table, or gives a table of an older build the columns it lacks.
+    bool prepare() override;
+
     using DbProvider<ChatV2::Message>::select;
     using DbProvider<ChatV2::Message>::remove;
     using DbProvider<ChatV2::Message>::update;
@@ -34,6 +37,12 @@ public:
     /// The ordinary messages whose body holds @p text as it is ('%', '_' and '/' match only
     /// themselves; ASCII letters without regard to case). An empty text is refused.
     QVector<QSharedPointer<ChatV2::Message>> selectByFilter(const QString& text);
+
+    /// Gives every message of @p messages without a written date the one its stored row holds
+    /// (same id and sender), so that writing the service's copy over the row keeps it.
+    void keepWrittenDates(QList<ChatV2::Message>& messages) const;
+    /// The moment the user wrote her message @p id, as shown instead of the service's date.
+    bool setWrittenDate(long long id, const QString& userName, const QDateTime& written);
 
     bool update(long long id, const QString& body, const QDateTime& editDate);
     bool pin(long long id, bool pinned);

@@ -6,6 +6,7 @@
 #include "ChatV2/Attachment.h"
 #include "ChatV2/TextObject.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -27,6 +28,9 @@ struct SendActionPayload
     QStringList storageFilePaths;
     /// The message answered; absent for none (0 is a present id).
     std::optional<qint64> replyTo;
+    /// When the user wrote the message (UTC), shown as its time also once the service has it;
+    /// null in records of older versions.
+    QDateTime writtenAt;
     /// The user's order of the offline actions, across the four tables and across restarts:
     /// given by the database when the record is first written (kept when it is written again),
     /// 0 until then.

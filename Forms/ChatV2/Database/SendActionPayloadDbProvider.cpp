@@ -1,5 +1,6 @@
 #include "SendActionPayloadDbProvider.h"
 
+#include "Forms/ChatV2/Database/ChatDatabaseSchema.h"
 #include "Forms/ChatV2/Database/JsonColumns.h"
 
 using namespace ChatDatabase;
@@ -14,9 +15,15 @@ SendActionPayloadDbProvider::SendActionPayloadDbProvider(QSqlDatabase database)
     mapColumn(QStringLiteral("FilePaths"), &Self::filePaths, &Self::setFilePaths);
     mapColumn(QStringLiteral("StorageFilePaths"), &Self::storageFilePaths, &Self::setStorageFilePaths);
     mapColumn(QStringLiteral("ReplyTo"), &Self::replyTo, &Self::setReplyTo);
+    mapColumn(QStringLiteral("WrittenDate"), &Self::writtenAt, &Self::setWrittenAt);
 }
 
 SendActionPayloadDbProvider::~SendActionPayloadDbProvider() = default;
+
+bool SendActionPayloadDbProvider::prepare()
+{
+    return OfflineQueueDbProvider<SendActionPayload>::prepare() && Schema::addMissingColumns(*this, database());
+}
 
 QVariant SendActionPayloadDbProvider::objects() const
 {
@@ -60,4 +67,14 @@ void SendActionPayloadDbProvider::setReplyTo(const QVariant& value)
     } else {
         _object->replyTo = value.toLongLong();
     }
+}
+
+QVariant SendActionPayloadDbProvider::writtenAt() const
+{
+    return QVariant(_object->writtenAt);
+}
+
+void SendActionPayloadDbProvider::setWrittenAt(const QVariant& value)
+{
+    _object->writtenAt = value.isNull() ? QDateTime() : value.toDateTime().toUTC();
 }

@@ -8,6 +8,8 @@
 #include "Forms/ChatV2/DataClasses/File/BoundedPicture.h"
 #include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
+#include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
+#include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/ChatV2/OfflineActions/RefusalErrors.h"
 #include "Forms/ChatV2/OfflineActions/SendMessageUpdater.h"
@@ -61,6 +63,9 @@ SendAction::~SendAction() = default;
 SendAction* SendAction::CreateAndSaveToDatabase(ChatManagerBridge* bridge, SendActionPayload payload)
 {
     payload.uid = newUuid();
+    if (!payload.writtenAt.isValid()) {
+        payload.writtenAt = QDateTime::currentDateTimeUtc();
+    }
     return created<SendAction>(bridge, std::move(payload));
 }
 
@@ -170,7 +175,7 @@ void SendAction::applyViewFirst()
     }
 
     MessageItemModel* model = chat.messageModel();
-    auto updater = std::make_unique<SendMessageUpdater>(*model, m_message);
+    auto updater = std::make_unique<SendMessageUpdater>(*model, m_message, m_record.writtenAt);
     updater->apply();
     m_sendUpdater = updater.get();
     m_updater = std::move(updater);
@@ -399,7 +404,26 @@ void SendAction::onMessage(const ChatV2::MessageEvent& event)
         return;
     }
     keepVoiceRecordings(event.message());
+    keepWrittenDate(event.message());
     finish();
+}
+
+void SendAction::keepWrittenDate(const ChatV2::Message& sent)
+{
+    // The bridge has listed and stored the service's copy (it takes the message first): both
+    // take the moment the user wrote it, which a later copy from the service does not undo.
+    if (!m_record.writtenAt.isValid() || !bridge() || !m_model || !m_model->hasMessageItem(sent.id)) {
+        return;
+    }
+    ChatV2::Message shown = m_model->messageItem(sent.id).toMessage();
+    if (!shown.isValid()) {
+        return;
+    }
+    shown.writtenDate = m_record.writtenAt;
+    m_model->replaceItem(sent.id, shown);
+    if (AsyncMessageDbProvider* stored = bridge()->database().messageProvider(sent.chatName)) {
+        stored->setWrittenDate(sent.id, shown.sender.userName(), m_record.writtenAt);
+    }
 }
 
 void SendAction::keepVoiceRecordings(const ChatV2::Message& sent)

@@ -95,6 +95,8 @@ private:
     void finish();
     /// Keeps the recordings of the voice messages in @p sent as their downloaded copies.
     void keepVoiceRecordings(const ChatV2::Message& sent);
+    /// Dates the listed and stored copy of @p sent by when the user wrote it.
+    void keepWrittenDate(const ChatV2::Message& sent);
     /// Takes the local item back and refreshes the chat's row.
     void withdraw();
     /// Whether the local item is shown; drops the updater when its chat went.

@@ -2,9 +2,11 @@
 
 #include "Forms/ChatV2/MessageItemModel.h"
 
-SendMessageUpdater::SendMessageUpdater(MessageItemModel& model, const ChatV2::MessageOut& message)
+SendMessageUpdater::SendMessageUpdater(
+    MessageItemModel& model, const ChatV2::MessageOut& message, const QDateTime& written)
     : IMessageModelUpdater(model)
     , m_message(message)
+    , m_written(written)
     , m_messageId(MessageItemModel::LocalIdOffset)
 {
 }
@@ -15,7 +17,7 @@ void SendMessageUpdater::apply()
     if (m_model.hasMessages()) {
         m_messageId += m_model.lastMessageItem().id();
     }
-    m_model.createItem(m_message);
+    m_model.createItem(m_message, m_written);
 }
 
 void SendMessageUpdater::revert()

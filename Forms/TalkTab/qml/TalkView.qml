@@ -101,10 +101,13 @@ Item {
         delegate: MessageDelegate {}
 
         // The follow of the end asked for when a row came: not once the user has scrolled away
-        // in the meantime (the deferred call brought the feed back to its end under him).
+        // in the meantime (the deferred call brought the feed back to its end under him). Once
+        // it has run the follow is over, whatever it moved: a row that left the feed at its end
+        // changes no atYEnd, and the user's next scroll would be taken for the follow.
         function toEnd() {
             if (autoScrolling)
                 positionViewAtEnd()
+            isScrollLater = false
         }
 
         // A click on the page beside the notes lets the current note and its selected text

@@ -13,7 +13,7 @@
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
 #include "Forms/ChatV2/DataClasses/File/LocalAttachment.h"
 #include "Forms/ChatV2/DataClasses/File/RemoteAttachment.h"
-#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
+#include "Forms/ChatV2/DataClasses/File/VoiceDuration.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 
 #include <XimssTestServer/Endpoint.h>
@@ -22,7 +22,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonDocument>
@@ -33,6 +35,8 @@
 #include <QUrlQuery>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace ChatModelsTest;
 
@@ -514,9 +518,96 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, length);
         QTemporaryDir dir;
-        const std::optional<qint64> told = WaveDuration::ofFile(writeFile(dir, QStringLiteral("v.wav"), bytes));
+        const std::optional<qint64> told = VoiceDuration::ofFile(writeFile(dir, QStringLiteral("v.wav"), bytes));
         QCOMPARE(told.value_or(-1), length);
-        QVERIFY(!WaveDuration::ofFile(dir.filePath(QStringLiteral("missing.wav"))));
+        QVERIFY(!VoiceDuration::ofFile(dir.filePath(QStringLiteral("missing.wav"))));
+    }
+
+    // The length of a voice message in Ogg, as other clients send them: real files of both
+    // codecs (2.5 s of Opus from ffmpeg, 3.2 s of Vorbis from sox), then damaged ones.
+    void anOggFileTellsItsLength_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("length");
+        const auto read = [](const QString& name) {
+            QFile file(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/") + name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray opus = read(QStringLiteral("voice-opus.oga"));
+        const QByteArray vorbis = read(QStringLiteral("voice-vorbis.ogg"));
+        QTest::newRow("Opus, 2.5 s") << opus << qint64(2500);
+        QTest::newRow("Vorbis, 3.2 s") << vorbis << qint64(3200);
+        // The identification header alone: no page after it tells a length.
+        QTest::newRow("Opus cut after its first page") << opus.left(opus.indexOf("OggS", 4)) << qint64(-1);
+        QTest::newRow("no Ogg page") << QByteArray("OggS") << qint64(-1);
+        QByteArray other = opus;
+        other.replace(28, 8, "NotOpus!");
+        QTest::newRow("an Ogg stream of another codec") << other << qint64(-1);
+        // The last page claims more than a day of sound.
+        QByteArray forged = opus;
+        forged.replace(forged.lastIndexOf("OggS") + 6, 8, QByteArray::fromHex("00000000ffff0000"));
+        QTest::newRow("a forged granule position") << forged << qint64(-1);
+    }
+    void anOggFileTellsItsLength()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, length);
+        QVERIFY(!bytes.isEmpty());
+        QTemporaryDir dir;
+        const std::optional<qint64> told = VoiceDuration::ofFile(writeFile(dir, QStringLiteral("v.oga"), bytes));
+        // Opus pads its last frame: within one frame of 20 ms.
+        QVERIFY2(
+            qAbs(told.value_or(-1) - length) <= (length < 0 ? 0 : 20), qPrintable(QString::number(told.value_or(-1))));
+    }
+
+    // The length of a voice message's own file is read on a worker: a file slow to give its
+    // bytes (here a pipe that nobody writes yet) holds up no row, and the rows tell the length
+    // of the file once it is read.
+    void aVoiceMessagesLengthIsReadWithoutHoldingUpTheRows()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(QStringLiteral("bob@x")));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("voice-message-slow.wav"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        ChatAttachmentItemModel model(bob);
+        ChatV2::AttachmentOut voice;
+        voice.name = QFileInfo(path).fileName();
+        voice.uploadId = path;
+        voice.mimeType = QStringLiteral("audio/x-wav");
+        voice.voiceMessage = true;
+        model.addItems(ChatV2::AttachmentsOut { voice });
+
+        // Asked while nothing can be read yet, the row answers at once
+        QCOMPARE(model.index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(0));
+
+        // 0.75 s of 8 kHz mono 16-bit sound, once the pipe has let its reader go and a file
+        // stands in its place
+        QByteArray wave;
+        {
+            QDataStream out(&wave, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out.writeRawData("RIFF", 4);
+            out << quint32(36 + 12000);
+            out.writeRawData("WAVEfmt ", 8);
+            out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+                << quint16(16);
+            out.writeRawData("data", 4);
+            out << quint32(12000);
+        }
+        wave.append(QByteArray(12000, '\0'));
+        {
+            QFile pipe(path);
+            QVERIFY(pipe.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::remove(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(wave), qint64(wave.size()));
+        file.close();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QTRY_COMPARE(model.index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(750));
+        QVERIFY(!changed.isEmpty());
     }
 
     void picturesAreDecodedOnlyWhenBoundedAndUpright()

@@ -595,6 +595,45 @@ private Q_SLOTS:
     // count rose right after the row came, before the feed placed the line, so the line stood
     // above a message the user was reading.) Scrolled up, or with the window inactive, the
     // message is counted and marked.
+    void theUsersScrollAfterARowThatLeftTheEndInPlaceIsNotUndone()
+    {
+        // Given a short dialog read at its end: its notes fit in the feed
+        const auto dialog = bobWrites(QStringLiteral("a short dialog"));
+        QVERIFY(dialog);
+        dialogs(m_alice)->changeUnreadMessage(dialog, 0);
+        m_page->ActivateDialog(address("bob"));
+        m_page->activateWindow();
+        QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
+        QQuickItem* list = feedList();
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(m_page->chatContainer()->readsLive());
+
+        // When a row comes that still fits, so the feed never leaves its end
+        QSignalSpy leftTheEnd(list, SIGNAL(atYEndChanged()));
+        const int count = list->property("count").toInt();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("still fits"));
+        QTRY_COMPARE(list->property("count").toInt(), count + 1);
+        // (the deferred follow, a posted call, runs)
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(leftTheEnd.count(), 0);
+        // and the feed is made so short that the notes no longer fit (it keeps to its end)
+        QWidget* feed = pane().quickWidget;
+        feed->setFixedHeight(60);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        // and the user then scrolls up
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+
+        // Then the feed stays where she scrolled it and no longer reads along
+        QTRY_VERIFY(!m_page->chatContainer()->readsLive());
+        QCoreApplication::processEvents();
+        QVERIFY(!list->property("atYEnd").toBool());
+        feed->setMinimumHeight(0);
+        feed->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+
     void aMessageIntoTheDialogBeingReadIsNotMarkedUnread()
     {
         const auto dialog = bobWrites(QStringLiteral("before reading along"));

@@ -5,8 +5,9 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/DataClasses/File/AttachmentProxyModels.h"
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
-#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
+#include "Forms/ChatV2/DataClasses/File/VoiceDuration.h"
 #include "LibAssertion/Assert.h"
+#include "Transactions/FutureThen.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/StringUtils.h"
 
@@ -278,13 +279,26 @@ qint64 ChatAttachmentItemModel::duration(const AttachmentItem& item) const
     if (known != m_durations.cend()) {
         return *known;
     }
-    // Only a length found is kept: a file still on its way tells it once it is there.
-    const std::optional<qint64> length = WaveDuration::ofFile(path);
-    if (!length) {
-        return 0;
+    // Read on a worker; the rows of the file show it once it is known. Only a length found is
+    // kept: a file still on its way tells it once it is there.
+    if (!m_readingDurations.contains(path)) {
+        m_readingDurations.insert(path);
+        auto* self = const_cast<ChatAttachmentItemModel*>(this);
+        Futures::Then(
+            VoiceDuration::ofFileLater(path), self,
+            [self, path](const std::optional<qint64>& length) {
+                self->m_readingDurations.remove(path);
+                if (length) {
+                    self->m_durations.insert(path, *length);
+                    if (!self->m_items.isEmpty()) {
+                        Q_EMIT self->dataChanged(
+                            self->index(0, 0), self->index(self->m_items.size() - 1, 0), { DurationRole });
+                    }
+                }
+            },
+            [self, path](const QException*) { self->m_readingDurations.remove(path); });
     }
-    m_durations.insert(path, *length);
-    return *length;
+    return 0;
 }
 
 QString ChatAttachmentItemModel::downloadUrl(const AttachmentItem& item, bool wholeFile) const

@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class BaseProxyModel;
 class ChatGlobalContext;
@@ -90,8 +91,9 @@ private:
     const ChatItem* m_chat;
     const ChatGlobalContext* m_context;
     QList<AttachmentItem> m_items;
-    /// The lengths read from files, by path (DurationRole).
+    /// The lengths read from files, by path (DurationRole), and the files being read.
     mutable QHash<QString, qint64> m_durations;
+    mutable QSet<QString> m_readingDurations;
     ImageProxyModel* m_imageModel = nullptr;
     BaseProxyModel* m_videoModel = nullptr;
     BaseProxyModel* m_audioModel = nullptr;

@@ -144,6 +144,7 @@ Item {
                 visible: root.view === "default"
                 spacing: 4
                 Text {
+                    objectName: "attachmentSize"
                     text: FeedSizes.text(root.size) + " –"
                     textFormat: Text.PlainText
                     font.family: "Open Sans"

@@ -282,6 +282,68 @@ private Q_SLOTS:
             sql("SELECT group_concat(Id) FROM Message; SELECT group_concat(Id) FROM File;"), QStringLiteral("1\nf"));
     }
 
+    void theWrittenDateOfAMessageOutlivesTheServicesCopies()
+    {
+        // Given alice's message 7 as the service gave it, dated when it reached the service
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        ChatV2::Message own = message(7);
+        own.sender = ChatV2::User(QStringLiteral("alice@example.test"));
+        QVERIFY(resultOf(messages.upsert({ own, message(8) })));
+
+        // When the client notes when she wrote it, and the service's copy comes again: alone, in a
+        // page marked synced, pinned, and deleted for everyone
+        const QDateTime written = own.date.addSecs(-3600);
+        QVERIFY(resultOf(messages.setWrittenDate(7, QStringLiteral("alice@example.test"), written)));
+        QVERIFY(resultOf(messages.upsert(own)));
+        QVERIFY(resultOf(messages.upsertSynced({ own, message(8) }, SyncRange { Chat, 7, 8, true })));
+        QVERIFY(resultOf(messages.pin(7, true)));
+
+        // Then the row keeps both dates; only her message has a written one
+        ChatV2::Message read = resultOf(messages.select(7));
+        QCOMPARE(read.date, own.date);
+        QCOMPARE(read.writtenDate, written);
+        QVERIFY(!resultOf(messages.select(8)).writtenDate.isValid());
+        QVERIFY(resultOf(messages.redact(7)));
+        QCOMPARE(resultOf(messages.select(7)).writtenDate, written);
+        // a written date given with a message is the one stored
+        own.writtenDate = written.addSecs(60);
+        QVERIFY(resultOf(messages.upsert(own)));
+        QCOMPARE(resultOf(messages.select(7)).writtenDate, written.addSecs(60));
+    }
+
+    void tablesMadeBeforeTheWrittenDateGetItsColumnAndKeepTheirRows()
+    {
+        // Given a message and a queued send in tables as an earlier build of this version made them
+        {
+            AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+            SendActionPayloadDbProviderAsync sends(m_f.db, m_f.pool.get());
+            QVERIFY(resultOf(messages.upsert(message(3))));
+            QVERIFY(resultOf(sends.upsert(SendActionPayload { QStringLiteral("u1"), Chat, QStringLiteral("queued") })));
+        }
+        m_f.pool->waitForDone();
+        sql("ALTER TABLE Message DROP COLUMN WrittenDate; ALTER TABLE OfflineMessage DROP COLUMN WrittenDate;");
+        QCOMPARE(
+            sql("SELECT count() FROM pragma_table_info('Message') WHERE name = 'WrittenDate';"), QStringLiteral("0"));
+
+        // When their fronts are first used
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        SendActionPayloadDbProviderAsync sends(m_f.db, m_f.pool.get());
+
+        // Then the rows read back without a written date, and new ones store theirs
+        QCOMPARE(resultOf(messages.select(3)).body, QStringLiteral("hello"));
+        QVERIFY(!resultOf(messages.select(3)).writtenDate.isValid());
+        const QList<SendActionPayload> queued = resultOf(sends.select());
+        QCOMPARE(queued.size(), 1);
+        QCOMPARE(queued.first().text, QStringLiteral("queued"));
+        QVERIFY(!queued.first().writtenAt.isValid());
+        SendActionPayload later { QStringLiteral("u2"), Chat, QStringLiteral("later") };
+        later.writtenAt = QDateTime(QDate(2026, 12, 24), QTime(18, 30, 5, 250), Qt::UTC);
+        QVERIFY(resultOf(sends.upsert(later)));
+        QCOMPARE(resultOf(sends.select()).value(1).writtenAt, later.writtenAt);
+        QCOMPARE(
+            sql("SELECT count() FROM pragma_table_info('Message') WHERE name = 'WrittenDate';"), QStringLiteral("1"));
+    }
+
     void aPageFindsEachMessagesPartsThroughAnIndex_data()
     {
         QTest::addColumn<QString>("statement");

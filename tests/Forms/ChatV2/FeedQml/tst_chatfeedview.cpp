@@ -542,7 +542,8 @@ private Q_SLOTS:
     }
 
     // A service line and a file's note are made in the language of the moment: a switch makes
-    // them again ("38.1 MB – Download" and "Alice Example Pinned ..." stayed English).
+    // them again ("38.1 MB – Download" and "Alice Example Pinned ..." stayed English), the
+    // file's size in the language's number format too (it kept "38.1" where German has "38,1").
     void aServiceLineFollowsALanguageSwitch()
     {
         // The engine is shared by the views of an account and held by none of them, as the
@@ -573,6 +574,11 @@ private Q_SLOTS:
             return item ? item->property("text").toString() : QStringLiteral("(no action)");
         };
         QCOMPARE(action(), QStringLiteral("Download"));
+        const auto size = [&] {
+            QQuickItem* item = items(fileRow, QStringLiteral("attachmentSize")).value(0);
+            return item ? item->property("text").toString() : QStringLiteral("(no size)");
+        };
+        QCOMPARE(size(), QStringLiteral("470.8 KB –"));
         const auto shown = [&] {
             QStringList texts;
             for (QQuickItem* line : items(row, QStringLiteral("serviceMessage"))) {
@@ -594,9 +600,12 @@ private Q_SLOTS:
         QVERIFY2(!shown().contains(QStringLiteral("Pinned")), qPrintable(shown()));
         QTRY_COMPARE(action(), QCoreApplication::translate("AttachmentDelegate", "Download"));
         QVERIFY(action() != QLatin1String("Download"));
+        // The size in the language's number format, as a feed made in German shows it
+        QTRY_COMPARE(size(), QStringLiteral("470,8 %1 –").arg(QCoreApplication::translate("ChatFiles", "KB")));
         LanguageManager::instance().setCurrentLanguage(language);
         QTRY_COMPARE(shown(), english);
         QTRY_COMPARE(action(), QStringLiteral("Download"));
+        QTRY_COMPARE(size(), QStringLiteral("470.8 KB –"));
     }
 
     // Two members of a group under one display name (the second with a right-to-left mark and

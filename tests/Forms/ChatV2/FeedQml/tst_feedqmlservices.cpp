@@ -557,7 +557,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), sound);
             // and its length, for the row that the shared player does not hold
-            QCOMPARE(media->property("duration").toLongLong(), qint64(1500));
+            QTRY_COMPARE(media->property("duration").toLongLong(), qint64(1500));
         }
         // Then the file goes with its object.
         QVERIFY(!QFile::exists(path));

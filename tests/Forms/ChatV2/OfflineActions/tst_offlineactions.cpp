@@ -73,6 +73,30 @@ private Q_SLOTS:
         QCOMPARE(account.sends().size(), 1);
     }
 
+    void aSendRestoredAfterARestartShowsTheTimeItWasWritten()
+    {
+        // Given a message written an hour before this run, stored in the queue
+        Bridge account;
+        account.add(Bob, { 500 });
+        SendActionPayload record = textTo(Bob);
+        record.uid = QStringLiteral("0f0e0d0c-0b0a-4908-8706-050403020100");
+        record.writtenAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+
+        // When this run rebuilds it
+        SendAction* restored = SendAction::Create(account.bridge.get(), record);
+        restored->applyViewFirst();
+
+        // Then its local item is dated when it was written, not when the run began
+        QCOMPARE(account.messages(Bob).messageItem(restored->messageId()).date(), record.writtenAt);
+        // and a record of an older version, without that time, shows the moment it is shown
+        SendActionPayload older = textTo(Bob);
+        older.uid = QStringLiteral("1f1e1d1c-1b1a-4918-9716-151413121110");
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        SendAction* old = SendAction::Create(account.bridge.get(), older);
+        old->applyViewFirst();
+        QVERIFY(account.messages(Bob).messageItem(old->messageId()).date() >= before);
+    }
+
     void newEditsDeletionsAndForwardsStoreOneRecordEachAndRebuiltOnesNone()
     {
         Bridge account;

@@ -12,6 +12,7 @@
 #include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
 #include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
 #include "Forms/ChatV2/DataClasses/File/DownloadTarget.h"
+#include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/OfflineActions/DeleteMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/EditMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/ForwardAction.h"
@@ -235,6 +236,46 @@ private Q_SLOTS:
         QCOMPARE(server().chat(QStringLiteral("alice"), Bob)->lastId(), qint64(501));
     }
 
+    void aMessageWrittenOfflineKeepsTheTimeItWasWritten()
+    {
+        // Given alice offline, writing to bob
+        Alice alice(server());
+        ChatItem& bob = *alice.chats().createItem(ChatModelsTest::chat(Bob));
+        bob.messageModel()->createItem(ChatModelsTest::message(Bob, 500, QStringLiteral("alice@example.test")));
+        SendActionPayload payload;
+        payload.chatName = Bob;
+        payload.text = QStringLiteral("written offline");
+        SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
+        const QDateTime written = alice.messages(Bob).messageItem(1578).date();
+        QCOMPARE(alice.account->sends().value(0).writtenAt, written);
+
+        // When she is connected some seconds later and it goes
+        QTRY_VERIFY(QDateTime::currentDateTimeUtc() > written.addSecs(2));
+        QVERIFY(alice.signIn());
+        send->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(send->future().isFinished(), 15000);
+        QTRY_VERIFY(alice.messages(Bob).hasMessageItem(501));
+        const QDateTime reached = server().chat(QStringLiteral("alice"), Bob)->messages.last().date;
+        QVERIFY(written.secsTo(reached) >= 2);
+
+        // Then her feed shows it at the time she wrote it, not when it reached the server
+        const QModelIndex row = alice.messages(Bob).index(alice.messages(Bob).messageItemIndex(501));
+        QCOMPARE(row.data(MessageItemModel::DateRole).toDateTime(), written);
+        // and so does her stored history, the service's date beside it
+        AsyncMessageDbProvider* stored = alice.bridge()->database().messageProvider(Bob);
+        QTRY_COMPARE(ChatDbTest::resultOf(stored->select(501)).writtenDate, written);
+        const ChatV2::Message read = ChatDbTest::resultOf(stored->select(501));
+        QCOMPARE(read.date.toSecsSinceEpoch(), reached.toSecsSinceEpoch());
+        QCOMPARE(MessageItem(bob, read).date(), written);
+        // a copy of the service's (a history page, a pin) changes neither
+        ChatV2::Message servers = read;
+        servers.writtenDate = QDateTime();
+        alice.messages(Bob).replaceItem(501, servers);
+        QCOMPARE(alice.messages(Bob).messageItem(501).date(), written);
+        QVERIFY(ChatDbTest::resultOf(stored->upsert(servers)));
+        QCOMPARE(ChatDbTest::resultOf(stored->select(501)).writtenDate, written);
+    }
+
     void aSendExecutedAgainGoesOnceAndEndsOnce()
     {
         Alice alice(server());
@@ -358,7 +399,7 @@ private Q_SLOTS:
         QAbstractItemModel* voice = files->voiceMessageModel();
         QVERIFY(voice);
         QCOMPARE(voice->rowCount(), 1);
-        QCOMPARE(voice->index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(1500));
+        QTRY_COMPARE(voice->index(0, 0).data(ChatAttachmentItemModel::DurationRole).toLongLong(), qint64(1500));
         const QString kept = DownloadTarget::existingPathFor(Bob, files->items().first().toAttachment());
         QVERIFY(!kept.isEmpty());
         QVERIFY(!QFile::exists(moved));

@@ -1,7 +1,8 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/MediaFile.h"
 
-#include "Forms/ChatV2/DataClasses/File/WaveDuration.h"
+#include "Forms/ChatV2/DataClasses/File/VoiceDuration.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
+#include "Transactions/FutureThen.h"
 
 #include "Utils/MediaFetch.h"
 
@@ -72,14 +73,25 @@ void MediaFile::reset()
         m_localUrl.clear();
         m_duration = 0;
         Q_EMIT localUrlChanged();
+        Q_EMIT durationChanged();
     }
 }
 
 void MediaFile::setLocalUrl(const QUrl& url)
 {
     m_localUrl = url;
-    m_duration = WaveDuration::ofFile(url.toLocalFile()).value_or(0);
+    m_duration = 0;
     Q_EMIT localUrlChanged();
+    // Read on a worker; a length that comes for a file no longer shown is dropped.
+    Futures::Then(
+        VoiceDuration::ofFileLater(url.toLocalFile()), this,
+        [this, url](const std::optional<qint64>& length) {
+            if (length && m_localUrl == url && m_duration != *length) {
+                m_duration = *length;
+                Q_EMIT durationChanged();
+            }
+        },
+        [](const QException*) {});
 }
 
 void MediaFile::setStatus(Status status)

@@ -23,9 +23,9 @@ class MediaFile : public QObject
     Q_PROPERTY(QUrl localUrl READ localUrl NOTIFY localUrlChanged)
     Q_PROPERTY(QString pictureOnlyUrl READ pictureOnlyUrl NOTIFY localUrlChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    /// The sound's length in milliseconds, read from the local file's WAV header once it is
-    /// there; 0 while there is none or it tells none.
-    Q_PROPERTY(qint64 duration READ duration NOTIFY localUrlChanged)
+    /// The sound's length in milliseconds, read on a worker from the local file's own header
+    /// (WAV, Ogg) once it is there; 0 while there is none, it is being read or it tells none.
+    Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
 
 public:
     /// Null before fetch(); Loading while it runs; Ready once localUrl plays; Error for a failed
@@ -59,6 +59,8 @@ Q_SIGNALS:
     void sourceChanged();
     void localUrlChanged();
     void statusChanged();
+    /// The length of the local file is known (read after the file came), or gone with it.
+    void durationChanged();
 
 private:
     void setStatus(Status status);

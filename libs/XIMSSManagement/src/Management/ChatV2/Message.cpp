@@ -8,7 +8,7 @@ bool Message::operator==(const Message& other) const
         && body == other.body && replyId == other.replyId && files == other.files && objects == other.objects
         && serviceOperation == other.serviceOperation && editDate == other.editDate && origFrom == other.origFrom
         && origMsgId == other.origMsgId && origChatName == other.origChatName && pinned == other.pinned
-        && deleted == other.deleted;
+        && deleted == other.deleted && writtenDate == other.writtenDate;
 }
 
 } // namespace ChatV2

@@ -37,6 +37,10 @@ struct Message
     bool pinned = false;
     /// Deleted for everyone: the content is gone, the id stays.
     bool deleted = false;
+    /// When its sender wrote it, for a message this client sent from its queue; null otherwise.
+    /// The client's own (the service never carries it); shown in place of the service's date, so
+    /// that a message written offline keeps the time it was written.
+    QDateTime writtenDate;
 
     /// A chat is named and the id is above 0.
     bool isValid() const { return !chatName.isEmpty() && id > 0; }
