@@ -15,6 +15,7 @@
 #include "Forms/UtilityClasses/PageController.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/WidgetPage.h"
 #include "Forms/UtilityClasses/WidgetUtils.h"
 #include "Tasks/TaskManager.h"
 #include "Transactions/FutureThen.h"
@@ -337,7 +338,11 @@ void EmbeddedModuleTaskWidget::displayTask(const QModelIndex& index)
     }
     PageController::PageOption option;
     option.title = tr("Viewer");
-    m_pages->push(view, option, PageController::SkipIfBusy);
+    if (WidgetPage* page = m_pages->push(view, option, PageController::SkipIfBusy)) {
+        // The page stays open across a change of the language: its title follows.
+        auto* texts = new LibUi::TranslatedTexts(page, "TasksUi::EmbeddedModuleTaskWidget");
+        texts->follow([page, texts] { page->setTitle(texts->text(QT_TR_NOOP("Viewer"))); });
+    }
 }
 
 void EmbeddedModuleTaskWidget::doContextMenu(const QPoint& point)

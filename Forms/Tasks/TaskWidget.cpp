@@ -240,6 +240,10 @@ TaskWidget::TaskWidget(QWidget* parent, TaskPageServices* services)
     splitter->setStretchFactor(1, 100);
     connect(splitter, &QSplitter::splitterMoved, this, &TaskWidget::onSplitterMoved);
 
+    // The task lists are read again every two minutes while the page is shown.
+    m_listsAgain.setInterval(2 * 60 * 1000);
+    connect(&m_listsAgain, &QTimer::timeout, this, &TaskWidget::readListsAgain);
+
     taskViewer->hide();
     taskViewer->setMinimumWidth(320);
     connect(taskViewer, &TaskViewWidget::toggleCompletion, this,
@@ -896,8 +900,6 @@ void TaskWidget::showEvent(QShowEvent* event)
 {
     ModuleWidget::showEvent(event);
     if (!m_listsAgain.isActive()) {
-        m_listsAgain.setInterval(2 * 60 * 1000);
-        connect(&m_listsAgain, &QTimer::timeout, this, &TaskWidget::readListsAgain, Qt::UniqueConnection);
         m_listsAgain.start();
         readListsAgain();
     }

@@ -113,6 +113,9 @@ QString fixture()
                            "<busystatus>TENTATIVE</busystatus>")),
         vevent(QStringLiteral("untitledday@example.test"), QString(),
             QStringLiteral("<dtstart value=\\\"DATE\\\">20240821</dtstart><dtend value=\\\"DATE\\\">20240822</dtend>")),
+        // A title from outside: "Carol" U+202E "fdp.exe" U+202C reads "Carol exe.pdf" as it came.
+        vevent(QStringLiteral("outside@example.test"), QStringLiteral("Carol \u202Efdp.exe\u202C"),
+            QStringLiteral("<dtstart>20240827T070000Z</dtstart><dtend>20240827T080000Z</dtend>")),
     };
     // A weekly series in September (13:00 to 14:00 in Moscow) whose occurrences are dragged.
     const QString weekly = vevent(QStringLiteral("weekly@example.test"), QStringLiteral("Weekly sync"),
@@ -1425,7 +1428,8 @@ private Q_SLOTS:
     }
 
     // Resting the pointer on an event shows its tip: the times before the title of a timed
-    // event (in the application's zone), the title alone of an all-day one.
+    // event (in the application's zone), the title alone of an all-day one; a title from outside
+    // without its bidirectional controls.
     void aShapeShowsItsTipWhileThePointerRestsOnIt_data()
     {
         QTest::addColumn<int>("view");
@@ -1439,6 +1443,10 @@ private Q_SLOTS:
                                      << "Trip";
         QTest::newRow("list line") << int(CalendarWidget::List) << "2024-06-12"
                                    << "Second" << QStringLiteral("10:30\u201311:30 Second");
+        // The title of another person, in its stored order.
+        QTest::newRow("title from outside")
+            << int(CalendarWidget::Day) << "2024-08-27" << QStringLiteral("Carol \u202Efdp.exe\u202C")
+            << QStringLiteral("10:00\u201311:00 Carol fdp.exe");
     }
     void aShapeShowsItsTipWhileThePointerRestsOnIt()
     {

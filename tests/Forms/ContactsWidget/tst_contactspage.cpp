@@ -254,6 +254,8 @@ private Q_SLOTS:
     void onlyWebAddressesBecomeLinks();
     void theCardsTitleIsLargerAlsoUnderAFontSizedInPixels();
     void aCardsNameReadsInItsStoredOrder();
+    void aListRowReadsInItsStoredOrder_data();
+    void aListRowReadsInItsStoredOrder();
     void aClickOnACardsEmailOpensANewMessageToIt();
     void aCardsTitleFallsBackToTheNamesThenTheAddress_data();
     void aCardsTitleFallsBackToTheNamesThenTheAddress();
@@ -478,6 +480,34 @@ void ContactsPageTest::aCardsNameReadsInItsStoredOrder()
             shown << label->text();
     }
     QVERIFY2(shown.contains(QStringLiteral("tset.elpmaxe@otohp")), qPrintable(shown.join(QLatin1Char('|'))));
+}
+
+// The list's row of such a contact draws its name and its address as it draws them without the
+// controls (the avatar beside them aside).
+void ContactsPageTest::aListRowReadsInItsStoredOrder_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plainAddress");
+    QTest::addColumn<QString>("plainName");
+    QTest::newRow("name") << "photo@example.test" << QStringLiteral("Photo \u202Efdp.exe\u202C") << "photo@example.test"
+                          << "Photo fdp.exe";
+    QTest::newRow("address") << QStringLiteral("\u202Etset.elpmaxe@otohp") << "Photo"
+                             << "tset.elpmaxe@otohp"
+                             << "Photo";
+}
+
+void ContactsPageTest::aListRowReadsInItsStoredOrder()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    QFETCH(QString, plainAddress);
+    QFETCH(QString, plainName);
+    // The texts stand right of the avatar (12 + 36 + 12 pixels).
+    const QRect texts(60, 0, 260, 52);
+    const QImage hostile = paintedRow(QSharedPointer<ExtendedPeer>::create(address, name)).copy(texts);
+    const QImage plain = paintedRow(QSharedPointer<ExtendedPeer>::create(plainAddress, plainName)).copy(texts);
+    QCOMPARE(hostile, plain);
 }
 
 void ContactsPageTest::theCardsTitleIsLargerAlsoUnderAFontSizedInPixels()

@@ -6,13 +6,18 @@
 // Against the loopback server with the demo's mailbox, a client switched English → German →
 // Russian → English shows after each switch, page by page, what a client started in that
 // language shows: texts made from data (counts, folder names, dates) are made again, and no
-// design placeholder is left.
+// design placeholder is left. Beyond the first rows of each page the walk opens a mail of every
+// scheduling kind with its block (invitation, cancellation, counter-proposal, attendee reply and
+// the four task banners), the person's and the group's chat information panels, a chat's feed
+// with its files and voice messages, and the calendar's context pane; the mini month tells its
+// day names and the day it marks, and the QML feeds and views their texts.
 
 #include "../../Support/WindowWaits.h"
 #include "DemoMailboxSupport.h"
 
 #include "../../Support/ScaledTimeouts.h"
 
+#include "Application/ShellUi/QmlRegistration.h"
 #include "Application/Startup/StartupSteps.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
 #include "Forms/MainWindow/CoreForm.h"
@@ -25,13 +30,17 @@
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 
+#include <QtQuick/QQuickItem>
+#include <QtQuickWidgets/QQuickWidget>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeView>
@@ -108,6 +117,36 @@ QStringList textsOf(QWidget* widget)
             if (!header->isSectionHidden(i))
                 texts << header->model()->headerData(i, header->orientation()).toString();
         }
+    } else if (auto* month = qobject_cast<QCalendarWidget*>(widget)) {
+        // A mini month: the day names over its columns, from the week's first day on, and the
+        // column and row of the day it marks.
+        auto* days = month->findChild<QAbstractItemView*>();
+        if (days && days->model()) {
+            QStringList names;
+            for (int column = 0; column < days->model()->columnCount(); ++column)
+                names << days->model()->index(0, column).data().toString();
+            texts << names.join(QLatin1Char(' '));
+            const QModelIndex marked = days->currentIndex();
+            texts << QStringLiteral("%1 at %2,%3")
+                         .arg(QString::number(marked.data().toInt()), QString::number(marked.row()),
+                             QString::number(marked.column()));
+        }
+    } else if (auto* quick = qobject_cast<QQuickWidget*>(widget)) {
+        // A QML view (the chat feed): the texts its visible items show inside it.
+        const QRectF shown(QPointF(0, 0), QSizeF(quick->size()));
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item || !item->isVisible() || item->opacity() <= 0)
+                return;
+            if (const int text = item->metaObject()->indexOfProperty("text"); text >= 0 && item->inherits("QQuickText")
+                && shown.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())))) {
+                const QString value = item->metaObject()->property(text).read(item).toString().trimmed();
+                if (!value.isEmpty())
+                    texts << value;
+            }
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(quick->rootObject());
     } else if (const int text = widget->metaObject()->indexOfProperty("text"); text >= 0) {
         // The kit's own buttons and labels, which are not Qt's.
         texts << widget->metaObject()->property(text).read(widget).toString();
@@ -163,6 +202,15 @@ QModelIndex firstChoosable(const QAbstractItemModel& model, const QModelIndex& p
     return {};
 }
 
+/// The cell of @p row that @p view draws: a list shows one column of its model (the mail list
+/// the subject), whose other cells it has no place for.
+QModelIndex shownCell(const QAbstractItemView* view, const QModelIndex& row)
+{
+    if (const auto* list = qobject_cast<const QListView*>(view))
+        return row.siblingAtColumn(list->modelColumn());
+    return row;
+}
+
 /// The texts a chosen row shows of itself in its view (its cells' own words, not single letters
 /// or numbers), which the panes that describe it show too: a message's subject, a contact's name,
 /// a task's title.
@@ -202,11 +250,247 @@ QSet<QString>& undescribedViews()
     return views;
 }
 
+/// The lines of what the widgets under @p root visible in @p window show: "head: path: text".
+void addShown(QStringList& lines, const QString& head, QWidget* window, QWidget* root)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        for (const QString& raw : textsOf(widget)) {
+            const QString text = withoutAccelerator(raw);
+            if (!text.isEmpty())
+                lines << QStringLiteral("%1: %2: %3").arg(head, pathOf(widget), text);
+        }
+    }
+}
+
+/// The first visible widget under @p root that inherits @p className.
+QWidget* shownOf(QWidget* root, const char* className)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->inherits(className) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+/// Whether every section shown in an information panel @p info has read its items: it shows
+/// them, or its placeholder that it has none.
+bool sectionsRead(QWidget* info)
+{
+    for (auto* stack : info->findChildren<QStackedWidget*>()) {
+        if (!stack->isVisible()
+            || !stack->findChild<QWidget*>(QStringLiteral("framePlaceholder"), Qt::FindDirectChildrenOnly))
+            continue;
+        QWidget* current = stack->currentWidget();
+        if (!current || current->objectName() == QLatin1String("framePlaceholder"))
+            continue;
+        bool rows = false;
+        for (QWidget* row : current->findChildren<QWidget*>())
+            rows = rows || row->isVisible();
+        if (!rows)
+            return false;
+    }
+    return true;
+}
+
+/// The top row of @p view whose own texts hold @p text.
+QModelIndex rowIn(QAbstractItemView* view, const QString& text)
+{
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model.index(row, 0, view->rootIndex());
+        for (const QString& own : ownTexts(model, index)) {
+            if (own.contains(text))
+                return index;
+        }
+    }
+    return {};
+}
+
+/// The list on @p page that has a row showing @p text, and the row.
+std::pair<QAbstractItemView*, QModelIndex> rowShowing(QWidget* page, const QString& text)
+{
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(view) || !view->isVisible() || !view->model())
+            continue;
+        if (const QModelIndex row = rowIn(view, text); row.isValid())
+            return { view, row };
+    }
+    return { nullptr, {} };
+}
+
+/// Clicks @p row of @p view as the user does; @p open: a double click, which opens the row
+/// (the view's own double click comes on a row pressed before).
+bool clickRow(QAbstractItemView* view, const QModelIndex& row, bool open = false)
+{
+    const QModelIndex cell = shownCell(view, row);
+    view->scrollTo(cell);
+    const QRect rect = view->visualRect(cell);
+    if (rect.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    if (open)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    return true;
+}
+
+/// The mail reader windows open.
+QList<QWidget*> readerWindows()
+{
+    QList<QWidget*> readers;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("MailReaderWidget"))
+            readers << widget;
+    }
+    return readers;
+}
+
+/// The mail reader window shown that shows @p subject.
+QWidget* readerShowing(const QString& subject)
+{
+    for (QWidget* reader : readerWindows()) {
+        if (!reader->isVisible())
+            continue;
+        for (QWidget* widget : reader->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            for (const QString& text : textsOf(widget)) {
+                if (text.contains(subject))
+                    return reader;
+            }
+        }
+    }
+    return nullptr;
+}
+
+/// The states shownScenes() could not reach, one line each (a walk that cannot reach a state
+/// would compare nothing there).
+QStringList& sceneFaults()
+{
+    static QStringList faults;
+    return faults;
+}
+
+/// A mail of each scheduling kind, by its subject, and the block the reader shows above it.
+const std::pair<const char*, const char*> SchedulingMails[] = {
+    { "Invitation: Quarterly planning", "CalendarEventNotifyBlock" },
+    { "Cancelled: Release review", "CanceledEventNotifyBlock" },
+    { "New time proposed: Stand-up", "CalendarCounterNotifyBlock" },
+    { "Accepted: Stand-up", "UpdateAttendeePartstatNotifyBlock" },
+    { "Task: Prepare the release notes", "TasksUi::RequestBannerWidget" },
+    { "New time proposed: Review the style guide", "TasksUi::CounterBannerWidget" },
+    { "Accepted: Review the style guide", "TasksUi::ReplyBannerWidget" },
+    { "Cancelled: Prepare the release notes", "TasksUi::CancellationBannerWidget" },
+};
+
+/// The chats opened beyond the first one, by the name the list shows, and the information
+/// panel opened over each (none: the feed alone, with its pictures, files and voice messages).
+/// The last one stays open: the group's panel is open when the language changes.
+const std::pair<const char*, const char*> OpenedChats[] = {
+    { "Load test", nullptr },
+    { "Bob Example", "P2PChatInfoWidget" },
+    { "Team", "GroupChatViewWidget" },
+};
+
+/// What @p page of @p type shows in the states the user reaches beyond the first rows: each
+/// scheduling mail with its block (in a reader window of its own), the chats' information
+/// panels, the calendar's context pane. Each state waits for its own result. What is opened
+/// stays open, so that a walk after a switch of the language finds it open: a client started in
+/// the language is walked once to open the same before it is compared.
+QStringList shownScenes(
+    CoreForm& window, Type type, QWidget* page, const QString& head, const std::function<void()>& answered)
+{
+    QStringList lines;
+    const auto shot = [&](const QString& scene) {
+        if (answered)
+            answered();
+        QCoreApplication::processEvents();
+        addShown(lines, QStringLiteral("%1/%2").arg(head, scene), &window, page);
+    };
+    if (type == Type::Mails) {
+        // Each scheduling mail in a reader window of its own, as a double click opens it: the
+        // windows stay open across a switch of the language, their blocks with them.
+        for (const auto& [subject, block] : SchedulingMails) {
+            const QString title = QString::fromUtf8(subject);
+            QWidget* reader = readerShowing(title);
+            if (!reader) {
+                const auto found = rowShowing(page, title);
+                if (!found.first || !clickRow(found.first, found.second, true)) {
+                    sceneFaults() << QStringLiteral("%1: no mail \"%2\"").arg(head, title);
+                    continue;
+                }
+                // The window shows the message with its own block above it.
+                if (!MaerluneTest::waitFor([&] { return (reader = readerShowing(title)) != nullptr; }, 10000)) {
+                    sceneFaults() << QStringLiteral("%1: no reader window for \"%2\"").arg(head, title);
+                    continue;
+                }
+            }
+            if (!MaerluneTest::waitFor([&, kind = block] { return shownOf(reader, kind) != nullptr; }, 10000))
+                sceneFaults() << QStringLiteral("%1: no %2 above \"%3\"").arg(head, QString::fromUtf8(block), title);
+            if (answered)
+                answered();
+            QCoreApplication::processEvents();
+            addShown(lines, QStringLiteral("%1/%2").arg(head, title), reader, reader);
+        }
+    } else if (type == Type::ChatsV2) {
+        auto* chats = page->findChild<QAbstractItemView*>(QStringLiteral("listViewChats"));
+        QWidget* header = page->findChild<QWidget*>(QStringLiteral("chatHeaderWidget"));
+        if (!chats || !header) {
+            sceneFaults() << QStringLiteral("%1: no chat list or header").arg(head);
+            return lines;
+        }
+        auto* name = header->findChild<QLabel*>(QStringLiteral("lblChatName"));
+        for (const auto& [chat, panel] : OpenedChats) {
+            const QModelIndex row = rowIn(chats, QString::fromUtf8(chat));
+            if (!row.isValid() || !clickRow(chats, row)) {
+                sceneFaults() << QStringLiteral("%1: no chat \"%2\"").arg(head, QString::fromUtf8(chat));
+                continue;
+            }
+            // The feed shows the chat, its header naming it.
+            const QString shown = row.data().toString();
+            if (!MaerluneTest::waitFor(
+                    [&] { return name && name->isVisible() && name->text().contains(shown); }, 10000))
+                sceneFaults() << QStringLiteral("%1: the feed does not show \"%2\"").arg(head, shown);
+            if (panel) {
+                if (answered)
+                    answered();
+                QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 4, header->height() / 2));
+                // The panel is shown with its shared items read: each section shown holds its
+                // rows or says that it has none.
+                QWidget* info = nullptr;
+                if (!MaerluneTest::waitFor(
+                        [&, kind = panel] { return (info = shownOf(page, kind)) != nullptr && sectionsRead(info); },
+                        10000))
+                    sceneFaults() << QStringLiteral("%1: no %2 for \"%3\"").arg(head, QString::fromUtf8(panel), shown);
+            }
+            shot(QString::fromUtf8(chat));
+        }
+    } else if (type == Type::Calendars) {
+        auto* context = page->findChild<QWidget*>(QStringLiteral("toolButtonContext"));
+        QWidget* pane = page->findChild<QWidget*>(QStringLiteral("embeddedModule"));
+        if (!context || !pane) {
+            sceneFaults() << QStringLiteral("%1: no context pane").arg(head);
+            return lines;
+        }
+        // The pane opens and stays open: it is open when the language changes.
+        if (!context->property("checked").toBool())
+            QTest::mouseClick(context, Qt::LeftButton);
+        // The pane shows the day's tasks.
+        if (!MaerluneTest::waitFor(
+                [&] { return shownOf(pane, "TasksUi::EmbeddedModuleTaskWidget") != nullptr; }, 10000))
+            sceneFaults() << QStringLiteral("%1: the context pane shows no tasks").arg(head);
+        shot(QStringLiteral("context"));
+    }
+    return lines;
+}
+
 /// What @p window shows, page by page: each page is made current and every widget visible on it
 /// (and on the sidebar) gives one line "page: path: text", sorted. @p answered runs once a page's
 /// rows are chosen: it waits until what the choices asked for has been answered. Each choice
 /// waits for its own result first: the pane that describes the chosen row (the message, the
-/// card, the task) shows it.
+/// card, the task) shows it. Then the states beyond the first rows are shown in turn
+/// (shownScenes()).
 QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answered = {})
 {
     QStringList lines;
@@ -230,8 +514,8 @@ QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answe
                 for (QModelIndex above = first.parent(); above.isValid(); above = above.parent())
                     tree->expand(above);
             }
-            view->scrollTo(first);
-            const QRect rect = view->visualRect(first);
+            view->scrollTo(shownCell(view, first));
+            const QRect rect = view->visualRect(shownCell(view, first));
             if (rect.isEmpty())
                 continue;
             // The click's result: the row is chosen, and the panes that describe it show it.
@@ -249,17 +533,9 @@ QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answe
         if (answered)
             answered();
         QCoreApplication::processEvents();
-        for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) }) {
-            for (QWidget* widget : root->findChildren<QWidget*>()) {
-                if (!widget->isVisibleTo(&window))
-                    continue;
-                for (const QString& raw : textsOf(widget)) {
-                    const QString text = withoutAccelerator(raw);
-                    if (!text.isEmpty())
-                        lines << QStringLiteral("%1: %2: %3").arg(button->objectName(), pathOf(widget), text);
-                }
-            }
-        }
+        for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) })
+            addShown(lines, button->objectName(), &window, root);
+        lines << shownScenes(window, type, page, button->objectName(), answered);
     }
     lines.sort();
     return lines;
@@ -307,10 +583,17 @@ private Q_SLOTS:
         // Every module of an account, as the program registers them: their pages show their data.
         StartupSteps::registerAccountModules();
         ChatViewModels::registerMetaTypes();
+        // The QML types, as the program makes them known before its first view: the chat feeds
+        // load and show their texts.
+        qmlRegistration();
         m_english = QLocale::languageToString(QLocale::English);
     }
     void cleanupTestCase() { delete m_env; }
-    void cleanup() { LanguageManager::instance().setCurrentLanguage(m_english); }
+    void cleanup()
+    {
+        qDeleteAll(readerWindows());
+        LanguageManager::instance().setCurrentLanguage(m_english);
+    }
 
     void aSwitchWithEveryPageOpenLeavesNoTextOfTheOldLanguage_data()
     {
@@ -383,6 +666,8 @@ private Q_SLOTS:
         // of the server has been answered.
         const auto settled = [&answered](CoreForm& window) { return shownPageByPage(window, answered); };
         const auto start = [&](std::unique_ptr<CoreForm>& window) {
+            // The reader windows of the client before go with it.
+            qDeleteAll(readerWindows());
             window = std::make_unique<CoreForm>();
             window->resize(1280, 800);
             window->show();
@@ -417,6 +702,8 @@ private Q_SLOTS:
             start(window);
             if (QTest::currentTestFailed())
                 return;
+            // The fresh client opens what the switched one had open, then shows it.
+            settled(*window);
             QStringList fresh = settled(*window);
             for (QDeadlineTimer deadline(MaerluneTest::scaledTimeout(10000));
                  fresh != switched && !deadline.hasExpired(); fresh = shownPageByPage(*window, answered)) { }
@@ -427,7 +714,10 @@ private Q_SLOTS:
         // The report is long; the test log's message is cut, standard error is not.
         for (const QString& mismatch : qAsConst(mismatches))
             std::fprintf(stderr, "%s\n", qPrintable(mismatch));
+        sceneFaults().removeDuplicates();
+        QVERIFY2(sceneFaults().isEmpty(), qPrintable(sceneFaults().join(QLatin1Char('\n'))));
         QVERIFY2(mismatches.isEmpty(), "the switched client differs from a fresh start (listed above)");
+        qDeleteAll(readerWindows());
         window.reset();
         AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
     }

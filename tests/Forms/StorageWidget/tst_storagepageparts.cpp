@@ -2,13 +2,16 @@
 // panel and the path row's labels, the name checks of the create and rename dialog, and the
 // transfer strip following real downloads (its removal rules).
 
+#include "../../Support/WindowWaits.h"
 #include "../UtilityClasses/Attachments/AttachmentsTestSupport.h"
 #include "StoragePageTestSupport.h"
 
 #include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/FileInfoForm.h"
 #include "Forms/StorageWidget/StorageDialogs.h"
+#include "Forms/StorageWidget/TileDelegate.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/FolderRows/DirItemDelegate.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Storage/FileDownloadManager.h"
@@ -21,9 +24,13 @@
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
+#include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
 
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
@@ -130,6 +137,70 @@ private Q_SLOTS:
         StorageFileDirItem item(file);
         panel.setStorageItem(&item);
         QCOMPARE(panel.form().btnViewAcl->text(), QStringLiteral("Available to 1 user(s)"));
+    }
+
+    // A name from outside: "Carol" U+202E "fdp.exe" U+202C read "Carol exe.pdf". The table's and
+    // the tree's rows and the tiles draw it as they draw "Carol fdp.exe", the information panel
+    // names it without the controls.
+    void aNameFromOutsideReadsInItsStoredOrder_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("table row") << "table" << false;
+        QTest::newRow("folder tree") << "tree" << true;
+        QTest::newRow("tile") << "tiles" << false;
+        QTest::newRow("folder tile") << "tiles" << true;
+    }
+    void aNameFromOutsideReadsInItsStoredOrder()
+    {
+        QFETCH(QString, view);
+        QFETCH(bool, isFolder);
+        const QString hostile = QStringLiteral("Carol \u202Efdp.exe\u202C");
+        const QString plain = QStringLiteral("Carol fdp.exe");
+        // The page's rows as its model gives them: the name, the kind, in step with the server.
+        QStandardItemModel model;
+        for (const QString& name : { hostile, plain }) {
+            auto* item = new QStandardItem(name);
+            item->setData(isFolder, StorageFileDirsModel::StorageIsDirRole);
+            item->setData(int(Kestrune::Environment::osSynced), StorageFileDirsModel::StorageObjectStateRole);
+            model.appendRow(item);
+        }
+        std::unique_ptr<QAbstractItemView> shown;
+        if (view == QLatin1String("table")) {
+            shown = std::make_unique<QTableView>();
+            shown->setItemDelegate(new DirItemDelegate(shown.get()));
+        } else if (view == QLatin1String("tree")) {
+            shown = std::make_unique<QTreeView>();
+            shown->setItemDelegate(new DirItemDelegate(shown.get()));
+        } else {
+            auto* tiles = new QListView;
+            tiles->setViewMode(QListView::IconMode);
+            shown.reset(tiles);
+            shown->setItemDelegate(new TileDelegate(shown.get()));
+        }
+        shown->setModel(&model);
+        shown->resize(400, 300);
+        shown->show();
+        QVERIFY(MaerluneTest::waitForWindowExposed(shown.get()));
+        const QRect first = shown->visualRect(model.index(0, 0));
+        const QRect second = shown->visualRect(model.index(1, 0));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first.size(), second.size());
+        const QImage drawn = shown->viewport()->grab(first).toImage();
+        QCOMPARE(drawn, shown->viewport()->grab(second).toImage());
+
+        // The information panel of such an entry.
+        auto dir = QSharedPointer<StorageFileDir>::create(QString(), QStringLiteral("x"));
+        QSharedPointer<StorageBase> entry;
+        if (isFolder)
+            entry = QSharedPointer<StorageFileDir>::create(QString(), hostile, dir);
+        else
+            entry = QSharedPointer<StorageFile>::create(QStringLiteral("x"), hostile, dir, 1);
+        StorageFileDirItem item(entry);
+        FileInfoForm panel;
+        panel.show();
+        panel.setStorageItem(&item);
+        QCOMPARE(panel.form().lblFilename->text(), plain);
     }
 
     void pathLabelShowsPlainNamesAndReportsAnyPress()
