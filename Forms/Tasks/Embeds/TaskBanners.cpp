@@ -2,6 +2,7 @@
 
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Embeds/TaskDay.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -189,7 +190,7 @@ CounterBannerWidget::CounterBannerWidget(
     setObjectName(QStringLiteral("CounterBannerWidget"));
     setIcon(CalendarDay);
     const QString due = m_task.endAt.isValid()
-        ? QLocale::system().toString(m_task.endAt.toLocalTime(), QLocale::LongFormat)
+        ? QLocale::system().toString(m_task.endAt.toTimeZone(TaskApplicationZone()), QLocale::LongFormat).trimmed()
         : QString();
     // The banner stays while the reader shows the mail: its texts follow a change of the language.
     auto* texts = new LibUi::TranslatedTexts(this, "TasksUi::CounterBannerWidget");

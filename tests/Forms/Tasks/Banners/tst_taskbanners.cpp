@@ -18,6 +18,7 @@
 #include "Forms/Tasks/Embeds/TaskBanners.h"
 #include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "NotifyBlockFactory.h"
+#include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/TaskManager.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -36,11 +37,13 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -697,6 +700,14 @@ private Q_SLOTS:
         putStored(vtodo(
             QStringLiteral("own-2"), QStringLiteral("Plan"), QStringLiteral("alice@example.test"), BobAttends, true));
         signIn(1);
+        // (the user's zone is a setting of its own, not the machine's)
+        QTemporaryDir settingsDir;
+        const QSharedPointer<QSettings> settingsBefore = ApplicationSettings::instance()->settings();
+        ApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
+            settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        const auto settingsBack = qScopeGuard(
+            [settingsBefore] { ApplicationSettings::instance()->installApplicationSettings(settingsBefore); });
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("Asia/Tokyo"));
         auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
             vtodo(QStringLiteral("own-2"), QStringLiteral("Plan"), QStringLiteral("alice@example.test"),
                 QStringLiteral("<due>20240301T100000Z</due>")));
@@ -704,6 +715,13 @@ private Q_SLOTS:
         QCOMPARE(block->objectName(), QStringLiteral("CounterBannerWidget"));
         QVERIFY(block->title().startsWith(QStringLiteral("New time proposed: ")));
         QVERIFY(block->title().size() > QStringLiteral("New time proposed: ").size());
+        // The proposed time is told in the user's own zone, with nothing after it.
+        const QDateTime tokyo = QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC).toTimeZone(QTimeZone("Asia/Tokyo"));
+        const QString expected
+            = QStringLiteral("New time proposed: ") + QLocale::system().toString(tokyo, QLocale::LongFormat).trimmed();
+        QVERIFY2(block->title() == expected, qPrintable(block->title() + QStringLiteral(" / ") + expected));
+        QVERIFY2(block->title().contains(QStringLiteral("19:00")) || block->title().contains(QStringLiteral("7:00")),
+            qPrintable(block->title()));
         QCOMPARE(buttonNames(block.data()), (QStringList { "buttonReview", "buttonDecline" }));
         QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
         // "Review Changes" opens the stored task in the editor and leaves the banner.
