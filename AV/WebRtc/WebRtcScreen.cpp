@@ -147,9 +147,15 @@ WebrtcScreenCaptureDevice* WebrtcScreenCaptureDevice::GetDevice(rtc::VideoSinkIn
     const ScreenInfo& source, SharingQualityType::Value quality, CursorCaptureType::Value cursor, QObject* parent)
 {
     auto* device = new WebrtcScreenCaptureDevice(parent);
-    device->m_thread = new QThread;
     device->m_wrapper = new WebrtcDesktopCapturerWrapper(
         sink ? sink : device, source, SharingQualityType::maxShorterSide(quality), cursor);
+    if (!device->m_wrapper->hasCapturer()) {
+        delete device->m_wrapper;
+        device->m_wrapper = nullptr;
+        delete device;
+        return nullptr;
+    }
+    device->m_thread = new QThread;
     device->m_quality = quality;
     device->m_thread->setObjectName(QStringLiteral("ScreenCapture"));
     device->m_wrapper->moveToThread(device->m_thread);
@@ -160,6 +166,9 @@ WebrtcScreenCaptureDevice* WebrtcScreenCaptureDevice::GetDevice(rtc::VideoSinkIn
 
 WebrtcScreenCaptureDevice::~WebrtcScreenCaptureDevice()
 {
+    if (!m_thread) {
+        return; // never had a capturer
+    }
     QMetaObject::invokeMethod(m_wrapper, "stop", Qt::BlockingQueuedConnection);
     if (m_thread->isRunning()) {
         m_thread->quit();

@@ -32,6 +32,8 @@ public:
 
     /// The displays or windows, in the capturer's order; empty when it cannot list them.
     static QList<ScreenInfo> SourceList(SharingSourceType::Value type);
+    /// Whether the capturer could be made (it needs a display connection of its own).
+    bool hasCapturer() const { return m_capturer != nullptr; }
 
 public Q_SLOTS:
     void timerTimeout();
@@ -59,6 +61,8 @@ class WebrtcScreenCaptureDevice : public WebrtcSinkDevice
 public:
     ~WebrtcScreenCaptureDevice() override;
 
+    /// Null when no capturer can be made for @p source (its display cannot be opened): a
+    /// device that could never capture would leave a share without a picture and no error.
     static WebrtcScreenCaptureDevice* GetDevice(rtc::VideoSinkInterface<webrtc::VideoFrame>* sink,
         const ScreenInfo& source, SharingQualityType::Value quality, CursorCaptureType::Value cursor,
         QObject* parent = nullptr);

@@ -26,10 +26,11 @@
 //
 // The three take turns at going first, round by round. It prints per round the median and
 // 95th percentile latency, the medians of the first and the last third of the round (flat
-// over time), the clicks found, the tone's gaps and the CPU per second of audio; then the
-// medians over rounds and the ratios against the plain pipeline (goals: latency under 100 ms
-// and within 1.3 times the plain pipeline, no more gaps than it; CPU at most 1.5 times). Run
-// it from an optimised build:
+// over time), the clicks found, the tone's gaps and the CPU per second of audio, and for the
+// client where its speaker's share of the delay goes (the latency the sound server granted,
+// the wait its queue kept at the end, the audio it made up); then the medians over rounds and the ratios against the
+// plain pipeline (goals: latency under 100 ms and within 1.3 times the plain pipeline, no more gaps than it; CPU at
+// most 1.5 times). Run it from an optimised build:
 //
 //     bench_mouthtoear [seconds per round] [rounds]
 
@@ -45,6 +46,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -54,6 +58,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include <unistd.h>
 
@@ -115,6 +120,48 @@ struct Round
     TestSupport::ToneGaps tone; ///< of bob's speaker
     TestSupport::ToneGaps mouth; ///< of alice's microphone (the probe's own floor)
     double cpuMsPerSecond = 0;
+    /// Where the client's delay goes on the speaker's side, as its log tells at the round's
+    /// end: the latency the sound server granted and the speaker's own account (the wait its
+    /// queue kept, what it made up). Empty for the floor.
+    QString speaker;
+};
+
+/// The speaker's lines of the client's log ("The speaker's stream runs with a latency of",
+/// "The speaker played"), from whatever thread logs them; every message still goes on.
+class SpeakerLog
+{
+public:
+    static void install() { s_previous = qInstallMessageHandler(&SpeakerLog::handle); }
+    /// The lines since the last take, each from its first figure on.
+    static QString take()
+    {
+        QMutexLocker lock(&s_mutex);
+        QString lines = s_lines.join(QStringLiteral("; "));
+        s_lines.clear();
+        return lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        // Each line from its first figure on ("a latency of …", "played …")
+        static const std::pair<QString, QString> kept[] = { { QStringLiteral("The speaker's stream runs with "),
+                                                                QStringLiteral("The speaker's stream runs with ") },
+            { QStringLiteral("The speaker played "), QStringLiteral("The speaker ") } };
+        for (const auto& [start, cut] : kept) {
+            if (message.startsWith(start)) {
+                QMutexLocker lock(&s_mutex);
+                s_lines.append(message.mid(cut.size()));
+            }
+        }
+        if (s_previous) {
+            s_previous(type, context, message);
+        }
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
 };
 
 /// What one round plays into alice's microphone: the click train and the steady tone.
@@ -262,6 +309,7 @@ Round clientRound(const Pulse& pulse, const Sounds& sounds, const QString& recor
     aliceThread.wait();
     bobThread.wait();
     relay.endCall(QStringLiteral("bench"));
+    round.speaker = SpeakerLog::take();
     return round;
 }
 
@@ -325,6 +373,9 @@ void print(const char* name, int index, const Round& round, int expected)
                 "clicks | tone %3d gaps, %6.1f ms lost of %6.0f ms (microphone %d gaps) | CPU %6.1f ms/s\n",
         index, name, median(round.latencies), p95, third(false), third(true), n, expected, round.tone.count,
         round.tone.lostMs, round.tone.toneMs, round.mouth.count, round.cpuMsPerSecond);
+    if (!round.speaker.isEmpty()) {
+        std::printf("        %-6s speaker: %s\n", name, qPrintable(round.speaker));
+    }
 }
 
 } // namespace
@@ -333,6 +384,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     setvbuf(stdout, nullptr, _IOLBF, 0); // each round's line as it comes
+    SpeakerLog::install();
     const int seconds = argc > 1 ? qMax(3, QByteArray(argv[1]).toInt()) : 12;
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
     Pulse pulse;

@@ -1,7 +1,7 @@
 // Screen and window capture through WebRTC's X11 capture on an Xvfb display of the test's
 // own: the display and window lists, the frames of a display (sized by the preset, showing
 // what the screen shows), the Unknown preset, stop and start again, and the sizes of the
-// presets.
+// presets; a display that cannot be opened gives no device.
 
 #include "../../Support/WindowWaits.h"
 #include "AV/Camera/IVideoCaptureDevice.h"
@@ -49,6 +49,7 @@ private Q_SLOTS:
     void aDisplayIsCapturedAsItLooks();
     void unknownPresetCapturesNothing();
     void stopAndStartAgain();
+    void aDisplayThatCannotBeOpenedGivesNoDevice();
 
 private:
     QWidget m_window;
@@ -163,6 +164,25 @@ void tst_ScreenCapture::stopAndStartAgain()
     QCOMPARE(frames.frames.size(), stopped);
     device->start();
     QTRY_VERIFY(frames.frames.size() > stopped);
+}
+
+void tst_ScreenCapture::aDisplayThatCannotBeOpenedGivesNoDevice()
+{
+    // Given a screen of a display that cannot be opened (no server listens there)
+    const QByteArray display = qgetenv("DISPLAY");
+    const auto restore = qScopeGuard([&]() { qputenv("DISPLAY", display); });
+    int unused = 4000;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused))) {
+        ++unused;
+    }
+    qputenv("DISPLAY", ":" + QByteArray::number(unused));
+    const ScreenInfo screen { 0, QStringLiteral("Display 1"), SharingSourceType::Display };
+    // When a device is asked for it, then there is none (the share says it cannot start),
+    // rather than a device that never captures
+    QTest::ignoreMessage(QtWarningMsg, "Screen capturer not available");
+    QVERIFY(!IVideoCaptureDevice::screenByInfo(screen, VideoMode { QSize(0, 720), 30 }));
+    QTest::ignoreMessage(QtWarningMsg, "Screen capturer not available");
+    QVERIFY(!IVideoCaptureDevice::screenByInfo(screen, SharingQualityType::Smooth, CursorCaptureType::No));
 }
 
 int main(int argc, char* argv[])

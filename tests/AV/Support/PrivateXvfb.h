@@ -31,9 +31,12 @@ public:
         const std::string fd = std::to_string(fds[1]);
         const std::string screen
             = std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()) + "x24";
-        const char* argv[]
-            = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension",
-                  "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension", "MIT-SHM", nullptr };
+        // -noreset: an X server resets when its last client leaves, and refuses connections
+        // while it does. A headless program that lists the screens (one connection, closed)
+        // and then opens the capture's own found no display there on a busy machine.
+        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+            "-noreset", "+extension", "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension",
+            "MIT-SHM", nullptr };
         if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             m_pid = 0;
             return false;

@@ -13,6 +13,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +66,17 @@ public:
     /// Whether no line starting with @p prefix comes within @p timeoutMs.
     bool staysWithout(const QString& prefix, int timeoutMs) { return wait(prefix, timeoutMs, false).isNull(); }
     QStringList lines() const { return m_lines; }
+    /// The lines of the client's own log that match @p pattern.
+    QStringList logLines(const QRegularExpression& pattern) const
+    {
+        QStringList found;
+        for (const QString& line : QString::fromLocal8Bit(m_log).split(QLatin1Char('\n'))) {
+            if (pattern.match(line).hasMatch()) {
+                found.append(line);
+            }
+        }
+        return found;
+    }
     /// The last line said that starts with @p prefix; null when none came yet.
     QString last(const QString& prefix) const
     {
@@ -354,13 +366,23 @@ void tst_CallDriver::screenSharingSendsTheScreen()
     // a share that cannot start says so at once
     const auto all = [](const QString& line) { return line.section(QLatin1Char(' '), 5, 5).toInt(); };
     const auto said = [&]() {
-        return QStringLiteral("alice said:\n%1\nbob said:\n%2")
-            .arg(alice->lines().join(QLatin1Char('\n')), bob->lines().join(QLatin1Char('\n')));
+        const QRegularExpression video(
+            QStringLiteral("video|screen|captur|display|\\.cc:"), QRegularExpression::CaseInsensitiveOption);
+        return QStringLiteral("alice said:\n%1\nbob said:\n%2\nalice's video log:\n%3\nbob's video log:\n%4")
+            .arg(alice->lines().join(QLatin1Char('\n')), bob->lines().join(QLatin1Char('\n')),
+                alice->logLines(video).join(QLatin1Char('\n')), bob->logLines(video).join(QLatin1Char('\n')));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        all(bob->last(QStringLiteral("FRAMES "))) >= 10 || !alice->last(QStringLiteral("ERROR")).isNull(),
-        qPrintable(said()), 60000);
-    QVERIFY2(alice->last(QStringLiteral("ERROR")).isNull(), qPrintable(said()));
+    const bool shownOrRefused = MaerluneTest::waitFor(
+        [&]() {
+            return all(bob->last(QStringLiteral("FRAMES "))) >= 10 || !alice->last(QStringLiteral("ERROR")).isNull();
+        },
+        60000);
+    // Whole, where a test's message is cut short
+    if (!shownOrRefused || !alice->last(QStringLiteral("ERROR")).isNull()) {
+        qWarning().noquote() << said();
+    }
+    QVERIFY(shownOrRefused);
+    QVERIFY(alice->last(QStringLiteral("ERROR")).isNull());
     const QString seen = bob->last(QStringLiteral("FRAMES "));
     QCOMPARE(seen.section(QLatin1Char(' '), 3, 3), QStringLiteral("1280x720"));
     QCOMPARE(seen.section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));
