@@ -619,9 +619,10 @@ void FolderManager::autoRemoveMailbox(QSharedPointer<Mailbox> folder)
             QMutexLocker readers(&m_readersLock);
             reader = m_readers.take(name);
         }
-        // Out of the map first: a lookup on any thread no longer finds it when it goes.
+        // Out of the map first: a lookup on any thread no longer finds it when it goes. It
+        // goes once no completion of its requests runs in it on the worker.
         if (reader) {
-            reader->deleteLater();
+            reader->retire();
         }
         Q_EMIT mailboxRemoved(mailbox);
         Q_EMIT mailboxRemoved(name);

@@ -47,7 +47,10 @@ AddressBookReader::AddressBookReader(
     connect(this, &FolderReader::browseFinished, this, &AddressBookReader::onFinishedRead);
 }
 
-AddressBookReader::~AddressBookReader() = default;
+AddressBookReader::~AddressBookReader()
+{
+    closeGate();
+}
 
 bool AddressBookReader::isConnected() const
 {
@@ -173,7 +176,7 @@ void AddressBookReader::savePackage()
                         *saveId = AddressBookSave::saveIdOf(Peer::cardOfMessage(message->rawXml(), group));
                     }
                 },
-                this, [this, saveId](Transaction* transaction) { onDetailsRead(transaction, saveId); });
+                this, gated([this, saveId](Transaction* transaction) { onDetailsRead(transaction, saveId); }));
             m_pendingReads.append(read);
             agent()->startTransaction(read);
         }
@@ -628,14 +631,14 @@ void AddressBookReader::fetchHeadersFor(QSharedPointer<UniquePeer> record)
     // starts meanwhile; whether the server reported the item is kept with the request.
     m_browsedUids.append(record->uid());
     const auto reported = QSharedPointer<QAtomicInt>::create(0);
-    agent()->startTransaction(new CardBrowse(
-        Transaction::Low, folder(), record,
-        [this, reported](QSharedPointer<InMsg_FolderReport> report) {
+    agent()->startTransaction(new CardBrowse(Transaction::Low, folder(), record,
+        gated([this, reported](QSharedPointer<InMsg_FolderReport> report) {
             reported->storeRelease(1);
             processPeerFolderReport(report);
-        },
-        this,
-        [this, reported](Transaction* transaction) { onPeerFolderBrowse(transaction, reported->loadAcquire() != 0); }));
+        }),
+        this, gated([this, reported](Transaction* transaction) {
+            onPeerFolderBrowse(transaction, reported->loadAcquire() != 0);
+        })));
 }
 
 void AddressBookReader::processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report)
