@@ -9,7 +9,7 @@
 //
 // The modules after the scale ("contacts", "mail rules", "storage", "calendar", "tasks") choose the
 // scenarios whose names begin with one of them, so that long runs can go side by side in separate
-// processes; without, every scenario runs.
+// processes; a whole scenario name chooses that one; without, every scenario runs.
 // scale 1: per module (contacts, mail rules, storage, calendar, tasks), 10 rounds of contacts, mail rules and calendar
 // replayed with no kill (every notice counts there too), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     }
     const auto chosen = [&modules](const QString& scenario) {
         return modules.isEmpty() || std::any_of(modules.cbegin(), modules.cend(), [&scenario](const QString& module) {
-            return scenario.startsWith(module + QLatin1Char(','));
+            return scenario == module || scenario.startsWith(module + QLatin1Char(','));
         });
     };
     const auto rounds = [scale](int full) { return std::max(1, int(full * scale + 0.5)); };
