@@ -237,7 +237,7 @@ void AbstractCommand::emitFailure(const TransactionErrorInfo& info)
 
 bool AbstractCommand::tellsOfFailure(const TransactionErrorInfo& info) const
 {
-    return !isLeftForReplay(info);
+    return !(isLeftForReplay(info) && info.isCutByTheConnection());
 }
 
 bool AbstractCommand::isLeftForReplay(const TransactionErrorInfo& info) const

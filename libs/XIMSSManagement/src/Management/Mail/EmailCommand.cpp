@@ -93,6 +93,11 @@ NotificationError EmailCommand::createDefaultNotificationError(
     return notification;
 }
 
+bool EmailCommand::tellsOfFailure(const TransactionErrorInfo& info) const
+{
+    return !isLeftForReplay(info);
+}
+
 QString EmailCommand::viewName() const
 {
     return m_email ? Mailbox::fetchViewName(m_email->getMailboxName()) : QString();

@@ -42,6 +42,9 @@ public:
     /// "Failed to " and the command's name, the message's subject as text.
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
+    /// Not for a change that the replay carries out still (a broken connection, a server
+    /// restart): that one is logged only.
+    bool tellsOfFailure(const TransactionErrorInfo& info) const override;
 
 Q_SIGNALS:
     void emailRemoved(QSharedPointer<Kestrune::Mail::EMail> email);

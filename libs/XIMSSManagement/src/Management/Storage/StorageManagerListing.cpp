@@ -323,7 +323,7 @@ void StorageManager::applyFinished(const FinishedRequest& finished)
         // A listing that a reconnection stopped or cut (the server gone under it) is made again:
         // logged only, not told as a failure (before, a broken connection's was told).
         KLOG_TRANSACTION_FAILURE(defaultLog(), finished.failure);
-        if (finished.code != 599 && finished.code != 510 && !finished.failure.isBreakNetworkError()) {
+        if (finished.code != 599 && finished.code != 510 && !finished.failure.isCutByTheConnection()) {
             emitError(finished.notification);
         }
         return;
@@ -530,7 +530,7 @@ void StorageManager::onFileDirInfo(bool success, const std::optional<StorageInfo
     // Stopped by a reconnection or cut by a disconnection (the server gone under it): logged
     // only, the quota is asked again after the next sign-in. Before, the user was told "Failed
     // to read storage info" of a look-up nobody had asked for.
-    if (!failure.isBreakNetworkError()) {
+    if (!failure.isCutByTheConnection()) {
         emitError(notification);
     }
     KLOG_TRANSACTION_FAILURE(defaultLog(), failure);
