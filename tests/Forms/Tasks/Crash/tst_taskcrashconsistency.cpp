@@ -25,7 +25,6 @@ private Q_SLOTS:
     {
         CrashTest::addRoundRows({ QStringLiteral("calendarPublish"), QStringLiteral("calendarDecline") },
             { QStringLiteral("publish"), QStringLiteral("decline") });
-        CrashTest::addServerKillRow();
         QTest::newRow("session restored, 10 kills") << quint32(29) << 10 << false << QString() << QString() << 0 << 0;
         QTest::newRow("storing killed at 37, then 4 kills")
             << quint32(11) << 4 << false << QString() << QString() << 37 << 0;

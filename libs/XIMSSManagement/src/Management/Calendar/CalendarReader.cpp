@@ -265,6 +265,7 @@ void CalendarReader::storeReadEvents()
     QVector<std::pair<QSharedPointer<CalendarEvent>, QSharedPointer<CalendarEvent>>> localCopies;
     QVector<QSharedPointer<CalendarEvent>> serverEvents;
     Announcements announcements;
+    bool browseAgain = false;
     {
         QMutexLocker locker(&mutex());
         name = folder()->fullName();
@@ -283,6 +284,20 @@ void CalendarReader::storeReadEvents()
                     KLOG_INFO(logger(), "The read of an event of '{}' was stopped.", name);
                     continue;
                 }
+                if (info.isCutByTheConnection() && event->uid() > 0) {
+                    // Cut by a broken connection (the server gone under the read): the folder's
+                    // next open browses again from this event, which is then read. Before, the
+                    // user was told "Failed to load event" and the event stayed missing here,
+                    // its window counted as read.
+                    KLOG_INFO(logger(), "The read of event {} of '{}' was cut; it is read at the next open.",
+                        event->uid(), name);
+                    const auto mailbox = folder();
+                    if (mailbox->getUidNext() > event->uid()) {
+                        mailbox->setUidNext(event->uid());
+                        browseAgain = true;
+                    }
+                    continue;
+                }
                 announcements.append([this, event, info]() {
                     Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
                 });
@@ -296,6 +311,9 @@ void CalendarReader::storeReadEvents()
             } else {
                 serverEvents.append(event);
             }
+        }
+        if (browseAgain) {
+            updateFolderDB();
         }
     }
     EventTable events(m_database);

@@ -360,15 +360,21 @@ void FolderManager::onInternalTransactionFinished(const ReadResult& result)
         Q_EMIT finishedReadingMailboxes();
     }
     const QString type = objectTypeByFolderClass(folderClass());
+    // Both reads are made at every sign-in: one a broken connection cut (the server gone
+    // under it) is logged only, and made again after the next. Before, it was told.
+    const bool cut = !result.success && result.info.isCutByTheConnection();
+    if (cut) {
+        KLOG_TRANSACTION_FAILURE(defaultLog(), result.info);
+    }
     if (result.kind == ReadResult::List) {
-        if (!result.success) {
+        if (!result.success && !cut) {
             emitRequestError(tr("Failed to get %1 list").arg(type), QString(), result.info);
         }
         return;
     }
     if (result.success) {
         requestAccountRights(result.users);
-    } else {
+    } else if (!cut) {
         emitRequestError(tr("Failed to read %1 subscriptions").arg(type), QString(), result.info);
     }
 }

@@ -218,6 +218,14 @@ void AddressBookReader::onDetailsRead(Transaction* transaction, QSharedPointer<Q
             checkCompletion();
             return;
         }
+        if (!success && info.isCutByTheConnection()) {
+            // Cut by a broken connection (the server gone under the read): the card is read
+            // again when the book is opened after the next sign-in; nothing failed for the user.
+            // Before, each card of the window was told as "Failed to load contact".
+            KLOG_INFO(logger(), "The read of card {{uid: {}}} was cut; it is read at the next open", record->uid());
+            checkCompletion();
+            return;
+        }
         if (!success) {
             Q_EMIT error(NotificationError(tr("Failed to load contact"), record->toQString(), info));
             checkCompletion();
