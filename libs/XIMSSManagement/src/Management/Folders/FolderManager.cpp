@@ -318,6 +318,11 @@ void FolderManager::onMailboxAclList(
     bool success, const QString& folderName, const ACLData& acl, const TransactionErrorInfo& info)
 {
     QMutexLocker locker(&m_lock);
+    if (!success && info.isCutByTheConnection()) {
+        // The access list is read again with the folders after the next sign-in.
+        KLOG_TRANSACTION_FAILURE(defaultLog(), info);
+        return;
+    }
     if (!success) {
         emitRequestError(
             tr("Failed to read %1 acl rights").arg(objectTypeByFolderClass(folderClass())), folderName, info);

@@ -384,10 +384,11 @@ void FolderReader::onTransactionError(Transaction* transaction)
     if (transaction->isSuccess()) {
         return;
     }
-    if (transaction->isCanceled()) {
+    if (TransactionErrorInfo(transaction).isCutByTheConnection()) {
         // Stopped by this client itself (the account going off line or quitting, a request
-        // withdrawn): nothing failed on the server, and the user is not told. The next open
-        // starts the folder again from its stored counters.
+        // withdrawn) or cut by the connection (the server gone under it): nothing failed on
+        // the server, and the user is not told. The next open, after the next sign-in, starts
+        // the folder again from its stored counters. Before, a cut one was told as a failure.
         QMutexLocker locker(&m_mutex);
         KLOG_INFO(logger(), "Transaction '{}' was stopped for Mailbox '{}' ({})", transaction->outMessageName(),
             folder()->fullName(), printableFolderClass());
