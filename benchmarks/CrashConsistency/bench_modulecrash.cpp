@@ -9,12 +9,14 @@
 //
 // The modules after the scale ("contacts", "mail rules", "storage", "calendar", "tasks") choose the
 // scenarios whose names begin with one of them, so that long runs can go side by side in separate
-// processes; without, every scenario runs.
+// processes; a whole scenario name chooses that one; without, every scenario runs.
 // scale 1: per module (contacts, mail rules, storage, calendar, tasks), 10 rounds of contacts, mail rules and calendar
 // replayed with no kill (every notice counts there too), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
 // 1 s (contacts: save, removal; mail rules and storage: rename, removal; calendar: publish, cancel; tasks:
-// publish, decline), and for tasks 10 whose offline storing is killed first; 0.1 for a try. Run
+// publish, decline), for tasks 10 whose offline storing is killed first, and per module 10 whose
+// server, a program of its own, is killed (SIGKILL) 4 times under one client run and started
+// again on its port and kept state; 0.1 for a try. Run
 // it under cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
 
 #include "../../tests/Forms/Tasks/Crash/TaskCrashHarness.h"
@@ -61,7 +63,7 @@ int main(int argc, char** argv)
     }
     const auto chosen = [&modules](const QString& scenario) {
         return modules.isEmpty() || std::any_of(modules.cbegin(), modules.cend(), [&scenario](const QString& module) {
-            return scenario.startsWith(module + QLatin1Char(','));
+            return scenario == module || scenario.startsWith(module + QLatin1Char(','));
         });
     };
     const auto rounds = [scale](int full) { return std::max(1, int(full * scale + 0.5)); };
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
         bool newSessions;
         QString delayedTag;
         int queueKill = 0;
+        int serverKills = 0;
     };
     const QVector<Scenario> scenarios {
         { QStringLiteral("contacts, no kill"), contactRound, rounds(10), 0, false, QString() },
@@ -130,6 +133,12 @@ int main(int argc, char** argv)
         { QStringLiteral("tasks, decline answered 3 s late, killed after 1 s"), taskRound, rounds(10), 0, false,
             QStringLiteral("calendarDecline") },
         { QStringLiteral("tasks, storing killed at 37, then 4 kills"), taskRound, rounds(10), 4, false, QString(), 37 },
+        // The server itself killed (SIGKILL) under one client run and started again on its kept state.
+        { QStringLiteral("contacts, server program killed"), contactRound, rounds(10), 0, false, QString(), 0, 4 },
+        { QStringLiteral("mail rules, server program killed"), ruleRound, rounds(10), 0, false, QString(), 0, 4 },
+        { QStringLiteral("storage, server program killed"), storageRound, rounds(10), 0, false, QString(), 0, 4 },
+        { QStringLiteral("calendar, server program killed"), calendarRound, rounds(10), 0, false, QString(), 0, 4 },
+        { QStringLiteral("tasks, server program killed"), taskRound, rounds(10), 0, false, QString(), 0, 4 },
     };
     bool clean = true;
     quint32 seed = 1;
@@ -149,6 +158,7 @@ int main(int argc, char** argv)
             how.newSessions = scenario.newSessions;
             how.delayedTag = scenario.delayedTag;
             how.queueKill = scenario.queueKill;
+            how.serverKills = scenario.serverKills;
             QElapsedTimer timer;
             timer.start();
             const CrashTest::Tally tally = scenario.round(how);

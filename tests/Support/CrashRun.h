@@ -1,10 +1,13 @@
 #pragma once
 
 // The test side of the crash-consistency tests that run a headless driver (CrashDriver.h) in
-// child processes: a run with its report, started, killed at a random moment and awaited, and
-// a restart of the loopback server (every session ends, the synchronisation IDs it gave go).
+// child processes: a run with its report, started, killed at a random moment and awaited, a
+// restart of the loopback server in this process (every session ends, the synchronisation IDs
+// it gave go), and the loopback server as a program of its own killed (SIGKILL) under a replay
+// and started again on its port and kept state (ServerProgram.h).
 
 #include "ScaledTimeouts.h"
+#include "ServerProgram.h"
 
 #include <XimssTestServer/Fault.h>
 #include <XimssTestServer/RecordedRequest.h>
@@ -272,7 +275,22 @@ struct Round
     /// Above 0: the offline queueing is killed first at this change, between its object and
     /// its journal row, then runs again (for a module whose driver queues what is left).
     int queueKill = 0;
+    /// Above 0: the replay goes to the server as a program of its own (serverProgram()),
+    /// which is killed (SIGKILL) this many times while one client run replays, each after 1..11
+    /// changes reached it, and started again on the same port and kept state; the client run
+    /// carries on (started again should it end) until it is done. No client kill then.
+    int serverKills = 0;
 };
+
+/// The loopback server's own program (XimssTestServer), where the test's build names it.
+inline QString serverProgram()
+{
+#ifdef XIMSS_TEST_SERVER_PROGRAM
+    return QStringLiteral(XIMSS_TEST_SERVER_PROGRAM);
+#else
+    return QString();
+#endif
+}
 
 /// A module's part of a round.
 struct Module
@@ -305,6 +323,60 @@ inline void collect(const Run& run, Tally& tally)
     const QStringList told = run.saidStarting(QStringLiteral("TOLD"));
     tally.notices += told.size();
     tally.problems << told << run.saidStarting(QStringLiteral("NOTICE"));
+}
+
+/// The replay of a round with Round::serverKills: the server program takes over from @p server,
+/// is killed and started again while one client run replays, and hands its kept state back to
+/// @p server, which the module's check then reads.
+inline void replayWithServerKills(XimssTest::XimssTestServer& server, const Module& module, const Round& how,
+    const QString& dir, int& runs, QRandomGenerator& random, Tally& tally)
+{
+    ServerProgram program(server, serverProgram(), dir);
+    if (serverProgram().isEmpty() || !program.takeOver()) {
+        tally.problems << QStringLiteral("no server program: ") + program.error();
+        ++tally.hangs;
+        return;
+    }
+    auto replay = start(module.driver, dir, program.port(), QStringLiteral("replay"), ++runs);
+    const auto done = [&replay]() { return replay->said(QStringLiteral("DONE")); };
+    for (int kill = 0; kill < how.serverKills && !done(); ++kill) {
+        const int until = program.requestsOf(module.changeTags) + int(random.bounded(1, 12));
+        if (!MaerluneTest::waitFor([&]() { return program.requestsOf(module.changeTags) >= until || done(); }, 60000)) {
+            tally.problems << QStringLiteral("a replay sent nothing for a minute");
+        }
+        if (done()) {
+            break;
+        }
+        if (!program.killAndStart()) {
+            tally.problems << program.error();
+            ++tally.hangs;
+            break;
+        }
+        ++tally.kills;
+    }
+    // The run carries on against the restarted server; one that ended without being done (it
+    // gave up on the connection) is started again, as a user would.
+    for (int again = 0; !done() && again < 3; ++again) {
+        if (MaerluneTest::waitFor([&]() { return done() || replay->process.state() == QProcess::NotRunning; }, 120000)
+            && !done()) {
+            collect(*replay, tally);
+            tally.problems << QStringLiteral("a replay ended without being done after the server's kill");
+            replay = start(module.driver, dir, program.port(), QStringLiteral("replay"), ++runs);
+        }
+    }
+    if (!done() || !replay->ended(30000)) {
+        ++tally.hangs;
+        const QStringList left = replay->saidStarting(QStringLiteral("LEFT"));
+        tally.problems
+            << QStringLiteral("the replay did not end after the server's kills (%1)").arg(left.value(left.size() - 1));
+        replay->process.kill();
+        replay->ended(10000);
+    }
+    collect(*replay, tally);
+    if (!program.handBack()) {
+        tally.problems << QStringLiteral("the server program's state not taken back: ") + program.error();
+        ++tally.hangs;
+    }
 }
 
 /// One round: the server seeded, the driver's sync and offline queueing, then replays killed
@@ -347,6 +419,17 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
         tally.problems << QStringLiteral("queued offline, but the server changed");
     }
 
+    QRandomGenerator random(how.seed);
+    if (how.serverKills > 0) {
+        replayWithServerKills(server, module, how, dir.path(), runs, random, tally);
+        module.verify(dir.path(), tally);
+        if (!tally.clean()) {
+            dir.setAutoRemove(false);
+            tally.problems << QStringLiteral("the client's folder is kept: ") + dir.path();
+        }
+        return tally;
+    }
+
     int changes = 0;
     const auto connection = QObject::connect(&server, &XimssTest::XimssTestServer::requestReceived,
         [&changes, &module](const XimssTest::RecordedRequest& request) {
@@ -354,7 +437,6 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
                 changes += module.changeTags.contains(element.name()) ? 1 : 0;
             }
         });
-    QRandomGenerator random(how.seed);
     if (!how.afterTag.isEmpty()) {
         server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(how.delayedTag).always());
         auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
@@ -451,16 +533,24 @@ inline void addRoundRows(
     QTest::addColumn<QString>("delayedTag");
     QTest::addColumn<QString>("afterTag");
     QTest::addColumn<int>("queueKill");
-    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString() << QString() << 0;
-    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString() << QString() << 0;
+    QTest::addColumn<int>("serverKills");
+    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString() << QString() << 0 << 0;
+    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString() << QString() << 0 << 0;
     for (int i = 0; i < delayedTags.size(); ++i) {
         QTest::newRow(qPrintable(delayedNames.value(i) + QStringLiteral(" answered after the kill")))
-            << quint32(5 + i) << 0 << false << delayedTags.at(i) << QString() << 0;
+            << quint32(5 + i) << 0 << false << delayedTags.at(i) << QString() << 0 << 0;
     }
     for (int i = 0; i < afterRows.size(); ++i) {
         QTest::newRow(qPrintable(afterRows.at(i).name))
-            << quint32(11 + i) << 0 << false << afterRows.at(i).delayedTag << afterRows.at(i).afterTag << 0;
+            << quint32(11 + i) << 0 << false << afterRows.at(i).delayedTag << afterRows.at(i).afterTag << 0 << 0;
     }
+}
+
+/// The row of addRoundRows()'s columns whose replay goes to the server as a program of its own,
+/// killed (SIGKILL) three times under it and started again on its port and kept state.
+inline void addServerKillRow()
+{
+    QTest::newRow("server program killed 3 times") << quint32(23) << 0 << false << QString() << QString() << 0 << 3;
 }
 
 /// The Round of the current row of addRoundRows().
@@ -472,7 +562,9 @@ inline Round currentRound()
     QFETCH(QString, delayedTag);
     QFETCH(QString, afterTag);
     QFETCH(int, queueKill);
+    QFETCH(int, serverKills);
     Round how;
+    how.serverKills = serverKills;
     how.queueKill = queueKill;
     how.seed = seed;
     how.kills = kills;

@@ -12,6 +12,7 @@ maerlune_core_library(XIMSSFolders
         Folders/IFolderManager.h Folders/IAccessNoticeSender.h
         Folders/FolderRequests.h Folders/FolderRequests.cpp
         Folders/FolderItemRequests.h
+        Folders/ReaderGate.h Folders/ReaderGate.cpp
         Folders/FolderReaderInterface.h Folders/FolderReaderInterface.cpp
         Folders/FolderReader.h Folders/FolderReader.cpp
         Folders/MailboxCommand.h Folders/MailboxCommand.cpp

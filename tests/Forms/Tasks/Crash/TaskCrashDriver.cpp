@@ -15,7 +15,9 @@
 //       left to run and the lists are read
 //
 // Lines go to the file of --report, one write each: "LEFT <queued actions>" every 100 ms,
-// "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "TOLD
+// "WAITS <uuid>" for an action that failed on the way and waits to run again (a broken
+// connection: the bridge runs it again after the next sync), "FAILED <uuid>" for each action
+// still failed when the replay is done, "NOTICE <text>" for a set-up fault, "TOLD
 // <title>" for a notice of the task module to the user, "EXITED" when the program has ended.
 
 #include "../../../Support/CrashDriver.h"
@@ -305,12 +307,15 @@ private:
         for (const QString& uuid : failed) {
             if (!m_reportedFailures.contains(uuid)) {
                 m_reportedFailures.insert(uuid);
-                say(QStringLiteral("FAILED ") + uuid);
+                say(QStringLiteral("WAITS ") + uuid);
             }
         }
         const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished() && queued.isEmpty()
             && storedRows() == failed.size();
         if (m_settling.settled(idle)) {
+            for (const QString& uuid : failed) {
+                say(QStringLiteral("FAILED ") + uuid);
+            }
             finish(QStringLiteral("DONE"));
         }
     }

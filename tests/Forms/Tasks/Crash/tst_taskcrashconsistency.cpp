@@ -25,10 +25,10 @@ private Q_SLOTS:
     {
         CrashTest::addRoundRows({ QStringLiteral("calendarPublish"), QStringLiteral("calendarDecline") },
             { QStringLiteral("publish"), QStringLiteral("decline") });
-        QTest::newRow("session restored, 10 kills") << quint32(29) << 10 << false << QString() << QString() << 0;
+        QTest::newRow("session restored, 10 kills") << quint32(29) << 10 << false << QString() << QString() << 0 << 0;
         QTest::newRow("storing killed at 37, then 4 kills")
-            << quint32(11) << 4 << false << QString() << QString() << 37;
-        QTest::newRow("new sessions, 8 kills") << quint32(5) << 8 << true << QString() << QString() << 0;
+            << quint32(11) << 4 << false << QString() << QString() << 37 << 0;
+        QTest::newRow("new sessions, 8 kills") << quint32(5) << 8 << true << QString() << QString() << 0 << 0;
     }
     void aKilledClientLosesNoActionAndAppliesNoneTwice()
     {

@@ -24,6 +24,7 @@ private Q_SLOTS:
     {
         CrashTest::addRoundRows({ QStringLiteral("ruleRename"), QStringLiteral("ruleRemove") },
             { QStringLiteral("rename"), QStringLiteral("removal") });
+        CrashTest::addServerKillRow();
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {

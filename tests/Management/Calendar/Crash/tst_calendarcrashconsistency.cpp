@@ -22,6 +22,7 @@ private Q_SLOTS:
     {
         CrashTest::addRoundRows({ QStringLiteral("calendarPublish"), QStringLiteral("calendarCancel") },
             { QStringLiteral("publish"), QStringLiteral("cancel") });
+        CrashTest::addServerKillRow();
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {

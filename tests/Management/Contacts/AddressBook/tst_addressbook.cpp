@@ -33,6 +33,7 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
@@ -40,6 +41,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -490,9 +493,53 @@ private Q_SLOTS:
         client->book->autoRemoveMailbox(reader->folder());
         // Told after the removal, as from the agent's thread: queued behind the deleteLater().
         Q_EMIT reader->readFinished();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!reader);
+        // The end of the read's sync may still run on the worker: the reader goes after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!reader, 10000);
         QCoreApplication::processEvents();
+        QCOMPARE(client->reader(), nullptr);
+    }
+
+    // A book's folder that goes while the end of its sync runs on the agent's worker: the
+    // reader leaves the book at once and is freed once that end is done, never under it (it
+    // was freed on the book's thread while the completion still ran in it).
+    void aReaderRemovedWhileItsSyncEndsOnTheWorkerGoesOnceTheEndIsDone()
+    {
+        auto client = run();
+        QVERIFY(client->book);
+        QVERIFY(client->signInAndRead());
+        QPointer<AddressBookReader> reader = client->reader();
+        QVERIFY(reader);
+        const auto folder = reader->folder();
+        QSemaphore inside;
+        QSemaphore removed;
+        std::atomic<bool> held { false };
+        std::atomic<bool> onWorker { false };
+        std::atomic<bool> letGo { false };
+        // The next end of a sync waits inside its completion until the folder was removed.
+        connect(
+            reader.data(), &FolderReader::syncFinished, reader.data(),
+            [&]() {
+                if (held.exchange(true)) {
+                    return;
+                }
+                onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+                inside.release();
+                letGo = removed.tryAcquire(1, MaerluneTest::scaledTimeout(20000));
+            },
+            Qt::DirectConnection);
+        QVERIFY(QMetaObject::invokeMethod(reader.data(), "folderSync"));
+        QVERIFY(MaerluneTest::waitFor([&]() { return inside.available() > 0; }, 10000));
+        QVERIFY(onWorker);
+
+        client->book->autoRemoveMailbox(folder);
+        QCOMPARE(client->reader(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool keptWhileItsEndRuns = !reader.isNull();
+        removed.release();
+        QVERIFY(keptWhileItsEndRuns);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader, 10000);
+        QVERIFY(letGo);
+        // Nothing of the reader runs any more: a later sync of the folder finds no reader.
         QCOMPARE(client->reader(), nullptr);
     }
 

@@ -21,6 +21,7 @@ private Q_SLOTS:
     {
         CrashTest::addRoundRows({ QStringLiteral("contactAppend"), QStringLiteral("messageRemove") },
             { QStringLiteral("save"), QStringLiteral("removal") });
+        CrashTest::addServerKillRow();
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {

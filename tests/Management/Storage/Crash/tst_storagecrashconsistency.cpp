@@ -27,6 +27,7 @@ private Q_SLOTS:
             { QStringLiteral("rename"), QStringLiteral("removal") },
             { { QStringLiteral("copy booked, killed before its listing"), QStringLiteral("fileCopy"),
                 QStringLiteral("fileList") } });
+        CrashTest::addServerKillRow();
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {

@@ -69,6 +69,13 @@ public:
     /// Sessions are not kept: a restarted server has ended them all. False (with @p error)
     /// when the file cannot be read or written.
     bool useStateFile(const QString& path, QString* error = nullptr);
+    /// Writes the durable state (as useStateFile() keeps it) to @p path once, for a server
+    /// program started on it (--state); the state file in use, if any, stays the one in use.
+    bool saveState(const QString& path, QString* error = nullptr) const;
+    /// Replaces the durable state by the one kept in @p path (what a server program left
+    /// there), without keeping @p path in use; sessions stay as they are. False (with @p error,
+    /// the state unchanged) when the file cannot be read.
+    bool loadState(const QString& path, QString* error = nullptr);
     /// Registers (or replaces) the XIMSS behaviour of one request tag.
     void registerHandler(const QString& tag, const RequestHandler& handler, HandlerScope scope = HandlerScope::Session);
 
@@ -206,6 +213,8 @@ protected:
 
 private:
     bool startListening(quint16 port, const QSslCertificate& certificate, const QSslKey& key);
+    /// Under m_mutex: the durable state of @p path in place of the present one.
+    bool takeKeptState(const QString& path, QString* error);
     // Runs @p step on the server's thread and waits until it has run.
     void onServerThreadAndWait(const std::function<void()>& step);
     void wakePolls();

@@ -179,19 +179,46 @@ bool XimssTestServer::useStateFile(const QString& path, QString* error)
 {
     QMutexLocker locker(&m_mutex);
     if (QFile::exists(path)) {
-        // The skin files are files installed with the server, not state its clients change: those
-        // the fixtures gave win over the kept ones (so a kept demo shows a newer fixture's pages).
-        const auto installedSkinFiles = m_state.skinFiles;
-        if (!StateFile::load(path, m_state, error)) {
+        if (!takeKeptState(path, error)) {
             return false;
-        }
-        if (!installedSkinFiles.isEmpty()) {
-            m_state.skinFiles = installedSkinFiles;
         }
     } else if (!StateFile::save(m_state, path, error)) {
         return false;
     }
     m_state.stateFile = path;
+    return true;
+}
+
+bool XimssTestServer::saveState(const QString& path, QString* error) const
+{
+    QMutexLocker locker(&m_mutex);
+    return StateFile::save(m_state, path, error);
+}
+
+bool XimssTestServer::loadState(const QString& path, QString* error)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!takeKeptState(path, error)) {
+            return false;
+        }
+        m_state.persist();
+    }
+    wakePolls();
+    return true;
+}
+
+bool XimssTestServer::takeKeptState(const QString& path, QString* error)
+{
+    // The skin files are files installed with the server, not state its clients change: those
+    // the fixtures gave win over the kept ones (so a kept demo shows a newer fixture's pages).
+    const auto installedSkinFiles = m_state.skinFiles;
+    if (!StateFile::load(path, m_state, error)) {
+        return false;
+    }
+    if (!installedSkinFiles.isEmpty()) {
+        m_state.skinFiles = installedSkinFiles;
+    }
     return true;
 }
 

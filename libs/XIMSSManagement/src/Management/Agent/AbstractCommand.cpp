@@ -235,9 +235,9 @@ void AbstractCommand::emitFailure(const TransactionErrorInfo& info)
     });
 }
 
-bool AbstractCommand::tellsOfFailure(const TransactionErrorInfo&) const
+bool AbstractCommand::tellsOfFailure(const TransactionErrorInfo& info) const
 {
-    return true;
+    return !(isLeftForReplay(info) && info.isCutByTheConnection());
 }
 
 bool AbstractCommand::isLeftForReplay(const TransactionErrorInfo& info) const

@@ -136,9 +136,12 @@ protected:
     /// object's rows in this transaction gives the number of the others in @p othersLeft, and
     /// the journal is not counted again.
     bool recordSuccessWith(const std::function<bool()>& whenLast, std::optional<qint64> othersLeft = std::nullopt);
-    /// Whether emitFailure() tells the user of the failure @p info through error(): true here.
-    /// A command whose failed change its module's replay still carries out keeps quiet about it
-    /// (see isLeftForReplay()): the user hears only of a change that will not be made.
+    /// Whether emitFailure() tells the user of the failure @p info through error(): not for a
+    /// journalled change that the connection cut (see isLeftForReplay() and
+    /// TransactionErrorInfo::isCutByTheConnection(): a server gone under it), which the replay
+    /// still carries out and is logged only; the user hears only of a change that will not be
+    /// made. Before, only mail's commands kept quiet, and a server gone under a replay of
+    /// contacts, events, tasks, rules or files told of each change it then made.
     virtual bool tellsOfFailure(const TransactionErrorInfo& info) const;
     /// Whether a failure with @p info leaves the change to the replay: the command has its
     /// journal row, and the error is a broken connection's (a row with it is sent again).

@@ -136,7 +136,9 @@ void ModulesHandler::checkIfFinished()
         failed = m_error;
         errorInfo = m_errorInfo;
     }
-    if (failed) {
+    // The modules are read at every sign-in: a read a broken connection cut (the server gone
+    // under it) is made again after the next one, and is no failure to tell. Before, it was told.
+    if (failed && !errorInfo.isCutByTheConnection()) {
         Q_EMIT error(NotificationError(tr("Failed to get modules"), errorInfo));
     }
     Q_EMIT finished();

@@ -74,7 +74,10 @@ CalendarReader::CalendarReader(
     connect(this, &FolderReader::browseFinished, this, &CalendarReader::checkCompletion);
 }
 
-CalendarReader::~CalendarReader() = default;
+CalendarReader::~CalendarReader()
+{
+    closeGate();
+}
 
 int CalendarReader::browseAhead() const
 {
@@ -203,7 +206,7 @@ void CalendarReader::savePackage()
                     event->keepDetailsText();
                 }
             },
-            this, [this](Transaction* transaction) { onDetailsRead(transaction); });
+            this, gated([this](Transaction* transaction) { onDetailsRead(transaction); }));
         m_pendingReads.append(read);
         {
             QMutexLocker queued(&m_readMutex);
@@ -262,6 +265,7 @@ void CalendarReader::storeReadEvents()
     QVector<std::pair<QSharedPointer<CalendarEvent>, QSharedPointer<CalendarEvent>>> localCopies;
     QVector<QSharedPointer<CalendarEvent>> serverEvents;
     Announcements announcements;
+    bool browseAgain = false;
     {
         QMutexLocker locker(&mutex());
         name = folder()->fullName();
@@ -280,6 +284,20 @@ void CalendarReader::storeReadEvents()
                     KLOG_INFO(logger(), "The read of an event of '{}' was stopped.", name);
                     continue;
                 }
+                if (info.isCutByTheConnection() && event->uid() > 0) {
+                    // Cut by a broken connection (the server gone under the read): the folder's
+                    // next open browses again from this event, which is then read. Before, the
+                    // user was told "Failed to load event" and the event stayed missing here,
+                    // its window counted as read.
+                    KLOG_INFO(logger(), "The read of event {} of '{}' was cut; it is read at the next open.",
+                        event->uid(), name);
+                    const auto mailbox = folder();
+                    if (mailbox->getUidNext() > event->uid()) {
+                        mailbox->setUidNext(event->uid());
+                        browseAgain = true;
+                    }
+                    continue;
+                }
                 announcements.append([this, event, info]() {
                     Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
                 });
@@ -293,6 +311,9 @@ void CalendarReader::storeReadEvents()
             } else {
                 serverEvents.append(event);
             }
+        }
+        if (browseAgain) {
+            updateFolderDB();
         }
     }
     EventTable events(m_database);
@@ -483,12 +504,11 @@ void CalendarReader::folderSync()
     if (!isConnected()) {
         return;
     }
-    agent()->startTransaction(new tran_FolderSync(
-        folder()->getFetchViewName(),
-        [this](QSharedPointer<InMsg_FolderReport> report) {
+    agent()->startTransaction(
+        new tran_FolderSync(folder()->getFetchViewName(), gated([this](QSharedPointer<InMsg_FolderReport> report) {
             onOwnThread(this, [this, report]() { syncDetails(report); });
-        },
-        this, [this](Transaction* transaction) { onSyncFinished(transaction); }));
+        }),
+            this, gated([this](Transaction* transaction) { onSyncFinished(transaction); })));
 }
 
 void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
@@ -676,10 +696,9 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
     }
     event->setObjectState(ObjectState::osWaitServer);
     m_browsedUids.append(event->uid());
-    agent()->startTransaction(new EventBrowse(
-        Transaction::Low, folder(), event,
-        [this](QSharedPointer<InMsg_FolderReport> report) { processEventFolderReport(report); }, this,
-        [this](Transaction* transaction) { onEventFolderBrowse(transaction); }));
+    agent()->startTransaction(new EventBrowse(Transaction::Low, folder(), event,
+        gated([this](QSharedPointer<InMsg_FolderReport> report) { processEventFolderReport(report); }), this,
+        gated([this](Transaction* transaction) { onEventFolderBrowse(transaction); })));
 }
 
 QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
@@ -759,25 +778,24 @@ void CalendarReader::confirmWaiting(std::function<void()> then)
     m_listedUids.clear();
     m_listedOrigUids.clear();
     // The reports and the end are taken on the reader's thread, in the order they came.
-    agent()->startTransaction(new tran_FolderBrowse(
-        Transaction::High, mailbox, 1, std::max(1, mailbox->getUidNextServer()), tran_FolderBrowse::ByUID,
-        [this](QSharedPointer<InMsg_FolderReport> report) {
-            const int uid = report->uid();
-            const int origUid = report->origUid();
-            onOwnThread(this, [this, uid, origUid]() {
-                QMutexLocker locker(&mutex());
-                m_listedUids.insert(uid);
-                m_listedOrigUids.insert(origUid);
-            });
-        },
-        this,
-        [this](Transaction* transaction) {
-            const bool success = transaction->isSuccess();
-            if (!success) {
-                onTransactionError(transaction);
-            }
-            onOwnThread(this, [this, success]() { finishConfirming(success); });
-        }));
+    agent()->startTransaction(
+        new tran_FolderBrowse(Transaction::High, mailbox, 1, std::max(1, mailbox->getUidNextServer()),
+            tran_FolderBrowse::ByUID, gated([this](QSharedPointer<InMsg_FolderReport> report) {
+                const int uid = report->uid();
+                const int origUid = report->origUid();
+                onOwnThread(this, [this, uid, origUid]() {
+                    QMutexLocker locker(&mutex());
+                    m_listedUids.insert(uid);
+                    m_listedOrigUids.insert(origUid);
+                });
+            }),
+            this, gated([this](Transaction* transaction) {
+                const bool success = transaction->isSuccess();
+                if (!success) {
+                    onTransactionError(transaction);
+                }
+                onOwnThread(this, [this, success]() { finishConfirming(success); });
+            })));
 }
 
 void CalendarReader::finishConfirming(bool listed)

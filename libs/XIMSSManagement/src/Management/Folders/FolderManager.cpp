@@ -318,6 +318,11 @@ void FolderManager::onMailboxAclList(
     bool success, const QString& folderName, const ACLData& acl, const TransactionErrorInfo& info)
 {
     QMutexLocker locker(&m_lock);
+    if (!success && info.isCutByTheConnection()) {
+        // The access list is read again with the folders after the next sign-in.
+        KLOG_TRANSACTION_FAILURE(defaultLog(), info);
+        return;
+    }
     if (!success) {
         emitRequestError(
             tr("Failed to read %1 acl rights").arg(objectTypeByFolderClass(folderClass())), folderName, info);
@@ -360,15 +365,21 @@ void FolderManager::onInternalTransactionFinished(const ReadResult& result)
         Q_EMIT finishedReadingMailboxes();
     }
     const QString type = objectTypeByFolderClass(folderClass());
+    // Both reads are made at every sign-in: one a broken connection cut (the server gone
+    // under it) is logged only, and made again after the next. Before, it was told.
+    const bool cut = !result.success && result.info.isCutByTheConnection();
+    if (cut) {
+        KLOG_TRANSACTION_FAILURE(defaultLog(), result.info);
+    }
     if (result.kind == ReadResult::List) {
-        if (!result.success) {
+        if (!result.success && !cut) {
             emitRequestError(tr("Failed to get %1 list").arg(type), QString(), result.info);
         }
         return;
     }
     if (result.success) {
         requestAccountRights(result.users);
-    } else {
+    } else if (!cut) {
         emitRequestError(tr("Failed to read %1 subscriptions").arg(type), QString(), result.info);
     }
 }
@@ -619,9 +630,10 @@ void FolderManager::autoRemoveMailbox(QSharedPointer<Mailbox> folder)
             QMutexLocker readers(&m_readersLock);
             reader = m_readers.take(name);
         }
-        // Out of the map first: a lookup on any thread no longer finds it when it goes.
+        // Out of the map first: a lookup on any thread no longer finds it when it goes. It
+        // goes once no completion of its requests runs in it on the worker.
         if (reader) {
-            reader->deleteLater();
+            reader->retire();
         }
         Q_EMIT mailboxRemoved(mailbox);
         Q_EMIT mailboxRemoved(name);

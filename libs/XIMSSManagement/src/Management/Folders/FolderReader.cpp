@@ -70,7 +70,7 @@ void FolderReader::sendOpen(bool reopen)
     const auto mailbox = folder();
     const QString name = mailbox->fullName();
     const QString view = Mailbox::fetchViewName(name);
-    auto finish = [this](Transaction* transaction) { onFolderOpen(transaction); };
+    auto finish = gated([this](Transaction* transaction) { onFolderOpen(transaction); });
     Transaction* transaction = reopen
         ? static_cast<Transaction*>(new tran_FolderReopen(name, view, folderClass(), this, finish))
         : static_cast<Transaction*>(new tran_FolderOpen(name, view, folderClass(), this, finish));
@@ -196,12 +196,12 @@ void FolderReader::sendBrowse(bool byIndex, int from, int till)
     const QString name = mailbox->fullName();
     const int walk = m_walk;
     ++m_windowsInFlight;
-    const auto onReport = [this](QSharedPointer<InMsg_FolderReport> report) { this->onReport(report); };
+    const auto onReport = gated([this](QSharedPointer<InMsg_FolderReport> report) { this->onReport(report); });
     if (!byIndex) {
         KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with UIDs [{}, {}]", name, printableFolderClass(), from, till);
         agent()->startTransaction(
             new tran_FolderBrowse(Transaction::Normal, mailbox, from, till, tran_FolderBrowse::ByUID, onReport, this,
-                [this, walk](Transaction* transaction) { onFolderBrowseByUid(transaction, walk); }));
+                gated([this, walk](Transaction* transaction) { onFolderBrowseByUid(transaction, walk); })));
         return;
     }
     KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with Indexes [{}, {}]", name, printableFolderClass(), from, till);
@@ -210,7 +210,7 @@ void FolderReader::sendBrowse(bool byIndex, int from, int till)
     // ran dry, and the look-ahead would be lost.
     const auto priority = browseAhead() > 0 ? Transaction::Normal : Transaction::Low;
     agent()->startTransaction(new tran_FolderBrowse(priority, mailbox, from, till, tran_FolderBrowse::ByIndex, onReport,
-        this, [this, walk](Transaction* transaction) { onFolderBrowseByIndex(transaction, walk); }));
+        this, gated([this, walk](Transaction* transaction) { onFolderBrowseByIndex(transaction, walk); })));
 }
 
 void FolderReader::onReport(QSharedPointer<InMsg_FolderReport> report)
@@ -333,9 +333,9 @@ void FolderReader::countRemovedAhead(int uid)
 void FolderReader::folderSync()
 {
     QMutexLocker locker(&m_mutex);
-    agent()->startTransaction(new tran_FolderSync(
-        folder()->getFetchViewName(), [this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }, this,
-        [this](Transaction* transaction) { onFolderSyncFinished(transaction); }));
+    agent()->startTransaction(new tran_FolderSync(folder()->getFetchViewName(),
+        gated([this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }), this,
+        gated([this](Transaction* transaction) { onFolderSyncFinished(transaction); })));
 }
 
 void FolderReader::onFolderSyncFinished(Transaction* transaction)
@@ -361,7 +361,7 @@ void FolderReader::close()
         return;
     }
     agent()->startTransaction(
-        new tran_FolderClose(mailbox, this, [this](Transaction* transaction) { onFolderClose(transaction); }));
+        new tran_FolderClose(mailbox, this, gated([this](Transaction* transaction) { onFolderClose(transaction); })));
 }
 
 void FolderReader::onFolderClose(Transaction* transaction)
@@ -384,10 +384,11 @@ void FolderReader::onTransactionError(Transaction* transaction)
     if (transaction->isSuccess()) {
         return;
     }
-    if (transaction->isCanceled()) {
+    if (TransactionErrorInfo(transaction).isCutByTheConnection()) {
         // Stopped by this client itself (the account going off line or quitting, a request
-        // withdrawn): nothing failed on the server, and the user is not told. The next open
-        // starts the folder again from its stored counters.
+        // withdrawn) or cut by the connection (the server gone under it): nothing failed on
+        // the server, and the user is not told. The next open, after the next sign-in, starts
+        // the folder again from its stored counters. Before, a cut one was told as a failure.
         QMutexLocker locker(&m_mutex);
         KLOG_INFO(logger(), "Transaction '{}' was stopped for Mailbox '{}' ({})", transaction->outMessageName(),
             folder()->fullName(), printableFolderClass());

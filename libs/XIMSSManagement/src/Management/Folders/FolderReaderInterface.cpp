@@ -12,10 +12,24 @@ FolderReaderInterface::FolderReaderInterface(
     , m_agent(agent)
     , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(agent ? agent->peer() : QString()))
     , m_folder(std::move(folder))
+    , m_gate(std::make_shared<ReaderGate>(this))
 {
 }
 
-FolderReaderInterface::~FolderReaderInterface() = default;
+FolderReaderInterface::~FolderReaderInterface()
+{
+    closeGate();
+}
+
+void FolderReaderInterface::retire()
+{
+    m_gate->retire();
+}
+
+void FolderReaderInterface::closeGate()
+{
+    m_gate->close();
+}
 
 void FolderReaderInterface::changeFolderState(Mailbox::State state)
 {

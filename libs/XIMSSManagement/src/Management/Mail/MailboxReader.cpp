@@ -62,7 +62,10 @@ MailboxReader::MailboxReader(XIMSSAgent* agent, const QSqlDatabase& database, QS
     connect(this, &FolderReader::folderOpened, this, &MailboxReader::downloadDetails);
 }
 
-MailboxReader::~MailboxReader() = default;
+MailboxReader::~MailboxReader()
+{
+    closeGate();
+}
 
 void MailboxReader::emitDbError(const QSqlError& sqlError)
 {
@@ -342,10 +345,9 @@ void MailboxReader::fetchHeadersFor(QSharedPointer<EMail> email)
     }
     email->setObjectState(ObjectState::osWaitServer);
     m_headersInFlight.append(email->uid());
-    agent()->startTransaction(new tran_FolderBrowseByItem<EMail>(
-        Transaction::Low, folder(), email,
-        [this](QSharedPointer<InMsg_FolderReport> report) { processMailFolderReport(report); }, this,
-        [this](Transaction* transaction) { onMailFolderBrowse(transaction); }));
+    agent()->startTransaction(new tran_FolderBrowseByItem<EMail>(Transaction::Low, folder(), email,
+        gated([this](QSharedPointer<InMsg_FolderReport> report) { processMailFolderReport(report); }), this,
+        gated([this](Transaction* transaction) { onMailFolderBrowse(transaction); })));
 }
 
 void MailboxReader::processMailFolderReport(QSharedPointer<InMsg_FolderReport> report)
@@ -409,10 +411,10 @@ void MailboxReader::fetchDetailsFor(QSharedPointer<EMail> email)
         return;
     }
     m_detailsInFlight.append(uid);
-    agent()->startTransaction(new tran_FolderRead<EMail>(
-        folder()->getFetchViewName(), email, static_cast<int>(email->size()),
-        [this, email](QSharedPointer<InMsg_FolderMessage> message) { updateEmailDetails(email, message); }, this,
-        [this](Transaction* transaction) { onDetailsRead(transaction); }));
+    agent()->startTransaction(
+        new tran_FolderRead<EMail>(folder()->getFetchViewName(), email, static_cast<int>(email->size()),
+            gated([this, email](QSharedPointer<InMsg_FolderMessage> message) { updateEmailDetails(email, message); }),
+            this, gated([this](Transaction* transaction) { onDetailsRead(transaction); })));
 }
 
 void MailboxReader::updateEmailDetails(QSharedPointer<EMail> email, QSharedPointer<InMsg_FolderMessage> message)

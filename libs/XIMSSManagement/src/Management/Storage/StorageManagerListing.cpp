@@ -320,9 +320,10 @@ void StorageManager::applyFinished(const FinishedRequest& finished)
             KLOG_WARNING(defaultLog(), "Reading attributes failed: {}", finished.failure.toQString());
             return;
         }
-        if (finished.code != 599 && finished.code != 510) {
-            // A listing that a reconnection stopped or cut is made again: info, not a failure.
-            KLOG_TRANSACTION_FAILURE(defaultLog(), finished.failure);
+        // A listing that a reconnection stopped or cut (the server gone under it) is made again:
+        // logged only, not told as a failure (before, a broken connection's was told).
+        KLOG_TRANSACTION_FAILURE(defaultLog(), finished.failure);
+        if (finished.code != 599 && finished.code != 510 && !finished.failure.isCutByTheConnection()) {
             emitError(finished.notification);
         }
         return;
@@ -526,7 +527,11 @@ void StorageManager::onFileDirInfo(bool success, const std::optional<StorageInfo
         afterUnlock([this]() { Q_EMIT quotaUpdated(); });
         return;
     }
-    emitError(notification);
-    // Stopped by a reconnection or cut by a disconnection: info; the quota is asked again.
+    // Stopped by a reconnection or cut by a disconnection (the server gone under it): logged
+    // only, the quota is asked again after the next sign-in. Before, the user was told "Failed
+    // to read storage info" of a look-up nobody had asked for.
+    if (!failure.isCutByTheConnection()) {
+        emitError(notification);
+    }
     KLOG_TRANSACTION_FAILURE(defaultLog(), failure);
 }

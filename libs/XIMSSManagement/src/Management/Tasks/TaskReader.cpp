@@ -23,6 +23,11 @@ TaskReader::TaskReader(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<
     setViewFields({ QStringLiteral("UID"), QStringLiteral("ORIGUID") });
 }
 
+TaskReader::~TaskReader()
+{
+    closeGate();
+}
+
 QSqlDatabase TaskReader::threadConnection(const QSqlDatabase& database)
 {
     const QString name

@@ -33,6 +33,7 @@ public:
     TaskReader(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::Mailbox> mailbox,
         const QString& clientId, const QString& folderClass, const QString& tableName, QSqlDatabase database,
         QObject* parent);
+    ~TaskReader() override;
 
     QString folderClass() const override { return QStringLiteral("IPF.Task"); }
 

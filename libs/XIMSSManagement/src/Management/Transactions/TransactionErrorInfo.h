@@ -71,6 +71,16 @@ public:
     /// Stopped, ended by a disconnection or by the end of its session: an end the program made
     /// itself, which logs tell at info level rather than as a failure.
     bool isEndedByTheProgram() const { return isStopped() || isDisconnected() || isCutBySessionEnd(); }
+    /// How the text of a request whose package the network failed begins (code 404): "Network
+    /// error(<reply error>): <its text>".
+    static QString networkErrorPrefix() { return QStringLiteral("Network error("); }
+    /// Ended by the program or by the network under it (the server gone, the connection cut):
+    /// never the server's own answer, a 404 "not found" among them. What such a request did or
+    /// would have done is read or sent again once the connection is back.
+    bool isCutByTheConnection() const
+    {
+        return isEndedByTheProgram() || (m_responseCode == 404 && m_responseText.startsWith(networkErrorPrefix()));
+    }
     /// Writes toQString() through Qt's message routing, for owners that report there: at info
     /// for an end the program made itself, else as a critical.
     void logThroughQt() const;

@@ -65,8 +65,9 @@ QString displayName(const Transaction* transaction)
 QString networkErrorText(const XIMSSHttpPackage* reply)
 {
     // The error string of a reply names its URL, and with it the session id.
-    return QStringLiteral("Network error(%1): %2")
-        .arg(QString::number(int(reply->error())), LogMasking::maskSessionIds(reply->errorString()));
+    return TransactionErrorInfo::networkErrorPrefix()
+        + QStringLiteral("%1): %2").arg(
+            QString::number(int(reply->error())), LogMasking::maskSessionIds(reply->errorString()));
 }
 
 } // namespace

@@ -47,7 +47,10 @@ AddressBookReader::AddressBookReader(
     connect(this, &FolderReader::browseFinished, this, &AddressBookReader::onFinishedRead);
 }
 
-AddressBookReader::~AddressBookReader() = default;
+AddressBookReader::~AddressBookReader()
+{
+    closeGate();
+}
 
 bool AddressBookReader::isConnected() const
 {
@@ -173,7 +176,7 @@ void AddressBookReader::savePackage()
                         *saveId = AddressBookSave::saveIdOf(Peer::cardOfMessage(message->rawXml(), group));
                     }
                 },
-                this, [this, saveId](Transaction* transaction) { onDetailsRead(transaction, saveId); });
+                this, gated([this, saveId](Transaction* transaction) { onDetailsRead(transaction, saveId); }));
             m_pendingReads.append(read);
             agent()->startTransaction(read);
         }
@@ -212,6 +215,14 @@ void AddressBookReader::onDetailsRead(Transaction* transaction, QSharedPointer<Q
             if (inStep && remove(stored)) {
                 setFilesCount(qMax(0, filesCount() - 1));
             }
+            checkCompletion();
+            return;
+        }
+        if (!success && info.isCutByTheConnection()) {
+            // Cut by a broken connection (the server gone under the read): the card is read
+            // again when the book is opened after the next sign-in; nothing failed for the user.
+            // Before, each card of the window was told as "Failed to load contact".
+            KLOG_INFO(logger(), "The read of card {{uid: {}}} was cut; it is read at the next open", record->uid());
             checkCompletion();
             return;
         }
@@ -628,14 +639,14 @@ void AddressBookReader::fetchHeadersFor(QSharedPointer<UniquePeer> record)
     // starts meanwhile; whether the server reported the item is kept with the request.
     m_browsedUids.append(record->uid());
     const auto reported = QSharedPointer<QAtomicInt>::create(0);
-    agent()->startTransaction(new CardBrowse(
-        Transaction::Low, folder(), record,
-        [this, reported](QSharedPointer<InMsg_FolderReport> report) {
+    agent()->startTransaction(new CardBrowse(Transaction::Low, folder(), record,
+        gated([this, reported](QSharedPointer<InMsg_FolderReport> report) {
             reported->storeRelease(1);
             processPeerFolderReport(report);
-        },
-        this,
-        [this, reported](Transaction* transaction) { onPeerFolderBrowse(transaction, reported->loadAcquire() != 0); }));
+        }),
+        this, gated([this, reported](Transaction* transaction) {
+            onPeerFolderBrowse(transaction, reported->loadAcquire() != 0);
+        })));
 }
 
 void AddressBookReader::processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report)

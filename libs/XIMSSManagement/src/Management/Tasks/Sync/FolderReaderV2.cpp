@@ -46,7 +46,7 @@ void FolderReaderV2::sendOpen(bool reopen)
     const MailboxPtr mailbox = folder();
     const QString name = mailbox->fullName();
     const QString view = mailbox->getFetchViewName();
-    auto finish = [this](Transaction* transaction) { onFolderOpen(transaction); };
+    auto finish = gated([this](Transaction* transaction) { onFolderOpen(transaction); });
     Transaction* transaction = reopen
         ? static_cast<Transaction*>(new tran_FolderReopen(name, view, m_folderClass, m_viewFields, this, finish))
         : static_cast<Transaction*>(new tran_FolderOpen(name, view, m_folderClass, m_viewFields, this, finish));
@@ -92,19 +92,17 @@ void FolderReaderV2::doMailboxSync(bool continues)
     changeFolderState(Mailbox::Loading);
     const MailboxPtr mailbox = folder();
     const int round = m_round;
-    agent()->startTransaction(new tran_MailboxSync(
-        mailbox->getFetchViewName(), m_clientId, mailbox->syncId(),
-        [this, round](QSharedPointer<InMsg_MailboxSyncReport> report) {
+    agent()->startTransaction(new tran_MailboxSync(mailbox->getFetchViewName(), m_clientId, mailbox->syncId(),
+        gated([this, round](QSharedPointer<InMsg_MailboxSyncReport> report) {
             if (round == m_round) {
                 onMailboxSyncReport(report);
             }
-        },
-        this,
-        [this, round](Transaction* transaction) {
+        }),
+        this, gated([this, round](Transaction* transaction) {
             if (round == m_round) {
                 onMailboxSync(dynamic_cast<MailboxSyncTran*>(transaction));
             }
-        }));
+        })));
 }
 
 void FolderReaderV2::onMailboxSyncReport(QSharedPointer<InMsg_MailboxSyncReport> report)
@@ -164,19 +162,17 @@ void FolderReaderV2::startFetchingObjects()
     const int round = m_round;
     const QList<ObjectUid> objects = m_objectsToFetch;
     for (const ObjectUid& object : objects) {
-        agent()->startTransaction(new tran_FolderRead_2(
-            view, object.uid,
-            [this, object, round](FolderMessagePtr message) {
+        agent()->startTransaction(
+            new tran_FolderRead_2(view, object.uid, gated([this, object, round](FolderMessagePtr message) {
                 if (round == m_round) {
                     onFolderMessage(message, object);
                 }
-            },
-            this,
-            [this, object, round](Transaction* transaction) {
-                if (round == m_round) {
-                    onFolderRead(transaction, object);
-                }
-            }));
+            }),
+                this, gated([this, object, round](Transaction* transaction) {
+                    if (round == m_round) {
+                        onFolderRead(transaction, object);
+                    }
+                })));
     }
 }
 
@@ -318,10 +314,9 @@ void FolderReaderV2::processFolderReport(QSharedPointer<InMsg_FolderReport> repo
     if (!report || report->mode() != InMsg_FolderReport::notify) {
         return;
     }
-    agent()->startTransaction(new tran_FolderSync(
-        folder()->getFetchViewName(),
-        [this](QSharedPointer<InMsg_FolderReport> syncReport) { m_pendingReports.append(syncReport); }, this,
-        [this](Transaction* transaction) { onFolderSync(transaction); }));
+    agent()->startTransaction(new tran_FolderSync(folder()->getFetchViewName(),
+        gated([this](QSharedPointer<InMsg_FolderReport> syncReport) { m_pendingReports.append(syncReport); }), this,
+        gated([this](Transaction* transaction) { onFolderSync(transaction); })));
 }
 
 void FolderReaderV2::onFolderSync(Transaction* transaction)
@@ -358,7 +353,7 @@ void FolderReaderV2::onFolderSync(Transaction* transaction)
     for (const ObjectUid& update : qAsConst(updates)) {
         const qint32 origUid = update.origUid;
         agent()->startTransaction(new tran_FolderRead_2(view, update.uid,
-            [this, origUid](FolderMessagePtr message) { folderReportUpdate(message, origUid); }, this, {}));
+            gated([this, origUid](FolderMessagePtr message) { folderReportUpdate(message, origUid); }), this, {}));
     }
     for (const auto& report : qAsConst(reports)) {
         onFolderReport(report);
@@ -374,13 +369,13 @@ void FolderReaderV2::onFolderReport(QSharedPointer<InMsg_FolderReport> report)
     }
     const qint32 origUid = qint32(report->origUid());
     agent()->startTransaction(new tran_FolderRead_2(folder()->getFetchViewName(), int(report->uid()),
-        [this, mode, origUid](FolderMessagePtr message) {
+        gated([this, mode, origUid](FolderMessagePtr message) {
             if (mode == InMsg_FolderReport::added) {
                 folderReportAdd(message, origUid);
             } else if (mode == InMsg_FolderReport::updated || mode == InMsg_FolderReport::attrsUpdated) {
                 folderReportUpdate(message, origUid);
             }
-        },
+        }),
         this, {}));
 }
 
@@ -388,7 +383,7 @@ void FolderReaderV2::close()
 {
     changeFolderState(Mailbox::TryClose);
     agent()->startTransaction(
-        new tran_FolderClose(folder(), this, [this](Transaction* transaction) { onFolderClose(transaction); }));
+        new tran_FolderClose(folder(), this, gated([this](Transaction* transaction) { onFolderClose(transaction); })));
 }
 
 void FolderReaderV2::onFolderClose(Transaction* transaction)
