@@ -170,6 +170,7 @@ private Q_SLOTS:
     void missedCallIsMarkedSeenInItsRow();
     void callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit();
     void lostConnectionEndsTheCalls();
+    void aCallLogReadTheServerRefusesIsTold();
 };
 
 void tst_CallManager::connectingBindsWithTheCapabilitiesAndReadsTheCallLog()
@@ -555,4 +556,18 @@ void tst_CallManager::lostConnectionEndsTheCalls()
 }
 
 QTEST_GUILESS_MAIN(tst_CallManager)
+
+void tst_CallManager::aCallLogReadTheServerRefusesIsTold()
+{
+    // The server's own refusal of the call history's read is told. (A read that the network cut,
+    // the server gone under it, is only logged: it is made again with the next session; the
+    // contacts crash run's server kills caught it told as "Failed to read call history".)
+    m_server.scriptReply(QStringLiteral("balance"), XimssTest::ScriptedReply::error(5, "call log is locked"));
+    auto alice = bound(QStringLiteral("alice"));
+    QVERIFY(alice);
+    QTRY_COMPARE_WITH_TIMEOUT(alice->errors->count(), 1, 10000);
+    QCOMPARE(alice->errors->first().value(0).value<NotificationError>().header(),
+        QStringLiteral("Failed to read call history"));
+}
+
 #include "tst_callmanager.moc"

@@ -534,9 +534,11 @@ void CallManager::onBalanceLogFinished(
     const Finished& finished, int dataType, QList<QSharedPointer<CallHistoryEntry>> calls)
 {
     if (!finished.success) {
-        // A call log that a reconnection stopped or cut is read again with the next session.
+        // A call log that a reconnection stopped or the network cut (the server gone under it)
+        // is read again with the next session: only logged. The server's own refusal is told.
         finished.errorInfo.logThroughQt();
-        Q_EMIT error(NotificationError(tr("Failed to read call history"), QString(), finished.errorInfo));
+        if (!finished.errorInfo.isCutByTheConnection())
+            Q_EMIT error(NotificationError(tr("Failed to read call history"), QString(), finished.errorInfo));
         return;
     }
     if (finished.kind != Finished::CallLog || dataType != 9) {
