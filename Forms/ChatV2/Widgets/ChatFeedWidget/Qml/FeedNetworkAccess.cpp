@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,23 +20,27 @@ namespace FeedNetworkAccess {
 
 void Policy::setAccount(const Account& account)
 {
+    QMutexLocker lock(&m_mutex);
     m_account = account;
 }
 
 Account Policy::account() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_account;
 }
 
 bool Policy::isAccountAddress(const QUrl& url) const
 {
-    if (m_account.host.isEmpty()) {
+    // The QML engine's loader threads ask while the GUI thread may change the account.
+    const Account own = account();
+    if (own.host.isEmpty()) {
         return false;
     }
     const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
-    const int accountDefault = m_account.scheme == QLatin1String("https") ? 443 : 80;
-    return url.scheme() == m_account.scheme && url.host().compare(m_account.host, Qt::CaseInsensitive) == 0
-        && url.port(defaultPort) == (m_account.port > 0 ? m_account.port : accountDefault);
+    const int accountDefault = own.scheme == QLatin1String("https") ? 443 : 80;
+    return url.scheme() == own.scheme && url.host().compare(own.host, Qt::CaseInsensitive) == 0
+        && url.port(defaultPort) == (own.port > 0 ? own.port : accountDefault);
 }
 
 bool Policy::mayFetch(const QUrl& url) const

@@ -5,6 +5,7 @@
 // over http or https, never on this machine or its private networks, and at most MaxReplyBytes.
 // Everything else is refused. Addresses that carry the session id never reach a log.
 
+#include <QMutex>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QSharedPointer>
 #include <QString>
@@ -26,6 +27,8 @@ struct Account
     int port = -1;
 };
 
+/// Used by the GUI thread and by the QML engine's loader threads at once: the account is
+/// read and changed under a lock.
 class Policy
 {
 public:
@@ -38,6 +41,7 @@ public:
     bool mayFetch(const QUrl& url) const;
 
 private:
+    mutable QMutex m_mutex;
     Account m_account;
 };
 
