@@ -6,6 +6,8 @@
 // tests never meet: each daemon has its own runtime folder and socket under the test's
 // temporary folder.
 
+#include "../../Support/ScaledTimeouts.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -96,7 +98,7 @@ public:
         }
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 20000) {
+        while (clock.elapsed() < MaerluneTest::scaledTimeout(20000)) {
             if (QFile::exists(socketPath()) && run({ QStringLiteral("pactl"), QStringLiteral("info") }, 5000)) {
                 return true;
             }
@@ -292,7 +294,9 @@ private:
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(command.first(), command.mid(1));
-        if (!process.waitForFinished(timeoutMs)) {
+        // The sound server answers late on a busy machine (a sanitizer run beside it): the
+        // time-out grows with the run's load.
+        if (!process.waitForFinished(MaerluneTest::scaledTimeout(timeoutMs))) {
             process.kill();
             process.waitForFinished(2000);
             return false;
