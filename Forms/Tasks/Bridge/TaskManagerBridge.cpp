@@ -128,7 +128,18 @@ TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* p
         Q_EMIT taskboxUpdated(name);
     });
     connect(m_manager, &Tasks::TaskManager::added, this, &TaskManagerBridge::add);
-    connect(m_manager, &Tasks::TaskManager::addedPackage, this, &TaskManagerBridge::addPackage);
+    connect(m_manager, &Tasks::TaskManager::addedPackage, this,
+        [this](const QString& mailbox, const QList<Tasks::Task>& tasks) {
+            // A list read again whole (after a new sign-in) brings the server's copy of a
+            // change that ran when the connection went in a package, not one by one: the
+            // change waiting for that copy is told here too. Before, it waited for good and
+            // every queued change behind it. The package read from the local store tells
+            // nobody: it is not the server's answer.
+            for (const Tasks::Task& task : tasks) {
+                runTaskAddedUpdateCallbacks(task);
+            }
+            addPackage(mailbox, tasks);
+        });
     connect(m_manager, &Tasks::TaskManager::removedByUid, this, &TaskManagerBridge::removeByUid);
     connect(m_manager, &Tasks::TaskManager::update, this, &TaskManagerBridge::update);
     connect(m_manager, &Tasks::TaskManager::removedByOrigUid, this, &TaskManagerBridge::removeByOrigUid);

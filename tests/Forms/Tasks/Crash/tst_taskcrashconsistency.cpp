@@ -4,10 +4,11 @@
 // against the loopback server, with its session restored or, after a server restart, a new
 // one; before that, while it stores them, between an action's change and its row; and the
 // deterministic case of a publish or a decline the server carried out while its answer was held
-// back 3 s and the client killed after 1 s. In the end the server holds every change exactly
-// once (no task lost, none doubled, none left behind in the list it left), bob has one reply per
-// answer, the client keeps what the server holds and no action row (TaskCrashHarness.h; the
-// long rounds are bench_modulecrash).
+// back 3 s and the client killed after 1 s; and the server's own program killed three times
+// under one replay and started again on its port and state. In the end the server holds every
+// change exactly once (no task lost, none doubled, none left behind in the list it left), bob
+// has one reply per answer, the client keeps what the server holds and no action row
+// (TaskCrashHarness.h; the long rounds are bench_modulecrash).
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
 #include "TaskCrashHarness.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
         QTest::newRow("storing killed at 37, then 4 kills")
             << quint32(11) << 4 << false << QString() << QString() << 37 << 0;
         QTest::newRow("new sessions, 8 kills") << quint32(5) << 8 << true << QString() << QString() << 0 << 0;
+        CrashTest::addServerKillRow();
     }
     void aKilledClientLosesNoActionAndAppliesNoneTwice()
     {
