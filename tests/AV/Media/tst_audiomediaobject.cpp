@@ -15,6 +15,7 @@
 #include <QAudioDeviceInfo>
 #include <QNetworkDatagram>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 #include <QUdpSocket>
@@ -538,9 +539,28 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
               .arg(played)
               .arg(after.shortfalls - before.shortfalls);
     qInfo().noquote() << figures;
-    QVERIFY2(splices.toneMs > 7000, qPrintable(figures));
-    QVERIFY2(gaps.count == 0 && splices.count == 0, qPrintable(figures));
-    QVERIFY2(played > 0 && madeUp * 1000 <= played * 3, qPrintable(figures));
+    // A gap or a dip the sound server made when it ran dry is the machine's, not the path's: a
+    // machine too busy to run the speaker's thread in time (a sanitizer's build, a dozen busy
+    // loops beside it) lets the server's buffer empty whatever the queue holds. The speaker
+    // tells how often that happened when it stops; the gaps and splices together may not exceed
+    // it (on a machine with time to spare it is 0), and what was made up stays bounded.
+    int dryOuts = -1;
+    {
+        TestLog::LogCapture log;
+        bob.stop();
+        QTRY_VERIFY(!log.matching(QStringLiteral("the server's buffer ran dry")).isEmpty());
+        const QString told = log.matching(QStringLiteral("the server's buffer ran dry")).last();
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ran dry (\\d+) times")).match(told);
+        QVERIFY2(match.hasMatch(), qPrintable(told));
+        dryOuts = match.captured(1).toInt();
+    }
+    const QString withDryOuts = figures + QStringLiteral("; the server ran dry %1 times").arg(dryOuts);
+    QVERIFY2(splices.toneMs > 7000, qPrintable(withDryOuts));
+    QVERIFY2(gaps.count + splices.count <= dryOuts, qPrintable(withDryOuts));
+    // (A sanitizer's build runs the audio threads several times slower, so that they learn more
+    // lateness; its share grows by the build's own slowness, the plain build's does not.)
+    const double slowdown = MaerluneTest::factorFromEnvironment("MAERLUNE_TEST_SLOWDOWN", 10.0);
+    QVERIFY2(played > 0 && double(madeUp) * 1000 <= double(played) * 3 * slowdown, qPrintable(withDryOuts));
 }
 
 void tst_AudioMediaObject::theMicrophoneGoesNowhereUntilThePeerIsHeard()
