@@ -42,6 +42,7 @@ AudioMediaObject::AudioMediaObject(QObject* parent)
     qRegisterMetaType<QAudioDeviceInfo>("QAudioDeviceInfo");
     qRegisterMetaType<Codec::Type>("Codec::Type");
     qRegisterMetaType<CodecValues>("CodecValues");
+    m_clock.start();
 }
 
 AudioMediaObject::~AudioMediaObject()
@@ -84,6 +85,7 @@ void AudioMediaObject::start(const QAudioDeviceInfo& speakerInfo, const QAudioDe
         m_output->start();
     }
     m_captureBuffer.clear();
+    m_times.clear();
     if (m_input) {
         m_input->clear();
         m_input->start();
@@ -182,6 +184,7 @@ void AudioMediaObject::sendAudioData()
         return;
     }
     m_captureBuffer.append(m_input->takeInputData());
+    m_times.captured(m_clock.nsecsElapsed());
     if (!m_streamer || m_frameBytes <= 0) {
         m_captureBuffer.clear();
         return;
@@ -190,6 +193,7 @@ void AudioMediaObject::sendAudioData()
     // microphone stays here: the probes that go out carry silence.
     const bool answered = m_consent->isFresh(m_remoteAddress);
     while (m_captureBuffer.size() >= m_frameBytes) {
+        const qint64 startNs = m_clock.nsecsElapsed();
         if (m_muted || !m_hasOutgoingAudio || !answered) {
             m_captureBuffer.remove(0, m_frameBytes);
             m_streamer->sendSilence(m_codec, FrameMs);
@@ -198,6 +202,7 @@ void AudioMediaObject::sendAudioData()
             m_captureBuffer.remove(0, m_frameBytes);
             m_streamer->send(m_codec, block);
         }
+        m_times.encoded(m_clock.nsecsElapsed() - startNs, double(m_captureBuffer.size()) * FrameMs / m_frameBytes);
     }
 }
 
@@ -259,6 +264,13 @@ void AudioMediaObject::onRtpReadyRead()
             Q_EMIT streamStarted(datagram.senderAddress(), quint16(datagram.senderPort()));
         }
         m_remotePort = quint16(datagram.senderPort());
+        if (m_output) {
+            const int perMs = qMax(1, m_deviceFormat.sampleRate * m_deviceFormat.channelCount * 4 / 1000);
+            const int clockRate
+                = m_codecValues.key(header.payloadType(), Codec::unspecified) == Codec::opus ? 48000 : 8000;
+            m_times.arrived(
+                m_clock.nsecsElapsed(), header.timestamp(), clockRate, double(m_output->queuedBytes()) / perMs);
+        }
         if (m_streamer) {
             m_streamer->depack(data);
         }
@@ -302,6 +314,13 @@ void AudioMediaObject::stop()
 {
     qInfo() << "Audio media object stop...";
     m_silenceTimer.reset();
+    if (m_times.hasSending()) {
+        qInfo().noquote() << m_times.sendingText();
+    }
+    if (m_times.hasReceiving()) {
+        qInfo().noquote() << m_times.receivingText();
+    }
+    m_times.clear(); // told once, also when stop() comes again
     // Each device is taken out before it goes: closing a PulseAudio stream runs this thread's
     // pending events, and a second stop or a packet handled meanwhile must find no device.
     if (AudioOutput* output = std::exchange(m_output, nullptr)) {

@@ -2,11 +2,13 @@
 
 #include "AV/Codecs/AudioFormat.h"
 #include "AV/Codecs/Codec.h"
+#include "AV/Media/AudioPathTimes.h"
 #include "AV/Media/PeerSource.h"
 #include "Calls/PlaybackQueue.h"
 
 #include <QAudioDeviceInfo>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -88,7 +90,8 @@ public Q_SLOTS:
         Codec::Type type, CodecValues codecValues);
     /// Takes effect with the next captured block.
     void setMute(bool isMuted);
-    /// Closes the devices; the socket and the streamer stay until the next start().
+    /// Closes the devices (and tells where the time of the audio went, stage by stage); the
+    /// socket and the streamer stay until the next start().
     void stop();
 
 Q_SIGNALS:
@@ -137,6 +140,8 @@ private:
     bool m_muted = false;
     std::unique_ptr<QTimer> m_silenceTimer;
     AudioFormat m_deviceFormat;
+    QElapsedTimer m_clock;
+    AudioPathTimes m_times;
 };
 
 } // namespace AV

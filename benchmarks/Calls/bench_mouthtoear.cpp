@@ -17,12 +17,20 @@
 //   plain:  gst-launch-1.0 pulsesrc ! opusenc ! rtpopuspay ! udpsink, and udpsrc !
 //           rtpopusdepay ! opusdec ! pulsesink, the sound buffers of both ends cut to 20 ms
 //           (GStreamer's default is 200 ms); CPU = both processes'. The floor of the goal.
-//   jitter: the same with rtpjitterbuffer latency=20 before the depayloader (20 ms more).
+//   gapfree: the same with a jitter buffer before the depayloader and a longer speaker buffer,
+//           the smallest of either that played a 10 s steady tone without a gap in three runs
+//           on the shared machine (GapFreeJitterMs, GapFreeSinkMs; MAERLUNE_BENCH_GAP_FREE=J,S
+//           tries J ms of jitter buffer and S ms of speaker buffer instead): the floor that
+//           does the work the client does, where the plain one is the lower bound.
 //
 // Each round also plays a steady 440 Hz tone into alice's microphone and counts the gaps of
 // bob's speaker (runs of 2 ms or more below a twentieth of full scale inside the tone) and
 // the milliseconds they lost: clicks either land or fall into a gap, so the latency alone
 // does not show a speaker that runs dry.
+//
+// The client's own account of where its time goes, stage by stage, is printed beside its speaker's
+// (the microphone's fragments as the media thread sees them, the audio that waits for its block,
+// encoding and sending, the packets' lateness and the speaker queue's wait at each arrival).
 //
 // The three take turns at going first, round by round. It prints per round the median and
 // 95th percentile latency, the medians of the first and the last third of the round (flat
@@ -32,7 +40,7 @@
 // plain pipeline (goals: latency under 100 ms and within 1.3 times the plain pipeline, no more gaps than it; CPU at
 // most 1.5 times). Run it from an optimised build:
 //
-//     bench_mouthtoear [seconds per round] [rounds]
+//     bench_mouthtoear [seconds per round] [rounds] [seconds of tone]
 
 #include "../BenchStats.h"
 #include "AV/Media/AudioMediaObject.h"
@@ -147,7 +155,8 @@ private:
         // Each line from its first figure on ("a latency of …", "played …")
         static const std::pair<QString, QString> kept[] = { { QStringLiteral("The speaker's stream runs with "),
                                                                 QStringLiteral("The speaker's stream runs with ") },
-            { QStringLiteral("The speaker played "), QStringLiteral("The speaker ") } };
+            { QStringLiteral("The speaker played "), QStringLiteral("The speaker ") },
+            { QStringLiteral("The call's audio "), QStringLiteral("The call's audio ") } };
         for (const auto& [start, cut] : kept) {
             if (message.startsWith(start)) {
                 QMutexLocker lock(&s_mutex);
@@ -313,9 +322,31 @@ Round clientRound(const Pulse& pulse, const Sounds& sounds, const QString& recor
     return round;
 }
 
-/// The GStreamer pipeline, with a jitter buffer of 20 ms before the depayloader when
-/// @p jitterBuffer.
-Round floorRound(const Pulse& pulse, const Sounds& sounds, const QString& recording, bool jitterBuffer)
+/// The buffers of a floor pipeline: a jitter buffer before the depayloader (0: none) and the
+/// speaker's.
+struct FloorBuffers
+{
+    int jitterMs = 0;
+    int sinkMs = 20;
+};
+
+/// The gap-free floor's buffers: the smallest that played a 10 s steady tone without a gap in
+/// three runs beside the shared machine's load.
+constexpr int GapFreeJitterMs = 10;
+constexpr int GapFreeSinkMs = 30;
+
+FloorBuffers gapFreeBuffers()
+{
+    FloorBuffers buffers { GapFreeJitterMs, GapFreeSinkMs };
+    const QList<QByteArray> asked = qgetenv("MAERLUNE_BENCH_GAP_FREE").split(',');
+    if (asked.size() == 2) {
+        buffers = { qBound(0, asked[0].toInt(), 200), qBound(10, asked[1].toInt(), 200) };
+    }
+    return buffers;
+}
+
+/// The GStreamer pipeline with @p buffers.
+Round floorRound(const Pulse& pulse, const Sounds& sounds, const QString& recording, const FloorBuffers& buffers)
 {
     Round round;
     const quint16 port = freePort();
@@ -326,10 +357,12 @@ Round floorRound(const Pulse& pulse, const Sounds& sounds, const QString& record
     receiver.start(QStringLiteral("gst-launch-1.0"),
         QStringLiteral("-q udpsrc port=%1 caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
                        "payload=96 ! %3rtpopusdepay ! opusdec ! audioconvert ! "
-                       "audioresample ! pulsesink buffer-time=20000 latency-time=10000 device=%2")
+                       "audioresample ! pulsesink buffer-time=%4 latency-time=10000 device=%2")
             .arg(port)
             .arg(Pulse::speaker(QStringLiteral("bob")))
-            .arg(jitterBuffer ? QStringLiteral("rtpjitterbuffer latency=20 ! ") : QString())
+            .arg(buffers.jitterMs > 0 ? QStringLiteral("rtpjitterbuffer latency=%1 ! ").arg(buffers.jitterMs)
+                                      : QString())
+            .arg(buffers.sinkMs * 1000)
             .split(QLatin1Char(' '), Qt::SkipEmptyParts));
     sender.start(QStringLiteral("gst-launch-1.0"),
         QStringLiteral("-q pulsesrc buffer-time=20000 latency-time=10000 device=%1 ! audioconvert ! audioresample ! "
@@ -411,10 +444,14 @@ int main(int argc, char* argv[])
     Sounds sounds;
     sounds.clickSeconds = seconds;
     sounds.clicks = pulse.clickTrain(QStringLiteral("clicks.wav"), seconds, 1000);
-    sounds.toneSeconds = 3;
+    sounds.toneSeconds = argc > 3 ? qBound(1, QByteArray(argv[3]).toInt(), 60) : 3;
     sounds.tone = pulse.tone(QStringLiteral("tone.wav"), sounds.toneSeconds);
-    std::printf("mouth-to-ear: %d s of clicks and %d s of a steady tone a round, %d round(s), load %s\n", seconds,
-        sounds.toneSeconds, rounds, loadAverage().c_str());
+    const FloorBuffers plainBuffers;
+    const FloorBuffers gapFree = gapFreeBuffers();
+    std::printf("mouth-to-ear: %d s of clicks and %d s of a steady tone a round, %d round(s), load %s; floors: plain "
+                "(no jitter buffer, speaker %d ms), gapfree (jitter buffer %d ms, speaker %d ms)\n",
+        seconds, sounds.toneSeconds, rounds, loadAverage().c_str(), plainBuffers.sinkMs, gapFree.jitterMs,
+        gapFree.sinkMs);
     struct Series
     {
         const char* name;
@@ -422,7 +459,7 @@ int main(int argc, char* argv[])
     };
     Series ours { "client", {}, {}, {}, {} };
     Series plain { "plain", {}, {}, {}, {} };
-    Series jitter { "jitter", {}, {}, {}, {} };
+    Series gapfree { "gapfree", {}, {}, {}, {} };
     // A round that found fewer clicks than it played measured less than it was asked (a
     // recorder that stalled half way): it is named, and the run fails. A click or two may fall
     // into a gap of the tone's kind; more is no measurement of the whole round.
@@ -444,16 +481,16 @@ int main(int argc, char* argv[])
         const QString base = pulse.filePath(QStringLiteral("round%1-").arg(i));
         const auto runClient = [&]() { record(ours, i, clientRound(pulse, sounds, base + QStringLiteral("client"))); };
         const auto runPlain
-            = [&]() { record(plain, i, floorRound(pulse, sounds, base + QStringLiteral("plain"), false)); };
-        const auto runJitter
-            = [&]() { record(jitter, i, floorRound(pulse, sounds, base + QStringLiteral("jitter"), true)); };
+            = [&]() { record(plain, i, floorRound(pulse, sounds, base + QStringLiteral("plain"), plainBuffers)); };
+        const auto runGapFree
+            = [&]() { record(gapfree, i, floorRound(pulse, sounds, base + QStringLiteral("gapfree"), gapFree)); };
         // Each goes first in turn
-        const std::function<void()> order[3] = { runClient, runPlain, runJitter };
+        const std::function<void()> order[3] = { runClient, runPlain, runGapFree };
         for (int k = 0; k < 3; ++k) {
             order[(i + k) % 3]();
         }
     }
-    for (const Series* series : { &ours, &plain, &jitter }) {
+    for (const Series* series : { &ours, &plain, &gapfree }) {
         std::printf("median %-6s: latency %6.1f ms, tone %4.1f gaps and %6.1f ms lost a round, CPU %6.1f ms/s\n",
             series->name, median(series->latency), median(series->gaps), median(series->lostMs), median(series->cpu));
     }
@@ -461,6 +498,9 @@ int main(int argc, char* argv[])
                 "%.1f (goal no more), CPU ratio %.2f (goal 1.5 or less); load %s\n",
         median(ours.latency) / median(plain.latency), median(ours.gaps), median(plain.gaps),
         median(ours.cpu) / median(plain.cpu), loadAverage().c_str());
+    std::printf("client against gapfree: latency ratio %.2f, gaps %.1f against %.1f, CPU ratio %.2f\n",
+        median(ours.latency) / median(gapfree.latency), median(ours.gaps), median(gapfree.gaps),
+        median(ours.cpu) / median(gapfree.cpu));
     if (shortRounds > 0) {
         std::fprintf(stderr,
             "mouth-to-ear: %d round(s) found fewer clicks than they played; the figures above are "
