@@ -17,9 +17,9 @@
 //   plain:  gst-launch-1.0 pulsesrc ! opusenc ! rtpopuspay ! udpsink, and udpsrc !
 //           rtpopusdepay ! opusdec ! pulsesink, the sound buffers of both ends cut to 20 ms
 //           (GStreamer's default is 200 ms); CPU = both processes'. The floor of the goal.
-//   gapfree: the same with a jitter buffer before the depayloader and a longer speaker buffer,
-//           the smallest of either that played a 10 s steady tone without a gap in three runs
-//           on the shared machine (GapFreeJitterMs, GapFreeSinkMs; MAERLUNE_BENCH_GAP_FREE=J,S
+//   gapfree: the same with the smallest jitter buffer before the depayloader and speaker
+//           buffer that played a 10 s steady tone without a gap in three runs on the shared
+//           machine (GapFreeJitterMs, GapFreeSinkMs: none and 25 ms; MAERLUNE_BENCH_GAP_FREE=J,S
 //           tries J ms of jitter buffer and S ms of speaker buffer instead): the floor that
 //           does the work the client does, where the plain one is the lower bound.
 //
@@ -41,6 +41,8 @@
 // most 1.5 times). Run it from an optimised build:
 //
 //     bench_mouthtoear [seconds per round] [rounds] [seconds of tone]
+//
+// MAERLUNE_BENCH_ONLY=gapfree (or client or plain, several with commas) runs only those.
 
 #include "../BenchStats.h"
 #include "AV/Media/AudioMediaObject.h"
@@ -331,9 +333,11 @@ struct FloorBuffers
 };
 
 /// The gap-free floor's buffers: the smallest that played a 10 s steady tone without a gap in
-/// three runs beside the shared machine's load.
-constexpr int GapFreeJitterMs = 10;
-constexpr int GapFreeSinkMs = 30;
+/// three runs beside the shared machine's load (at a load of 97 on 15 cores: the plain floor's
+/// 20 ms gapped once in three runs; 25 ms did not; any jitter buffer of rtpjitterbuffer's,
+/// 10 ms asked, added some 30 ms, as its latency and the sink's went into the pipeline's).
+constexpr int GapFreeJitterMs = 0;
+constexpr int GapFreeSinkMs = 25;
 
 FloorBuffers gapFreeBuffers()
 {
@@ -464,6 +468,10 @@ int main(int argc, char* argv[])
     // recorder that stalled half way): it is named, and the run fails. A click or two may fall
     // into a gap of the tone's kind; more is no measurement of the whole round.
     int shortRounds = 0;
+    // MAERLUNE_BENCH_ONLY=gapfree (or client, plain; several with commas) runs only those: a
+    // search for the gap-free floor's buffers need not wait for the others.
+    const QByteArray onlyText = qgetenv("MAERLUNE_BENCH_ONLY");
+    const QList<QByteArray> only = onlyText.isEmpty() ? QList<QByteArray>() : onlyText.split(',');
     const auto record = [&](Series& series, int i, const Round& round) {
         print(series.name, i + 1, round, seconds);
         const int found = static_cast<int>(round.latencies.size());
@@ -486,13 +494,22 @@ int main(int argc, char* argv[])
             = [&]() { record(gapfree, i, floorRound(pulse, sounds, base + QStringLiteral("gapfree"), gapFree)); };
         // Each goes first in turn
         const std::function<void()> order[3] = { runClient, runPlain, runGapFree };
+        const char* names[3] = { ours.name, plain.name, gapfree.name };
         for (int k = 0; k < 3; ++k) {
-            order[(i + k) % 3]();
+            if (only.isEmpty() || only.contains(names[(i + k) % 3])) {
+                order[(i + k) % 3]();
+            }
         }
     }
     for (const Series* series : { &ours, &plain, &gapfree }) {
+        if (series->latency.empty()) {
+            continue; // not run (MAERLUNE_BENCH_ONLY)
+        }
         std::printf("median %-6s: latency %6.1f ms, tone %4.1f gaps and %6.1f ms lost a round, CPU %6.1f ms/s\n",
             series->name, median(series->latency), median(series->gaps), median(series->lostMs), median(series->cpu));
+    }
+    if (ours.latency.empty() || plain.latency.empty() || gapfree.latency.empty()) {
+        return shortRounds > 0 ? 1 : 0;
     }
     std::printf("client against plain: latency ratio %.2f (goal under 100 ms and 1.3 or less), gaps %.1f against "
                 "%.1f (goal no more), CPU ratio %.2f (goal 1.5 or less); load %s\n",

@@ -3,11 +3,12 @@
 # Opus/RTP from the first daemon's microphone to the second daemon's speaker, sound buffers of
 # 20 ms at both ends, no jitter buffer, on 127.0.0.1. Runs for SECONDS, then ends both pipelines.
 #
-# With --gap-free, the same pipeline with a jitter buffer of JITTER_MS before the depayloader
-# and a speaker buffer of SINK_MS (the smallest of either that played a 10 s steady tone without
-# a gap in three runs on the shared machine): the floor that does the work a call's client does
-# (a wait for late packets, a speaker that does not run dry), beside the plain one, which is the
-# lower bound. --jitter-ms and --sink-ms choose another buffer (--jitter-ms 0: no jitter buffer).
+# With --gap-free, the same pipeline with a speaker buffer of 25 ms and still no jitter buffer:
+# the smallest that played a 10 s steady tone without a gap in three runs on the shared machine
+# (20 ms gapped; rtpjitterbuffer, even at 10 ms, added some 30 ms), the floor that does the
+# work a call's client does (a speaker that does not run dry), beside the plain one, which is
+# the lower bound. --jitter-ms and --sink-ms try other buffers (--jitter-ms 0: no jitter
+# buffer), e.g. to search again on another machine.
 # Prints the pipeline's buffers on its first line.
 #
 # Usage: scripts/walk/gst-floor.sh [--gap-free] [--jitter-ms MS] [--sink-ms MS] WALK_DIR FROM TO SECONDS
@@ -17,7 +18,7 @@ sink_ms=20
 variant=plain
 while [ $# -gt 0 ]; do
   case "$1" in
-    --gap-free) variant=gap-free; jitter_ms=${GAP_FREE_JITTER_MS:-10}; sink_ms=${GAP_FREE_SINK_MS:-30}; shift ;;
+    --gap-free) variant=gap-free; jitter_ms=0; sink_ms=25; shift ;;
     --jitter-ms) jitter_ms="$2"; variant=custom; shift 2 ;;
     --sink-ms) sink_ms="$2"; variant=custom; shift 2 ;;
     *) break ;;
