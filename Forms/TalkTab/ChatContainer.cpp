@@ -331,6 +331,10 @@ void ChatContainer::onAgentChanged()
         m_dialogs, &DialogsManager::dialogIncomingIMStateChanged, this, &ChatContainer::onDialogIncomingIMStateUpdate);
     m_connections << connect(
         m_historyModel, &ChatHistoryModel::unreadMessagesCountChanged, m_dialogs, &DialogsManager::changeUnreadMessage);
+    // The dialog's count moves the unread line as much as its rows do, also with no row coming
+    // (the dialog read here or elsewhere).
+    m_connections << connect(
+        m_dialogs, &DialogsManager::needUpdateDialog, m_historyModel, &ChatHistoryModel::dialogUpdated);
     if (MultichatsManager* rooms = m_dialogs->multichatManager()) {
         m_connections << connect(
             rooms, &MultichatsManager::connectedStateChanged, this, &ChatContainer::onMultichatConnected);

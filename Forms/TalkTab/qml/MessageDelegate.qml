@@ -68,7 +68,8 @@ Item {
     Loader {
         id: unreadLoader
         width: row.width
-        active: index === row.listView.unreadRow
+        // A row the view has let go of (index -1) shows no line, also while none is unread.
+        active: index >= 0 && index === row.listView.unreadRow
         sourceComponent: Component {
             UnreadMessagesSeparator {
                 id: unreadLine

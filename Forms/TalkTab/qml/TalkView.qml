@@ -84,12 +84,10 @@ Item {
         }
         readonly property real messageLinePitch: messageMetrics.lineSpacing
         readonly property real messageLastLineExtra: messageMetrics.height - messageMetrics.lineSpacing
-        // The row that shows the "Unread messages" line above it (-1: none); read again when
-        // the rows change, as each row read it before.
-        readonly property int unreadRow: {
-            var u = chatHistoryModel && count > 0 ? chatHistoryModel.unreadMessages() : 0
-            return u > 0 ? count - u : -1
-        }
+        // The row that shows the "Unread messages" line above it (-1: none), as the model holds
+        // it: read again from the view's count, it kept its old row until the view had laid out
+        // the rows, and whenever the dialog's count changed without a row coming.
+        readonly property int unreadRow: chatHistoryModel ? chatHistoryModel.unreadRow : -1
 
         footer: Item { width: 1; height: 16 }
         footerPositioning: ListView.OverlayFooter

@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Kestrune::Messenger::Dialog;
@@ -700,6 +701,82 @@ private Q_SLOTS:
         QCOMPARE(pictures(), QString());
         scrollTo(51);
         QCOMPARE(pictures(), QString());
+    }
+
+    // The unread line stands above row count - unread as the model holds the two, whichever
+    // of them changes first: a row that comes before its count rises (a message), a count that
+    // rises before its row, a read marking that brings no row, an own note (which reads what
+    // came before it). The feed read the line's row again only when its own count changed,
+    // which it tells once it has laid the new rows out: read before that, the line stood a row
+    // off (the talk widget's read-along case, a read marking followed by a message, on a busy
+    // machine), and after a read marking it kept standing above the read message.
+    void theUnreadLineFollowsTheRowsAndTheCountInEitherOrder_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("a message, then its count") << "row count row count";
+        QTest::newRow("a count, then its message") << "count row count row";
+        QTest::newRow("a read marking with no row") << "row count row count read";
+        QTest::newRow("a read marking, then a message") << "row count read row count";
+        QTest::newRow("an own note after unread ones") << "row count own row count";
+    }
+
+    void theUnreadLineFollowsTheRowsAndTheCountInEitherOrder()
+    {
+        QFETCH(QString, steps);
+        m_dialogs->changeUnreadMessage(m_dialog, 0);
+        QVector<Note> notes;
+        for (int i = 0; i < 30; ++i) {
+            notes << Note { Bob, QStringLiteral("note %1").arg(i) };
+        }
+        show(notes);
+        ChatHistoryModel* model = m_pane->historyModel();
+        HistoryNotesDbProvider provider(m_dialogs->dbEngine());
+        const auto rowsWithLine = [this]() {
+            QList<int> rows;
+            const QString prefix = QStringLiteral("messageDelegateItem");
+            for (QQuickItem* item : allItems(list())) {
+                if (!item->objectName().startsWith(prefix) || !item->isVisible()) {
+                    continue;
+                }
+                for (QQuickItem* line : itemsNamed(item, QStringLiteral("unreadLine"))) {
+                    if (shownUnder(line, item)) {
+                        rows << item->objectName().mid(prefix.size()).toInt();
+                    }
+                }
+            }
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        int rows = notes.size();
+        unsigned unread = 0;
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("row") || step == QLatin1String("own")) {
+                auto note = QSharedPointer<DialogHistoryNote>::create();
+                note->setPeer(PeerAddress);
+                note->setSender(step == QLatin1String("own") ? Me : Bob);
+                note->setFromMe(step == QLatin1String("own"));
+                note->setText(QStringLiteral("%1 %2").arg(step).arg(rows));
+                note->setDateTime(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::LocalTime).addSecs(rows));
+                note->setObjectState(Kestrune::Environment::osSynced);
+                QVERIFY(provider.insert(note));
+                model->addNotes(m_dialog, { note });
+                ++rows;
+                unread = step == QLatin1String("own") ? 0 : unread;
+            } else if (step == QLatin1String("count")) {
+                m_dialogs->changeUnreadMessage(m_dialog, ++unread);
+            } else {
+                m_dialogs->changeUnreadMessage(m_dialog, unread = 0);
+            }
+            const int expected = unread > 0 ? rows - int(unread) : -1;
+            // At once, before the feed has laid anything out.
+            QCOMPARE(model->rowCount(), rows);
+            QCOMPARE(m_dialog->unreadMessages(), unread);
+            QCOMPARE(list()->property("unreadRow").toInt(), expected);
+            // Laid out: the one row that shows the line (at the end, which the feed follows).
+            settle();
+            QCOMPARE(rowsWithLine(), expected >= 0 ? QList<int> { expected } : QList<int>());
+        }
+        m_dialogs->changeUnreadMessage(m_dialog, 0);
     }
 };
 

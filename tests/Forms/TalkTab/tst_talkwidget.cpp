@@ -597,15 +597,22 @@ private Q_SLOTS:
     // message is counted and marked.
     void theUsersScrollAfterARowThatLeftTheEndInPlaceIsNotUndone()
     {
-        // Given a short dialog read at its end: its notes fit in the feed
+        // Given a short dialog read at its end: its notes, and the one to come, fit in the feed
+        // (in the page's usual size the dialog's notes, with those of the tests before, filled
+        // it: the row did not fit, and the feed left its end whenever it was laid out before
+        // the deferred follow ran, as on a busy machine)
         const auto dialog = bobWrites(QStringLiteral("a short dialog"));
         QVERIFY(dialog);
+        const QSize pageSize = m_page->size();
+        const auto restorePage = qScopeGuard([this, pageSize] { m_page->resize(pageSize); });
+        m_page->resize(pageSize.width(), 1600);
         dialogs(m_alice)->changeUnreadMessage(dialog, 0);
         m_page->ActivateDialog(address("bob"));
         m_page->activateWindow();
         QVERIFY(MaerluneTest::waitForWindowActive(m_page.get()));
         QQuickItem* list = feedList();
         QVERIFY(list);
+        QTRY_VERIFY(list->height() > list->property("contentHeight").toReal() + 200);
         QTRY_VERIFY(list->property("atYEnd").toBool());
         QTRY_VERIFY(m_page->chatContainer()->readsLive());
 

@@ -14,6 +14,11 @@ using Kestrune::Messenger::DialogHistoryNote;
 ChatHistoryModel::ChatHistoryModel(QObject* parent)
     : QAbstractListModel(parent)
 {
+    // Connected before any view is: the row is known to have moved when the view hears of the
+    // rows, not only once it has laid them out.
+    connect(this, &QAbstractItemModel::rowsInserted, this, &ChatHistoryModel::followUnreadRow);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &ChatHistoryModel::followUnreadRow);
+    connect(this, &QAbstractItemModel::modelReset, this, &ChatHistoryModel::followUnreadRow);
 }
 
 ChatHistoryModel::~ChatHistoryModel() = default;
@@ -28,6 +33,7 @@ void ChatHistoryModel::setDialog(QSharedPointer<Dialog> dialog)
     Q_EMIT beforeResetData();
     _dialog = dialog;
     select();
+    followUnreadRow();
     Q_EMIT resetData();
 }
 
@@ -231,6 +237,24 @@ int ChatHistoryModel::rowStarts(int row) const
 unsigned int ChatHistoryModel::unreadMessages() const
 {
     return _dialog ? _dialog->unreadMessages() : 0;
+}
+
+void ChatHistoryModel::followUnreadRow()
+{
+    const qint64 unread = unreadMessages();
+    const qint64 first = qint64(_rows.size()) - unread;
+    const int row = unread > 0 && first >= 0 ? int(first) : -1;
+    if (row != _unreadRow) {
+        _unreadRow = row;
+        Q_EMIT unreadRowChanged();
+    }
+}
+
+void ChatHistoryModel::dialogUpdated(QSharedPointer<Dialog> dialog)
+{
+    if (_dialog && dialog && dialog->getPeerName() == _dialog->getPeerName()) {
+        followUnreadRow();
+    }
 }
 
 void ChatHistoryModel::setUnreadMessages(unsigned int count)

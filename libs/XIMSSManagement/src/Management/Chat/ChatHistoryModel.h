@@ -21,6 +21,12 @@ class HistoryNotesDbProvider;
 class ChatHistoryModel : public QAbstractListModel
 {
     Q_OBJECT
+    /// The row above which the feed draws its unread line: rowCount() - unreadMessages(), or
+    /// -1 while nothing is unread (or more is counted unread than the model holds). It follows
+    /// the rows and the dialog's count as each changes, in whichever order they come: a note
+    /// may come before its count rises, an own note after the count went to zero, a read
+    /// marking with no row at all.
+    Q_PROPERTY(int unreadRow READ unreadRow NOTIFY unreadRowChanged)
 
 public:
     /// ShownTextRole ("shownText") is the part of the text a row lays out
@@ -61,12 +67,14 @@ public:
     Q_ENUM(RowStart)
     Q_INVOKABLE int rowStarts(int row) const;
     Q_INVOKABLE unsigned int unreadMessages() const;
+    int unreadRow() const { return _unreadRow; }
     Q_INVOKABLE void setUnreadMessages(unsigned int count);
     Q_INVOKABLE void copyToClipboard(int row) const;
     Q_INVOKABLE void setDialog(QSharedPointer<Kestrune::Messenger::Dialog> dialog);
 
 Q_SIGNALS:
     void unreadMessagesCountChanged(QSharedPointer<Kestrune::Messenger::Dialog> dialog, unsigned int count);
+    void unreadRowChanged();
     void beforeResetData();
     void resetData();
     void dbError(const DBErrorInfo& error);
@@ -75,6 +83,9 @@ public Q_SLOTS:
     void addNotes(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
         QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>> notes);
     void updateNote(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note);
+    /// @p dialog changed (its unread count among what may have): the unread row is read again
+    /// when it is the model's dialog.
+    void dialogUpdated(QSharedPointer<Kestrune::Messenger::Dialog> dialog);
 
 private:
     QSharedPointer<Kestrune::Messenger::DialogHistoryNote> m_fetchNote(int row) const;
@@ -83,9 +94,11 @@ private:
     /// cost at any row); without one the read counts from the nearer end of the history.
     bool fetchWindow(int first, int length) const;
     void storeFetched(int first, const QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>& notes) const;
+    void followUnreadRow();
 
     QSharedPointer<Kestrune::Messenger::Dialog> _dialog;
     std::unique_ptr<HistoryNotesDbProvider> _provider;
     mutable QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>> _rows;
     mutable QMap<int, int> _rowByIid;
+    int _unreadRow = -1;
 };
