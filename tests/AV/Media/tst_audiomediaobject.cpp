@@ -755,8 +755,15 @@ void tst_AudioMediaObject::twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads()
         held[1].start(QStringLiteral("bob"), ports[1], ports[0]);
         current[0].start(QStringLiteral("bob"), ports[2], ports[3]);
         current[1].start(QStringLiteral("alice"), ports[3], ports[2]);
+        // (a side that is not heard tells, beside each side's counts, in which round)
+        const auto counts = [&]() -> QString {
+            QStringList text;
+            for (const CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
+                text << QStringLiteral("bound %1 heard %2").arg(side->bound.load()).arg(side->heard.load());
+            return QStringLiteral("round %1: ").arg(round) + text.join(QStringLiteral(", "));
+        };
         for (CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
-            QTRY_VERIFY_WITH_TIMEOUT(side->heard > 0, 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(side->heard > 0, qPrintable(counts()), 30000);
 
         // When one is hung up, then the other
         QVERIFY(current[0].hangUp());
