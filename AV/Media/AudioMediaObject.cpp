@@ -89,7 +89,10 @@ void AudioMediaObject::start(const QAudioDeviceInfo& speakerInfo, const QAudioDe
     if (m_input) {
         m_input->clear();
         m_input->start();
-    } else {
+    }
+    if (!m_input || !m_input->isRunning()) {
+        // A microphone that did not open is no microphone: its silence goes out all the same,
+        // or the peer would never hear the call, learn its port or send it more than probes.
         startSilenceTimer();
     }
 }
@@ -305,7 +308,11 @@ void AudioMediaObject::setMicrophone(const QAudioDeviceInfo& deviceInfo)
         if (m_input) {
             m_input->start();
         }
-        return;
+        if (m_input && m_input->isRunning()) {
+            m_silenceTimer.reset();
+            return;
+        }
+        // The new device did not open (or offers nothing): silence goes out as without one.
     }
     startSilenceTimer();
 }

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void withoutMicrophoneSilenceGoesOutEveryQuarterSecond();
     void thePeersPortIsLearnedOnlyFromItsValidRtp();
     void aPortInUseIsReportedAndNothingIsSent();
+    void aMicrophoneThatDoesNotOpenLeavesTheCallSendingSilence();
     void aSprayFromAnotherPortTakesNothingButThePeerMovingIsFollowed();
     void aSenderThatCameBeforeThePeerGetsNothing();
     void aPeerHeardOnlyFromAnotherPortIsFollowedOnceTheNegotiatedOneHadItsTime();
@@ -187,6 +188,31 @@ void tst_AudioMediaObject::aPortInUseIsReportedAndNothingIsSent()
     QCOMPARE(bound.count(), 0);
     QCOMPARE(media.localPort(), quint16(0));
     QVERIFY(!peer.next(600).isValid());
+}
+
+void tst_AudioMediaObject::aMicrophoneThatDoesNotOpenLeavesTheCallSendingSilence()
+{
+    // Given a microphone that was listed and is gone when the call starts (unplugged, or not
+    // opened by a sound server too busy to answer in time)
+    const int module = m_pulse.loadModule({ QStringLiteral("module-null-sink"),
+        QStringLiteral("sink_name=unplugged_mic"), QStringLiteral("rate=48000") });
+    QVERIFY(module >= 0);
+    QAudioDeviceInfo microphone;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(microphone = deviceNamed(QStringLiteral("unplugged_mic.monitor"), QAudio::AudioInput)).isNull(), 10000);
+    QVERIFY(m_pulse.pactl({ QStringLiteral("unload-module"), QString::number(module) }));
+    Peer peer;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Open input buffer failed")));
+    media.start({}, microphone, Loopback, peer.port(), local, true, Codec::muLaw, Map);
+
+    // Then the call sends silence as one without a microphone does, so that the peer hears it
+    // (and, hearing it, sends its own voice back)
+    const QNetworkDatagram first = peer.next();
+    QVERIFY(first.isValid());
+    QCOMPARE(first.senderPort(), int(local));
+    QCOMPARE(first.data().mid(12), QByteArray(160, '\xFF'));
 }
 
 void tst_AudioMediaObject::aSprayFromAnotherPortTakesNothingButThePeerMovingIsFollowed()
@@ -405,7 +431,7 @@ void tst_AudioMediaObject::queuedInvocationsDriveItOnItsOwnThread()
     QCOMPARE(RtpHeader::fromByteArray(silence.data()).payloadType(), 110);
     QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
     thread.quit();
-    QVERIFY(thread.wait(5000));
+    QVERIFY(thread.wait(unsigned(MaerluneTest::scaledTimeout(5000))));
 }
 
 void tst_AudioMediaObject::destroyedAfterItsThreadEndedItLeavesNoWarning()
@@ -423,7 +449,7 @@ void tst_AudioMediaObject::destroyedAfterItsThreadEndedItLeavesNoWarning()
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 5000);
     QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
     thread.quit();
-    QVERIFY(thread.wait(5000));
+    QVERIFY(thread.wait(unsigned(MaerluneTest::scaledTimeout(5000))));
     TestLog::LogCapture log;
     delete media;
     QVERIFY2(log.warnings().isEmpty(), qPrintable(log.warnings().join(QLatin1Char('\n'))));
@@ -708,7 +734,7 @@ struct CallSide
         QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection);
         QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection);
         thread.quit();
-        return thread.wait(30000);
+        return thread.wait(unsigned(MaerluneTest::scaledTimeout(30000)));
     }
 };
 
@@ -729,8 +755,15 @@ void tst_AudioMediaObject::twoCallsAtOnceEachStopTwiceAndEndOnTheirThreads()
         held[1].start(QStringLiteral("bob"), ports[1], ports[0]);
         current[0].start(QStringLiteral("bob"), ports[2], ports[3]);
         current[1].start(QStringLiteral("alice"), ports[3], ports[2]);
+        // (a side that is not heard tells, beside each side's counts, in which round)
+        const auto counts = [&]() -> QString {
+            QStringList text;
+            for (const CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
+                text << QStringLiteral("bound %1 heard %2").arg(side->bound.load()).arg(side->heard.load());
+            return QStringLiteral("round %1: ").arg(round) + text.join(QStringLiteral(", "));
+        };
         for (CallSide* side : { &held[0], &held[1], &current[0], &current[1] })
-            QTRY_VERIFY_WITH_TIMEOUT(side->heard > 0, 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(side->heard > 0, qPrintable(counts()), 30000);
 
         // When one is hung up, then the other
         QVERIFY(current[0].hangUp());

@@ -225,7 +225,7 @@ void tst_VideoMediaObject::destroyedAfterItsThreadEndedItLeavesNoWarning()
         Q_ARG(uint16_t, peer.port()), Q_ARG(uint16_t, freePortPair()), Q_ARG(bool, true), Q_ARG(bool, false),
         Q_ARG(Codec::Type, Codec::vp8), Q_ARG(CodecValues, Map)));
     thread.quit();
-    QVERIFY(thread.wait(5000));
+    QVERIFY(thread.wait(unsigned(MaerluneTest::scaledTimeout(5000))));
     TestLog::LogCapture log;
     delete object;
     // (its sockets' last state changes were queued to the ended thread, whose argument type

@@ -130,6 +130,19 @@ public:
         return run(QStringList { QStringLiteral("pactl") } + arguments, 10000);
     }
 
+    /// Loads a module of the daemon's (a device that a test removes again, say); its index, or
+    /// -1 when the daemon refuses it.
+    [[nodiscard]] int loadModule(const QStringList& arguments) const
+    {
+        QByteArray output;
+        if (!run(QStringList { QStringLiteral("pactl"), QStringLiteral("load-module") } + arguments, 10000, &output)) {
+            return -1;
+        }
+        bool ok = false;
+        const int index = output.trimmed().toInt(&ok);
+        return ok ? index : -1;
+    }
+
     /// Makes @p client's microphone deliver from its first moment like a live one. A null sink
     /// that nothing plays into renders in blocks of two seconds, so a recording that starts on
     /// its monitor waits for the sink's next block (up to two seconds) before its first sound;
@@ -288,7 +301,7 @@ private:
         return process;
     }
 
-    bool run(const QStringList& command, int timeoutMs) const
+    bool run(const QStringList& command, int timeoutMs, QByteArray* output = nullptr) const
     {
         TestChildProcess process;
         process.setProcessEnvironment(environment());
@@ -301,7 +314,10 @@ private:
             process.waitForFinished(2000);
             return false;
         }
-        process.readAllStandardOutput();
+        const QByteArray printed = process.readAllStandardOutput();
+        if (output) {
+            *output = printed;
+        }
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 

@@ -39,6 +39,11 @@ QByteArray AudioInput::takeInputData()
     return taken;
 }
 
+bool AudioInput::isRunning() const
+{
+    return m_stream && m_stream->running();
+}
+
 void AudioInput::start()
 {
     if (!m_valid || (m_stream && m_stream->running())) {

@@ -39,6 +39,9 @@ public:
     ~AudioInput() override;
 
     bool isValid() const { return m_valid; }
+    /// Whether the sound server's stream runs: false before start(), after stop(), when the
+    /// device could not be opened and once the server closed the stream.
+    bool isRunning() const;
     /// The device asked for, also when the default device was taken instead.
     QAudioDeviceInfo deviceInfo() const { return m_device; }
     /// The format the device in use captures in; invalid without a device.
