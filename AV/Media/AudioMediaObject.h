@@ -75,6 +75,8 @@ public:
     /// What the speaker's queue did since the speaker started (nothing without one); on the
     /// object's thread.
     PlaybackQueue::Counts playoutCounts() const;
+    /// Where the time of the audio went since its start (on the object's own thread).
+    AudioPathTimes pathTimes() const { return m_times; }
 
 public Q_SLOTS:
     /// Sends one 20 ms silence packet; nothing before the first start().

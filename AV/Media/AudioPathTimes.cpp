@@ -67,8 +67,20 @@ void AudioPathTimes::arrived(qint64 nowNs, quint32 rtpTimestamp, int clockRate, 
     const qint64 mediaNs = qint64(qint32(rtpTimestamp - m_firstTimestamp)) * 1000000000 / clockRate;
     const qint64 transitNs = (nowNs - m_firstNs) - mediaNs;
     m_earliestTransitNs = std::min(m_earliestTransitNs, transitNs);
-    m_lateness.add(double(transitNs - m_earliestTransitNs) / 1e6);
+    const double latenessMs = double(transitNs - m_earliestTransitNs) / 1e6;
+    m_lateness.add(latenessMs);
     m_queued.add(queuedMs);
+    if (latenessMs > StallMs) {
+        if (m_stallPeakMs == 0) {
+            ++m_stalls;
+        }
+        if (latenessMs > m_stallPeakMs) {
+            m_stalledMs += latenessMs - m_stallPeakMs;
+            m_stallPeakMs = latenessMs;
+        }
+    } else {
+        m_stallPeakMs = 0;
+    }
 }
 
 QString AudioPathTimes::sendingText() const
@@ -83,8 +95,13 @@ QString AudioPathTimes::receivingText() const
 {
     return QStringLiteral("The call's audio packets arrived late against the earliest by %1; the speaker's queue "
                           "held %2 at an arrival (%3 packets)")
-        .arg(m_lateness.text(), m_queued.text())
-        .arg(m_lateness.count());
+               .arg(m_lateness.text(), m_queued.text())
+               .arg(m_lateness.count())
+        + (m_stalls > 0 ? QStringLiteral("; %1 stalls over %2 ms, %3 ms in all")
+                              .arg(m_stalls)
+                              .arg(StallMs, 0, 'f', 0)
+                              .arg(m_stalledMs, 0, 'f', 1)
+                        : QString());
 }
 
 } // namespace AV

@@ -55,6 +55,14 @@ public:
     bool hasSending() const { return m_encode.count() > 0; }
     bool hasReceiving() const { return m_lateness.count() > 0; }
     const TimeSpread& lateness() const { return m_lateness; }
+    /// A packet later than this against the earliest is a stall of the path's threads (the
+    /// sender's or this end's not run in time), not jitter any queue is there to cover: on a
+    /// machine with time to spare a loopback path stays well below one frame.
+    static constexpr double StallMs = 20;
+    /// The stalls so far: runs of packets later than StallMs, each counted once.
+    int stalls() const { return m_stalls; }
+    /// The stalls' length in all: the lateness each run of late packets reached, summed.
+    double stalledMs() const { return m_stalledMs; }
     const TimeSpread& queued() const { return m_queued; }
     /// The sending side's line ("captured in fragments …"), the receiving side's line
     /// ("packets arrived …").
@@ -75,6 +83,10 @@ private:
     int m_clockRate = 0;
     /// The smallest (arrival - timestamp) so far, in ns relative to the first packet.
     qint64 m_earliestTransitNs = 0;
+    int m_stalls = 0;
+    double m_stalledMs = 0;
+    /// The lateness the current run of late packets has reached; 0 outside one.
+    double m_stallPeakMs = 0;
 };
 
 } // namespace AV

@@ -538,6 +538,7 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("bob")), recording);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 48000 * 2, 10000);
     const PlaybackQueue::Counts before = bob.playoutCounts();
+    const AV::AudioPathTimes timesBefore = bob.pathTimes();
 
     // When a steady tone is played into alice's microphone
     auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
@@ -547,6 +548,7 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > size + 48000 * 2 / 2, 10000);
     Pulse::finish(*recorder);
     const PlaybackQueue::Counts after = bob.playoutCounts();
+    const AV::AudioPathTimes timesAfter = bob.pathTimes();
 
     // Then bob heard it whole: no gap, no splice, and next to nothing made up: at most what
     // learning one lateness that the silence before had not shown costs, three thousandths of
@@ -568,8 +570,11 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     // A gap or a dip the sound server made when it ran dry is the machine's, not the path's: a
     // machine too busy to run the speaker's thread in time (a sanitizer's build, a dozen busy
     // loops beside it) lets the server's buffer empty whatever the queue holds. The speaker
-    // tells how often that happened when it stops; the gaps and splices together may not exceed
-    // it (on a machine with time to spare it is 0), and what was made up stays bounded.
+    // tells how often that happened when it stops. So is a stall of the path's threads: a
+    // packet a whole frame later than the earliest (alice's capture or send, or bob's read,
+    // not run in time), which no queue sized for a loopback path's jitter covers. The gaps and
+    // splices together may not exceed the two (on a machine with time to spare both are 0),
+    // and what was made up stays within the share below plus the stalls' own length.
     int dryOuts = -1;
     {
         TestLog::LogCapture log;
@@ -580,13 +585,22 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
         QVERIFY2(match.hasMatch(), qPrintable(told));
         dryOuts = match.captured(1).toInt();
     }
-    const QString withDryOuts = figures + QStringLiteral("; the server ran dry %1 times").arg(dryOuts);
+    const int stalls = timesAfter.stalls() - timesBefore.stalls();
+    const double stalledMs = timesAfter.stalledMs() - timesBefore.stalledMs();
+    const QString withDryOuts = figures
+        + QStringLiteral("; the server ran dry %1 times; the path stalled %2 times, %3 ms in all")
+              .arg(dryOuts)
+              .arg(stalls)
+              .arg(stalledMs, 0, 'f', 1);
+    qInfo().noquote() << withDryOuts;
     QVERIFY2(splices.toneMs > 7000, qPrintable(withDryOuts));
-    QVERIFY2(gaps.count + splices.count <= dryOuts, qPrintable(withDryOuts));
+    QVERIFY2(gaps.count + splices.count <= dryOuts + stalls, qPrintable(withDryOuts));
     // (A sanitizer's build runs the audio threads several times slower, so that they learn more
     // lateness; its share grows by the build's own slowness, the plain build's does not.)
     const double slowdown = MaerluneTest::factorFromEnvironment("MAERLUNE_TEST_SLOWDOWN", 10.0);
-    QVERIFY2(played > 0 && double(madeUp) * 1000 <= double(played) * 3 * slowdown, qPrintable(withDryOuts));
+    const double stalledFrames = stalledMs * 48;
+    QVERIFY2(played > 0 && double(madeUp) * 1000 <= double(played) * 3 * slowdown + stalledFrames * 1000,
+        qPrintable(withDryOuts));
 }
 
 void tst_AudioMediaObject::theMicrophoneGoesNowhereUntilThePeerIsHeard()

@@ -37,13 +37,17 @@ void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp_data()
     QTest::addColumn<quint32>("firstTimestamp");
     QTest::addColumn<QVector<int>>("arrivalMs"); // one packet each 20 ms of media
     QTest::addColumn<double>("mostLateMs");
-    QTest::newRow("on time") << 1000u << QVector<int> { 0, 20, 40, 60, 80 } << 0.0;
-    QTest::newRow("one late") << 1000u << QVector<int> { 0, 20, 47, 60, 80 } << 7.0;
+    QTest::addColumn<int>("stalls"); // runs of packets over a frame late
+    QTest::addColumn<double>("stalledMs"); // the lateness each run reached, summed
+    QTest::newRow("on time") << 1000u << QVector<int> { 0, 20, 40, 60, 80 } << 0.0 << 0 << 0.0;
+    QTest::newRow("one late") << 1000u << QVector<int> { 0, 20, 47, 60, 80 } << 7.0 << 0 << 0.0;
     // The first packet came late: the later ones show it, against the earliest so far.
-    QTest::newRow("first late") << 1000u << QVector<int> { 0, 12, 32, 52, 72 } << 0.0;
-    QTest::newRow("burst after a stall") << 1000u << QVector<int> { 0, 20, 75, 76, 80 } << 35.0;
+    QTest::newRow("first late") << 1000u << QVector<int> { 0, 12, 32, 52, 72 } << 0.0 << 0 << 0.0;
+    QTest::newRow("burst after a stall") << 1000u << QVector<int> { 0, 20, 75, 76, 80 } << 35.0 << 1 << 35.0;
+    QTest::newRow("a stall that grows") << 1000u << QVector<int> { 0, 20, 65, 95, 81, 100 } << 35.0 << 1 << 35.0;
+    QTest::newRow("two stalls") << 1000u << QVector<int> { 0, 20, 65, 66, 110, 101 } << 30.0 << 2 << 55.0;
     // The timestamp wraps at 2^32 in the middle of the stream.
-    QTest::newRow("wrap") << quint32(0xFFFFFFFFu - 1000u) << QVector<int> { 0, 20, 45, 60, 80 } << 5.0;
+    QTest::newRow("wrap") << quint32(0xFFFFFFFFu - 1000u) << QVector<int> { 0, 20, 45, 60, 80 } << 5.0 << 0 << 0.0;
 }
 
 void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp()
@@ -51,6 +55,8 @@ void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp()
     QFETCH(quint32, firstTimestamp);
     QFETCH(QVector<int>, arrivalMs);
     QFETCH(double, mostLateMs);
+    QFETCH(int, stalls);
+    QFETCH(double, stalledMs);
     AudioPathTimes times;
     for (int i = 0; i < arrivalMs.size(); ++i) {
         times.arrived(qint64(arrivalMs[i]) * 1000000 + 5000000000LL, firstTimestamp + quint32(i * 960), 48000, 8.0);
@@ -59,6 +65,8 @@ void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp()
     QCOMPARE(times.lateness().count(), arrivalMs.size());
     QCOMPARE(times.lateness().most(), mostLateMs);
     QCOMPARE(times.queued().quantile(0.5), 8.0);
+    QCOMPARE(times.stalls(), stalls);
+    QCOMPARE(times.stalledMs(), stalledMs);
 }
 
 QTEST_GUILESS_MAIN(tst_AudioPathTimes)
