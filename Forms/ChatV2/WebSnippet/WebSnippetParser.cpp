@@ -27,12 +27,12 @@ QString address(const QString& raw)
 
 } // namespace
 
-WebSnippet WebSnippetParser::Parse(const QString& text, const QString& pageUrl)
+WebSnippet WebSnippetParser::Parse(const QString& text, const QString& pageUrl, int budgetMs)
 {
     static const QRegularExpression host(
         QStringLiteral("^(?:http|ftp)s?:\\/\\/(www.)?([\\w][^\\/=\\s]+)\\/?|(^w{3}[\\.\\w][^\\/\\=\\s]{2,})\\/?"));
 
-    const PageHeadReader::Head head = PageHeadReader::read(text, BudgetMs);
+    const PageHeadReader::Head head = PageHeadReader::read(text, budgetMs);
     WebSnippet snippet;
     snippet.siteName = PageHeadReader::plainText(firstMeta(head, { "og:site_name" }), MaxField);
     if (snippet.siteName.isEmpty()) {

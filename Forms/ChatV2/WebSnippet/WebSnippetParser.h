@@ -19,6 +19,7 @@ public:
     /// The time one page may take to read; what was found by then is kept.
     static constexpr int BudgetMs = 100;
 
-    /// @p pageUrl is the address the text was fetched from.
-    [[nodiscard]] static WebSnippet Parse(const QString& text, const QString& pageUrl);
+    /// @p pageUrl is the address the text was fetched from; past @p budgetMs milliseconds
+    /// (0: no limit) the reading stops with what it found.
+    [[nodiscard]] static WebSnippet Parse(const QString& text, const QString& pageUrl, int budgetMs = BudgetMs);
 };

@@ -3,6 +3,7 @@
 // to hosts of this machine or its networks), charsets, a NUL byte, a 50 MB body, types that
 // are not pages and a page that never answers.
 
+#include "../../Support/ScaledTimeouts.h"
 #include "PageServer.h"
 
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
@@ -20,6 +21,13 @@
 #include <QtTest>
 
 namespace {
+
+/// The parser with its time budget scaled by the run's load: what these cases read is what a
+/// page holds, not how much of it a busy machine reads in the budget.
+WebSnippet parse(const QString& text, const QString& pageUrl)
+{
+    return WebSnippetParser::Parse(text, pageUrl, MaerluneTest::scaledTimeout(WebSnippetParser::BudgetMs));
+}
 
 QString utf8(const char* text)
 {
@@ -205,7 +213,7 @@ private Q_SLOTS:
         QFETCH(QString, siteName);
         QFETCH(QString, title);
         QFETCH(QString, image);
-        const WebSnippet snippet = WebSnippetParser::Parse(text, address);
+        const WebSnippet snippet = parse(text, address);
         QCOMPARE(snippet.siteName, siteName);
         QCOMPARE(snippet.title, title);
         QCOMPARE(snippet.image, image);
@@ -215,12 +223,11 @@ private Q_SLOTS:
     void descriptionsArePlainAndShort()
     {
         const QString long300(300, QLatin1Char('d'));
-        const WebSnippet cut = WebSnippetParser::Parse(
-            utf8("<meta name=\"description\" content=\"%1\">").arg(long300), QStringLiteral("https://a.test/"));
+        const WebSnippet cut
+            = parse(utf8("<meta name=\"description\" content=\"%1\">").arg(long300), QStringLiteral("https://a.test/"));
         QCOMPARE(cut.description, QString(250, QLatin1Char('d')) + QStringLiteral("..."));
-        const WebSnippet plain
-            = WebSnippetParser::Parse(utf8("<meta property=\"og:description\" content=\"A &amp; <b>bold</b> one\">"),
-                QStringLiteral("https://a.test/"));
+        const WebSnippet plain = parse(utf8("<meta property=\"og:description\" content=\"A &amp; <b>bold</b> one\">"),
+            QStringLiteral("https://a.test/"));
         QCOMPARE(plain.description, QStringLiteral("A & bold one"));
     }
 
@@ -270,7 +277,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, description);
         QFETCH(bool, cut);
-        const WebSnippet snippet = WebSnippetParser::Parse(text, QStringLiteral("https://a.test/"));
+        const WebSnippet snippet = parse(text, QStringLiteral("https://a.test/"));
         QCOMPARE(cut ? snippet.title.left(title.size()) : snippet.title, title);
         QVERIFY(snippet.title.size() <= WebSnippetParser::MaxField);
         QCOMPARE(snippet.description, description);
@@ -287,14 +294,14 @@ private Q_SLOTS:
             "<meta name=\"description\" content=\"Some <b>bold</b> &#128; text\" />"
             "<meta property=\"og:image\" content=\"https://i.test/p?a=1&amp;b=2\">"
             "<textarea><meta property=\"og:title\" content=\"No\"></textarea></head><body>x</body></html>");
-        const WebSnippet whole = WebSnippetParser::Parse(page, QStringLiteral("https://a.test/"));
+        const WebSnippet whole = parse(page, QStringLiteral("https://a.test/"));
         QCOMPARE(whole.title, QStringLiteral("A & B!"));
         QCOMPARE(whole.siteName, QStringLiteral("Site é"));
         QCOMPARE(whole.description, QStringLiteral("Some bold € text"));
         QCOMPARE(whole.image, QStringLiteral("https://i.test/p?a=1&b=2"));
         const int titleEnd = page.indexOf(QLatin1String("</title>")) + 8;
         for (int cut = 0; cut <= page.size(); ++cut) {
-            const WebSnippet snippet = WebSnippetParser::Parse(page.left(cut), QStringLiteral("https://a.test/"));
+            const WebSnippet snippet = parse(page.left(cut), QStringLiteral("https://a.test/"));
             if (cut >= titleEnd) {
                 QCOMPARE(snippet.title, whole.title);
             }
