@@ -445,9 +445,14 @@ private Q_SLOTS:
         m_session->server.clearRequests();
         QSignalSpy started(storage, &StorageManager::startedRefresh);
         QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        // The listing's answer is held, so that it is still to come when the refresh is asked
+        // for (on a busy machine it could otherwise be in before this thread's next line).
+        m_session->server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileList")));
         storage->readFileInfo(QStringLiteral("docs"), true);
+        QTRY_COMPARE(m_session->server.heldReplies(), 1);
         storage->refreshStorageFileDir(QString());
         QCOMPARE(started.count(), 0);
+        m_session->server.releaseHeldReplies();
         QTRY_COMPARE(finished.count(), 1);
         const auto lists = m_session->requests(QStringLiteral("fileList"));
         QCOMPARE(lists.size(), 1);
