@@ -356,9 +356,14 @@ inline void replayWithServerKills(XimssTest::XimssTestServer& server, const Modu
     }
     // The run carries on against the restarted server; one that ended without being done (it
     // gave up on the connection) is started again, as a user would.
+    // The program's log is read meanwhile, so that a kept folder holds what the last restarted
+    // server received (the log is otherwise read only at a kill and at the hand-back).
+    const auto endedOrDone = [&]() {
+        program.requestsOf(module.changeTags);
+        return done() || replay->process.state() == QProcess::NotRunning;
+    };
     for (int again = 0; !done() && again < 3; ++again) {
-        if (MaerluneTest::waitFor([&]() { return done() || replay->process.state() == QProcess::NotRunning; }, 120000)
-            && !done()) {
+        if (MaerluneTest::waitFor(endedOrDone, 120000) && !done()) {
             collect(*replay, tally);
             tally.problems << QStringLiteral("a replay ended without being done after the server's kill");
             replay = start(module.driver, dir, program.port(), QStringLiteral("replay"), ++runs);

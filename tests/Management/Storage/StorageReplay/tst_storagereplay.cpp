@@ -504,6 +504,75 @@ private Q_SLOTS:
         QVERIFY(journal(m_session->databasePath()).isEmpty());
     }
 
+    // A server killed under the replay: it carried out a change and went before its answer, the
+    // replay sends the change again to the restarted server, which refuses it (the copy is
+    // there, the file to rename is not), and the connection goes again while the client asks
+    // the server whether the change was carried out. The cut question answers nothing: the
+    // row waits for the next connection, which finds the change done, and the user hears of
+    // nothing. Before, the copy's row kept the server's "already exists" for good (a journal
+    // row that never went) and the rename told the user the file was removed on another device.
+    void aChangeCarriedOutWhoseCheckTheConnectionCutWaitsForTheNextConnection_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("copy") << "copy"
+                              << "docs/sub/a.txt";
+        QTest::newRow("rename") << "rename"
+                                << "docs/a2.txt";
+    }
+    void aChangeCarriedOutWhoseCheckTheConnectionCutWaitsForTheNextConnection()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, target);
+        const QString source = QStringLiteral("docs/a.txt");
+        QVERIFY(listedOnce());
+        {
+            auto changed = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*changed);
+            const auto entry = storage->findStorageFromRoot(source);
+            QVERIFY(entry);
+            if (change == QLatin1String("copy")) {
+                storage->copyFiles(
+                    entry, storage->findStorageFromRoot(QStringLiteral("docs/sub")).dynamicCast<StorageFileDir>());
+            } else {
+                storage->renameFile(entry, target);
+            }
+        }
+        QCOMPARE(journal(m_session->databasePath()).size(), 1);
+        // What the killed server had done before its answer.
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            files.insert(target, change == QLatin1String("copy") ? files.value(source) : files.take(source));
+        });
+        // The first listing that asks is cut: its package fails.
+        m_session->server.injectFault(
+            XimssTest::Fault::status(400).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("fileList")));
+        {
+            auto agent = m_session->makeAgent();
+            QSignalSpy errors(StorageSession::manager(*agent), &StorageManager::error);
+            agent->initializeAllPlugins();
+            m_session->server.clearRequests();
+            QVERIFY(StorageSession::signIn(*agent));
+            // The command has ended once its row holds the cut.
+            QTRY_COMPARE_WITH_TIMEOUT(queryFile(m_session->databasePath(),
+                                          QStringLiteral("SELECT COUNT(*) FROM File_OfflineChanges WHERE ErrorInfo "
+                                                         "IS NOT NULL")),
+                QStringList { "1" }, 20000);
+            QTest::qWait(300); // proves that nothing is told meanwhile
+            QCOMPARE(noticesOf(errors), QStringList());
+        }
+        m_session->server.clearScriptsAndFaults();
+        auto agent = m_session->makeAgent();
+        QSignalSpy errors(StorageSession::manager(*agent), &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        QCOMPARE(noticesOf(errors), QStringList());
+        QCOMPARE(serverPaths().count(target), 1);
+        QCOMPARE(serverPaths().contains(source), change == QLatin1String("copy"));
+        QTRY_VERIFY(StorageSession::manager(*agent)->findStorageFromRoot(target));
+        agent.reset();
+        nextStartSendsAndTellsNothing();
+    }
+
     // Two devices of one account: this one removed a file while offline, the other renamed it
     // in its folder or moved it to another folder meanwhile. The server no longer has the file
     // where it was: a file of its size and modification time under a new name in its folder,

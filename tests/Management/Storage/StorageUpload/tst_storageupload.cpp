@@ -772,6 +772,35 @@ private Q_SLOTS:
         QTRY_VERIFY(fileJournal(m_session->databasePath()).isEmpty());
         QCOMPARE(m_session->requests(QStringLiteral("fileStore")).size(), 1);
     }
+
+    // The connection comes back while the upload is still on its way to the server that went
+    // (a server killed and started again): the replay of the new connection finds it running,
+    // not waiting. When that run then fails on the network, it goes again at once for the new
+    // connection and is stored once; before, it waited for a connection that had already come,
+    // and the row stayed until the next one.
+    void anUploadThatFailsAfterTheConnectionCameBackGoesAgain()
+    {
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("cut.txt"), 2000, &data);
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        m_session->server.clearRequests();
+        m_session->server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::SessionResource));
+        FileUploadManager* upload = storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QString());
+        QVERIFY(upload);
+        QSignalSpy failed(upload, &UploadManager::exceptionReceived);
+        QSignalSpy complete(upload, &FileUploadManager::complete);
+        // The request is not out yet (it goes from the event loop): the replay meets it running.
+        storage->processConnected();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 20000);
+        QCOMPARE(sha256(storedFile(QStringLiteral("docs/cut.txt"))), sha256(data));
+        QTRY_VERIFY(fileJournal(m_session->databasePath()).isEmpty());
+        QTRY_COMPARE(
+            storage->findStorageFromRoot(QStringLiteral("docs/cut.txt"))->objectState(), ObjectState::osSynced);
+        QCOMPARE(m_session->requests(QStringLiteral("fileStore")).size(), 1);
+    }
 };
 
 QTEST_MAIN(TestStorageUpload)

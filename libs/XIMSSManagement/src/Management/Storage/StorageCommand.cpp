@@ -244,7 +244,7 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
             if (done) {
                 KLOG_INFO(log(), "The server had carried out the {} already.", self->command());
                 Q_EMIT self->succeeded();
-            } else {
+            } else if (!self->endIfCheckCut()) {
                 self->refuse(info);
             }
         });
@@ -260,7 +260,7 @@ void StorageCommand::refuse(const TransactionErrorInfo& info)
     }
     QPointer<StorageCommand> self(this);
     probeGone(m_storage->fullName(), [self, info](bool gone) {
-        if (!self) {
+        if (!self || self->endIfCheckCut()) {
             return;
         }
         TransactionErrorInfo refusal = info;
@@ -278,7 +278,7 @@ void StorageCommand::refuse(const TransactionErrorInfo& info)
         // Gone from its place: moved elsewhere by another device (followed, or kept there and
         // told), or removed there.
         self->findElsewhere([self, refusal](const QStringList& paths) {
-            if (!self) {
+            if (!self || self->endIfCheckCut()) {
                 return;
             }
             if (paths.isEmpty()) {
@@ -512,13 +512,19 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
                     }
                 },
                 self,
-                [self, walk, next](Transaction*) {
+                [self, walk, next](Transaction* listing) {
                     {
                         const QMutexLocker locked(&walk->lock);
                         --walk->running;
                     }
+                    const TransactionErrorInfo info = listing ? TransactionErrorInfo(listing) : TransactionErrorInfo();
                     if (self) {
-                        onOwnThread(self, [next]() { (*next)(); });
+                        onOwnThread(self, [self, next, info]() {
+                            if (self) {
+                                self->noteCheck(info);
+                            }
+                            (*next)();
+                        });
                     }
                 }));
         }
@@ -536,7 +542,11 @@ void StorageCommand::probe(const QString& path, bool isDir, std::function<void(b
         this,
         [this, found, isDir, answer](Transaction* listing) {
             const bool present = listing && listing->isSuccess() && (isDir || *found);
-            onOwnThread(this, [answer, present]() { answer(present); });
+            const TransactionErrorInfo info = listing ? TransactionErrorInfo(listing) : TransactionErrorInfo();
+            onOwnThread(this, [this, answer, present, info]() {
+                noteCheck(info);
+                answer(present);
+            });
         }));
 }
 
@@ -556,8 +566,30 @@ void StorageCommand::probeGone(const QString& path, std::function<void(bool)> an
         this,
         [this, listed, answer](Transaction* listing) {
             const bool gone = listing && listing->isSuccess() && !*listed;
-            onOwnThread(this, [answer, gone]() { answer(gone); });
+            const TransactionErrorInfo info = listing ? TransactionErrorInfo(listing) : TransactionErrorInfo();
+            onOwnThread(this, [this, answer, gone, info]() {
+                noteCheck(info);
+                answer(gone);
+            });
         }));
+}
+
+void StorageCommand::noteCheck(const TransactionErrorInfo& info)
+{
+    if (m_checkCut.isEmpty() && info.isCutByTheConnection()) {
+        m_checkCut = info;
+    }
+}
+
+bool StorageCommand::endIfCheckCut()
+{
+    if (m_checkCut.isEmpty()) {
+        return false;
+    }
+    KLOG_INFO(log(), "The connection went while the server was asked about the {}; it is sent again later.", command());
+    m_refusal = m_checkCut;
+    emitFailure(m_checkCut);
+    return true;
 }
 
 void StorageCommandRename::serverCommand()

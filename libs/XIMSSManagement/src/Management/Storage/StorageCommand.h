@@ -161,6 +161,13 @@ private:
     /// would wait for good. The row goes with the entry's rows, the tree lets the entry go,
     /// and the user is told once.
     void dropRemovedElsewhere();
+    /// Keeps the first end of a question to the server (checkDone(), probeGone(),
+    /// findElsewhere()) that the connection cut.
+    void noteCheck(const TransactionErrorInfo& info);
+    /// When a question to the server was cut: the command fails as cut by the connection (the
+    /// row stays for the next connection's replay, nothing is told) and true; a cut question
+    /// answers nothing, so neither the server's refusal nor a "not found" may stand for it.
+    bool endIfCheckCut();
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     /// The agent the command was made for; null once it has gone.
@@ -172,6 +179,8 @@ private:
     /// Where follow() sent the change again; a refusal there stands as it came.
     QString m_followedTo;
     TransactionErrorInfo m_refusal;
+    /// The first question to the server that the connection cut (noteCheck()).
+    TransactionErrorInfo m_checkCut;
     bool m_replay = false;
 };
 

@@ -10,7 +10,10 @@
 #include "Logging/LoggerRegistry.h"
 
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QPointer>
+
+#include <utility>
 
 using Kestrune::Storage::StorageFileDir;
 
@@ -133,7 +136,15 @@ void StorageCommandUpload::serverCommand()
     });
     // Every failure on the way is told by exceptionReceived(); a lasting refusal of the store
     // has ended the command before it.
-    connect(uploader, &UploadManager::exceptionReceived, this, [this]() { m_waiting = true; });
+    connect(uploader, &UploadManager::exceptionReceived, this, [this]() {
+        m_waiting = true;
+        if (std::exchange(m_restartWanted, false)) {
+            // The run that failed went to the connection before the current one, whose replay
+            // has passed already: nothing else would start it before the next connection.
+            QMetaObject::invokeMethod(
+                this, [this]() { restart(); }, Qt::QueuedConnection);
+        }
+    });
     connect(uploader, &FileUploadManager::storeRefused, this, &StorageCommandUpload::onStoreRefused);
     connect(uploader, &UploadManager::stopped, this, [this]() { abandon(QString()); });
     connect(uploader, &QObject::destroyed, this, [this]() {
@@ -155,9 +166,14 @@ FileUploadManager* StorageCommandUpload::uploader() const
 
 bool StorageCommandUpload::restart()
 {
-    if (!m_waiting || !m_uploader || m_ended) {
+    if (!m_uploader || m_ended) {
         return false;
     }
+    if (!m_waiting) {
+        m_restartWanted = true;
+        return false;
+    }
+    m_restartWanted = false;
     m_waiting = false;
     if (!m_uploader->start()) {
         m_waiting = true;

@@ -131,7 +131,10 @@ public:
     FileUploadManager* uploader() const;
     /// The upload failed on the way and waits to be started again.
     bool isWaiting() const { return m_waiting; }
-    /// Starts the waiting upload again; false when it is not waiting or cannot start.
+    /// Starts the waiting upload again (a new connection's replay); false when it is not
+    /// waiting or cannot start. Asked while a run is still on its way (a new connection came
+    /// before the request to the server that went had failed), it starts once more as soon
+    /// as that run fails.
     bool restart();
     /// Lets the upload go without touching the journal or the entry (a newer upload of the
     /// same entry takes its place).
@@ -159,6 +162,8 @@ private:
     QPointer<FileUploadManager> m_uploader;
     bool m_waiting = false;
     bool m_ended = false;
+    /// restart() came while a run was on its way.
+    bool m_restartWanted = false;
 };
 
 namespace Exceptions {
