@@ -739,7 +739,11 @@ bool acquireQueuedCall(void** data)
         __tsan_acquire(futuresPoint());
         return false;
     }
-    if (!sender && type == QEvent::MetaCall)
+    // An object deleted later drops the queued invocations still waiting for it, and frees
+    // their arguments here, on its own thread: those copies were made on the invoking thread
+    // (a call's start queued to a media thread that ends before it runs) and reach this one
+    // through the same queue.
+    if ((!sender && type == QEvent::MetaCall) || type == QEvent::DeferredDelete)
         sender = senderlessCalls();
     if (!sender)
         return false;
