@@ -545,6 +545,7 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     // tells how often that happened when it stops; the gaps and splices together may not exceed
     // it (on a machine with time to spare it is 0), and what was made up stays bounded.
     int dryOuts = -1;
+    QStringList speakerTold;
     {
         TestLog::LogCapture log;
         bob.stop();
@@ -553,6 +554,12 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ran dry (\\d+) times")).match(told);
         QVERIFY2(match.hasMatch(), qPrintable(told));
         dryOuts = match.captured(1).toInt();
+        speakerTold = log.matching(QStringLiteral("The speaker's pulls"))
+            + log.matching(QStringLiteral("The call's audio packets"));
+    }
+    // How the server took the audio and what waited in the queue, for the record
+    for (const QString& line : speakerTold) {
+        qInfo().noquote() << line;
     }
     const QString withDryOuts = figures + QStringLiteral("; the server ran dry %1 times").arg(dryOuts);
     QVERIFY2(splices.toneMs > 7000, qPrintable(withDryOuts));
