@@ -137,7 +137,7 @@ struct Round
 };
 
 /// The speaker's lines of the client's log ("The speaker's stream runs with a latency of",
-/// "The speaker played"), from whatever thread logs them; every message still goes on.
+/// "The speaker's pulls took", "The speaker played"), from whatever thread logs them; every message still goes on.
 class SpeakerLog
 {
 public:
@@ -158,6 +158,7 @@ private:
         static const std::pair<QString, QString> kept[] = { { QStringLiteral("The speaker's stream runs with "),
                                                                 QStringLiteral("The speaker's stream runs with ") },
             { QStringLiteral("The speaker played "), QStringLiteral("The speaker ") },
+            { QStringLiteral("The speaker's pulls "), QStringLiteral("The speaker's ") },
             { QStringLiteral("The call's audio "), QStringLiteral("The call's audio ") } };
         for (const auto& [start, cut] : kept) {
             if (message.startsWith(start)) {

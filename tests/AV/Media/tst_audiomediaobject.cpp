@@ -576,6 +576,7 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
     // splices together may not exceed the two (on a machine with time to spare both are 0),
     // and what was made up stays within the share below plus the stalls' own length.
     int dryOuts = -1;
+    QStringList speakerTold;
     {
         TestLog::LogCapture log;
         bob.stop();
@@ -584,6 +585,12 @@ void tst_AudioMediaObject::aSteadyToneReachesThePeersSpeakerWholeWithNothingMade
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ran dry (\\d+) times")).match(told);
         QVERIFY2(match.hasMatch(), qPrintable(told));
         dryOuts = match.captured(1).toInt();
+        speakerTold = log.matching(QStringLiteral("The speaker's pulls"))
+            + log.matching(QStringLiteral("The call's audio packets"));
+    }
+    // How the server took the audio and what waited in the queue, for the record
+    for (const QString& line : speakerTold) {
+        qInfo().noquote() << line;
     }
     const int stalls = timesAfter.stalls() - timesBefore.stalls();
     const double stalledMs = timesAfter.stalledMs() - timesBefore.stalledMs();

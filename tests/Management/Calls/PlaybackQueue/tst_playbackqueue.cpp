@@ -136,6 +136,8 @@ private Q_SLOTS:
     void aToneAtTheNetworksPacePlaysWithoutAGap();
     void aStreamThatLosesNothingNeedsNoMadeUpAudio_data();
     void aStreamThatLosesNothingNeedsNoMadeUpAudio();
+    void whatAStutteringStartTaughtIsForgottenOnceTheStreamFlows_data();
+    void whatAStutteringStartTaughtIsForgottenOnceTheStreamFlows();
     void aLostBlockIsConcealedAndALongSilenceFadesOut();
     void aLongPauseIsOneGapAndTheWaitComesBackDown();
     void aSurplusGoesFromQuietAudioFirst();
@@ -248,6 +250,59 @@ void tst_PlaybackQueue::aStreamThatLosesNothingNeedsNoMadeUpAudio()
     // and the wait the path needs, no more
     QVERIFY2(lowestWaitOfLast(run, 1000) <= mostWaitMs,
         qPrintable(QStringLiteral("%1 ms; %2").arg(lowestWaitOfLast(run, 1000)).arg(figures)));
+}
+
+void tst_PlaybackQueue::whatAStutteringStartTaughtIsForgottenOnceTheStreamFlows_data()
+{
+    QTest::addColumn<int>("everyMs"); // one block this often while the call starts
+    QTest::addColumn<int>("secondAfterMs"); // and another this long after it (0: none)
+    QTest::addColumn<int>("mostLateMs"); // then each block on time or up to this late
+
+    QTest::newRow("a block every 100 ms, then on time") << 100 << 0 << 0;
+    QTest::newRow("a block every 250 ms, then up to 4 ms late") << 250 << 0 << 4;
+    // Two blocks a little apart each time: the queue runs dry for a moment between the two
+    QTest::newRow("two blocks 30 ms apart every 200 ms, then on time") << 200 << 30 << 0;
+    QTest::newRow("two blocks 35 ms apart every 150 ms, then up to 4 ms late") << 150 << 35 << 4;
+}
+
+void tst_PlaybackQueue::whatAStutteringStartTaughtIsForgottenOnceTheStreamFlows()
+{
+    // While a call starts, the peer's audio may come in single blocks or pairs far apart (the
+    // silence sent before its microphone runs), each a start and a run dry of the queue. The flowing
+    // stream after it needs no more than a stream that flowed from the start: the stutter is
+    // no lateness of the path. (The queue kept half of each stutter's shortfalls as its target,
+    // 20-30 ms, and the call's delay stayed 10-20 ms above what its path needed for as long
+    // as the call lasted.)
+    QFETCH(int, everyMs);
+    QFETCH(int, secondAfterMs);
+    QFETCH(int, mostLateMs);
+    constexpr int Stutters = 8;
+    const qint64 flowsAt = qint64(Stutters) * everyMs;
+    const auto stutter = [&](int n) {
+        return secondAfterMs > 0 ? qint64(n / 2) * everyMs + (n % 2) * secondAfterMs : qint64(n) * everyMs;
+    };
+    auto at = std::make_shared<std::vector<qint64>>();
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> late(0, mostLateMs);
+    qint64 previous = 0;
+    for (int n = 0; n < 600; ++n) {
+        const qint64 due = n < Stutters ? stutter(n) : flowsAt + qint64(n - Stutters) * 20;
+        previous = std::max(previous, due + (n < Stutters ? 0 : late(random)));
+        at->push_back(previous);
+    }
+    const Run run = simulate(
+        600, [at](int n) { return at->at(size_t(n)); }, 0, {}, [](int n) { return n >= Stutters; });
+    const Run flowing = simulate(
+        592, [&](int n) { return at->at(size_t(n + Stutters)) - flowsAt; }, 0);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
+    const QString figures = describe(run, gaps)
+        + QStringLiteral("; lowest wait of the last second %1 ms, %2 ms for the stream without the stutter")
+              .arg(lowestWaitOfLast(run, 1000))
+              .arg(lowestWaitOfLast(flowing, 1000));
+    QVERIFY2(gaps.count == 0, qPrintable(figures));
+    QVERIFY2(run.targetMs <= flowing.targetMs, qPrintable(figures));
+    QVERIFY2(
+        lowestWaitOfLast(run, 1000) <= lowestWaitOfLast(flowing, 1000) + PlaybackQueue::MarginMs, qPrintable(figures));
 }
 
 void tst_PlaybackQueue::aLostBlockIsConcealedAndALongSilenceFadesOut()

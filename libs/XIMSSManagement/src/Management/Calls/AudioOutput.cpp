@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -71,6 +73,12 @@ void AudioOutput::start()
         return;
     }
     const auto format = Calls::streamFormat(m_format);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pulls.clear();
+        m_pulls.reserve(size_t(MostPulls));
+        m_startedAt = std::chrono::steady_clock::now();
+    }
     m_stream = std::make_unique<SoundServer::PulseStream>(SoundServer::PulseStream::Direction::Playout,
         m_deviceName.toStdString(), *format, SoundServer::StreamBuffer { DeviceBufferMs, DevicePeriodMs }, 0,
         "Call speaker", [this](void* data, size_t frames) { fill(data, frames); });
@@ -96,6 +104,7 @@ void AudioOutput::stop()
             targetMs = m_queue.targetMs();
         }
         const int perMs = qMax(1, m_format.sampleRate() / 1000);
+        qInfo().noquote() << pullsText();
         qInfo() << "The speaker played" << done.playedFrames / perMs << "ms;" << done.concealedFrames / perMs
                 << "ms made up in" << done.shortfalls << "shortfalls,"
                 << (done.stretchedFrames + done.quietFrames) / perMs << "ms taken out, a wait of" << targetMs
@@ -140,10 +149,67 @@ void AudioOutput::appendDecoded(const QByteArray& data)
 
 void AudioOutput::fill(void* data, size_t frames)
 {
+    const auto now = std::chrono::steady_clock::now();
     QMutexLocker lock(&m_mutex);
+    // From the first audio played on: the silence before the stream's start tells nothing.
+    if (m_pulls.size() < m_pulls.capacity() && m_queue.counts().playedFrames > 0) {
+        const qint64 atUs = std::chrono::duration_cast<std::chrono::microseconds>(now - m_startedAt).count();
+        m_pulls.push_back({ atUs, qint32(qMin<size_t>(frames, INT32_MAX)), qint32(m_queue.queuedFrames()) });
+    }
     if (!m_suspended) {
         m_queue.pull(static_cast<char*>(data), qint64(frames));
     }
+}
+
+QString AudioOutput::pullsText() const
+{
+    std::vector<double> sizes;
+    std::vector<double> apart;
+    std::vector<double> before;
+    std::vector<double> after;
+    {
+        QMutexLocker lock(&m_mutex);
+        const double perMs = qMax(1, m_format.sampleRate()) / 1000.0;
+        for (size_t i = 0; i < m_pulls.size(); ++i) {
+            const Pull& pull = m_pulls[i];
+            sizes.push_back(pull.frames / perMs);
+            before.push_back(pull.queuedFrames / perMs);
+            after.push_back((pull.queuedFrames - pull.frames) / perMs);
+            if (i > 0) {
+                apart.push_back(double(pull.atUs - m_pulls[i - 1].atUs) / 1000.0);
+            }
+        }
+    }
+    const auto at = [](std::vector<double>& values, double fraction) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const size_t rank = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+        std::nth_element(values.begin(), values.begin() + long(rank), values.end());
+        return values[rank];
+    };
+    const auto spread = [&](std::vector<double>& values) {
+        return QStringLiteral("median %1, p95 %2, most %3 ms")
+            .arg(at(values, 0.5), 0, 'f', 1)
+            .arg(at(values, 0.95), 0, 'f', 1)
+            .arg(values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), 0, 'f', 1);
+    };
+    const auto low = [&](std::vector<double>& values) {
+        return QStringLiteral("lowest %1, p5 %2, median %3 ms")
+            .arg(values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()), 0, 'f', 1)
+            .arg(at(values, 0.05), 0, 'f', 1)
+            .arg(at(values, 0.5), 0, 'f', 1);
+    };
+    const size_t count = sizes.size();
+    // Each spread before the next: nth_element reorders what it reads.
+    const QString sizeText = spread(sizes);
+    const QString apartText = spread(apart);
+    const QString beforeText = low(before);
+    const QString afterText = low(after);
+    return QStringLiteral("The speaker's pulls took %1 each, %2 apart; the queue held %3 just before a pull and %4 "
+                          "after it (%5 pulls)")
+        .arg(sizeText, apartText, beforeText, afterText)
+        .arg(count);
 }
 
 bool AudioOutput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format)

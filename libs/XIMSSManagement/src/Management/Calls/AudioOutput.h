@@ -9,7 +9,9 @@
 
 #include "Calls/PlaybackQueue.h"
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace SoundServer {
 class PulseStream;
@@ -77,8 +79,22 @@ public Q_SLOTS:
     void appendDecoded(const QByteArray& data);
 
 private:
+    /// One pull of the sound server: when it came, how much it took and what waited just
+    /// before it.
+    struct Pull
+    {
+        qint64 atUs = 0;
+        qint32 frames = 0;
+        qint32 queuedFrames = 0;
+    };
+    /// The pulls a stream records at most (two minutes at the period asked for); later ones
+    /// are not recorded, so that the stream's thread never allocates.
+    static constexpr int MostPulls = 120 * 1000 / DevicePeriodMs;
+
     /// Runs on the stream's thread: the next @p frames frames to play.
     void fill(void* data, size_t frames);
+    /// "The speaker's pulls took …": how the server took the audio since the first audio played.
+    QString pullsText() const;
 
     std::unique_ptr<SoundServer::PulseStream> m_stream;
     QAudioDeviceInfo m_device;
@@ -89,4 +105,6 @@ private:
     mutable QMutex m_mutex; // guards m_queue and m_suspended, shared with the stream's thread
     PlaybackQueue m_queue;
     bool m_suspended = false;
+    std::vector<Pull> m_pulls; // guarded by m_mutex; reserved at start()
+    std::chrono::steady_clock::time_point m_startedAt;
 };

@@ -384,8 +384,11 @@ void PlaybackQueue::conceal(float* out, qint64 frames)
 void PlaybackQueue::forgetPath()
 {
     // The network stayed away: the waits before say nothing of the audio after it, which
-    // starts as the first audio did, and a stall is no lateness to be ready for.
-    m_target = qMax(framesFor(MinTargetMs * 10), m_target - m_episodeGrowth);
+    // starts as the first audio did, and a stall is no lateness to be ready for. The whole
+    // target learnt before goes, not only this stall's share: the shortfalls before it may be
+    // those of a stream that had not yet begun to flow (single blocks while the call starts),
+    // and a target kept from them is waited for at the restart and kept for the whole call.
+    m_target = framesFor(StartTargetMs * 10);
     m_episodeGrowth = 0;
     m_lows.clear();
     m_lowestSet = false;
