@@ -418,8 +418,8 @@ QStringList shownScenes(
                 // The list may still be filling (a slow machine, a sanitizer's build): its row
                 // is waited for, as the user waits to see it.
                 std::pair<QAbstractItemView*, QModelIndex> found;
-                const bool listed = MaerluneTest::waitFor(
-                    [&] { return (found = rowShowing(page, title)).first != nullptr; }, 10000);
+                const bool listed
+                    = MaerluneTest::waitFor([&] { return (found = rowShowing(page, title)).first != nullptr; }, 10000);
                 if (!listed || !clickRow(found.first, found.second, true)) {
                     sceneFaults() << QStringLiteral("%1: no mail \"%2\"").arg(head, title);
                     continue;

@@ -27,6 +27,10 @@ void CallRequestMessage::addAttribute(const QString& name, const QString& value,
 void CallRequestMessage::setSdp(const SDPObject& sdp, SdpRule rule)
 {
     m_sdp = sdp;
+    // The message is written on the connection's thread while the call goes on changing its
+    // own description (a hold sets each medium's direction in place): the message keeps
+    // media of its own, not the call's shared ones.
+    m_sdp.media().detach();
     m_sdpRule = rule;
 }
 
