@@ -104,8 +104,20 @@ Item {
         // changes no atYEnd, and the user's next scroll would be taken for the follow.
         function toEnd() {
             if (autoScrolling)
-                positionViewAtEnd()
+                followEnd()
             isScrollLater = false
+        }
+
+        // Where the feed itself last put its content: at its end when a row came, or where it
+        // moved it to follow the end. While a follow is pending, the feed leaves its end either
+        // because the row came below (its content grew under it, the follow then runs at once)
+        // or because the user scrolled up (its content moved back from there): his scroll is
+        // his, and the follow is over (it took the scroll for the row and moved the feed back
+        // to its end under him, whenever he scrolled before the deferred follow had run).
+        property real followY: 0
+        function followEnd() {
+            positionViewAtEnd()
+            followY = contentY
         }
 
         // A click on the page beside the notes lets the current note and its selected text
@@ -143,22 +155,27 @@ Item {
         onModelChanged: {
             autoScrolling = true
             currentIndex = -1
-            positionViewAtEnd()
+            followEnd()
         }
         onCountChanged: {
             if (autoScrolling) {
+                if (!isScrollLater)
+                    followY = contentY
                 isScrollLater = true
                 Qt.callLater(listView.toEnd)
             }
         }
-        onHeightChanged: if (autoScrolling) positionViewAtEnd()
+        onHeightChanged: if (autoScrolling) followEnd()
         onAtYEndChanged: {
             scrollButton.visible = !atYEnd
             if (!isScrollLater) {
                 autoScrolling = atYEnd
+            } else if (!atYEnd && contentY < followY - 0.5) {
+                isScrollLater = false
+                autoScrolling = false
             } else {
                 isScrollLater = false
-                positionViewAtEnd()
+                followEnd()
             }
         }
         onContentYChanged: countRead()
@@ -193,7 +210,7 @@ Item {
                     listView.positionViewAtIndex(r, ListView.Center)
                 } else {
                     listView.autoScrolling = true
-                    listView.positionViewAtEnd()
+                    listView.followEnd()
                 }
             }
         }

@@ -33,6 +33,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtTest>
@@ -777,6 +778,75 @@ private Q_SLOTS:
             QCOMPARE(rowsWithLine(), expected >= 0 ? QList<int> { expected } : QList<int>());
         }
         m_dialogs->changeUnreadMessage(m_dialog, 0);
+    }
+
+    // A row comes into the feed at its end; the feed lays it out (only then does it tell its new
+    // count and ask for the deferred follow of the end), and before that follow has run the feed
+    // is made shorter than its notes (it keeps to its end at once) and the user scrolls up. His
+    // scroll stays where he made it and the feed no longer follows its end: it took his scroll
+    // for the row leaving the end and moved the feed back to its end under him (the talk
+    // widget's read-along cases, on a busy machine). Left alone, the feed follows the row;
+    // a row laid out below the end is followed at once.
+    void aRowsPendingFollowOfTheEndLeavesTheUsersScrollUp_data()
+    {
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<bool>("scroll");
+        QTest::newRow("a row that fits, then the user scrolls up") << 3 << true;
+        QTest::newRow("a row that fits, left alone") << 3 << false;
+        QTest::newRow("a row below the end, left alone") << 30 << false;
+    }
+
+    void aRowsPendingFollowOfTheEndLeavesTheUsersScrollUp()
+    {
+        QFETCH(int, notes);
+        QFETCH(bool, scroll);
+        m_dialogs->changeUnreadMessage(m_dialog, 0);
+        QVector<Note> stored;
+        for (int i = 0; i < notes; ++i) {
+            stored << Note { Bob, QStringLiteral("note %1").arg(i) };
+        }
+        show(stored);
+        QQuickItem* root = view()->rootObject();
+        const auto restoreHeight = qScopeGuard([this, root] { root->setHeight(view()->height()); });
+        QQuickItem* feed = list();
+        const bool fits = feed->property("contentHeight").toReal() < feed->height() - 100;
+        QCOMPARE(fits, notes < 10);
+        QTRY_VERIFY(feed->property("atYEnd").toBool());
+        QVERIFY(feed->property("autoScrolling").toBool());
+
+        auto note = QSharedPointer<DialogHistoryNote>::create();
+        note->setPeer(PeerAddress);
+        note->setSender(Bob);
+        note->setText(QStringLiteral("the row that comes"));
+        note->setDateTime(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::LocalTime));
+        note->setObjectState(Kestrune::Environment::osSynced);
+        QVERIFY(HistoryNotesDbProvider(m_dialogs->dbEngine()).insert(note));
+        m_pane->historyModel()->addNotes(m_dialog, { note });
+        QVERIFY(QMetaObject::invokeMethod(feed, "forceLayout"));
+        QCOMPARE(feed->property("count").toInt(), notes + 1);
+        QVERIFY(feed->property("atYEnd").toBool());
+        // A row that fits leaves the follow pending; one below the end was followed at once.
+        QCOMPARE(feed->property("isScrollLater").toBool(), fits);
+        if (fits) {
+            root->setHeight(60);
+            QVERIFY(feed->property("contentHeight").toReal() > feed->height());
+            QVERIFY(feed->property("atYEnd").toBool());
+        }
+        if (scroll) {
+            QVERIFY(QMetaObject::invokeMethod(feed, "positionViewAtBeginning"));
+            QVERIFY(!feed->property("atYEnd").toBool());
+            QVERIFY(!feed->property("autoScrolling").toBool());
+        }
+
+        // The deferred follow, and the frames after it.
+        settle();
+        settle();
+        QVERIFY(!feed->property("isScrollLater").toBool());
+        QCOMPARE(feed->property("atYEnd").toBool(), !scroll);
+        QCOMPARE(feed->property("autoScrolling").toBool(), !scroll);
+        if (scroll) {
+            QCOMPARE(feed->property("contentY").toReal(), feed->property("originY").toReal());
+        }
     }
 };
 

@@ -621,7 +621,8 @@ private Q_SLOTS:
         const int count = list->property("count").toInt();
         dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("still fits"));
         QTRY_COMPARE(list->property("count").toInt(), count + 1);
-        // (the deferred follow, a posted call, runs)
+        // (the feed tells its new count, and asks for its deferred follow, only once it lays the
+        // row out: the follow may still be pending when she scrolls)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(leftTheEnd.count(), 0);
