@@ -20,6 +20,7 @@
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Application/Startup/StartupSteps.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Utils/LanguageManager.h"
 
@@ -278,6 +279,11 @@ QWidget* shownOf(QWidget* root, const char* className)
 /// them, or its placeholder that it has none.
 bool sectionsRead(QWidget* info)
 {
+    // A shared page still reading its first rows shows neither rows nor its placeholder yet.
+    for (const SharedPage* shared : info->findChildren<SharedPage*>()) {
+        if (shared->isVisible() && shared->isLoading())
+            return false;
+    }
     for (auto* stack : info->findChildren<QStackedWidget*>()) {
         if (!stack->isVisible()
             || !stack->findChild<QWidget*>(QStringLiteral("framePlaceholder"), Qt::FindDirectChildrenOnly))
