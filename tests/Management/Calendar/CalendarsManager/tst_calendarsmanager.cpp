@@ -17,6 +17,7 @@
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventAlarmController.h"
+#include "Transactions/SessionRequests.h"
 
 #include <XimssTestServer/CalendarStore.h>
 #include <XimssTestServer/Fault.h>
@@ -176,6 +177,21 @@ class TestCalendarsManager : public QObject
         QSignalSpy finished(command, &AbstractCommand::finished);
         command->exec();
         return finished.count() > 0 || finished.wait(10000);
+    }
+    /// Ends the session of @p client while a reply of it is held at the server, keeps a new one
+    /// from being made, and lets the held reply go once the client knows its session is down:
+    /// the answer is taken as a server killed just after it answered leaves it. The next
+    /// clearScriptsAndFaults() lets the client sign in again.
+    void releaseWithTheSessionDown(Run& client)
+    {
+        // A request waiting behind the held one, as when a server is killed with requests
+        // waiting: the going session lets the package in flight finish before it sends them.
+        client.agent->startTransaction(new tran_Noop(nullptr, nullptr));
+        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::Login).times(-1));
+        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::PreSession).times(-1));
+        QVERIFY(m_server.server.endSession(client.agent->getConnectionInfo()->getSessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(client.agent->state() != XIMSSAgent::Authorized, 20000);
+        m_server.server.releaseHeldReplies();
     }
     /// Signs in and waits until the main calendar has been read.
     bool signInAndRead(Run& client) { return client.signInAndRead(Main); }
@@ -1271,6 +1287,37 @@ private Q_SLOTS:
         QCOMPARE(told, QStringList());
     }
 
+    // The server's "not found" for an event it listed (removed meanwhile), taken when the
+    // session has gone down under it (a server killed just after it answered): nothing failed
+    // here, and the user is not told "Failed to load event".
+    void aReadRefusedJustBeforeTheSessionWentIsNotTold()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        m_server.server.scriptReply(
+            QStringLiteral("folderRead"), XimssTest::ScriptedReply::error(404, QStringLiteral("message not found")));
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        auto client = run();
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        releaseWithTheSessionDown(*client);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
+        QTest::qWait(200); // lets the refusal reach the reader while the session is down
+        // Let in again: the next session reads the calendar (after the refusal was taken).
+        m_server.server.clearScriptsAndFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(stored(*client, QStringLiteral("e1")), 60000);
+        QStringList told;
+        for (const auto& notice : errors) {
+            told << notice.first().value<NotificationError>().header();
+        }
+        QCOMPARE(told, QStringList());
+    }
+
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
     {
         addCalendar(Main);
@@ -1421,6 +1468,42 @@ private Q_SLOTS:
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 1);
         QCOMPARE(serverSummaries(), QStringList { "Other" });
         // The cancel is done: no "Failed to cancel" for it.
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // The same refusal taken when the session has gone down under it (a server killed just
+    // after it answered): it is still the server's word, not a failure to tell; the cancel
+    // stays queued, and the next session's replay finds the event gone and removes it here.
+    void aCancelRefusedJustBeforeTheSessionWentIsNotToldAndEndsAtTheNextSession()
+    {
+        addCalendar(Main);
+        const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        QVERIFY(readOnce());
+        QVERIFY(remove(uid));
+        {
+            auto offline = run();
+            QVERIFY(runToEnd(offline->manager->createEventCommand<Kestrune::Calendars::CalendarEventCancelCommand>(
+                stored(*offline, QStringLiteral("e1")), false, QString())));
+        }
+        // The refusal is made and held; the session goes, and no new one comes until it is in.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarCancel")));
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(online->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        releaseWithTheSessionDown(*online);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
+        QTest::qWait(200); // lets the refusal reach the command while the session is down
+        QCOMPARE(errors.count(), 0);
+        m_server.server.clearScriptsAndFaults();
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 30000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(serverSummaries(), QStringList { "Other" });
         QCOMPARE(errors.count(), 0);
     }
 

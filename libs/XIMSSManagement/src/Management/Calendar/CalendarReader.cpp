@@ -273,9 +273,13 @@ void CalendarReader::storeReadEvents()
             const QSharedPointer<CalendarEvent> event = read.event;
             if (!read.success) {
                 const TransactionErrorInfo info = read.info;
-                if (info.responseCode() == 404 && isConnected()) {
-                    // Removed after it was listed (a cancel of this client's own may follow its
-                    // edit at once): the folder's next report takes it away; nothing failed.
+                if (info.responseCode() == 404 && !info.isCutByTheConnection()) {
+                    // The server's own "not found": removed after it was listed (a cancel of
+                    // this client's own may follow its edit at once); the folder's next report
+                    // or listing takes it away; nothing failed. Told apart by the answer, not
+                    // by the connection when the read is stored: a server killed just after it
+                    // answered left the connection down by then, and the user was told "Failed
+                    // to load event" of an event he had cancelled.
                     continue;
                 }
                 if (info.responseCode() == 499) {

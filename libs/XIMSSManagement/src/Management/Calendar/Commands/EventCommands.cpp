@@ -232,13 +232,16 @@ void CalendarEventCancelCommand::bookSuccess()
 
 void CalendarEventCancelCommand::onCancelFinished(Transaction* transaction)
 {
-    // "Not found" while the session is up comes from the server: the event may be gone already,
-    // cancelled by an earlier run of this change that ended before it could book the answer.
-    // Replayed as it is, the change would be refused at every read of the calendar; instead the
-    // calendar's reader asks the server for the event, and when it is gone the row goes with
-    // its journal. When the server still has it, the row stays queued for the next replay.
-    const bool notFound = transaction && !transaction->isSuccess() && transaction->responseCode() == 404 && agent()
-        && agent()->state() == XIMSSAgent::Authorized && m_event && m_event->uid() > 0;
+    // The server's own "not found" (not a request the connection cut): the event may be gone
+    // already, cancelled by an earlier run of this change that ended before it could book the
+    // answer. Replayed as it is, the change would be refused at every read of the calendar;
+    // instead the calendar's reader asks the server for the event, and when it is gone the row
+    // goes with its journal. When the server still has it, or the question cannot be asked now,
+    // the row stays queued for the next replay. The answer is told apart by its text, not by
+    // the session's state when it is taken: a server killed just after answering left the
+    // session down by then, and the refusal was told as "Failed to cancel" and kept.
+    const bool notFound = transaction && !transaction->isSuccess() && transaction->responseCode() == 404
+        && !TransactionErrorInfo(transaction).isCutByTheConnection() && agent() && m_event && m_event->uid() > 0;
     const QPointer<CalendarsManager> manager = notFound ? agent()->getPlugin<CalendarsManager>() : nullptr;
     const QSharedPointer<CalendarEvent> event = m_event;
     if (!manager) {
