@@ -467,8 +467,20 @@ private Q_SLOTS:
         QVERIFY(dialog->acceptVideoButton()->x() < dialog->acceptAudioButton()->x());
         for (QWidget* button :
             { static_cast<QWidget*>(dialog->rejectButton()), static_cast<QWidget*>(dialog->acceptVideoButton()),
-                static_cast<QWidget*>(dialog->acceptAudioButton()) })
-            QVERIFY2(dialog->paintsFromStill(button), qPrintable(button->objectName()));
+                static_cast<QWidget*>(dialog->acceptAudioButton()) }) {
+            // At rest: the pointer that an earlier case left where this dialog came up hovers
+            // over no button (a hovered button is drawn in full, as it should be).
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            QVERIFY2(dialog->paintsFromStill(button),
+                qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, enabled %6, dialog active %7")
+                               .arg(button->objectName())
+                               .arg(button->mapTo(dialog, QPoint()).x())
+                               .arg(button->mapTo(dialog, QPoint()).y())
+                               .arg(button->width())
+                               .arg(button->height())
+                               .arg(button->isEnabled())
+                               .arg(dialog->isActiveWindow())));
+        }
         const QImage fromStills = dialog->grab().toImage();
         dialog->setPaintsStills(false);
         const QImage drawn = dialog->grab().toImage();

@@ -452,8 +452,11 @@ QStringList shownScenes(
         }
         auto* name = header->findChild<QLabel*>(QStringLiteral("lblChatName"));
         for (const auto& [chat, panel] : OpenedChats) {
-            const QModelIndex row = rowIn(chats, QString::fromUtf8(chat));
-            if (!row.isValid() || !clickRow(chats, row)) {
+            // The list may still be filling: the chat's row is waited for, as the user waits.
+            QModelIndex row;
+            const bool listed
+                = MaerluneTest::waitFor([&] { return (row = rowIn(chats, QString::fromUtf8(chat))).isValid(); }, 10000);
+            if (!listed || !clickRow(chats, row)) {
                 sceneFaults() << QStringLiteral("%1: no chat \"%2\"").arg(head, QString::fromUtf8(chat));
                 continue;
             }
