@@ -193,6 +193,27 @@ class TestCalendarsManager : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(client.agent->state() != XIMSSAgent::Authorized, 20000);
         m_server.server.releaseHeldReplies();
     }
+    /// "e1" and "e2" on the server and read here; then, offline, an edit of "e1" and its cancel.
+    void queueAnEditThenACancelOffline()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        QVERIFY(readOnce());
+        using namespace Kestrune::Calendars;
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Planning, moved"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString())));
+            QVERIFY(runToEnd(offline->manager->createEventCommand<CalendarEventCancelCommand>(
+                stored(*offline, QStringLiteral("e1")), false, QString())));
+            QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges ORDER BY ID")),
+                (QStringList { "update", "cancel" }));
+        }
+    }
     /// Signs in and waits until the main calendar has been read.
     bool signInAndRead(Run& client) { return client.signInAndRead(Main); }
 
@@ -1403,22 +1424,9 @@ private Q_SLOTS:
     // from the server and from here; nothing comes back at the next start.
     void anEditThenACancelMadeOfflineCancelTheEditedEvent()
     {
-        addCalendar(Main);
-        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
-        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        QVERIFY(readOnce());
-        using namespace Kestrune::Calendars;
-        {
-            auto offline = run();
-            const auto event = stored(*offline, QStringLiteral("e1"));
-            QVERIFY(event);
-            event->setSummary(QStringLiteral("Planning, moved"));
-            QVERIFY(
-                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString())));
-            QVERIFY(runToEnd(offline->manager->createEventCommand<CalendarEventCancelCommand>(
-                stored(*offline, QStringLiteral("e1")), false, QString())));
-            QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges ORDER BY ID")),
-                (QStringList { "update", "cancel" }));
+        queueAnEditThenACancelOffline();
+        if (QTest::currentTestFailed()) {
+            return;
         }
         auto online = run();
         QSignalSpy errors(online->manager, &FolderManager::error);
@@ -1449,20 +1457,9 @@ private Q_SLOTS:
     // goes here with its journal row, and nobody is told "Failed to cancel".
     void aCancelByUidWhoseAnswerWasCutIsDoneWhenTheServerHasNoSuchEvent()
     {
-        addCalendar(Main);
-        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
-        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        QVERIFY(readOnce());
-        using namespace Kestrune::Calendars;
-        {
-            auto offline = run();
-            const auto event = stored(*offline, QStringLiteral("e1"));
-            QVERIFY(event);
-            event->setSummary(QStringLiteral("Planning, moved"));
-            QVERIFY(
-                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString())));
-            QVERIFY(runToEnd(offline->manager->createEventCommand<CalendarEventCancelCommand>(
-                stored(*offline, QStringLiteral("e1")), false, QString())));
+        queueAnEditThenACancelOffline();
+        if (QTest::currentTestFailed()) {
+            return;
         }
         m_server.server.injectFault(
             XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarCancel")));
