@@ -781,25 +781,25 @@ void CalendarReader::confirmWaiting(std::function<void()> then)
     m_confirming = true;
     m_listedUids.clear();
     m_listedOrigUids.clear();
-    m_listedUpTo = std::max(1, mailbox->getUidNextServer());
     // The reports and the end are taken on the reader's thread, in the order they came.
-    agent()->startTransaction(new tran_FolderBrowse(Transaction::High, mailbox, 1, m_listedUpTo,
-        tran_FolderBrowse::ByUID, gated([this](QSharedPointer<InMsg_FolderReport> report) {
-            const int uid = report->uid();
-            const int origUid = report->origUid();
-            onOwnThread(this, [this, uid, origUid]() {
-                QMutexLocker locker(&mutex());
-                m_listedUids.insert(uid);
-                m_listedOrigUids.insert(origUid);
-            });
-        }),
-        this, gated([this](Transaction* transaction) {
-            const bool success = transaction->isSuccess();
-            if (!success) {
-                onTransactionError(transaction);
-            }
-            onOwnThread(this, [this, success]() { finishConfirming(success); });
-        })));
+    agent()->startTransaction(
+        new tran_FolderBrowse(Transaction::High, mailbox, 1, std::max(1, mailbox->getUidNextServer()),
+            tran_FolderBrowse::ByUID, gated([this](QSharedPointer<InMsg_FolderReport> report) {
+                const int uid = report->uid();
+                const int origUid = report->origUid();
+                onOwnThread(this, [this, uid, origUid]() {
+                    QMutexLocker locker(&mutex());
+                    m_listedUids.insert(uid);
+                    m_listedOrigUids.insert(origUid);
+                });
+            }),
+            this, gated([this](Transaction* transaction) {
+                const bool success = transaction->isSuccess();
+                if (!success) {
+                    onTransactionError(transaction);
+                }
+                onOwnThread(this, [this, success]() { finishConfirming(success); });
+            })));
 }
 
 void CalendarReader::finishConfirming(bool listed)
@@ -813,12 +813,6 @@ void CalendarReader::finishConfirming(bool listed)
         after = std::exchange(m_afterConfirming, {});
         const QSet<int> uids = std::exchange(m_listedUids, {});
         const QSet<int> origUids = std::exchange(m_listedOrigUids, {});
-        const int upTo = std::exchange(m_listedUpTo, 0);
-        // An item stored under a UID beyond the listing's range (published after the range was
-        // taken from the open calendar) is not in it, and is not gone: it waits for a later
-        // listing or the folder's reports. Before, it was taken for gone and removed here while
-        // the server held it.
-        const auto beyond = [upTo](int uid) { return uid > upTo; };
         // An item stored again under a new UID (a change of its that the folder's reports have
         // not brought yet) is still there: its event is left for those reports.
         const auto replaced = [&origUids](int origUid) { return origUid > 0 && origUids.contains(origUid); };
@@ -832,7 +826,7 @@ void CalendarReader::finishConfirming(bool listed)
             for (const auto& keys : waiting) {
                 if (uids.contains(keys.uid)) {
                     confirmed.append(keys.iid);
-                } else if (!replaced(keys.origUid) && !beyond(keys.uid)) {
+                } else if (!replaced(keys.origUid)) {
                     const auto event = events.select(QList<QVariant> { keys.iid });
                     if (event) {
                         gone.append(event);
@@ -843,7 +837,7 @@ void CalendarReader::finishConfirming(bool listed)
             // server's word stands (the event is gone), the change is not sent to bring it
             // back, and the user hears of it.
             for (const auto& keys : qAsConst(queued)) {
-                if (uids.contains(keys.uid) || replaced(keys.origUid) || beyond(keys.uid)) {
+                if (uids.contains(keys.uid) || replaced(keys.origUid)) {
                     continue;
                 }
                 const auto event = events.select(QList<QVariant> { keys.iid });

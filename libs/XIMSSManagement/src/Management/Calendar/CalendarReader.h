@@ -154,9 +154,6 @@ private:
     QSet<int> m_listedUids;
     /// The original UIDs of the items that listing reported.
     QSet<int> m_listedOrigUids;
-    /// The highest UID the running listing asks for: an item stored under a higher one came
-    /// after the listing's range was taken, and the listing says nothing of it.
-    int m_listedUpTo = 0;
     bool m_confirming = false;
     /// What runs once the listing under way has ended.
     QVector<std::function<void()>> m_afterConfirming;
