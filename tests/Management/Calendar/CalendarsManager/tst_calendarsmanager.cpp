@@ -193,6 +193,27 @@ class TestCalendarsManager : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(client.agent->state() != XIMSSAgent::Authorized, 20000);
         m_server.server.releaseHeldReplies();
     }
+    /// "e1" and "e2" on the server and read here; then, offline, an edit of "e1" and its cancel.
+    void queueAnEditThenACancelOffline()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        QVERIFY(readOnce());
+        using namespace Kestrune::Calendars;
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Planning, moved"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString())));
+            QVERIFY(runToEnd(offline->manager->createEventCommand<CalendarEventCancelCommand>(
+                stored(*offline, QStringLiteral("e1")), false, QString())));
+            QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges ORDER BY ID")),
+                (QStringList { "update", "cancel" }));
+        }
+    }
     /// Signs in and waits until the main calendar has been read.
     bool signInAndRead(Run& client) { return client.signInAndRead(Main); }
 
@@ -1403,22 +1424,9 @@ private Q_SLOTS:
     // from the server and from here; nothing comes back at the next start.
     void anEditThenACancelMadeOfflineCancelTheEditedEvent()
     {
-        addCalendar(Main);
-        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
-        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        QVERIFY(readOnce());
-        using namespace Kestrune::Calendars;
-        {
-            auto offline = run();
-            const auto event = stored(*offline, QStringLiteral("e1"));
-            QVERIFY(event);
-            event->setSummary(QStringLiteral("Planning, moved"));
-            QVERIFY(
-                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString())));
-            QVERIFY(runToEnd(offline->manager->createEventCommand<CalendarEventCancelCommand>(
-                stored(*offline, QStringLiteral("e1")), false, QString())));
-            QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges ORDER BY ID")),
-                (QStringList { "update", "cancel" }));
+        queueAnEditThenACancelOffline();
+        if (QTest::currentTestFailed()) {
+            return;
         }
         auto online = run();
         QSignalSpy errors(online->manager, &FolderManager::error);
@@ -1441,6 +1449,43 @@ private Q_SLOTS:
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" });
         QCOMPARE(serverSummaries(), QStringList { "Other" });
+    }
+
+    // An edit and then a cancel made offline, the cancel's answer cut after the server had
+    // cancelled the event: the cancel goes again by the event's uid (its number went with the
+    // edited version), the server has no such event, and that is the cancel done: the event
+    // goes here with its journal row, and nobody is told "Failed to cancel".
+    void aCancelByUidWhoseAnswerWasCutIsDoneWhenTheServerHasNoSuchEvent()
+    {
+        queueAnEditThenACancelOffline();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        m_server.server.injectFault(
+            XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarCancel")));
+        auto client = run();
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*client));
+        QTRY_COMPARE_WITH_TIMEOUT(serverSummaries(), QStringList { "Other" }, 20000);
+        // The cut answer reaches the command: its row stays for the next replay.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges")), QStringList { "cancel" }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM Events WHERE EventUID = 'e1'")).size(), 1, 10000);
+        const QString cut = requestsOf(QStringLiteral("calendarCancel")).value(0);
+        QVERIFY2(cut.contains(QLatin1String("itemUID=e1")), qPrintable(cut));
+        // The same client signs in again (a server that came back) and replays the cancel.
+        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("calendarCancel")) >= 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 10000);
+        QCOMPARE(serverSummaries(), QStringList { "Other" });
+        QStringList told;
+        for (const auto& notice : errors) {
+            told << notice.first().value<NotificationError>().header();
+        }
+        QCOMPARE(told, QStringList());
     }
 
     // A cancel whose event the server no longer has (an earlier run cancelled it and ended

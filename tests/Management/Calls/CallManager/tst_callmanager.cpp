@@ -171,6 +171,8 @@ private Q_SLOTS:
     void callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit();
     void lostConnectionEndsTheCalls();
     void aCallLogReadTheServerRefusesIsTold();
+    void aBindingTheConnectionCutIsNotToldAndMadeAtTheNextSignIn();
+    void theLocalAddressProbeOfAServerGoneIsNotTold();
 };
 
 void tst_CallManager::connectingBindsWithTheCapabilitiesAndReadsTheCallLog()
@@ -568,6 +570,46 @@ void tst_CallManager::aCallLogReadTheServerRefusesIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(alice->errors->count(), 1, 10000);
     QCOMPARE(alice->errors->first().value(0).value<NotificationError>().header(),
         QStringLiteral("Failed to read call history"));
+}
+
+void tst_CallManager::aBindingTheConnectionCutIsNotToldAndMadeAtTheNextSignIn()
+{
+    // The binding's answer cut (a server killed under it): nothing is told, and the next
+    // session binds again. (The server's refusal of it is told, as every call operation's.)
+    m_server.injectFault(
+        XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("signalBind")));
+    Client alice(m_server, *m_accounts, QStringLiteral("alice"));
+    QVERIFY(alice.signIn());
+    QTRY_VERIFY_WITH_TIMEOUT(requests(QStringLiteral("signalBind")).size() >= 1, 10000);
+    // The session ends too (the server that cut it is gone); the client signs in again.
+    m_server.endSession(alice.agent->getConnectionInfo()->getSessionId());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        callable(QStringLiteral("alice")) && alice.agent->state() == XIMSSAgent::Authorized, 30000);
+    QTest::qWait(200); // proves that nothing is told late
+    QStringList told;
+    for (const auto& notice : *alice.errors) {
+        told << notice.value(0).value<NotificationError>().header();
+    }
+    QCOMPARE(told, QStringList());
+}
+
+void tst_CallManager::theLocalAddressProbeOfAServerGoneIsNotTold()
+{
+    // The session comes back and the server is gone again before the probe for the local
+    // address reaches it (a server killed just after a sign-in): the probe is refused, and that
+    // is the server's going, probed again at the next sign-in, not "Failed to load the Calls
+    // module".
+    auto alice = bound(QStringLiteral("alice"));
+    QVERIFY(alice);
+    m_server.close();
+    alice->calls->processRestored();
+    // A refused connection on this machine ends at once; the wait proves that nothing is told.
+    QTest::qWait(MaerluneTest::scaledTimeout(500));
+    QStringList told;
+    for (const auto& notice : *alice->errors) {
+        told << notice.value(0).value<NotificationError>().header();
+    }
+    QCOMPARE(told, QStringList());
 }
 
 #include "tst_callmanager.moc"

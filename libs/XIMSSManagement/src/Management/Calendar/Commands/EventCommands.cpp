@@ -240,8 +240,21 @@ void CalendarEventCancelCommand::onCancelFinished(Transaction* transaction)
     // the row stays queued for the next replay. The answer is told apart by its text, not by
     // the session's state when it is taken: a server killed just after answering left the
     // session down by then, and the refusal was told as "Failed to cancel" and kept.
-    const bool notFound = transaction && !transaction->isSuccess() && transaction->responseCode() == 404
-        && !TransactionErrorInfo(transaction).isCutByTheConnection() && agent() && m_event && m_event->uid() > 0;
+    const bool refusedAsNotFound = transaction && !transaction->isSuccess() && transaction->responseCode() == 404
+        && !TransactionErrorInfo(transaction).isCutByTheConnection() && m_event;
+    if (refusedAsNotFound && m_event->uid() <= 0 && !m_event->eventUid().isEmpty()) {
+        // Sent by the event's own uid (its number went with the version an edit replaced): the
+        // server looked for it by that uid and has no such event, so what the cancel asks is
+        // done, by an earlier run of it whose answer was cut. It is booked as a success (the
+        // event goes here with its journal row); before, it was told as "Failed to cancel" and
+        // kept its error, refused again at every replay.
+        if (m_executor) {
+            m_executor->closeCalendar(m_event->calendarName(), transaction);
+        }
+        emitSucceeded();
+        return;
+    }
+    const bool notFound = refusedAsNotFound && agent() && m_event->uid() > 0;
     const QPointer<CalendarsManager> manager = notFound ? agent()->getPlugin<CalendarsManager>() : nullptr;
     const QSharedPointer<CalendarEvent> event = m_event;
     if (!manager) {

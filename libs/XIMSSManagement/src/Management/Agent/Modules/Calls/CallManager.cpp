@@ -45,7 +45,7 @@ void registerCallTypes()
 /// is gone by then).
 struct CallManager::Finished
 {
-    enum Kind { Other, Start, Accept, Reject, UpdateReject, UpdateAccept, Update, Kill, CallLog };
+    enum Kind { Other, Start, Accept, Reject, UpdateReject, UpdateAccept, Update, Kill, CallLog, Bind };
 
     explicit Finished(Transaction* transaction)
         : success(transaction->isSuccess())
@@ -79,6 +79,8 @@ struct CallManager::Finished
             callLeg = kill->callLeg();
         } else if (dynamic_cast<tran_BalanceCallLog*>(transaction)) {
             kind = CallLog;
+        } else if (dynamic_cast<tran_SignalBind*>(transaction)) {
+            kind = Bind;
         }
     }
 
@@ -246,13 +248,22 @@ void CallManager::processConnected()
     m_probe = probe;
     auto* timeout = new QTimer(probe);
     timeout->setSingleShot(true);
-    const auto finish = [this, probe](const QHostAddress& local) {
+    const auto finish = [this, probe](const QHostAddress& local, bool serverGone) {
         if (m_probe != probe) {
             return;
         }
         m_probe = nullptr;
         probe->abort();
         probe->deleteLater();
+        if (local.isNull()
+            && (serverGone || !m_agent || m_agent->state() != Kestrune::Environment::XIMSSAgent::Authorized)) {
+            // The server went away (refused or closed, or the session is down by now): the
+            // next sign-in probes again. Before, a server killed under it told "Failed to load
+            // the Calls module".
+            qWarning() << "The local address for calls was not found: the server is gone; probed again at "
+                          "the next sign-in";
+            return;
+        }
         if (local.isNull()) {
             const NotificationError failure(
                 tr("Failed to load the Calls module"), tr("Failed to get local IP address"));
@@ -262,10 +273,12 @@ void CallManager::processConnected()
         }
         bind(local);
     };
-    connect(probe, &QTcpSocket::connected, this, [probe, finish]() { finish(probe->localAddress()); });
-    connect(
-        probe, &QTcpSocket::errorOccurred, this, [finish](QAbstractSocket::SocketError) { finish(QHostAddress()); });
-    connect(timeout, &QTimer::timeout, this, [finish]() { finish(QHostAddress()); });
+    connect(probe, &QTcpSocket::connected, this, [probe, finish]() { finish(probe->localAddress(), false); });
+    connect(probe, &QTcpSocket::errorOccurred, this, [finish](QAbstractSocket::SocketError failure) {
+        finish(QHostAddress(),
+            failure == QAbstractSocket::ConnectionRefusedError || failure == QAbstractSocket::RemoteHostClosedError);
+    });
+    connect(timeout, &QTimer::timeout, this, [finish]() { finish(QHostAddress(), false); });
     timeout->start(AddressProbeTimeoutMs);
     probe->connectToHost(info->getServer(), static_cast<quint16>(info->getRemotePort()));
 }
@@ -423,6 +436,13 @@ void CallManager::onOperationFinished(const Finished& finished)
 {
     if (!finished.success && finished.legUnknown && finished.isUpdate()) {
         endGoneLeg(finished.callLeg);
+        return;
+    }
+    if (!finished.success && finished.kind == Finished::Bind && finished.errorInfo.isCutByTheConnection()) {
+        // The session went under it (a server gone): the next sign-in binds again. Before, the
+        // user was told "Failed to call operation" with no text of a failure of nobody's.
+        qWarning().noquote() << "Binding for calls cut by the connection; bound again at the next sign-in:"
+                             << finished.errorInfo.toQString();
         return;
     }
     if (!finished.success) {
