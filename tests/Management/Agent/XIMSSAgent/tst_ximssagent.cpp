@@ -582,11 +582,14 @@ private Q_SLOTS:
         QVERIFY(alice.authorized.wait(10000));
         const QString sessionId = info->getSessionId();
 
-        // A package held in flight; what is started meanwhile waits in the queue.
-        m_server.server.injectFault(Fault::delay(500).on(Endpoint::Sync));
+        // A package held in flight (its answer held at the server until the exit has begun);
+        // what is started meanwhile waits in the queue. (A delay of the next package was taken
+        // on a busy machine by whatever the sign-in sent first, and the noop then went with
+        // the requests below in one package.)
+        m_server.server.injectFault(Fault::hold().on(Endpoint::Sync).forTag(QStringLiteral("noop")));
         OutcomeRecorder recorder;
         agent.startTransaction(recorder.make(QStringLiteral("noop")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
         Transaction* high = recorder.make(QStringLiteral("noop"), Transaction::High);
         const QString highId = high->outMessageId();
         Transaction* normal = recorder.make(QStringLiteral("noop"));
@@ -597,6 +600,7 @@ private Q_SLOTS:
         QSignalSpy readyExit(&agent, &XIMSSAgent::readyExit);
         agent.exit();
         QCOMPARE(agent.state(), XIMSSAgent::Exiting);
+        m_server.server.releaseHeldReplies();
         QVERIFY(readyExit.wait(10000));
         QCOMPARE(agent.state(), XIMSSAgent::Exited);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
