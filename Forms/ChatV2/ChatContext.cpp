@@ -53,6 +53,8 @@ void ChatContext::setState(const ChatV2::ChatState& state)
     QTimer* timer = m_timers.value(userName);
     if (!timer) {
         timer = new QTimer(this);
+        // A coarse timer may end up to 5 % early: the user is listed the whole time told.
+        timer->setTimerType(Qt::PreciseTimer);
         m_timers.insert(userName, timer);
         connect(timer, &QTimer::timeout, this, [this, userName]() {
             m_timers.remove(userName);

@@ -139,7 +139,8 @@ private Q_SLOTS:
         QCOMPARE(account.context().typing(), QStringList { QStringLiteral("Bob") });
         QCOMPARE(state.count(), 1);
         QVERIFY(state.wait(5000));
-        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+        // Never before the second is out (a coarse timer ended up to 5 % early: 949 ms).
+        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(account.context().typing().isEmpty());
         QCOMPARE(state.count(), 2);
     }
