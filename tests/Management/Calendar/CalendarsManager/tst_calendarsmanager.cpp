@@ -192,6 +192,8 @@ class TestCalendarsManager : public QObject
         QVERIFY(m_server.server.endSession(client.agent->getConnectionInfo()->getSessionId()));
         QTRY_VERIFY_WITH_TIMEOUT(client.agent->state() != XIMSSAgent::Authorized, 20000);
         m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
+        QTest::qWait(200); // lets the refusal reach the client while the session is down
     }
     /// "e1" and "e2" on the server and read here; then, offline, an edit of "e1" and its cancel.
     void queueAnEditThenACancelOffline()
@@ -1327,8 +1329,6 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
-        QTest::qWait(200); // lets the refusal reach the reader while the session is down
         // Let in again: the next session reads the calendar (after the refusal was taken).
         m_server.server.clearScriptsAndFaults();
         QTRY_VERIFY_WITH_TIMEOUT(stored(*client, QStringLiteral("e1")), 60000);
@@ -1542,8 +1542,6 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
-        QTest::qWait(200); // lets the refusal reach the command while the session is down
         QCOMPARE(errors.count(), 0);
         m_server.server.clearScriptsAndFaults();
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 30000);
