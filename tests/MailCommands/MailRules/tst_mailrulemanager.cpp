@@ -14,6 +14,7 @@
 #include "Mail/RuleService/MailRuleTransactions.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Storage/StorageManager.h"
+#include "Transactions/SessionRequests.h"
 
 #include <XimssTestServer/Account.h>
 #include <XimssTestServer/Fault.h>
@@ -349,6 +350,46 @@ private Q_SLOTS:
         client->rules->requestMailRules();
         QVERIFY(finished.wait(10000));
         QCOMPARE(client->rules->mailRules().mailRulesNames(), QStringList { "Spam" });
+    }
+
+    // A listing or a read whose answer the connection cut (the server gone under it) is no
+    // failure to tell: the connection comes back, the rules are listed and read again.
+    void aListingOrReadCutByTheConnectionIsReadAgainAndNeverTold_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("the list") << QStringLiteral("ruleList");
+        QTest::newRow("a rule's read") << QStringLiteral("ruleRead");
+    }
+    void aListingOrReadCutByTheConnectionIsReadAgainAndNeverTold()
+    {
+        QFETCH(QString, tag);
+        setServerRules({ spamRule() });
+        m_server.server.injectFault(XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(tag));
+        auto client = run();
+        QSignalSpy finished(client->rules, &MailRuleManager::requestMailRulesFinished);
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        client->agent->prepareState();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.server.heldReplies() > 0, 30000);
+        // The server goes while it holds the answer (a request waits behind it, as requests do
+        // when a server is killed) and comes back only once the client knows its session gone.
+        client->agent->startTransaction(new tran_Noop(nullptr, nullptr));
+        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::Login).times(-1));
+        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::PreSession).times(-1));
+        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(client->agent->state() != XIMSSAgent::Authorized, 20000);
+        m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
+        QTest::qWait(200); // lets the cut answer reach the manager while the session is down
+        m_server.server.clearScriptsAndFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 60000);
+        QVERIFY(requests(tag).size() >= 2); // the cut one, then again
+        QCOMPARE(client->rules->mailRules().mailRulesNames(), QStringList { "Spam" });
+        QCOMPARE(cachedRules(), QStringList { "Spam|5|5" });
+        QStringList told;
+        for (const auto& notice : errors) {
+            told << notice.first().value<NotificationError>().header();
+        }
+        QCOMPARE(told, QStringList());
     }
 
     // Edits online ---------------------------------------------------------------------------

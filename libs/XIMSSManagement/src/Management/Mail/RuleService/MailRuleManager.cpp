@@ -226,14 +226,15 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
     if (reply.kind == Reply::Read && m_pendingReads.removeOne(reply.token)) {
         m_listingFailed = true;
     }
+    // A read or list that the connection cut (a server gone, a session ended) is read again
+    // once the connection is back: an expected end, logged at info and never told the user.
+    if (reply.error.isCutByTheConnection()) {
+        KLOG_INFO(log(), "{}", reply.error.toQString());
+        return;
+    }
     if (m_mailManager) {
         Q_EMIT m_mailManager->error(
             NotificationError(QCoreApplication::translate("MailRuleManager", "Failed to get mail rules"), reply.error));
-    }
-    // A read or list that a reconnection stopped is read again: an expected end, told at info.
-    if (reply.error.isEndedByTheProgram()) {
-        KLOG_INFO(log(), "{}", reply.error.toQString());
-        return;
     }
     qCritical().noquote() << reply.error.toQString();
 }
