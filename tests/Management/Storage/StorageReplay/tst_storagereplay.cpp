@@ -341,6 +341,108 @@ private Q_SLOTS:
         nextStartSendsAndTellsNothing();
     }
 
+    // A file copied offline, then the copy renamed, moved or removed, offline: the copy shows
+    // in the tree at once (new, not yet on the server), and its change goes once the copy has
+    // been answered, to the copy where it landed. With the copy's answer cut, the copy is sent
+    // again at the next connection, found made, and its change goes then. The original stays
+    // as it was; the copy is where the user last put it, once.
+    void aChangeOfACopyMadeOfflineWaitsForTheCopy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("answerLost");
+        for (const bool lost : { false, true }) {
+            const char* suffix = lost ? ", the copy's answer lost" : "";
+            QTest::addRow("copy renamed%s", suffix) << "rename"
+                                                    << "docs/sub/a copy.txt" << lost;
+            QTest::addRow("copy moved into another folder%s", suffix) << "move"
+                                                                      << "private/a.txt" << lost;
+            QTest::addRow("copy removed%s", suffix) << "remove" << QString() << lost;
+        }
+    }
+    void aChangeOfACopyMadeOfflineWaitsForTheCopy()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, target);
+        QFETCH(bool, answerLost);
+        const QString source = QStringLiteral("docs/a.txt");
+        const QString landed = QStringLiteral("docs/sub/a.txt");
+        QVERIFY(listedOnce());
+        const QStringList before = serverPaths();
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            storage->copyFiles(storage->findStorageFromRoot(source),
+                storage->findStorageFromRoot(QStringLiteral("docs/sub")).dynamicCast<StorageFileDir>());
+            const auto copy = storage->findStorageFromRoot(landed);
+            QVERIFY(copy);
+            QCOMPARE(copy->objectState(), ObjectState::osNew);
+            if (change == QLatin1String("rename")) {
+                storage->renameFile(copy, target);
+            } else if (change == QLatin1String("move")) {
+                storage->moveFiles(
+                    copy, storage->findStorageFromRoot(QStringLiteral("private")).dynamicCast<StorageFileDir>());
+            } else {
+                storage->removeStorage(copy);
+            }
+            QCOMPARE(journal(m_session->databasePath()),
+                (QStringList { "File|copy|" + landed,
+                    QStringLiteral("File|") + (change == QLatin1String("remove") ? "remove|" : "rename|") + target }));
+        }
+        if (answerLost) {
+            // The server makes the copy; its answer breaks off, and the connection with it.
+            m_session->server.injectFault(
+                XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("fileCopy")));
+            auto agent = m_session->makeAgent();
+            QSignalSpy errors(StorageSession::manager(*agent), &StorageManager::error);
+            agent->initializeAllPlugins();
+            m_session->server.clearRequests();
+            QVERIFY(StorageSession::signIn(*agent));
+            // The copy's command has ended once its row holds the cut (or, the agent back on
+            // its own, once the rows are gone).
+            QTRY_VERIFY_WITH_TIMEOUT(queryFile(m_session->databasePath(),
+                                         QStringLiteral("SELECT COUNT(*) FROM File_OfflineChanges WHERE Command = "
+                                                        "'copy' AND ErrorInfo IS NOT NULL"))
+                        == QStringList { "1" }
+                    || journal(m_session->databasePath()).isEmpty(),
+                20000);
+            QCOMPARE(noticesOf(errors), QStringList());
+        }
+        m_session->server.clearScriptsAndFaults();
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        QCOMPARE(noticesOf(errors), QStringList());
+        const QString second = target.isEmpty() ? QStringLiteral("fileRemove ") + landed
+                                                : QStringLiteral("fileRename %1 %2").arg(landed, target);
+        // Cut, the copy goes again here and is found made (refused as there already).
+        QTRY_COMPARE(changesSent(), (QStringList { "fileCopy " + source + ' ' + landed, second }));
+        QStringList expected = before;
+        if (!target.isEmpty()) {
+            expected << target;
+        }
+        QTRY_COMPARE(sorted(serverPaths()), sorted(expected));
+        QByteArray original;
+        QByteArray copied;
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            const auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            original = files.value(source).data;
+            copied = files.value(target).data;
+        });
+        QCOMPARE(original, QByteArray("alpha"));
+        QTRY_COMPARE(storage->findStorageFromRoot(source)->objectState(), ObjectState::osSynced);
+        if (!target.isEmpty()) {
+            QCOMPARE(copied, QByteArray("alpha"));
+            QTRY_VERIFY(storage->findStorageFromRoot(target));
+            QTRY_COMPARE(storage->findStorageFromRoot(target)->objectState(), ObjectState::osSynced);
+        }
+        QTRY_VERIFY(!storage->findStorageFromRoot(landed));
+        agent.reset();
+        nextStartSendsAndTellsNothing();
+        QVERIFY(journal(m_session->databasePath()).isEmpty());
+    }
+
     // A new folder renamed offline; the client sent both, the server carried both out, and
     // the client stopped before it heard either answer. The replay makes nothing again: made
     // again under its first name, the folder stood beside the renamed one, the rename was

@@ -636,7 +636,35 @@ void StorageCommandCopy::serverCommand()
         Q_EMIT failed();
         return;
     }
-    send(new Kestrune::Storage::tran_FileCopy(entry->fullName(), m_newName, this,
+    if (!isReplay() || m_renamedLater.isEmpty()) {
+        sendCopy();
+        return;
+    }
+    QPointer<StorageCommandCopy> self(this);
+    probe(m_renamedLater, false, [self](bool renamed) {
+        if (!self || !renamed) {
+            if (self) {
+                self->sendCopy();
+            }
+            return;
+        }
+        self->probe(self->m_newName, false, [self](bool atCopy) {
+            if (!self) {
+                return;
+            }
+            if (atCopy) {
+                self->sendCopy(); // refused as there already, and found made
+                return;
+            }
+            KLOG_INFO(log(), "The copy was made and renamed already; it is not made again.");
+            Q_EMIT self->succeeded();
+        });
+    });
+}
+
+void StorageCommandCopy::sendCopy()
+{
+    send(new Kestrune::Storage::tran_FileCopy(storage()->fullName(), m_newName, this,
         [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
 }
 

@@ -217,6 +217,11 @@ public:
     using StorageCommand::StorageCommand;
     void setNewName(const QString& name) { m_newName = name; }
     QString newName() const { return m_newName; }
+    /// The name a rename journalled after this copy gives the copy. A replayed copy first asks
+    /// whether a file is at that name and none at the copy's: then an earlier run made the copy
+    /// and renamed it before it heard either answer, and the copy is done (made again, it
+    /// stood beside the renamed one).
+    void setRenamedLater(const QString& name) { m_renamedLater = name; }
 
 protected:
     void serverCommand() override;
@@ -228,7 +233,10 @@ protected:
     QString notMade() const override;
 
 private:
+    void sendCopy();
+
     QString m_newName;
+    QString m_renamedLater;
 };
 
 /// Removes the entry (a directory with everything in it). Replayed, a file another device

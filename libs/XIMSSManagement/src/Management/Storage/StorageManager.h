@@ -415,8 +415,16 @@ private:
     bool renameConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
     /// The local side of a confirmed copy of the file @p entry to @p newFullName, in the
     /// transaction that books it: the copy's entry and row in its folder, in step, when this
-    /// client holds the folder and no entry of that name; false when the row cannot be written.
+    /// client holds the folder and no entry of that name; the entry a copy made offline showed
+    /// (isAwaitedCopy()) is in step then, or changed while its own rows wait. False when the
+    /// row cannot be written.
     bool copyConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
+    /// Whether @p entry is the entry that a copy made offline shows at once (new, not yet on
+    /// the server) while the copy's journal row waits: a new file at the row's new name.
+    bool isAwaitedCopy(const QSharedPointer<Kestrune::Storage::StorageBase>& entry) const;
+    /// After a copy's command ended without making the copy: the copy's entry goes, with its
+    /// rows, unless a row of the copy is still to be replayed.
+    void dropCopyNotMade(const QSharedPointer<Kestrune::Storage::StorageBase>& source, const QString& newFullName);
     /// Renames or moves @p entry in the local tree with its rows and @p serverEntry (when not
     /// null) in the server tree, and announces it. Inside a transaction of the caller the rows
     /// join it. False when the rows could not be written (reported).

@@ -101,9 +101,19 @@ void StorageManager::connectCommand(StorageCommand* command)
             return !copy || copyConfirmed(entry, copy->newName());
         });
         connect(command, &AbstractCommand::succeeded, this, [this, copy]() {
+            const Locked locked(m_lock);
             readFileInfo(StorageBase::parentDirName(copy->newName()), true);
             freeSpaceRequest();
+            // The copy's changes made offline waited for it (replayJournals()): they go now, to
+            // the copy where it landed.
+            const QSharedPointer<StorageBase> made = findStorage(m_rootDir, copy->newName());
+            if (made && isConnected()) {
+                laterOnOwnThread(
+                    this, [this, key = made.data()]() { replayJournals(QSet<const StorageBase*> { key }); });
+            }
         });
+        connect(command, &AbstractCommand::failed, this,
+            [this, entry, copy]() { dropCopyNotMade(entry, copy->newName()); });
     }
 }
 
@@ -229,6 +239,24 @@ void StorageManager::copyFiles(QSharedPointer<StorageBase> entry, QSharedPointer
     }
     auto* command = createStorageCommand<StorageCommandCopy>(entry);
     command->setNewName(QStringLiteral("%1/%2").arg(target->fullName(), entry->name()));
+    const auto file = entry.dynamicCast<StorageFile>();
+    if (isConnected() || !hasTables() || !file || findStorage(m_rootDir, command->newName())) {
+        start(command);
+        return;
+    }
+    // Offline, the copy shows at once, new (not yet on the server), so that the user can go on
+    // with it: its row and the copy's journal row in one database transaction. Its own changes
+    // wait for the copy's answer (replayJournals()), which puts it in step (copyConfirmed()).
+    auto copy = QSharedPointer<StorageFile>::create(target->fullName(), entry->name(), target, file->size());
+    copy->setObjectState(ObjectState::osNew);
+    if (!command->journalWith([this, target, copy]() { return insertNewStorageBase(target, copy); })) {
+        // Neither row stays (the failure is reported): nor does the copy.
+        if (target->getChildren().contains(copy)) {
+            target->removeChild(copy->fullName());
+            afterUnlock([this, fullName = copy->fullName()]() { Q_EMIT storageRemoves(fullName); });
+        }
+        return;
+    }
     start(command);
 }
 
@@ -238,7 +266,10 @@ void StorageManager::removeStorage(QSharedPointer<StorageBase> entry)
     if (!entry) {
         return;
     }
-    if (entry->objectState() == ObjectState::osNew || entry->objectState() == ObjectState::osError) {
+    // A copy made offline whose copy has not been answered yet may be on the server already
+    // (an answer lost): its removal waits for the copy, and goes then (replayJournals()).
+    if ((entry->objectState() == ObjectState::osNew && !isAwaitedCopy(entry))
+        || entry->objectState() == ObjectState::osError) {
         // Its waiting changes go with it: a later entry that gets its row number must not
         // inherit them.
         dropJournalRows(entry);

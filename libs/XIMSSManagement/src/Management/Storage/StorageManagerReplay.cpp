@@ -234,9 +234,29 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
     // before it stores the file): sent beside it, a rename named a file the server did not hold
     // yet, was refused, and the user heard that another device had removed it.
     QSet<const StorageBase*> uploading;
+    // The changes of a copy made offline wait for the copy's answer (the copy's success replays
+    // them, see connectCommand()): sent beside it, a rename named a file the server did not
+    // hold yet. A copy whose copy is renamed or moved later asks first whether that went
+    // through already (StorageCommandCopy::setRenamedLater()).
+    QSet<const StorageBase*> awaitedCopies;
+    QHash<const StorageBase*, QString> copyRenamedTo;
+    for (const PendingRow& pending : qAsConst(fileRows)) {
+        if (pending.row->command() != QLatin1String("copy")) {
+            continue;
+        }
+        const QSharedPointer<StorageBase> copy = findStorage(m_rootDir, pending.row->param());
+        if (copy && copy != pending.entry && copy->isFile() && copy->objectState() == ObjectState::osNew) {
+            awaitedCopies.insert(copy.data());
+        }
+    }
+    for (const PendingRow& pending : qAsConst(fileRows)) {
+        if (awaitedCopies.contains(pending.entry.data()) && pending.row->command() == QLatin1String("rename")) {
+            copyRenamedTo.insert(pending.entry.data(), pending.row->param());
+        }
+    }
     for (const PendingRow& pending : replayOrder(dirRows, fileRows)) {
         if ((!only.isEmpty() && !among(pending.entry)) || behindRename(pending.entry)
-            || uploading.contains(pending.entry.data())) {
+            || uploading.contains(pending.entry.data()) || awaitedCopies.contains(pending.entry.data())) {
             continue;
         }
         if (pending.row->command() == QLatin1String("upload") && OfflineJournal::isReplayable(*pending.row)) {
@@ -246,6 +266,12 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
         StorageCommand* command = m_replay.prepare(pending.row, journal, pending.dir ? dirRules : fileRules);
         if (!command) {
             continue;
+        }
+        if (auto* copy = qobject_cast<StorageCommandCopy*>(command)) {
+            const QSharedPointer<StorageBase> made = findStorage(m_rootDir, copy->newName());
+            if (made && copyRenamedTo.contains(made.data())) {
+                copy->setRenamedLater(copyRenamedTo.value(made.data()));
+            }
         }
         bool renamedLater = false;
         if (auto* create = qobject_cast<StorageCommandCreateDir*>(command)) {
@@ -267,6 +293,40 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
         }
         start(command);
     }
+}
+
+bool StorageManager::isAwaitedCopy(const QSharedPointer<StorageBase>& entry) const
+{
+    const Locked locked(m_lock);
+    if (!entry || !entry->isFile() || entry->objectState() != ObjectState::osNew || !hasTables()) {
+        return false;
+    }
+    for (const Change& copy : m_fileChanges->selectByCommand(QStringLiteral("copy"))) {
+        if (findStorage(m_rootDir, copy->param()) == entry) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void StorageManager::dropCopyNotMade(const QSharedPointer<StorageBase>& source, const QString& newFullName)
+{
+    const Locked locked(m_lock);
+    const QSharedPointer<StorageBase> copy = findStorage(m_rootDir, newFullName);
+    if (!source || !copy || !copy->isFile() || copy->objectState() != ObjectState::osNew || !hasTables()) {
+        return;
+    }
+    for (const Change& row : m_fileChanges->select(qMakePair(QStringLiteral("IID"), QVariant(source->iid())))) {
+        if (row->command() == QLatin1String("copy") && findStorage(m_rootDir, row->param()) == copy
+            && OfflineJournal::isReplayable(*row)) {
+            return; // made at a later connection
+        }
+    }
+    // Refused for good, or not carried out (the file was moved or removed elsewhere, a folder):
+    // the copy the user saw will never be there, nor its own changes.
+    KLOG_INFO(log(), "A copy made offline was not made; its entry goes.");
+    dropJournalRows(copy);
+    localRemoveStorage(copy);
 }
 
 bool StorageManager::isUnderWay(const QSharedPointer<StorageBase>& entry, const OfflineChange& row)

@@ -3,6 +3,7 @@
 
 #include "Storage/StorageManager.h"
 
+#include "Database/OfflineChangesDbProvider.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Storage/StorageFileDbProvider.h"
@@ -270,8 +271,26 @@ bool StorageManager::copyConfirmed(QSharedPointer<StorageBase> entry, const QStr
 {
     const Locked locked(m_lock);
     const auto file = entry.dynamicCast<StorageFile>();
-    if (!file || newFullName.isEmpty() || findStorage(m_rootDir, newFullName)) {
-        // Nothing to show, or shown already (a listing met the copy first).
+    if (!file || newFullName.isEmpty()) {
+        return true;
+    }
+    if (const QSharedPointer<StorageBase> shown = findStorage(m_rootDir, newFullName)) {
+        // Shown already: by a listing that met the copy first, or, made offline, at once.
+        const auto awaited = shown.dynamicCast<StorageFile>();
+        if (!awaited || awaited->objectState() != ObjectState::osNew) {
+            return true;
+        }
+        // The server holds it now; its own changes made offline (a rename, a move, a removal)
+        // keep it changed until they are answered.
+        const bool ownRows = hasTables()
+            && !m_fileChanges->select(qMakePair(QStringLiteral("IID"), QVariant(awaited->iid()))).isEmpty();
+        awaited->setObjectState(ownRows ? ObjectState::osChanged : ObjectState::osSynced);
+        awaited->setSize(file->size());
+        if (!updateStorage(awaited)) {
+            return false;
+        }
+        localAddStorage(awaited);
+        afterUnlock([this, awaited]() { Q_EMIT storageUpdated(awaited); });
         return true;
     }
     const auto folder = findStorage(m_rootDir, StorageBase::parentDirName(newFullName)).dynamicCast<StorageFileDir>();
