@@ -110,7 +110,7 @@ private:
     {
         QSharedPointer<StorageFileDir> box;
         QSharedPointer<Kestrune::Storage::StorageBase> renamed;
-        /// The entry of the chain under way (steps 29..38).
+        /// The entry of the chain under way (steps 29..44).
         QSharedPointer<Kestrune::Storage::StorageBase> chained;
         for (int step = 0; step < Steps; ++step) {
             switch (kindOf(step)) {
@@ -175,10 +175,29 @@ private:
             case Kind::RenameMade:
                 m_storage->renameFile(chained, freshFolder(firstOf(step)) + QStringLiteral(" renamed"));
                 break;
+            case Kind::CopyThenRenamed:
+            case Kind::CopyThenMoved:
+            case Kind::CopyThenRemoved:
+                m_storage->copyFiles(m_storage->findStorageFromRoot(seedFile(seededOf(step))),
+                    m_storage->findStorageFromRoot(chainCopyFolder(step)).dynamicCast<StorageFileDir>());
+                // The copy the user sees: new, not yet on the server.
+                chained = m_storage->findStorageFromRoot(chainCopyName(step));
+                break;
+            case Kind::RenameCopy:
+                m_storage->renameFile(chained, chainCopyRenamed(firstOf(step)));
+                break;
+            case Kind::MoveCopy:
+                m_storage->moveFiles(chained, box);
+                break;
+            case Kind::RemoveCopy:
+                m_storage->removeStorage(chained);
+                break;
             }
             if (!chained
                 && (kindOf(step) == Kind::UploadThenRenamed || kindOf(step) == Kind::UploadThenRemoved
-                    || kindOf(step) == Kind::MakeThenRenamed || kindOf(step) == Kind::RenameFirst)) {
+                    || kindOf(step) == Kind::MakeThenRenamed || kindOf(step) == Kind::RenameFirst
+                    || kindOf(step) == Kind::CopyThenRenamed || kindOf(step) == Kind::CopyThenMoved
+                    || kindOf(step) == Kind::CopyThenRemoved)) {
                 say(QStringLiteral("NOTICE step %1 made no entry").arg(step));
             }
         }

@@ -21,9 +21,12 @@
 //   steps 33..34  upload "gone 33.txt", then remove it (nothing reaches the server)
 //   steps 35..36  rename seed/S12.txt to "seed/Twice 12 a.txt", then to "seed/Twice 12 b.txt"
 //   steps 37..38  make the folder "Fresh 37", then rename it to "Fresh 37 renamed"
+//   steps 39..40  copy seed/S13.txt into "New 01", then rename the copy to "New 01/Copy 13.txt"
+//   steps 41..42  copy seed/S14.txt into "New 02", then move the copy into "Box"
+//   steps 43..44  copy seed/S15.txt into "New 03", then remove the copy
 //
-// seed/S11 and S13..S17.txt are left alone (S11 is copied). In the end the server holds each
-// entry once, as planned.
+// seed/S11 and S13..S17.txt are left alone (S11 and S13..S15 are copied). In the end the server
+// holds each entry once, as planned.
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +35,7 @@ namespace StorageCrashPlan {
 
 constexpr int SeededFiles = 18;
 constexpr int SeededFolders = 4;
-constexpr int Steps = 39;
+constexpr int Steps = 45;
 /// The seeded file that the chain of two renames renames.
 constexpr int TwiceRenamed = 12;
 /// The seeded file step 28 copies, and the folder it copies it into.
@@ -57,7 +60,13 @@ enum class Kind {
     RenameFirst,
     RenameAgain,
     MakeThenRenamed,
-    RenameMade
+    RenameMade,
+    CopyThenRenamed,
+    RenameCopy,
+    CopyThenMoved,
+    MoveCopy,
+    CopyThenRemoved,
+    RemoveCopy
 };
 
 inline Kind kindOf(int step)
@@ -77,7 +86,13 @@ inline Kind kindOf(int step)
         : step == 35 ? Kind::RenameFirst
         : step == 36 ? Kind::RenameAgain
         : step == 37 ? Kind::MakeThenRenamed
-                     : Kind::RenameMade;
+        : step == 38 ? Kind::RenameMade
+        : step == 39 ? Kind::CopyThenRenamed
+        : step == 40 ? Kind::RenameCopy
+        : step == 41 ? Kind::CopyThenMoved
+        : step == 42 ? Kind::MoveCopy
+        : step == 43 ? Kind::CopyThenRemoved
+                     : Kind::RemoveCopy;
 }
 
 /// The step that made or first changed the entry that the second step @p step of a chain
@@ -120,6 +135,10 @@ inline int seededOf(int step)
     case Kind::RenameFirst:
     case Kind::RenameAgain:
         return TwiceRenamed;
+    case Kind::CopyThenRenamed:
+    case Kind::CopyThenMoved:
+    case Kind::CopyThenRemoved:
+        return 13 + (step - 39) / 2;
     default:
         return -1;
     }
@@ -171,6 +190,26 @@ inline QString freshFolder(int step)
     return QStringLiteral("Fresh %1").arg(two(step));
 }
 
+/// The folder a chain's copy (steps 39, 41, 43) goes into: "New 01".."New 03" (made at steps
+/// 1..3), and the copy's path there.
+inline QString chainCopyFolder(int step)
+{
+    return madeFolder(1 + (step - 39) / 2);
+}
+inline QString chainCopyName(int step)
+{
+    return chainCopyFolder(step) + QStringLiteral("/S%1.txt").arg(two(seededOf(step)));
+}
+/// Where the second step of a copy's chain puts the copy (the rename, the move into "Box").
+inline QString chainCopyRenamed(int step)
+{
+    return QStringLiteral("%1/Copy %2.txt").arg(chainCopyFolder(step), two(seededOf(step)));
+}
+inline QString chainCopyMoved(int step)
+{
+    return QStringLiteral("Box/S%1.txt").arg(two(seededOf(step)));
+}
+
 /// What the server must hold in the end below the plan's names, as "path=contents" for files
 /// and "path/" for folders, sorted.
 inline QStringList expectedEntries()
@@ -209,6 +248,12 @@ inline QStringList expectedEntries()
             break;
         case Kind::RenameMade:
             entries << freshFolder(firstOf(step)) + QStringLiteral(" renamed/");
+            break;
+        case Kind::RenameCopy:
+            entries << chainCopyRenamed(firstOf(step)) + QStringLiteral("=seed ") + two(seededOf(firstOf(step)));
+            break;
+        case Kind::MoveCopy:
+            entries << chainCopyMoved(firstOf(step)) + QStringLiteral("=seed ") + two(seededOf(firstOf(step)));
             break;
         default:
             break;

@@ -1,6 +1,8 @@
-// The storage client killed (SIGKILL) again and again while it replays twenty-nine changes made
+// The storage client killed (SIGKILL) again and again while it replays forty-five changes made
 // offline (new folders, uploads, renames, removals, a rename and then a removal of one file,
-// folder renames, an upload into a folder made offline, a copy), with its session restored or, after a
+// folder renames, an upload into a folder made offline, a copy, and chains of two changes of one
+// entry: an upload then its rename or removal, two renames, a new folder then its rename, a copy
+// then the copy's rename, move or removal), with its session restored or, after a
 // server restart, a new one; and the deterministic case of a rename or removal the server
 // carried out while its answer was held back 3 s and the client killed after 1 s, and of a copy
 // answered and booked, the client killed before the listing that follows it came back. In the end
