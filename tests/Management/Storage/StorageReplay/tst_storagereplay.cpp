@@ -443,6 +443,64 @@ private Q_SLOTS:
         QVERIFY(journal(m_session->databasePath()).isEmpty());
     }
 
+    // A copy made offline and replayed; while its answer is out, the user renames or removes
+    // the copy. The change goes behind the copy's answer (in the engine's next package), to
+    // the copy where it landed; the tree shows the copy once, where the user put it, and no
+    // listing brings it back at its first place.
+    void aChangeOfACopyWhoseCopyIsOutWaitsForItsAnswer_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("renamed") << "docs/sub/a copy.txt";
+        QTest::newRow("removed") << QString();
+    }
+    void aChangeOfACopyWhoseCopyIsOutWaitsForItsAnswer()
+    {
+        QFETCH(QString, target);
+        const QString landed = QStringLiteral("docs/sub/a.txt");
+        QVERIFY(listedOnce());
+        const QStringList before = serverPaths();
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            storage->copyFiles(storage->findStorageFromRoot(QStringLiteral("docs/a.txt")),
+                storage->findStorageFromRoot(QStringLiteral("docs/sub")).dynamicCast<StorageFileDir>());
+        }
+        m_session->server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("fileCopy")));
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        agent->initializeAllPlugins();
+        m_session->server.clearRequests();
+        QVERIFY(StorageSession::signIn(*agent));
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->server.heldReplies(), 1, 20000);
+        const auto copy = storage->findStorageFromRoot(landed);
+        QVERIFY(copy);
+        if (target.isEmpty()) {
+            storage->removeStorage(copy);
+        } else {
+            storage->renameFile(copy, target);
+        }
+        QTRY_COMPARE(journal(m_session->databasePath()).size(), 2);
+        QTest::qWait(300); // proves that the change is not sent meanwhile
+        QCOMPARE(changesSent(), QStringList { "fileCopy docs/a.txt " + landed });
+        m_session->server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 20000);
+        QCOMPARE(changesSent(),
+            (QStringList { "fileCopy docs/a.txt " + landed,
+                target.isEmpty() ? "fileRemove " + landed : QStringLiteral("fileRename %1 %2").arg(landed, target) }));
+        QCOMPARE(noticesOf(errors), QStringList());
+        QStringList expected = before;
+        if (!target.isEmpty()) {
+            expected << target;
+            QTRY_VERIFY(storage->findStorageFromRoot(target));
+            QTRY_COMPARE(storage->findStorageFromRoot(target)->objectState(), ObjectState::osSynced);
+        }
+        QCOMPARE(sorted(serverPaths()), sorted(expected));
+        QTest::qWait(300); // proves that no listing brings the copy back at its first place
+        QVERIFY(!storage->findStorageFromRoot(landed));
+    }
+
     // A new folder renamed offline; the client sent both, the server carried both out, and
     // the client stopped before it heard either answer. The replay makes nothing again: made
     // again under its first name, the folder stood beside the renamed one, the rename was

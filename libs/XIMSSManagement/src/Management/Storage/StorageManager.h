@@ -419,8 +419,11 @@ private:
     /// (isAwaitedCopy()) is in step then, or changed while its own rows wait. False when the
     /// row cannot be written.
     bool copyConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
+    /// Whether @p entry may be the entry that a copy made offline shows at once: a new file
+    /// that no upload of this client makes.
+    bool mayBeCopyShownAhead(const QSharedPointer<Kestrune::Storage::StorageBase>& entry) const;
     /// Whether @p entry is the entry that a copy made offline shows at once (new, not yet on
-    /// the server) while the copy's journal row waits: a new file at the row's new name.
+    /// the server) while the copy's journal row waits: such a file at the row's new name.
     bool isAwaitedCopy(const QSharedPointer<Kestrune::Storage::StorageBase>& entry) const;
     /// After a copy's command ended without making the copy: the copy's entry goes, with its
     /// rows, unless a row of the copy is still to be replayed.

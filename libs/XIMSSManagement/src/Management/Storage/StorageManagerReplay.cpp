@@ -245,7 +245,7 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
             continue;
         }
         const QSharedPointer<StorageBase> copy = findStorage(m_rootDir, pending.row->param());
-        if (copy && copy != pending.entry && copy->isFile() && copy->objectState() == ObjectState::osNew) {
+        if (copy && copy != pending.entry && mayBeCopyShownAhead(copy)) {
             awaitedCopies.insert(copy.data());
         }
     }
@@ -295,10 +295,25 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
     }
 }
 
+bool StorageManager::mayBeCopyShownAhead(const QSharedPointer<StorageBase>& entry) const
+{
+    const Locked locked(m_lock);
+    if (!entry || !entry->isFile() || entry->objectState() != ObjectState::osNew || !hasTables()
+        || m_uploads.contains(entry.data())) {
+        return false;
+    }
+    for (const Change& row : m_fileChanges->select(qMakePair(QStringLiteral("IID"), QVariant(entry->iid())))) {
+        if (row->command() == QLatin1String("upload") || row->command() == QLatin1String("store")) {
+            return false;
+        }
+    }
+    return !m_fileChanges->isError();
+}
+
 bool StorageManager::isAwaitedCopy(const QSharedPointer<StorageBase>& entry) const
 {
     const Locked locked(m_lock);
-    if (!entry || !entry->isFile() || entry->objectState() != ObjectState::osNew || !hasTables()) {
+    if (!mayBeCopyShownAhead(entry)) {
         return false;
     }
     for (const Change& copy : m_fileChanges->selectByCommand(QStringLiteral("copy"))) {
@@ -313,7 +328,7 @@ void StorageManager::dropCopyNotMade(const QSharedPointer<StorageBase>& source, 
 {
     const Locked locked(m_lock);
     const QSharedPointer<StorageBase> copy = findStorage(m_rootDir, newFullName);
-    if (!source || !copy || !copy->isFile() || copy->objectState() != ObjectState::osNew || !hasTables()) {
+    if (!source || !copy || !mayBeCopyShownAhead(copy)) {
         return;
     }
     for (const Change& row : m_fileChanges->select(qMakePair(QStringLiteral("IID"), QVariant(source->iid())))) {

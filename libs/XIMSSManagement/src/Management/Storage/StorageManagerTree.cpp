@@ -277,7 +277,7 @@ bool StorageManager::copyConfirmed(QSharedPointer<StorageBase> entry, const QStr
     if (const QSharedPointer<StorageBase> shown = findStorage(m_rootDir, newFullName)) {
         // Shown already: by a listing that met the copy first, or, made offline, at once.
         const auto awaited = shown.dynamicCast<StorageFile>();
-        if (!awaited || awaited->objectState() != ObjectState::osNew) {
+        if (!awaited || !mayBeCopyShownAhead(awaited)) {
             return true;
         }
         // The server holds it now; its own changes made offline (a rename, a move, a removal)
