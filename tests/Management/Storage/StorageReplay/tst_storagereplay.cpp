@@ -443,6 +443,43 @@ private Q_SLOTS:
         QVERIFY(journal(m_session->databasePath()).isEmpty());
     }
 
+    // One file copied offline into two folders: two changes, both made, each once. Before, the
+    // second copy's row replaced the first (as a second rename replaces a first), so the first
+    // copy never reached the server and its entry stayed here, new, for good.
+    void twoCopiesOfOneFileMadeOfflineAreBothMade()
+    {
+        const QString source = QStringLiteral("docs/a.txt");
+        const QStringList copies { QStringLiteral("docs/sub/a.txt"), QStringLiteral("private/a.txt") };
+        QVERIFY(listedOnce());
+        const QStringList before = serverPaths();
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            for (const QString& folder : { QStringLiteral("docs/sub"), QStringLiteral("private") }) {
+                storage->copyFiles(storage->findStorageFromRoot(source),
+                    storage->findStorageFromRoot(folder).dynamicCast<StorageFileDir>());
+            }
+            QCOMPARE(journal(m_session->databasePath()),
+                (QStringList { "File|copy|" + copies.at(0), "File|copy|" + copies.at(1) }));
+        }
+        m_session->server.clearRequests();
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        QCOMPARE(noticesOf(errors), QStringList());
+        QTRY_COMPARE(changesSent(),
+            (QStringList { "fileCopy " + source + ' ' + copies.at(0), "fileCopy " + source + ' ' + copies.at(1) }));
+        QTRY_COMPARE(sorted(serverPaths()), sorted(before + copies));
+        for (const QString& copy : copies) {
+            QTRY_VERIFY(storage->findStorageFromRoot(copy));
+            QTRY_COMPARE(storage->findStorageFromRoot(copy)->objectState(), ObjectState::osSynced);
+        }
+        agent.reset();
+        nextStartSendsAndTellsNothing();
+        QVERIFY(journal(m_session->databasePath()).isEmpty());
+    }
+
     // A copy made offline and replayed; while its answer is out, the user renames or removes
     // the copy. The change goes behind the copy's answer (in the engine's next package), to
     // the copy where it landed; the tree shows the copy once, where the user put it, and no

@@ -231,6 +231,9 @@ protected:
     bool changesServerEntry() const override { return true; }
     /// Names the place the copy was to go to.
     QString notMade() const override;
+    /// Each copy of a file is a change of its own: a second copy elsewhere leaves the first
+    /// one's row, and only the same copy again (to the same place) replaces it.
+    bool removeInvalidChanges() override;
 
 private:
     void sendCopy();
