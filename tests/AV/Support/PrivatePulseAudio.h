@@ -214,6 +214,15 @@ public:
     {
         return startTool(QStringLiteral("paplay"), { QStringLiteral("-d"), sink, file });
     }
+    /// Plays @p file into @p sink through a stream that asks the server for @p latencyMs of
+    /// buffer, taken @p periodMs at a time: the player then has to be on time as often as a
+    /// call's speaker that asks the same (paplay's own buffer is two seconds).
+    std::unique_ptr<QProcess> play(const QString& sink, const QString& file, int latencyMs, int periodMs) const
+    {
+        return startTool(QStringLiteral("paplay"),
+            { QStringLiteral("-d"), sink, QStringLiteral("--latency-msec=%1").arg(latencyMs),
+                QStringLiteral("--process-time-msec=%1").arg(periodMs), file });
+    }
     /// Records @p source into @p file (16-bit 48000 Hz WAV of @p channels channels) until the
     /// process ends.
     std::unique_ptr<QProcess> record(const QString& source, const QString& file, int channels = 1) const

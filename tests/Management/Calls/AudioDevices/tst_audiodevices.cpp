@@ -99,8 +99,10 @@ private Q_SLOTS:
     void theSoundServerHoldsLittleAudioForEitherStream();
 
 private:
-    /// Records alice's speaker while @p play runs and counts the gaps of the tone recorded.
-    TestSupport::ToneGaps gapsOfTheSpeaker(const std::function<void()>& play, const QString& name);
+    /// Records alice's and bob's speakers while @p play runs and counts the gaps of the tone
+    /// recorded from each.
+    std::pair<TestSupport::ToneGaps, TestSupport::ToneGaps> gapsOfTheSpeakers(
+        const std::function<void()>& play, const QString& name);
     /// The sound server's view of this process's streams ("sink-inputs" or "source-outputs"):
     /// the microseconds of "Buffer Latency" of each.
     QList<qint64> bufferLatencies(const QString& streams) const;
@@ -110,9 +112,10 @@ private:
 
 void tst_AudioDevices::initTestCase()
 {
-    QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+    QVERIFY(m_pulse.start({ QStringLiteral("alice"), QStringLiteral("bob") }));
     m_pulse.useInThisProcess();
     QVERIFY(m_pulse.keepSpeakerLive(QStringLiteral("alice")));
+    QVERIFY(m_pulse.keepSpeakerLive(QStringLiteral("bob")));
 }
 
 void tst_AudioDevices::formatTextLinesUpTheValues()
@@ -245,49 +248,54 @@ void tst_AudioDevices::whatIsCapturedWhileTheOwnerTakesIsKeptForTheNextTake()
     input.stop();
 }
 
-TestSupport::ToneGaps tst_AudioDevices::gapsOfTheSpeaker(const std::function<void()>& play, const QString& name)
+std::pair<TestSupport::ToneGaps, TestSupport::ToneGaps> tst_AudioDevices::gapsOfTheSpeakers(
+    const std::function<void()>& play, const QString& name)
 {
-    const QString recording = m_pulse.filePath(name);
+    const QString recording = m_pulse.filePath(name + QStringLiteral("-alice.wav"));
+    const QString beside = m_pulse.filePath(name + QStringLiteral("-bob.wav"));
     auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("alice")), recording);
-    // The recorder runs before anything is played: its file has grown past the header
-    if (!MaerluneTest::waitFor(
-            [&] { return QFileInfo(recording).size() > 9600; }, MaerluneTest::scaledTimeout(10000))) {
+    auto besideRecorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("bob")), beside);
+    // The recorders run before anything is played: their files have grown past the header
+    if (!MaerluneTest::waitFor([&] { return QFileInfo(recording).size() > 9600 && QFileInfo(beside).size() > 9600; },
+            MaerluneTest::scaledTimeout(10000))) {
         return {};
     }
     play();
-    // What was played has reached the file: more than the two seconds in which a null sink
+    // What was played has reached the files: more than the two seconds in which a null sink
     // renders when little plays into it have come in after it
     const qint64 size = QFileInfo(recording).size();
+    const qint64 besideSize = QFileInfo(beside).size();
     (void)MaerluneTest::waitFor(
-        [&] { return QFileInfo(recording).size() > size + 2 * 48000 * 5 / 2; }, MaerluneTest::scaledTimeout(15000));
+        [&] {
+            return QFileInfo(recording).size() > size + 2 * 48000 * 5 / 2
+                && QFileInfo(beside).size() > besideSize + 2 * 48000 * 5 / 2;
+        },
+        MaerluneTest::scaledTimeout(15000));
     Pulse::finish(*recorder);
-    return TestSupport::toneGaps(TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0), 48000);
+    Pulse::finish(*besideRecorder);
+    return { TestSupport::toneGaps(TestSupport::channelOf(Pulse::wavSamples(recording), 1, 0), 48000),
+        TestSupport::toneGaps(TestSupport::channelOf(Pulse::wavSamples(beside), 1, 0), 48000) };
 }
 
 void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
 {
     const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
     QVERIFY(!speaker.isNull());
-    // The floor: the same tone played straight into the same speaker by the sound server's
-    // own player
+    // The floor, beside the call at the same time and so under the same load: the same tone
+    // played into a speaker of its own by the sound server's own player, through a stream
+    // that asks for the buffer the call's speaker asks for
     const QString file = m_pulse.tone(QStringLiteral("tone.wav"), 3);
     QVERIFY(!file.isEmpty());
-    const TestSupport::ToneGaps floor = gapsOfTheSpeaker(
-        [&] {
-            auto player = m_pulse.play(Pulse::speaker(QStringLiteral("alice")), file);
-            (void)MaerluneTest::waitFor(
-                [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
-        },
-        QStringLiteral("floor.wav"));
-    QVERIFY2(floor.toneMs > 2500, qPrintable(QString::number(floor.toneMs)));
 
     // The call: 3 s of the tone in 20 ms blocks as the network delivers them, each up to
     // 12 ms late and every tenth together with the next
     AudioOutput output(speaker, Speaker);
     QVERIFY(output.isValid());
-    const TestSupport::ToneGaps call = gapsOfTheSpeaker(
+    const auto [call, floor] = gapsOfTheSpeakers(
         [&] {
             output.start();
+            auto player = m_pulse.play(
+                Pulse::speaker(QStringLiteral("bob")), file, AudioOutput::DeviceBufferMs, AudioOutput::DevicePeriodMs);
             std::mt19937 random(11);
             std::uniform_int_distribution<int> late(0, 12);
             const QByteArray whole = tone(3000);
@@ -301,8 +309,10 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
                 output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
             }
             (void)MaerluneTest::waitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
+            (void)MaerluneTest::waitFor(
+                [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
         },
-        QStringLiteral("call.wav"));
+        QStringLiteral("tone"));
     const PlaybackQueue::Counts counts = output.counts();
     output.stop();
     const QString figures = QStringLiteral("call: %1 gaps, %2 ms lost of %3 ms (%4 shortfalls, %5 frames concealed); "
@@ -316,6 +326,7 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
                                 .arg(floor.lostMs)
                                 .arg(floor.toneMs);
     qInfo().noquote() << figures;
+    QVERIFY2(floor.toneMs > 2500, qPrintable(figures));
     QVERIFY2(call.toneMs > 2500, qPrintable(figures));
     QVERIFY2(call.count <= floor.count, qPrintable(figures));
 }

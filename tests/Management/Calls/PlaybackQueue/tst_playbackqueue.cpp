@@ -140,6 +140,7 @@ private Q_SLOTS:
     void whatAStutteringStartTaughtIsForgottenOnceTheStreamFlows();
     void aLostBlockIsConcealedAndALongSilenceFadesOut();
     void aLongPauseIsOneGapAndTheWaitComesBackDown();
+    void aSenderFasterThanTheSpeakerKeepsTheWaitLow();
     void aSurplusGoesFromQuietAudioFirst();
     void theQueueKeepsAtMostTheNewest200Ms();
     void sixteenBitAudioPlaysAsItCame();
@@ -347,6 +348,50 @@ void tst_PlaybackQueue::aLongPauseIsOneGapAndTheWaitComesBackDown()
     QVERIFY2(gaps.count == 1 && gaps.lostMs < 150, qPrintable(describe(run, gaps)));
     QVERIFY2(lowestWaitOfLast(run, 1000) <= 30, qPrintable(describe(run, gaps)));
     QVERIFY(run.counts.stretchedFrames > 0);
+}
+
+void tst_PlaybackQueue::aSenderFasterThanTheSpeakerKeepsTheWaitLow()
+{
+    // The sender's clock runs 0.6 % fast against the sound server's: 6 ms of audio more come
+    // each second than are played, each block up to 4 ms late. The lowest wait of each second
+    // rises by that much; the lowest of the windows remembered is the oldest one's, which
+    // said nothing of the wait as it stands now (a queue that trimmed only down to it kept
+    // some 50 ms that the path never needed).
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> late(0, 4);
+    std::vector<qint64> at;
+    qint64 previous = 0;
+    for (int n = 0; n < 1500; ++n) {
+        previous = std::max(previous, qint64(std::floor(n * 20 / 1.006)) + late(random));
+        at.push_back(previous);
+    }
+    const Run run = simulate(
+        1500, [&](int n) { return at[size_t(n)]; }, 0);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
+    // The lowest wait of each second while the blocks still come (pull k at 10 k + 3 ms)
+    QString lows;
+    double highest = 0;
+    for (int second = 1; second < 29; ++second) {
+        double lowest = 1e9;
+        for (size_t k = size_t(second) * 100; k < size_t(second + 1) * 100 && k < run.waitMs.size(); ++k) {
+            lowest = std::min(lowest, run.waitMs[k]);
+        }
+        lows += QStringLiteral(" %1").arg(lowest);
+        if (second >= 15) {
+            highest = std::max(highest, lowest);
+        }
+    }
+    QString when;
+    for (qint64 shortAt : run.shortfallsAt) {
+        when += QStringLiteral(" %1").arg(shortAt);
+    }
+    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + when
+        + QStringLiteral("; lowest wait a second (ms):") + lows;
+    QVERIFY2(gaps.count == 0, qPrintable(figures));
+    // Taking out what the drift brought never leaves the speaker short while the blocks come
+    QVERIFY2(run.shortfallsAt.empty() || run.shortfallsAt.front() > at.back(), qPrintable(figures));
+    // From 15 s on, the wait the path needs, and the drift of a second or two, no more
+    QVERIFY2(highest <= 30, qPrintable(figures));
 }
 
 void tst_PlaybackQueue::aSurplusGoesFromQuietAudioFirst()

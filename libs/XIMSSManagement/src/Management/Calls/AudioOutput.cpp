@@ -152,12 +152,19 @@ void AudioOutput::fill(void* data, size_t frames)
     const auto now = std::chrono::steady_clock::now();
     QMutexLocker lock(&m_mutex);
     // From the first audio played on: the silence before the stream's start tells nothing.
-    if (m_pulls.size() < m_pulls.capacity() && m_queue.counts().playedFrames > 0) {
+    const bool recorded = m_pulls.size() < m_pulls.capacity() && m_queue.counts().playedFrames > 0;
+    if (recorded) {
         const qint64 atUs = std::chrono::duration_cast<std::chrono::microseconds>(now - m_startedAt).count();
-        m_pulls.push_back({ atUs, qint32(qMin<size_t>(frames, INT32_MAX)), qint32(m_queue.queuedFrames()) });
+        m_pulls.push_back({ atUs, qint32(qMin<size_t>(frames, INT32_MAX)), qint32(m_queue.queuedFrames()), 0 });
     }
     if (!m_suspended) {
         m_queue.pull(static_cast<char*>(data), qint64(frames));
+    }
+    if (recorded) {
+        // The wait for the lock included: what this end itself took of the server's deadline
+        const auto workUs
+            = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - now).count();
+        m_pulls.back().workUs = qint32(qMin<qint64>(workUs, INT32_MAX));
     }
 }
 
@@ -167,6 +174,7 @@ QString AudioOutput::pullsText() const
     std::vector<double> apart;
     std::vector<double> before;
     std::vector<double> after;
+    std::vector<double> work;
     {
         QMutexLocker lock(&m_mutex);
         const double perMs = qMax(1, m_format.sampleRate()) / 1000.0;
@@ -175,6 +183,7 @@ QString AudioOutput::pullsText() const
             sizes.push_back(pull.frames / perMs);
             before.push_back(pull.queuedFrames / perMs);
             after.push_back((pull.queuedFrames - pull.frames) / perMs);
+            work.push_back(pull.workUs / 1000.0);
             if (i > 0) {
                 apart.push_back(double(pull.atUs - m_pulls[i - 1].atUs) / 1000.0);
             }
@@ -206,10 +215,12 @@ QString AudioOutput::pullsText() const
     const QString apartText = spread(apart);
     const QString beforeText = low(before);
     const QString afterText = low(after);
+    const QString workText = spread(work);
     return QStringLiteral("The speaker's pulls took %1 each, %2 apart; the queue held %3 just before a pull and %4 "
-                          "after it (%5 pulls)")
+                          "after it (%5 pulls), each pull's own work took %6")
         .arg(sizeText, apartText, beforeText, afterText)
-        .arg(count);
+        .arg(count)
+        .arg(workText);
 }
 
 bool AudioOutput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format)

@@ -79,13 +79,14 @@ public Q_SLOTS:
     void appendDecoded(const QByteArray& data);
 
 private:
-    /// One pull of the sound server: when it came, how much it took and what waited just
-    /// before it.
+    /// One pull of the sound server: when it came, how much it took, what waited just before
+    /// it and how long its answer took here (the lock's wait and the queue's work).
     struct Pull
     {
         qint64 atUs = 0;
         qint32 frames = 0;
         qint32 queuedFrames = 0;
+        qint32 workUs = 0;
     };
     /// The pulls a stream records at most (two minutes at the period asked for); later ones
     /// are not recorded, so that the stream's thread never allocates.

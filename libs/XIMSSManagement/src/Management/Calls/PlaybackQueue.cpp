@@ -254,7 +254,7 @@ void PlaybackQueue::endWindow()
             m_target = qMax(framesFor(MinTargetMs * 10), m_target - framesFor(LoweringMs * 10));
         }
         // The lowest wait of the windows remembered, as the wait stands now
-        const qint64 lowest = m_lows.empty() ? 0 : *std::min_element(m_lows.begin(), m_lows.end()) + m_shift;
+        const qint64 lowest = m_lows.empty() ? 0 : lowestOfTheMemory() + m_shift;
         if (!m_lows.empty() && lowest > m_target + framesFor(MarginMs * 10)) {
             m_surplus = lowest - m_target;
         }
@@ -262,6 +262,29 @@ void PlaybackQueue::endWindow()
     m_lowestSet = false;
     m_shortInWindow = false;
     m_windowPulled = 0;
+}
+
+qint64 PlaybackQueue::lowestOfTheMemory() const
+{
+    // A sender whose clock runs fast against the sound server's delivers a little more each
+    // second than is played: the lowest wait rises window by window, and the oldest window's
+    // lowest says nothing of the wait as it stands now. Each window's lowest is raised by the
+    // rise since then, a rise that both halves of the memory show (a lateness in either half
+    // or a burst of audio in one is no drift), so that a lateness is still remembered for the
+    // whole memory, but a drift is not.
+    const size_t count = m_lows.size();
+    qint64 rise = 0;
+    if (count == size_t(MemoryWindows) && m_calmWindows >= MemoryWindows) {
+        const size_t middle = count / 2;
+        const qint64 older = (m_lows[middle] - m_lows[0]) / qint64(middle);
+        const qint64 newer = (m_lows[count - 1] - m_lows[middle]) / qint64(count - 1 - middle);
+        rise = qMax<qint64>(0, qMin(older, newer));
+    }
+    qint64 lowest = m_lows.front() + qint64(count - 1) * rise;
+    for (size_t i = 1; i < count; ++i) {
+        lowest = qMin(lowest, m_lows[i] + qint64(count - 1 - i) * rise);
+    }
+    return lowest;
 }
 
 void PlaybackQueue::shrink(qint64 frames)

@@ -83,6 +83,9 @@ private:
 
     qint64 framesFor(int tenthMs) const;
     void endWindow();
+    /// The lowest wait of the windows remembered, in the terms of m_lowest, a steady rise of
+    /// the windows' lowest taken out (m_lows not empty).
+    qint64 lowestOfTheMemory() const;
     void shrink(qint64 frames);
     bool takeQuiet(qint64 most);
     bool stretch(qint64 most);
