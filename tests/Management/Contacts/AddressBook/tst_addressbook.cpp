@@ -397,6 +397,30 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 1);
     }
 
+    // The folder list (and the access list it asks for) writes its own columns of the folder's
+    // row, never the reader's counters: those the reader writes no further than the cards it
+    // has stored. Before, the list wrote the whole row, and a UID mark that had passed cards
+    // still on their way (taken from the live folder) with it: a start after a kill then never
+    // listed those cards, and a queued save whose card the server held went a second time.
+    void theFolderListLeavesTheReadersCountersAlone()
+    {
+        const int carol = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        const QString mark = QStringLiteral("SELECT UIDNext FROM AddressBookFolder WHERE Name = 'Contacts'");
+        QTRY_COMPARE_WITH_TIMEOUT(rows(mark), QStringList { QString::number(carol + 1) }, 10000);
+
+        // The live folder's mark as it stands while reported cards are still being read.
+        client->reader()->folder()->setUidNext(carol + 5);
+        const int acls = requestsOf(QStringLiteral("mailboxACLList")).size();
+        QSignalSpy listed(client->book, &FolderManager::finishedReadingMailboxes);
+        client->book->readMailboxList();
+        QVERIFY(listed.count() > 0 || listed.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(QStringLiteral("mailboxACLList")).size() > acls, 10000);
+        QTest::qWait(200); // lets the access list's answer be taken in
+        QCOMPARE(rows(mark), QStringList { QString::number(carol + 1) });
+    }
+
     // A card the server reports again is stored only where it differs from its row: one that
     // the row holds already (its message's flags changed, or this client's own save read back)
     // leaves the row alone, one changed on another device is stored. The book tells of the
