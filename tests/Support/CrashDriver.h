@@ -181,6 +181,9 @@ int run(QCoreApplication& app, const Options& options, const QString& module)
             say(QStringLiteral("NOTICE the %1 module did not start").arg(module));
             return 2;
         }
+        // A killed run keeps its log up to its last 100 ms (the loggers' own flush comes
+        // every 3 s, and a kill loses what they hold).
+        every100ms(&app, []() { Kestrune::LoggerRegistry::instance()->flush(); });
         status = app.exec();
     }
     say(QStringLiteral("EXITED"));
