@@ -272,9 +272,11 @@ std::unique_ptr<CrashHarness::Run> CrashHarness::startDriver(const QStringList& 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
     run->process.setProcessEnvironment(environment);
-    // The client's own output goes to a file of the harness, the last run's kept for a look.
+    // The client's own output goes to a file of the harness, one per run ("client-<n>.log"),
+    // kept with the folder after a hang (runToEnd()).
     run->process.setProcessChannelMode(QProcess::MergedChannels);
-    run->process.setStandardOutputFile(m_dir.filePath(QStringLiteral("client.log")), QIODevice::Truncate);
+    run->process.setStandardOutputFile(
+        m_dir.filePath(QStringLiteral("client-%1.log").arg(m_runs + 1)), QIODevice::Truncate);
     const QString reportPath = m_dir.filePath(QStringLiteral("report-%1.txt").arg(++m_runs));
     QFile::remove(reportPath);
     QFile(reportPath).open(QIODevice::WriteOnly);
@@ -306,6 +308,9 @@ bool CrashHarness::runToEnd(const QStringList& arguments, Tally& tally, const QS
                               .arg(
                                   what, done ? QStringLiteral("hung on its way out") : QStringLiteral("did not finish"))
                               .arg(run->journal);
+        // Its files and logs, to look into.
+        m_dir.setAutoRemove(false);
+        tally.problems << QStringLiteral("the client's folder is kept: ") + m_dir.path();
         run->kill();
         return false;
     }

@@ -9,12 +9,14 @@
 //
 // --kill-at N raises SIGKILL at the N-th change journalled, between its object write and its
 // journal row (inside their one transaction). A driver ends its run with the line "EXITED".
+// Its logs go to "logs/" in D.
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
+#include "Logging/LoggerRegistry.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QCommandLineParser>
@@ -95,6 +97,11 @@ inline Options start(QCoreApplication& app, const QList<QCommandLineOption>& own
     for (const QCommandLineOption& option : own) {
         options.extra << parser.value(option);
     }
+    // The run's logs go with the client's files ("logs" in its folder), which a failed round
+    // keeps; before, every driver of a test wrote the one network log beside the program, and
+    // the module's own records went nowhere.
+    Kestrune::LoggerRegistry::instance()->setPath(
+        QDir(options.dir).filePath(QStringLiteral("logs")) + QLatin1Char('/'));
     if (parser.isSet(report)) {
         const int descriptor
             = ::open(QFile::encodeName(parser.value(report)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -174,6 +181,9 @@ int run(QCoreApplication& app, const Options& options, const QString& module)
             say(QStringLiteral("NOTICE the %1 module did not start").arg(module));
             return 2;
         }
+        // A killed run keeps its log up to its last 100 ms (the loggers' own flush comes
+        // every 3 s, and a kill loses what they hold).
+        every100ms(&app, []() { Kestrune::LoggerRegistry::instance()->flush(); });
         status = app.exec();
     }
     say(QStringLiteral("EXITED"));

@@ -397,6 +397,30 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 1);
     }
 
+    // The folder list (and the access list it asks for) writes its own columns of the folder's
+    // row, never the reader's counters: those the reader writes no further than the cards it
+    // has stored. Before, the list wrote the whole row, and a UID mark that had passed cards
+    // still on their way (taken from the live folder) with it: a start after a kill then never
+    // listed those cards, and a queued save whose card the server held went a second time.
+    void theFolderListLeavesTheReadersCountersAlone()
+    {
+        const int carol = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        const QString mark = QStringLiteral("SELECT UIDNext FROM AddressBookFolder WHERE Name = 'Contacts'");
+        QTRY_COMPARE_WITH_TIMEOUT(rows(mark), QStringList { QString::number(carol + 1) }, 10000);
+
+        // The live folder's mark as it stands while reported cards are still being read.
+        client->reader()->folder()->setUidNext(carol + 5);
+        const int acls = requestsOf(QStringLiteral("mailboxACLList")).size();
+        QSignalSpy listed(client->book, &FolderManager::finishedReadingMailboxes);
+        client->book->readMailboxList();
+        QVERIFY(listed.count() > 0 || listed.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(QStringLiteral("mailboxACLList")).size() > acls, 10000);
+        QTest::qWait(200); // lets the access list's answer be taken in
+        QCOMPARE(rows(mark), QStringList { QString::number(carol + 1) });
+    }
+
     // A card the server reports again is stored only where it differs from its row: one that
     // the row holds already (its message's flags changed, or this client's own save read back)
     // leaves the row alone, one changed on another device is stored. The book tells of the
@@ -976,6 +1000,52 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
         QCOMPARE(serverNames().count(QStringLiteral("Once More")), 1);
         QCOMPARE(serverNames().size(), serverAfter.size());
+    }
+
+    // As above, but the next start ends too, after the folder's browse listed the card and
+    // while its read is on its way: the folder's stored counters never pass a card not stored
+    // yet, so the start after it lists the card again and books the save done. Before, the
+    // stored UID mark passed it, that start read nothing (its rows, the queued one among them,
+    // outnumbered the server's cards), and the save went again: a second card of the contact.
+    void aSaveWhoseAnswerIsLostIsNotDoneAgainWhenTheNextStartEndsBeforeItsCardIsRead()
+    {
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        const auto erin = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(erin);
+        QVERIFY(client->contacts->tryStoreLocalFor(erin, client->book->getMailbox(Book), save));
+        save->exec();
+        const QStringList both { "Carol Jensen", "Erin O'Neill" };
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), both, 10000);
+        client.reset(); // the answer never reaches it
+        m_server.server.releaseHeldReplies();
+        m_server.reset();
+
+        // The next start lists the new card and ends while its read is held back.
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        auto second = run();
+        QVERIFY(second->signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.server.heldReplies() > 0, 10000);
+        second.reset();
+        m_server.server.releaseHeldReplies();
+        m_server.reset();
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "save" });
+
+        auto third = run();
+        QVERIFY(third->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(serverNames(), both);
+        QCOMPARE(rows(QStringLiteral("SELECT Peer, ObjectState FROM AddressBook ORDER BY Peer")),
+            (QStringList { "carol@example.test|6", "erin@example.test|5" }));
     }
 
     // Changes of one contact made one after the other while offline reach the server in that

@@ -309,7 +309,10 @@ void FolderManager::onMailboxInHandler(QSharedPointer<InMsg_Mailbox> message)
             post([this, success, folderName, acl, info]() { onMailboxAclList(success, folderName, acl, info); });
         }));
     }
-    if (!_mailboxDbProvider->update(folder)) {
+    // The list's own columns only: the counters are its reader's, which writes them no further
+    // than the items it has stored (before, the whole row went, with counters that had passed
+    // items still on their way, and a start after a kill then never read those items).
+    if (!_mailboxDbProvider->updateColumns(folder, { QStringLiteral("SharedRights"), QStringLiteral("ObjectState") })) {
         emitDbError(_mailboxDbProvider->lastError());
     }
 }
@@ -333,7 +336,8 @@ void FolderManager::onMailboxAclList(
         return;
     }
     reader->folder()->setACL(acl);
-    if (!_mailboxDbProvider->update(reader->folder())) {
+    // The access list alone, for the reason above.
+    if (!_mailboxDbProvider->updateColumns(reader->folder(), { QStringLiteral("ACL") })) {
         emitDbError(_mailboxDbProvider->lastError());
     }
 }

@@ -94,7 +94,18 @@ void AddressBookReader::checkCompletion()
     if (mailbox->getUidNext() >= mailbox->getUidNextServer() && mailbox->getLoadingIndex() < 0
         && m_pendingReads.isEmpty()) {
         KLOG_DEBUG(logger(), "Details read finished!");
+        // The stored UID mark, held back while cards were on their way, catches up.
+        updateFolderDB();
         Q_EMIT readFinished();
+    }
+}
+
+void AddressBookReader::cardSettled(int uid)
+{
+    QMutexLocker locker(&mutex());
+    const auto it = m_unstored.find(uid);
+    if (it != m_unstored.end() && --it.value() <= 0) {
+        m_unstored.erase(it);
     }
 }
 
@@ -109,6 +120,7 @@ void AddressBookReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
     record->setUID(report->uid());
     record->setObjectState(ObjectState::osSynced);
     m_package.append(record);
+    ++m_unstored[report->uid()];
 }
 
 void AddressBookReader::savePackage()
@@ -215,6 +227,7 @@ void AddressBookReader::onDetailsRead(Transaction* transaction, QSharedPointer<Q
             if (inStep && remove(stored)) {
                 setFilesCount(qMax(0, filesCount() - 1));
             }
+            cardSettled(record->uid());
             checkCompletion();
             return;
         }
@@ -233,6 +246,7 @@ void AddressBookReader::onDetailsRead(Transaction* transaction, QSharedPointer<Q
         }
         record->setObjectState(ObjectState::osSynced);
         addFile(record, *saveId);
+        cardSettled(record->uid());
         KLOG_DEBUG(logger(), "Details read for {{uid: {}}}", record->uid());
         checkCompletion();
     });
@@ -724,8 +738,17 @@ bool AddressBookReader::updateAllToLoadingServer()
 
 bool AddressBookReader::updateFolderDB()
 {
-    // The counters as they are now, written on the reader's thread.
+    // The counters as they are now, written on the reader's thread; the UID mark no further
+    // than the first card not stored yet (before, it passed cards whose reads were still on
+    // their way, and a start after a kill there never listed them again: a queued save whose
+    // card the server held already went a second time).
     auto row = QSharedPointer<Mailbox>::create(*folder());
+    {
+        QMutexLocker locker(&mutex());
+        if (!m_unstored.isEmpty() && m_unstored.firstKey() < row->getUidNext()) {
+            row->setUidNext(m_unstored.firstKey());
+        }
+    }
     const auto write = [this, row]() {
         AddressBookFolderDbProvider table(m_database);
         if (!table.update(row)) {

@@ -5,6 +5,7 @@
 #include "Types/Contacts/UniquePeer.h"
 
 #include <QList>
+#include <QMap>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
@@ -80,6 +81,9 @@ private:
     bool isConnected() const;
     void emitDbError(const QSqlError& error);
     void checkCompletion();
+    /// The card of @p uid is stored, or gone from the server: it no longer holds the folder's
+    /// stored UID mark back.
+    void cardSettled(int uid);
     /// The stored contact or group of message @p uid of the folder; null when there is none or
     /// the read failed (then reported).
     QSharedPointer<UniquePeer> selectPeerFromDb(int uid);
@@ -109,4 +113,8 @@ private:
     QVector<QSharedPointer<UniquePeer>> m_package;
     QList<Transaction*> m_pendingReads;
     QList<int> m_browsedUids;
+    /// The UIDs of the cards reported and not stored yet (how often each is on its way): the
+    /// folder's stored UID mark stays below the least of them, so that a start after an end
+    /// before they were stored (a kill, a read cut by the connection) lists them again.
+    QMap<int, int> m_unstored;
 };
