@@ -266,6 +266,7 @@ void CalendarReader::storeReadEvents()
     QVector<QSharedPointer<CalendarEvent>> serverEvents;
     Announcements announcements;
     bool browseAgain = false;
+    bool readAgain = false;
     {
         QMutexLocker locker(&mutex());
         name = folder()->fullName();
@@ -282,24 +283,39 @@ void CalendarReader::storeReadEvents()
                     // to load event" of an event he had cancelled.
                     continue;
                 }
-                if (info.responseCode() == 499) {
+                if (info.isStopped()) {
                     // Stopped by this client itself (the account going off line or quitting
-                    // under a sync, a read withdrawn): nothing failed on the server.
+                    // under a sync, the session gone under the read's package, a read
+                    // withdrawn): nothing failed on the server, and nothing is told.
                     KLOG_INFO(logger(), "The read of an event of '{}' was stopped.", name);
-                    continue;
+                    if (event->uid() > 0 && folder()->isOpened() && isConnected()) {
+                        // The folder is open (still, or again in a new session): read now.
+                        m_package.append(event);
+                        readAgain = true;
+                        continue;
+                    }
                 }
                 if (info.isCutByTheConnection() && event->uid() > 0) {
-                    // Cut by a broken connection (the server gone under the read): the folder's
-                    // next open browses again from this event, which is then read. Before, the
-                    // user was told "Failed to load event" and the event stayed missing here,
-                    // its window counted as read.
-                    KLOG_INFO(logger(), "The read of event {} of '{}' was cut; it is read at the next open.",
-                        event->uid(), name);
+                    // Cut by a broken connection (the server gone under the read) or stopped
+                    // here: the folder's next open browses again from this event, which is then
+                    // read. The folder's mark had moved past it with its window or its report;
+                    // before, the user was told "Failed to load event" of a cut one, and a
+                    // stopped one (a session ended, or a restarted server that no longer knew
+                    // it, with the package on its way) left the mark past an event never
+                    // stored, so that the next session browsed on beyond it and the event
+                    // stayed missing here (one made here lost its row at the next listing).
+                    if (!info.isStopped()) {
+                        KLOG_INFO(logger(), "The read of event {} of '{}' was cut; it is read at the next open.",
+                            event->uid(), name);
+                    }
                     const auto mailbox = folder();
                     if (mailbox->getUidNext() > event->uid()) {
                         mailbox->setUidNext(event->uid());
                         browseAgain = true;
                     }
+                    continue;
+                }
+                if (info.isStopped()) {
                     continue;
                 }
                 announcements.append([this, event, info]() {
@@ -318,6 +334,9 @@ void CalendarReader::storeReadEvents()
         }
         if (browseAgain) {
             updateFolderDB();
+        }
+        if (readAgain) {
+            savePackage();
         }
     }
     EventTable events(m_database);
