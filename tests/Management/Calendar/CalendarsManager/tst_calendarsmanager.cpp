@@ -210,6 +210,14 @@ class TestCalendarsManager : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
         QTest::qWait(200); // lets the refusal reach the client while the session is down
     }
+    /// Signs in with the answer of the first package of event reads held back at the server
+    /// (the server has carried them out), and waits until it is held.
+    bool signInWithTheFirstReadsHeld(Run& client)
+    {
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        return client.signIn() && MaerluneTest::waitFor([this]() { return m_server.server.heldReplies() == 1; }, 10000);
+    }
     /// "e1" and "e2" on the server and read here; then, offline, an edit of "e1" and its cancel.
     void queueAnEditThenACancelOffline()
     {
@@ -1332,12 +1340,9 @@ private Q_SLOTS:
         put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         m_server.server.scriptReply(
             QStringLiteral("folderRead"), XimssTest::ScriptedReply::error(404, QStringLiteral("message not found")));
-        m_server.server.injectFault(
-            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
         auto client = run();
         QSignalSpy errors(client->manager, &FolderManager::error);
-        QVERIFY(client->signIn());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        QVERIFY(signInWithTheFirstReadsHeld(*client));
         releaseWithTheSessionDown(*client);
         if (QTest::currentTestFailed()) {
             return;
@@ -1380,6 +1385,41 @@ private Q_SLOTS:
                 .join(QLatin1String(", ")),
             QStringLiteral("Made here|1|5, Planning|1|5"), 20000);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+    }
+
+    // An event whose read was answered before the server removed it, and whose answer is stored
+    // only after the folder's report of that removal was taken (the reads of a window are stored
+    // together, once the last of them is in): the removal had found no row, and the event was
+    // then stored, a row the server no longer had (seen as the edited version of an event whose
+    // cancel followed its edit). The read is dropped.
+    void anEventReadAnsweredBeforeItsRemovalIsNotStoredAfterIt()
+    {
+        addCalendar(Main);
+        for (int i = 0; i < 20; ++i) {
+            put(vevent(QStringLiteral("e%1").arg(i), QStringLiteral("Event %1").arg(i)));
+        }
+        auto client = run();
+        QSignalSpy read(client->manager, &FolderManager::finishedReadingMailbox);
+        QVERIFY(signInWithTheFirstReadsHeld(*client));
+        int answered = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (answered == 0 && element.name() == QLatin1String("folderRead")) {
+                    answered = element.attribute(QStringLiteral("UID")).toInt();
+                }
+            }
+        }
+        QVERIFY(answered > 0);
+        const int syncs = requestCount(QStringLiteral("folderSync"));
+        // Removed on the server after its read was answered: the folder's next sync reports it,
+        // ahead of the last reads of the window.
+        QVERIFY(remove(answered));
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("folderSync")) > syncs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "19" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events WHERE UID = %1").arg(answered)), QStringList { "0" });
     }
 
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()

@@ -323,6 +323,12 @@ void CalendarReader::storeReadEvents()
                 });
                 continue;
             }
+            if (m_goneUids.contains(event->uid())) {
+                // Answered before the item went, stored after its removal was taken (the
+                // removal found no row yet): stored now, it stayed here, gone from the server.
+                KLOG_DEBUG(logger(), "The read of event {} of '{}' came after its removal.", event->uid(), name);
+                continue;
+            }
             event->setCalendarName(name);
             event->setObjectState(ObjectState::osSynced);
             const QSharedPointer<CalendarEvent> local = m_localEvents.take(event->eventUid());
@@ -352,6 +358,9 @@ void CalendarReader::storeReadEvents()
     QMutexLocker locker(&mutex());
     for (const ReadEvent& read : qAsConst(reads)) {
         m_pendingReads.removeOne(read.transaction);
+    }
+    if (m_pendingReads.isEmpty() && m_package.isEmpty()) {
+        m_goneUids.clear();
     }
     if (!committed) {
         const QSqlError failure = m_database.lastError();
@@ -544,6 +553,7 @@ void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
         return;
     }
     if (report->mode() == InMsg_FolderReport::removed && uid != 0) {
+        noteGone(uid);
         mailbox->setMessages(mailbox->getMessages() - 1);
         CalendarEventDbProvider events(m_database);
         const auto stored = events.selectByUid(mailbox->fullName(), uid);
@@ -621,6 +631,7 @@ void CalendarReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
 {
     onOwnThread(this, [this, report]() {
         QMutexLocker locker(&mutex());
+        noteGone(report->uid());
         CalendarEventDbProvider events(m_database);
         const auto stored = events.selectByUid(folder()->fullName(), report->uid());
         if (events.isError()) {
@@ -656,8 +667,17 @@ bool CalendarReader::localRemove(QSharedPointer<CalendarEvent> event)
         emitDbError(failure);
         return false;
     }
+    noteGone(event->uid());
     Q_EMIT fileRemoved(event);
     return true;
+}
+
+void CalendarReader::noteGone(int uid)
+{
+    QMutexLocker locker(&mutex());
+    if (uid > 0 && !(m_pendingReads.isEmpty() && m_package.isEmpty())) {
+        m_goneUids.insert(uid);
+    }
 }
 
 bool CalendarReader::localStore(QSharedPointer<CalendarEvent> event)
