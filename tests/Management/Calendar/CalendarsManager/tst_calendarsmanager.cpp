@@ -54,6 +54,17 @@ QString timed(const QString& start, const QString& end)
     return QStringLiteral("<dtstart>%1</dtstart><dtend>%2</dtend>").arg(start, end);
 }
 
+/// A new event of an hour on 1 April 2024, its XML form made as the event editor makes it.
+QSharedPointer<CalendarEvent> composed(const QString& summary)
+{
+    auto event = QSharedPointer<CalendarEvent>::create();
+    event->setSummary(summary);
+    event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+    event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 30), Qt::UTC));
+    event->applyDetails();
+    return event;
+}
+
 } // namespace
 
 using Run = CalendarClientRun;
@@ -180,13 +191,17 @@ class TestCalendarsManager : public QObject
     }
     /// Ends the session of @p client while a reply of it is held at the server, keeps a new one
     /// from being made, and lets the held reply go once the client knows its session is down:
-    /// the answer is taken as a server killed just after it answered leaves it. The next
+    /// the answer is taken as a server killed just after it answered leaves it. Without
+    /// @p answerTaken nothing waits behind the held package, so the going session stops it and
+    /// its requests end unanswered, as under a server killed before it answered. The next
     /// clearScriptsAndFaults() lets the client sign in again.
-    void releaseWithTheSessionDown(Run& client)
+    void releaseWithTheSessionDown(Run& client, bool answerTaken = true)
     {
         // A request waiting behind the held one, as when a server is killed with requests
         // waiting: the going session lets the package in flight finish before it sends them.
-        client.agent->startTransaction(new tran_Noop(nullptr, nullptr));
+        if (answerTaken) {
+            client.agent->startTransaction(new tran_Noop(nullptr, nullptr));
+        }
         m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::Login).times(-1));
         m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::PreSession).times(-1));
         QVERIFY(m_server.server.endSession(client.agent->getConnectionInfo()->getSessionId()));
@@ -194,6 +209,14 @@ class TestCalendarsManager : public QObject
         m_server.server.releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
         QTest::qWait(200); // lets the refusal reach the client while the session is down
+    }
+    /// Signs in with the answer of the first package of event reads held back at the server
+    /// (the server has carried them out), and waits until it is held.
+    bool signInWithTheFirstReadsHeld(Run& client)
+    {
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        return client.signIn() && MaerluneTest::waitFor([this]() { return m_server.server.heldReplies() == 1; }, 10000);
     }
     /// "e1" and "e2" on the server and read here; then, offline, an edit of "e1" and its cancel.
     void queueAnEditThenACancelOffline()
@@ -996,11 +1019,7 @@ private Q_SLOTS:
             m_server.server.injectFault(
                 XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarPublish")));
         }
-        auto event = QSharedPointer<CalendarEvent>::create();
-        event->setSummary(QStringLiteral("First"));
-        event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
-        event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 30), Qt::UTC));
-        event->applyDetails();
+        const auto event = composed(QStringLiteral("First"));
         QVERIFY(client->manager->publishNewEvent(event, client->manager->getMailbox(Main), false));
         const QString uid = event->eventUid();
         if (online) {
@@ -1282,7 +1301,8 @@ private Q_SLOTS:
     }
 
     // An event read this client stops itself (withdrawn while on its way, as when the account
-    // stops under a large sync) is no failure of the calendar: nothing is told.
+    // stops under a large sync) is no failure of the calendar: nothing is told, and with the
+    // calendar still open the event is read again.
     void aStoppedEventReadIsNotToldAsAFailure()
     {
         AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
@@ -1308,6 +1328,7 @@ private Q_SLOTS:
             told << notice.first().value<NotificationError>().header();
         }
         QCOMPARE(told, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(stored(*client, QStringLiteral("e1")), 10000);
     }
 
     // The server's "not found" for an event it listed (removed meanwhile), taken when the
@@ -1319,12 +1340,9 @@ private Q_SLOTS:
         put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         m_server.server.scriptReply(
             QStringLiteral("folderRead"), XimssTest::ScriptedReply::error(404, QStringLiteral("message not found")));
-        m_server.server.injectFault(
-            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
         auto client = run();
         QSignalSpy errors(client->manager, &FolderManager::error);
-        QVERIFY(client->signIn());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        QVERIFY(signInWithTheFirstReadsHeld(*client));
         releaseWithTheSessionDown(*client);
         if (QTest::currentTestFailed()) {
             return;
@@ -1337,6 +1355,71 @@ private Q_SLOTS:
             told << notice.first().value<NotificationError>().header();
         }
         QCOMPARE(told, QStringList());
+    }
+
+    // The reads of events that the folder's reports brought (here the server copy of an event
+    // made here) end unanswered when the session goes under them (a server killed, or one that
+    // no longer knows the session): the folder's mark had moved past them with the reports, and
+    // the next session browsed on from there, so the events stayed missing here (the copy never
+    // taken) although the server held them. The next session reads them.
+    void eventReadsEndedByTheSessionAreReadAtTheNextSession()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("folderRead")));
+        QVERIFY(client->manager->publishNewEvent(
+            composed(QStringLiteral("Made here")), client->manager->getMailbox(Main), false));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        QCOMPARE(serverSummaries(), (QStringList { "Made here", "Planning" }));
+        releaseWithTheSessionDown(*client, false);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        m_server.server.clearScriptsAndFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(client->agent->state() == XIMSSAgent::Authorized, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Summary, UID > 0, ObjectState FROM Events ORDER BY Summary"))
+                .join(QLatin1String(", ")),
+            QStringLiteral("Made here|1|5, Planning|1|5"), 20000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+    }
+
+    // An event whose read was answered before the server removed it, and whose answer is stored
+    // only after the folder's report of that removal was taken (the reads of a window are stored
+    // together, once the last of them is in): the removal had found no row, and the event was
+    // then stored, a row the server no longer had (seen as the edited version of an event whose
+    // cancel followed its edit). The read is dropped.
+    void anEventReadAnsweredBeforeItsRemovalIsNotStoredAfterIt()
+    {
+        addCalendar(Main);
+        for (int i = 0; i < 20; ++i) {
+            put(vevent(QStringLiteral("e%1").arg(i), QStringLiteral("Event %1").arg(i)));
+        }
+        auto client = run();
+        QSignalSpy read(client->manager, &FolderManager::finishedReadingMailbox);
+        QVERIFY(signInWithTheFirstReadsHeld(*client));
+        int answered = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (answered == 0 && element.name() == QLatin1String("folderRead")) {
+                    answered = element.attribute(QStringLiteral("UID")).toInt();
+                }
+            }
+        }
+        QVERIFY(answered > 0);
+        const int syncs = requestCount(QStringLiteral("folderSync"));
+        // Removed on the server after its read was answered: the folder's next sync reports it,
+        // ahead of the last reads of the window.
+        QVERIFY(remove(answered));
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("folderSync")) > syncs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "19" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events WHERE UID = %1").arg(answered)), QStringList { "0" });
     }
 
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()

@@ -266,6 +266,7 @@ void CalendarReader::storeReadEvents()
     QVector<QSharedPointer<CalendarEvent>> serverEvents;
     Announcements announcements;
     bool browseAgain = false;
+    bool readAgain = false;
     {
         QMutexLocker locker(&mutex());
         name = folder()->fullName();
@@ -282,19 +283,31 @@ void CalendarReader::storeReadEvents()
                     // to load event" of an event he had cancelled.
                     continue;
                 }
-                if (info.responseCode() == 499) {
+                if (info.isStopped()) {
                     // Stopped by this client itself (the account going off line or quitting
-                    // under a sync, a read withdrawn): nothing failed on the server.
+                    // under a sync, the session gone under the read's package, a read
+                    // withdrawn): nothing failed on the server, and nothing is told.
                     KLOG_INFO(logger(), "The read of an event of '{}' was stopped.", name);
-                    continue;
+                    if (event->uid() > 0 && folder()->isOpened() && isConnected()) {
+                        // The folder is open (still, or again in a new session): read now.
+                        m_package.append(event);
+                        readAgain = true;
+                        continue;
+                    }
                 }
                 if (info.isCutByTheConnection() && event->uid() > 0) {
-                    // Cut by a broken connection (the server gone under the read): the folder's
-                    // next open browses again from this event, which is then read. Before, the
-                    // user was told "Failed to load event" and the event stayed missing here,
-                    // its window counted as read.
-                    KLOG_INFO(logger(), "The read of event {} of '{}' was cut; it is read at the next open.",
-                        event->uid(), name);
+                    // Cut by a broken connection (the server gone under the read) or stopped
+                    // here: the folder's next open browses again from this event, which is then
+                    // read. The folder's mark had moved past it with its window or its report;
+                    // before, the user was told "Failed to load event" of a cut one, and a
+                    // stopped one (a session ended, or a restarted server that no longer knew
+                    // it, with the package on its way) left the mark past an event never
+                    // stored, so that the next session browsed on beyond it and the event
+                    // stayed missing here (one made here lost its row at the next listing).
+                    if (!info.isStopped()) {
+                        KLOG_INFO(logger(), "The read of event {} of '{}' was cut; it is read at the next open.",
+                            event->uid(), name);
+                    }
                     const auto mailbox = folder();
                     if (mailbox->getUidNext() > event->uid()) {
                         mailbox->setUidNext(event->uid());
@@ -302,9 +315,18 @@ void CalendarReader::storeReadEvents()
                     }
                     continue;
                 }
+                if (info.isStopped()) {
+                    continue;
+                }
                 announcements.append([this, event, info]() {
                     Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
                 });
+                continue;
+            }
+            if (m_goneUids.contains(event->uid())) {
+                // Answered before the item went, stored after its removal was taken (the
+                // removal found no row yet): stored now, it stayed here, gone from the server.
+                KLOG_DEBUG(logger(), "The read of event {} of '{}' came after its removal.", event->uid(), name);
                 continue;
             }
             event->setCalendarName(name);
@@ -318,6 +340,9 @@ void CalendarReader::storeReadEvents()
         }
         if (browseAgain) {
             updateFolderDB();
+        }
+        if (readAgain) {
+            savePackage();
         }
     }
     EventTable events(m_database);
@@ -333,6 +358,9 @@ void CalendarReader::storeReadEvents()
     QMutexLocker locker(&mutex());
     for (const ReadEvent& read : qAsConst(reads)) {
         m_pendingReads.removeOne(read.transaction);
+    }
+    if (m_pendingReads.isEmpty() && m_package.isEmpty()) {
+        m_goneUids.clear();
     }
     if (!committed) {
         const QSqlError failure = m_database.lastError();
@@ -525,6 +553,7 @@ void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
         return;
     }
     if (report->mode() == InMsg_FolderReport::removed && uid != 0) {
+        noteGone(uid);
         mailbox->setMessages(mailbox->getMessages() - 1);
         CalendarEventDbProvider events(m_database);
         const auto stored = events.selectByUid(mailbox->fullName(), uid);
@@ -602,6 +631,7 @@ void CalendarReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
 {
     onOwnThread(this, [this, report]() {
         QMutexLocker locker(&mutex());
+        noteGone(report->uid());
         CalendarEventDbProvider events(m_database);
         const auto stored = events.selectByUid(folder()->fullName(), report->uid());
         if (events.isError()) {
@@ -637,8 +667,17 @@ bool CalendarReader::localRemove(QSharedPointer<CalendarEvent> event)
         emitDbError(failure);
         return false;
     }
+    noteGone(event->uid());
     Q_EMIT fileRemoved(event);
     return true;
+}
+
+void CalendarReader::noteGone(int uid)
+{
+    QMutexLocker locker(&mutex());
+    if (uid > 0 && !(m_pendingReads.isEmpty() && m_package.isEmpty())) {
+        m_goneUids.insert(uid);
+    }
 }
 
 bool CalendarReader::localStore(QSharedPointer<CalendarEvent> event)

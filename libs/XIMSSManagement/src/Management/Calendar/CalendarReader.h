@@ -110,6 +110,8 @@ private:
     QTimeZone serverZone() const;
     void emitDbError(const QSqlError& error);
     void checkCompletion();
+    /// Notes that the item of @p uid went, for the reads still on their way (see m_goneUids).
+    void noteGone(int uid);
     void syncDetails(QSharedPointer<InMsg_FolderReport> report);
     void processEventFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onDetailsRead(Transaction* transaction);
@@ -150,6 +152,11 @@ private:
     /// each removal, and looking through the list for every report took the square of them.
     QSet<qint64> m_removedBySyncIids;
     QList<int> m_browsedUids;
+    /// The UIDs of the items that went (the server reported them removed, or their row was
+    /// removed here) while reads were on their way or waited to be stored: a read answered
+    /// before the removal and stored after it would bring the item back. Emptied when no read
+    /// is left.
+    QSet<int> m_goneUids;
     /// The UIDs that confirmWaiting()'s listing reported so far, while it runs.
     QSet<int> m_listedUids;
     /// The original UIDs of the items that listing reported.
