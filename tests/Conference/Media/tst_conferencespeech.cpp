@@ -104,15 +104,25 @@ class tst_ConferenceSpeech : public QObject
         return true;
     }
 
-    /// alice creates the conference and bob joins it; true once alice's audio is decoded at bob.
-    static bool talk(Room& room)
+    /// Alice makes the conference and bob joins it, until bob has heard 100 blocks of her audio;
+    /// an empty string then, else what went wrong.
+    static QString talk(Room& room)
     {
-        if (failureOf(room.alice->chat->createConference(Project, QStringLiteral("Standup"))) != "no exception"
-            || !MaerluneTest::waitFor([&room] { return room.aliceMedia->audioProducer() != nullptr; }, 30000)
-            || failureOf(room.bob->chat->joinConference(Project)) != "no exception") {
-            return false;
+        const QString created = failureOf(room.alice->chat->createConference(Project, QStringLiteral("Standup")));
+        if (created != QLatin1String("no exception")) {
+            return QStringLiteral("the conference was not made: ") + created;
         }
-        return MaerluneTest::waitFor([&room] { return room.bobMedia->audio.blocks > 100; }, 30000);
+        if (!MaerluneTest::waitFor([&room] { return room.aliceMedia->audioProducer() != nullptr; }, 30000)) {
+            return QStringLiteral("alice has no audio producer");
+        }
+        const QString joined = failureOf(room.bob->chat->joinConference(Project));
+        if (joined != QLatin1String("no exception")) {
+            return QStringLiteral("bob did not join: ") + joined;
+        }
+        if (!MaerluneTest::waitFor([&room] { return room.bobMedia->audio.blocks > 100; }, 30000)) {
+            return QStringLiteral("bob heard %1 blocks").arg(room.bobMedia->audio.blocks);
+        }
+        return QString();
     }
 
 private Q_SLOTS:
@@ -143,7 +153,10 @@ void tst_ConferenceSpeech::aliceSpeechIsHeardByBobAndStopsWhilePaused()
 
     Room room;
     QVERIFY(open(room, true));
-    QVERIFY(talk(room));
+    {
+        const QString failure = talk(room);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
     Session& aliceMedia = *room.aliceMedia;
     Session& bobMedia = *room.bobMedia;
     QVERIFY2(bobMedia.errors.isEmpty(), qPrintable(bobMedia.errors.join("; ")));
@@ -197,7 +210,10 @@ void tst_ConferenceSpeech::afterARefusedConferenceNoDeviceIsOpenAndTheNextUsesIt
     // Her next conference records from the microphone chosen for it: bob hears her.
     Room room;
     QVERIFY(open(room, true));
-    QVERIFY(talk(room));
+    {
+        const QString failure = talk(room);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
     const auto spoken = heardByBob(speech, QStringLiteral("after-refused.wav"));
     QVERIFY(spoken);
     QVERIFY2(spoken->voicedSeconds > 1.0, qPrintable(QString::number(spoken->voicedSeconds)));

@@ -754,6 +754,13 @@ private Q_SLOTS:
         QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(20));
     }
 
+    /// Whether @p row lies at least partly inside the list's viewport.
+    static bool inView(QQuickItem* list, QQuickItem* row)
+    {
+        const double top = row->y() - list->property("contentY").toDouble();
+        return top + row->height() > 0 && top < list->height();
+    }
+
     // A jump to the end stops at the first unread message when there is one; otherwise it
     // stays at the end, and new messages keep the view there.
     void jumpToEndStopsAtTheFirstUnreadMessage()
@@ -766,7 +773,9 @@ private Q_SLOTS:
         QQuickItem* list = feed.list();
         Q_EMIT feed.connector->jumpToEnd();
         QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
-        QTRY_VERIFY(feed.row(20) && feed.loadedRow(20));
+        // The first unread row comes into view (it may be made a little earlier, in the list's
+        // cache below the view, while the view still moves to it), and the view is not at the end.
+        QTRY_VERIFY(feed.row(20) && feed.loadedRow(20) && inView(list, feed.loadedRow(20)));
         QVERIFY(!list->property("atYEnd").toBool());
 
         // Everything read: the next jump goes to the end and stays there.
