@@ -6,7 +6,6 @@
 
 #include "Calendar/CalendarEvent.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
 #include <QTest>
@@ -129,19 +128,6 @@ QByteArray seriesWithChangedOccurrences(int count)
     }
     body += vevent("SUMMARY:Series\nDTSTART:20240101T080000Z\nRRULE:FREQ=DAILY\n");
     return calendar(body);
-}
-
-/// The shortest of three runs of events() over @p wrapper, in milliseconds.
-qint64 eventsTime(const LibicalWrapper& wrapper)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const auto events = wrapper.events();
-        best = std::min(best, timer.elapsed());
-    }
-    return std::max<qint64>(best, 1);
 }
 
 const QByteArray Berlin = "BEGIN:VTIMEZONE\nTZID:Custom Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
@@ -298,22 +284,18 @@ private Q_SLOTS:
         QCOMPARE(utc(events.at(1)->dateStart()), QStringLiteral("2024-06-02T08:00:00Z"));
     }
 
-    // Each changed occurrence found its series by a walk over every event: 20,000 of one UID
-    // took 15 s. Four times the occurrences now take about four times as long, not sixteen.
-    void changedOccurrencesAreHungOnTheirSeriesInLinearTime()
+    // Every changed occurrence of a big series is hung on its series, in order. (That this
+    // stays linear in their number, where a walk over every event per occurrence took 15 s for
+    // 20,000, is measured by bench_changedoccurrences.)
+    void changedOccurrencesAreHungOnTheirSeries()
     {
-        const LibicalWrapper small(seriesWithChangedOccurrences(2500));
         const LibicalWrapper large(seriesWithChangedOccurrences(10000));
         const auto events = large.events();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first()->exceptions().size(), 10000);
+        QCOMPARE(events.first()->exceptions().first()->summary(), QStringLiteral("Changed 0"));
         QCOMPARE(events.first()->exceptions().last()->summary(), QStringLiteral("Changed 9999"));
         QCOMPARE(large.eventCount(), 10001);
-
-        const qint64 smallTime = eventsTime(small);
-        const qint64 largeTime = eventsTime(large);
-        QVERIFY2(largeTime < 8 * smallTime + 50,
-            qPrintable(QStringLiteral("2,500 occurrences: %1 ms, 10,000: %2 ms").arg(smallTime).arg(largeTime)));
     }
 
     void progressIsToldAndCanStopTheWork()

@@ -185,9 +185,13 @@ private Q_SLOTS:
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailPlaceholder"));
         QTRY_VERIFY(readsOfIt() >= 2);
 
+        // The report of the body shows it (on a slow machine the view's own read may have
+        // answered a moment earlier and shown it already, in the copy that read made).
         Q_EMIT f.manager->emailUpdated(full);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailView"));
-        QCOMPARE(view.email(), full);
+        QVERIFY(view.email());
+        QCOMPARE(view.email()->getIID(), full->getIID());
+        QCOMPARE(view.email()->uid(), full->uid());
 
         // With the body shown, an update changes the marks and keeps the body.
         auto flagged = QSharedPointer<EMail>::create(*full);
