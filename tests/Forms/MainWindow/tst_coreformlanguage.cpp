@@ -275,6 +275,21 @@ QWidget* shownOf(QWidget* root, const char* className)
     return nullptr;
 }
 
+/// Whether a chat feed shown under @p page still loads a hole of its history (its loading
+/// line turns: it goes once the hole's messages are in, or says that they could not be had).
+bool feedLoading(QWidget* page)
+{
+    for (auto* quick : page->findChildren<QQuickWidget*>()) {
+        if (!quick->isVisible() || !quick->rootObject())
+            continue;
+        for (QQuickItem* busy : quick->rootObject()->findChildren<QQuickItem*>(QStringLiteral("gapBusyIndicator"))) {
+            if (busy->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
 /// Whether every section shown in an information panel @p info has read its items: it shows
 /// them, or its placeholder that it has none.
 bool sectionsRead(QWidget* info)
@@ -465,6 +480,9 @@ QStringList shownScenes(
             if (!MaerluneTest::waitFor(
                     [&] { return name && name->isVisible() && name->text().contains(shown); }, 10000))
                 sceneFaults() << QStringLiteral("%1: the feed does not show \"%2\"").arg(head, shown);
+            // The messages it is loading are in (a slow machine shows the loading line longer).
+            if (!MaerluneTest::waitFor([&] { return !feedLoading(page); }, 10000))
+                sceneFaults() << QStringLiteral("%1: the feed of \"%2\" still loads").arg(head, shown);
             if (panel) {
                 if (answered)
                     answered();
