@@ -47,7 +47,8 @@ double oursSeconds(const QByteArray& text, int expected)
     const auto events = wrapper.events();
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (events.size() != 1 || events.first()->exceptions().size() != expected) {
-        std::fprintf(stderr, "read %d events, not one series of %d changed occurrences\n", int(events.size()), expected);
+        std::fprintf(
+            stderr, "read %d events, not one series of %d changed occurrences\n", int(events.size()), expected);
         std::exit(1);
     }
     return seconds;
@@ -91,8 +92,7 @@ int main(int argc, char** argv)
             floor[size].push_back(floorSeconds(texts[size], sizes[size]));
         }
     }
-    std::printf("changed occurrences of one series, %d interleaved rounds, load %s\n", rounds,
-        loadAverage().c_str());
+    std::printf("changed occurrences of one series, %d interleaved rounds, load %s\n", rounds, loadAverage().c_str());
     for (int size = 0; size < 2; ++size) {
         const double a = median(ours[size]);
         const double b = median(floor[size]);

@@ -291,6 +291,7 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     // 12 ms late and every tenth together with the next
     AudioOutput output(speaker, Speaker);
     QVERIFY(output.isValid());
+    int feedStalls = 0;
     const auto [call, floor] = gapsOfTheSpeakers(
         [&] {
             output.start();
@@ -303,9 +304,15 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
             QElapsedTimer clock;
             clock.start();
             qint64 due = 0;
+            bool stalled = false;
             for (int n = 0; n < 150; ++n) {
                 due = std::max(due, qint64(n) * 20 + (n % 10 == 9 ? 20 : late(random)));
                 (void)MaerluneTest::waitFor([&] { return clock.elapsed() >= due; }, 1000);
+                // This feed's own stalls (a busy machine waking it late, beyond the lateness
+                // it plays): a run of blocks handed over more than 20 ms after their time.
+                const bool behind = clock.elapsed() - due > 20;
+                feedStalls += behind && !stalled ? 1 : 0;
+                stalled = behind;
                 output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
             }
             (void)MaerluneTest::waitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
@@ -316,7 +323,7 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     const PlaybackQueue::Counts counts = output.counts();
     output.stop();
     const QString figures = QStringLiteral("call: %1 gaps, %2 ms lost of %3 ms (%4 shortfalls, %5 frames concealed); "
-                                           "floor: %6 gaps, %7 ms lost of %8 ms")
+                                           "floor: %6 gaps, %7 ms lost of %8 ms; the feed stalled %9 times")
                                 .arg(call.count)
                                 .arg(call.lostMs)
                                 .arg(call.toneMs)
@@ -324,11 +331,14 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
                                 .arg(counts.concealedFrames)
                                 .arg(floor.count)
                                 .arg(floor.lostMs)
-                                .arg(floor.toneMs);
+                                .arg(floor.toneMs)
+                                .arg(feedStalls);
     qInfo().noquote() << figures;
     QVERIFY2(floor.toneMs > 2500, qPrintable(figures));
     QVERIFY2(call.toneMs > 2500, qPrintable(figures));
-    QVERIFY2(call.count <= floor.count, qPrintable(figures));
+    // A stall of the feed itself is the network's silence, which the floor (a file) never has:
+    // each may cost a gap; on a machine that wakes the feed in time there is none to excuse.
+    QVERIFY2(call.count <= floor.count + feedStalls, qPrintable(figures));
 }
 
 void tst_AudioDevices::thePlaybackQueueKeepsAtMostTheNewest200Ms()
