@@ -229,6 +229,9 @@ MoveActionDbProvider::MoveActionDbProvider(const QSqlDatabase& database)
     mapField(
         QStringLiteral("Uid"), [this](const QVariant& v) { _object->uid = v.toUInt(); },
         [this] { return QVariant(_object->uid); });
+    mapField(
+        QStringLiteral("TaskUid"), [this](const QVariant& v) { _object->taskUid = v.toString(); },
+        [this] { return _object->taskUid.isEmpty() ? nullText() : QVariant(_object->taskUid); });
 }
 
 PublishActionDbProvider::PublishActionDbProvider(const QSqlDatabase& database)

@@ -104,6 +104,9 @@ struct MoveActionPayload
     QString targetMailbox;
     /// The task's message UID in the source list.
     quint32 uid = 0;
+    /// The iCalendar UID of the task moved; empty when the move was made before it was kept.
+    /// The task keeps it when a change of it is stored under a new message UID.
+    QString taskUid = QString();
 };
 
 /// The organiser creates a task or changes one.

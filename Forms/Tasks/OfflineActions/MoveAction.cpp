@@ -40,6 +40,7 @@ MoveAction::MoveAction(TaskActionHost& host, MoveActionPayload payload)
     : ITaskOfflineAction(payload.uuid, QStringLiteral("TasksUi::MoveAction"))
     , m_host(host)
     , m_payload(std::move(payload))
+    , m_taskUid(m_payload.taskUid)
     , m_table(host.moveActionDatabaseProvider().lock())
 {
     infoln(QStringLiteral("Constructed!"), TASK_ACTION_LOC);
@@ -56,8 +57,10 @@ void MoveAction::applyViewFirst()
     // The task as the views show it, when the server does not have it yet (a task made
     // offline) or has an older version (an edit still queued): which task it is shows only
     // there until that change is done.
-    if (const std::optional<Tasks::Task> shown = m_host.shownTask(m_payload.sourceMailbox, m_payload.uid)) {
-        m_taskUid = shown->taskUid;
+    if (m_taskUid.isEmpty()) {
+        if (const std::optional<Tasks::Task> shown = m_host.shownTask(m_payload.sourceMailbox, m_payload.uid)) {
+            knowTask(shown->taskUid);
+        }
     }
     // The views change only when the move runs, but the task is read now, as the user moved
     // it: a first run after a listing that brought another device's version of it (stored
@@ -66,7 +69,7 @@ void MoveAction::applyViewFirst()
         if (read.resultCount() > 0 && !m_moved) {
             m_moved = read.result();
             if (m_taskUid.isEmpty()) {
-                m_taskUid = m_moved->taskUid;
+                knowTask(m_moved->taskUid);
             }
             return;
         }
@@ -78,11 +81,20 @@ void MoveAction::applyViewFirst()
             whenFinished(this, m_host.fetchTaskByOrigUid(m_payload.sourceMailbox, m_payload.uid),
                 [this](QFuture<Tasks::Task> version) {
                     if (version.resultCount() > 0 && m_taskUid.isEmpty()) {
-                        m_taskUid = version.result().taskUid;
+                        knowTask(version.result().taskUid);
                     }
                 });
         }
     });
+}
+
+void MoveAction::knowTask(const QString& taskUid)
+{
+    // Kept in memory for the next write of the row: the row names the task by its iCalendar UID
+    // too from then on, so a run after a restart still knows it when the list stores the task
+    // under a message UID the row does not name yet.
+    m_taskUid = taskUid;
+    m_payload.taskUid = taskUid;
 }
 
 QString MoveAction::taskKey() const
@@ -150,6 +162,14 @@ void MoveAction::exec()
                 // The task was read when the move was made or by an earlier run, and it is no
                 // longer under its message UID: another device changed or removed it meanwhile.
                 checkStoredCopy();
+                return;
+            }
+            if (!m_taskUid.isEmpty()) {
+                // Never read under the row's message UID in this run: an earlier change of the
+                // task went out and the list stores its version under a new message UID, which
+                // the row did not follow before the run ended. The task is known by its
+                // iCalendar UID: the list's copy moves.
+                moveStoredCopy();
                 return;
             }
             critln(QStringLiteral("Failed to fetch task!"), TASK_ACTION_LOC);

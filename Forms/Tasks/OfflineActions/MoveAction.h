@@ -51,6 +51,8 @@ private:
     /// list holds none.
     void moveStoredCopy();
     void fail(const QString& line, const QFuture<void>& outcome);
+    /// The task moved has the iCalendar UID @p taskUid; the row keeps it from its next write.
+    void knowTask(const QString& taskUid);
 
     TaskActionHost& m_host;
     MoveActionPayload m_payload;
@@ -58,7 +60,8 @@ private:
     std::unique_ptr<CancelAction> m_cancel;
     /// The task as the move's making or an earlier run read it from the source list.
     std::optional<Tasks::Task> m_moved;
-    /// The iCalendar UID of the task moved, as the views showed it when the move was made.
+    /// The iCalendar UID of the task moved, as the row kept it or the views showed it when the
+    /// move was made.
     QString m_taskUid;
     std::shared_ptr<MoveActionDbProviderAsync> m_table;
 };

@@ -104,7 +104,7 @@ private Q_SLOTS:
                 QStringLiteral("UserAction_Decline:UUID TEXT PK NN,IncomingRequestData BLOB,ExistingObjectData "
                                "TEXT,Comment TEXT,SendReply INTEGER"),
                 QStringLiteral("UserAction_Move:UUID TEXT PK NN,SourceMailbox TEXT NN,TargetMailbox TEXT NN,Uid "
-                               "INTEGER"),
+                               "INTEGER,TaskUid TEXT"),
                 QStringLiteral("UserAction_Publish:UUID TEXT PK NN,Mailbox TEXT,Subject TEXT,Description "
                                "TEXT,Priority INTEGER,Deadline DATETIME,Organizer TEXT,Assignee TEXT,LocalFiles "
                                "TEXT,CloudFiles TEXT,CopyFiles TEXT,ItemUid TEXT,Sequence INTEGER,Completion "
@@ -118,8 +118,15 @@ private Q_SLOTS:
         QVERIFY(resultOf(moves.upsert(move)));
         move.targetMailbox = QStringLiteral("Home");
         QVERIFY(resultOf(moves.upsert(move)));
-        QCOMPARE(
-            rows(QStringLiteral("SELECT * FROM UserAction_Move")), QStringList { QStringLiteral("m-1|Tasks|Home|7") });
+        QCOMPARE(rows(QStringLiteral("SELECT UUID, SourceMailbox, TargetMailbox, Uid, TaskUid IS NULL FROM "
+                                     "UserAction_Move")),
+            QStringList { QStringLiteral("m-1|Tasks|Home|7|1") });
+        // The task's iCalendar UID, once known, is kept with the row and read back.
+        move.taskUid = QStringLiteral("t-1");
+        QVERIFY(resultOf(moves.upsert(move)));
+        QCOMPARE(rows(QStringLiteral("SELECT * FROM UserAction_Move")),
+            QStringList { QStringLiteral("m-1|Tasks|Home|7|t-1") });
+        QCOMPARE(resultOf(moves.select()).value(0).taskUid, QStringLiteral("t-1"));
 
         // A remove of an action that has no row succeeds and changes nothing.
         QVERIFY(resultOf(moves.remove(MoveActionPayload { QStringLiteral("m-2") })));

@@ -199,6 +199,10 @@ private Q_SLOTS:
         exec(QStringLiteral("CREATE TABLE \"UserAction_Cancel\" (\"UUID\" TEXT PRIMARY KEY NOT NULL, \"Mailbox\" TEXT "
                             "NOT NULL, \"Uid\" INTEGER, \"SendRequests\" INTEGER)"));
         exec(QStringLiteral("INSERT INTO UserAction_Cancel VALUES ('c-1', 'Tasks', 7, 0)"));
+        // And a queued move: it reads as one that does not know the task's iCalendar UID yet.
+        exec(QStringLiteral("CREATE TABLE \"UserAction_Move\" (\"UUID\" TEXT PRIMARY KEY NOT NULL, \"SourceMailbox\" "
+                            "TEXT NOT NULL, \"TargetMailbox\" TEXT NOT NULL, \"Uid\" INTEGER)"));
+        exec(QStringLiteral("INSERT INTO UserAction_Move VALUES ('m-1', 'Tasks', 'Work', 9)"));
 
         QVERIFY(Tasks::UpdateDatabase(m_db));
         QCOMPARE(version(), QStringLiteral("4.7.14"));
@@ -212,6 +216,14 @@ private Q_SLOTS:
         QCOMPARE(queued[0]->uid, 7u);
         QVERIFY(queued[0]->taskUid.isEmpty());
         QVERIFY(!queued[0]->sequence.has_value());
+        QCOMPARE(form(QStringLiteral("UserAction_Move")),
+            currentForm<TasksUi::MoveActionDbProvider>(QStringLiteral("UserAction_Move")));
+        TasksUi::MoveActionDbProvider moves(m_db);
+        QVERIFY(moves.prepare());
+        const auto moving = moves.select();
+        QCOMPARE(moving.size(), 1);
+        QCOMPARE(moving[0]->uid, 9u);
+        QVERIFY(moving[0]->taskUid.isEmpty());
         // The tasks and the sync marks stay.
         QCOMPARE(column(QStringLiteral("SELECT TaskUid FROM Task WHERE Mailbox = 'Tasks' ORDER BY UID")),
             QStringList({ QStringLiteral("old"), QStringLiteral("new") }));

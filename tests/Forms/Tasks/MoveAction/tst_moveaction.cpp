@@ -97,6 +97,23 @@ class TestMoveAction : public QObject, protected TaskActionFixture
         }
         return task;
     }
+    /// Stores a new version of @p task on the server (as an edit does: a new message UID, the
+    /// first one kept as its original UID) and returns it as the local tables hold it.
+    Tasks::Task putVersion(const Tasks::Task& task, const QString& subject)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putTask(state, QStringLiteral("alice"), Source,
+                QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                               "<uid>%1</uid><summary>%2</summary></vtodo></vCalendar></iCalendar>")
+                    .arg(task.taskUid, subject),
+                int(task.origUid));
+        });
+        Tasks::Task version = task;
+        version.uid = quint32(uid);
+        version.subject = subject;
+        return version;
+    }
     /// The VTODO texts of a list on the server.
     QStringList serverTasks(const QString& list)
     {
@@ -367,6 +384,62 @@ private Q_SLOTS:
         QVERIFY(restarted.views.isEmpty());
         QVERIFY(restarted.stored().isEmpty());
         QCOMPARE(serverTasks(Target).size(), 1);
+    }
+
+    // The move names the task by a message UID that is not the task's first one (it followed a
+    // publish that stored the task again). A queued edit of the task went out, the list stored
+    // the new version and dropped the one the row names, and the client was killed before the
+    // row followed. After the restart the edit, found done, tells the move the new message UID
+    // (or, its row gone already, tells nothing): the move moves the edited task, once.
+    void moveWhoseRowMissedAnEditBeforeAKillFollowsItAfterTheRestart_data()
+    {
+        QTest::addColumn<bool>("editTells");
+        QTest::newRow("the edit tells the new message UID") << true;
+        QTest::newRow("nothing tells it") << false;
+    }
+
+    void moveWhoseRowMissedAnEditBeforeAKillFollowsItAfterTheRestart()
+    {
+        QFETCH(bool, editTells);
+        MoveActionPayload stored;
+        Tasks::Task edited;
+        {
+            Host first(m_tasksDb, m_agent.get());
+            const Tasks::Task made = put(QStringLiteral("m-5"));
+            const Tasks::Task named = putVersion(made, QStringLiteral("Task m-5"));
+            QVERIFY(named.uid != named.origUid);
+            first.store(named);
+            auto move = MoveAction::Create(first, MoveActionPayload { QString(), Source, Target, named.uid });
+            QTRY_COMPARE_WITH_TIMEOUT(move->taskKey(), named.taskUid, 10000);
+            move->saveToDatabase();
+            first.settle();
+            edited = putVersion(named, QStringLiteral("Task m-5, edited"));
+            QVERIFY(Tasks::TaskDbProvider(m_tasksDb).removeByUid(Source, int(named.uid)));
+            first.store(edited);
+            stored = first.stored().value(0);
+        }
+        m_server.server.clearRequests();
+
+        Host restarted(m_tasksDb, m_agent.get());
+        const QList<MoveActionPayload> pending = restarted.stored();
+        QCOMPARE(pending.size(), 1);
+        auto again = MoveAction::Create(restarted, pending[0]);
+        restarted.settle();
+        if (editTells) {
+            again->followStoredTask(Source, edited.taskUid, edited.uid);
+            restarted.settle();
+            QCOMPARE(restarted.stored().value(0).uid, edited.uid);
+        }
+        runUntilPublished(restarted, *again);
+        restarted.arrive(copyUid(*again));
+        QTRY_VERIFY_WITH_TIMEOUT(again->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
+        QVERIFY(serverTasks(Source).isEmpty());
+        const QStringList moved = serverTasks(Target);
+        QCOMPARE(moved.size(), 1);
+        QVERIFY(moved[0].contains(QStringLiteral("Task m-5, edited")));
+        QCOMPARE(requests(), QStringList({ QStringLiteral("calendarPublish"), QStringLiteral("calendarCancel") }));
+        QVERIFY(restarted.stored().isEmpty());
     }
 };
 

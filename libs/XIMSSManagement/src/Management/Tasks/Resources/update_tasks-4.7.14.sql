@@ -4,3 +4,5 @@ ALTER TABLE UserAction_Publish ADD COLUMN Participation TEXT;
 CREATE TABLE IF NOT EXISTS "UserAction_Cancel" ("UUID" TEXT PRIMARY KEY NOT NULL, "Mailbox" TEXT NOT NULL, "Uid" INTEGER, "SendRequests" INTEGER);
 ALTER TABLE UserAction_Cancel ADD COLUMN TaskUid TEXT;
 ALTER TABLE UserAction_Cancel ADD COLUMN Sequence INTEGER;
+-- Queued moves keep the iCalendar UID of the task they move.
+ALTER TABLE UserAction_Move ADD COLUMN TaskUid TEXT;
