@@ -814,7 +814,7 @@ private Q_SLOTS:
 
         // While it runs, past the middle of any of its seconds the header shows that second.
         int checked = 0;
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(MaerluneTest::scaledTimeout(20000));
         while (call->elapsedMs() < 3000 && call->currentState() != State::Stopped && !deadline.hasExpired()) {
             QTest::qWait(20);
             const qint64 before = call->elapsedMs();

@@ -241,7 +241,7 @@ private:
         };
         // A refresh of the list can move the row under the pointer between the two clicks;
         // as a person would, double-click the row again where it stands now.
-        QDeadlineTimer deadline(Patience);
+        QDeadlineTimer deadline(MaerluneTest::scaledTimeout(Patience));
         while (!reader && !deadline.hasExpired()) {
             QModelIndex row = rowOf(subject);
             // The list view shows one column of the model, the subject: its rows live there.

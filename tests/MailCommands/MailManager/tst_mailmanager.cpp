@@ -418,7 +418,7 @@ private Q_SLOTS:
         // none cut or merged.
         const auto folder = client->manager->getMailbox(inbox);
         QVERIFY(folder);
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(MaerluneTest::scaledTimeout(10000));
         while (folder->getState() != Mailbox::Loaded && !deadline.hasExpired()) {
             QThread::msleep(10);
         }

@@ -602,7 +602,7 @@ private Q_SLOTS:
         // The answer arrives while this thread handles no events: the worker writes the failure
         // down without waiting for this thread, which ends the agent once the server has sent it.
         const QString session = online->agent->getConnectionInfo()->getSessionId();
-        QDeadlineTimer answered(10000);
+        QDeadlineTimer answered(MaerluneTest::scaledTimeout(10000));
         while (!m_server.server.isSettled(session) && !answered.hasExpired()) {
             QThread::msleep(5);
         }
@@ -610,7 +610,7 @@ private Q_SLOTS:
         QElapsedTimer ending;
         ending.start();
         online.reset();
-        QVERIFY2(ending.elapsed() < 10000, qPrintable(QString::number(ending.elapsed())));
+        QVERIFY2(ending.elapsed() < MaerluneTest::scaledTimeout(10000), qPrintable(QString::number(ending.elapsed())));
     }
 
     // A damaged store ---------------------------------------------------------------------------

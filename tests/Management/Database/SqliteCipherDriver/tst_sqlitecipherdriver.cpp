@@ -351,7 +351,7 @@ private Q_SLOTS:
                 return;
             }
             step = 1;
-            const QDeadlineTimer bound(20000);
+            const QDeadlineTimer bound(MaerluneTest::scaledTimeout(20000));
             while (step.load() != 2 && !bound.hasExpired()) {
                 std::this_thread::yield();
             }
@@ -429,7 +429,7 @@ private Q_SLOTS:
         };
         // Killed once the log has been copied back twice, so that the file and the log both
         // hold commits.
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(MaerluneTest::scaledTimeout(60000));
         while (!(checkpoints >= 2 && commitsSince >= commitsAfter) && !deadline.hasExpired()
             && writer.state() == QProcess::Running) {
             writer.waitForReadyRead(1000);

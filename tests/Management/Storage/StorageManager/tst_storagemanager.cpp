@@ -470,7 +470,7 @@ private Q_SLOTS:
         QSignalSpy started(storage, &StorageManager::startedRefresh);
         storage->readFileInfo(QStringLiteral("docs"), true);
         // Waits for the engine's line on its own threads, without a turn of this thread.
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(MaerluneTest::scaledTimeout(10000));
         while (!network.text().contains(QStringLiteral("Completed: fileList")) && !deadline.hasExpired()) {
             QThread::yieldCurrentThread();
         }
