@@ -4,7 +4,8 @@
 Every wait for a condition goes through the scaled helpers of tests/Support/ScaledTimeouts.h
 (MaerluneTest::waitFor, the QTRY_* macros, QSignalSpy::wait) or tests/Support/WindowWaits.h:
 Qt's own QTest::qWaitFor and QTest::qWaitForWindowExposed/Active wait a fixed time, which a
-busy machine can take. Each finding is printed as "file:line: text"; the exit code is 1 when
+busy machine can take, and so does a loop that polls a QDeadlineTimer made from a bare time
+(it is made from MaerluneTest::scaledTimeout). Each finding is printed as "file:line: text"; the exit code is 1 when
 there is one.
 
 Usage: scripts/check-waits.py [ROOT]   (ROOT: the tree, by default this script's own)
@@ -19,6 +20,8 @@ SUFFIXES = {".cpp", ".h", ".hpp"}
 # The helpers that scale Qt's waits call them themselves.
 ALLOWED = {"tests/Support/ScaledTimeouts.h", "tests/Support/WindowWaits.h"}
 UNSCALED = re.compile(r"\bQTest\s*::\s*(qWaitFor|qWaitForWindowExposed|qWaitForWindowActive)\s*\(")
+# A deadline made from anything but a scaled time-out.
+DEADLINE = re.compile(r"\bQDeadlineTimer\s+\w+\s*[({](?!\s*MaerluneTest\s*::\s*scaledTimeout\s*\()\s*[^)}\s]")
 
 
 def findings(root: pathlib.Path):
@@ -34,15 +37,22 @@ def findings(root: pathlib.Path):
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
             for number, line in enumerate(text.splitlines(), start=1):
+                if line.lstrip().startswith("//"):
+                    continue
                 match = UNSCALED.search(line)
-                if match and not line.lstrip().startswith("//"):
+                if match:
                     yield relative, number, match.group(1), line.strip()
+                elif DEADLINE.search(line):
+                    yield relative, number, "QDeadlineTimer", line.strip()
 
 
 def main(argv):
     root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
     found = list(findings(root))
     for relative, number, name, line in found:
+        if name == "QDeadlineTimer":
+            print(f"{relative}:{number}: a QDeadlineTimer of a fixed time; MaerluneTest::scaledTimeout scales it: {line}")
+            continue
         helper = "MaerluneTest::waitFor" if name == "qWaitFor" else "MaerluneTest::" + name[1].lower() + name[2:]
         print(f"{relative}:{number}: QTest::{name} waits a fixed time; {helper} scales it: {line}")
     if found:
