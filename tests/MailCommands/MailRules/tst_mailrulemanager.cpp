@@ -4,6 +4,7 @@
 // that files new mail on the server.
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Management/Agent/Support/SessionDown.h"
 #include "../../Management/Calendar/Support/DefaultLogCapture.h"
 #include "../../Support/KillPointProbe.h"
 
@@ -14,7 +15,6 @@
 #include "Mail/RuleService/MailRuleTransactions.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Storage/StorageManager.h"
-#include "Transactions/SessionRequests.h"
 
 #include <XimssTestServer/Account.h>
 #include <XimssTestServer/Fault.h>
@@ -370,16 +370,12 @@ private Q_SLOTS:
         QSignalSpy errors(client->manager, &FolderManager::error);
         client->agent->prepareState();
         QTRY_VERIFY_WITH_TIMEOUT(m_server.server.heldReplies() > 0, 30000);
-        // The server goes while it holds the answer (a request waits behind it, as requests do
-        // when a server is killed) and comes back only once the client knows its session gone.
-        client->agent->startTransaction(new tran_Noop(nullptr, nullptr));
-        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::Login).times(-1));
-        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::PreSession).times(-1));
-        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
-        QTRY_VERIFY_WITH_TIMEOUT(client->agent->state() != XIMSSAgent::Authorized, 20000);
-        m_server.server.releaseHeldReplies();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
-        QTest::qWait(200); // lets the cut answer reach the manager while the session is down
+        // The server goes while it holds the answer and comes back only once the client knows
+        // its session gone.
+        AgentTest::releaseWithTheSessionDown(m_server.server, *client->agent);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         m_server.server.clearScriptsAndFaults();
         QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 60000);
         QVERIFY(requests(tag).size() >= 2); // the cut one, then again

@@ -4,6 +4,7 @@
 
 #include "../../../Support/FailingJournal.h"
 #include "../../../Support/UnchangedRowWrites.h"
+#include "../../Agent/Support/SessionDown.h"
 #include "../Support/CalendarClientRun.h"
 #include "../Support/DefaultLogCapture.h"
 
@@ -189,26 +190,9 @@ class TestCalendarsManager : public QObject
         command->exec();
         return finished.count() > 0 || finished.wait(10000);
     }
-    /// Ends the session of @p client while a reply of it is held at the server, keeps a new one
-    /// from being made, and lets the held reply go once the client knows its session is down:
-    /// the answer is taken as a server killed just after it answered leaves it. Without
-    /// @p answerTaken nothing waits behind the held package, so the going session stops it and
-    /// its requests end unanswered, as under a server killed before it answered. The next
-    /// clearScriptsAndFaults() lets the client sign in again.
     void releaseWithTheSessionDown(Run& client, bool answerTaken = true)
     {
-        // A request waiting behind the held one, as when a server is killed with requests
-        // waiting: the going session lets the package in flight finish before it sends them.
-        if (answerTaken) {
-            client.agent->startTransaction(new tran_Noop(nullptr, nullptr));
-        }
-        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::Login).times(-1));
-        m_server.server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::PreSession).times(-1));
-        QVERIFY(m_server.server.endSession(client.agent->getConnectionInfo()->getSessionId()));
-        QTRY_VERIFY_WITH_TIMEOUT(client.agent->state() != XIMSSAgent::Authorized, 20000);
-        m_server.server.releaseHeldReplies();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 0, 10000);
-        QTest::qWait(200); // lets the refusal reach the client while the session is down
+        AgentTest::releaseWithTheSessionDown(m_server.server, *client.agent, answerTaken);
     }
     /// Signs in with the answer of the first package of event reads held back at the server
     /// (the server has carried them out), and waits until it is held.
