@@ -205,11 +205,9 @@ void tst_AudioDevices::theMicrophoneCapturesWhatIsPlayedIntoIt()
     const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
     AudioInput input(mic, Microphone);
     QByteArray captured;
-    connect(&input, &AudioInput::readyRead, this, [&] {
-        captured += input.inputData();
-        input.clear();
-        QVERIFY(input.inputData().isEmpty());
-    });
+    // The stream's thread goes on capturing while this takes: a copy then a clear() could
+    // find the next fragment already there
+    connect(&input, &AudioInput::readyRead, this, [&] { captured += input.takeInputData(); });
     input.start();
     input.start(); // already active: nothing changes
     const QString clicks = m_pulse.clickTrain(QStringLiteral("clicks.wav"), 10, 100);
@@ -218,6 +216,9 @@ void tst_AudioDevices::theMicrophoneCapturesWhatIsPlayedIntoIt()
     QTRY_VERIFY_WITH_TIMEOUT(int16Rms(captured) > 0.05, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(player->state() == QProcess::NotRunning, 20000);
     input.stop();
+    // Nothing is captured after the stream has stopped: what clear() drops stays dropped
+    input.clear();
+    QVERIFY(input.inputData().isEmpty());
 }
 
 void tst_AudioDevices::whatIsCapturedWhileTheOwnerTakesIsKeptForTheNextTake()
