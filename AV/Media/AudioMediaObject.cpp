@@ -271,8 +271,8 @@ void AudioMediaObject::onRtpReadyRead()
             const int perMs = qMax(1, m_deviceFormat.sampleRate * m_deviceFormat.channelCount * 4 / 1000);
             const int clockRate
                 = m_codecValues.key(header.payloadType(), Codec::unspecified) == Codec::opus ? 48000 : 8000;
-            m_times.arrived(
-                m_clock.nsecsElapsed(), header.timestamp(), clockRate, double(m_output->queuedBytes()) / perMs);
+            m_times.arrived(m_clock.nsecsElapsed(), header.ssrc(), header.timestamp(), clockRate,
+                double(m_output->queuedBytes()) / perMs);
         }
         if (m_streamer) {
             m_streamer->depack(data);

@@ -51,17 +51,21 @@ void AudioPathTimes::encoded(qint64 ns, double leftMs)
     m_left.add(leftMs);
 }
 
-void AudioPathTimes::arrived(qint64 nowNs, quint32 rtpTimestamp, int clockRate, double queuedMs)
+void AudioPathTimes::arrived(qint64 nowNs, quint32 ssrc, quint32 rtpTimestamp, int clockRate, double queuedMs)
 {
     if (clockRate <= 0) {
         return;
     }
-    if (!m_haveFirst || clockRate != m_clockRate) {
+    if (!m_haveFirst || clockRate != m_clockRate || ssrc != m_ssrc) {
+        // Another stream's timestamps say nothing of this one's: measured against the old
+        // stream's first packet, every packet of the new one was hours late or early.
         m_haveFirst = true;
         m_firstNs = nowNs;
         m_firstTimestamp = rtpTimestamp;
+        m_ssrc = ssrc;
         m_clockRate = clockRate;
         m_earliestTransitNs = 0;
+        m_stallPeakMs = 0;
     }
     // The timestamp's distance from the first packet's, modulo 2^32 (a stream that wraps).
     const qint64 mediaNs = qint64(qint32(rtpTimestamp - m_firstTimestamp)) * 1000000000 / clockRate;

@@ -46,9 +46,11 @@ public:
     void captured(qint64 nowNs);
     /// A block was encoded and sent in @p ns; @p leftMs of audio stays for the next block.
     void encoded(qint64 ns, double leftMs);
-    /// A packet with RTP timestamp @p rtpTimestamp of a @p clockRate clock arrived at @p nowNs;
-    /// @p queuedMs of audio waited in the speaker's queue then.
-    void arrived(qint64 nowNs, quint32 rtpTimestamp, int clockRate, double queuedMs);
+    /// A packet of stream @p ssrc with RTP timestamp @p rtpTimestamp of a @p clockRate clock
+    /// arrived at @p nowNs; @p queuedMs of audio waited in the speaker's queue then. Each stream
+    /// has a timeline of its own: a sender that starts anew (a new SSRC, its timestamps from a
+    /// new random base) is measured from its own first packet.
+    void arrived(qint64 nowNs, quint32 ssrc, quint32 rtpTimestamp, int clockRate, double queuedMs);
     /// Forgets everything: a new stream starts.
     void clear() { *this = AudioPathTimes(); }
 
@@ -80,6 +82,7 @@ private:
     bool m_haveFirst = false;
     qint64 m_firstNs = 0;
     quint32 m_firstTimestamp = 0;
+    quint32 m_ssrc = 0;
     int m_clockRate = 0;
     /// The smallest (arrival - timestamp) so far, in ns relative to the first packet.
     qint64 m_earliestTransitNs = 0;

@@ -39,15 +39,21 @@ void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp_data()
     QTest::addColumn<double>("mostLateMs");
     QTest::addColumn<int>("stalls"); // runs of packets over a frame late
     QTest::addColumn<double>("stalledMs"); // the lateness each run reached, summed
-    QTest::newRow("on time") << 1000u << QVector<int> { 0, 20, 40, 60, 80 } << 0.0 << 0 << 0.0;
-    QTest::newRow("one late") << 1000u << QVector<int> { 0, 20, 47, 60, 80 } << 7.0 << 0 << 0.0;
+    // From this packet on, another stream (its own SSRC and timestamps from a new base): -1 none
+    QTest::addColumn<int>("newStreamAt");
+    QTest::newRow("on time") << 1000u << QVector<int> { 0, 20, 40, 60, 80 } << 0.0 << 0 << 0.0 << -1;
+    QTest::newRow("one late") << 1000u << QVector<int> { 0, 20, 47, 60, 80 } << 7.0 << 0 << 0.0 << -1;
     // The first packet came late: the later ones show it, against the earliest so far.
-    QTest::newRow("first late") << 1000u << QVector<int> { 0, 12, 32, 52, 72 } << 0.0 << 0 << 0.0;
-    QTest::newRow("burst after a stall") << 1000u << QVector<int> { 0, 20, 75, 76, 80 } << 35.0 << 1 << 35.0;
-    QTest::newRow("a stall that grows") << 1000u << QVector<int> { 0, 20, 65, 95, 81, 100 } << 35.0 << 1 << 35.0;
-    QTest::newRow("two stalls") << 1000u << QVector<int> { 0, 20, 65, 66, 110, 101 } << 30.0 << 2 << 55.0;
+    QTest::newRow("first late") << 1000u << QVector<int> { 0, 12, 32, 52, 72 } << 0.0 << 0 << 0.0 << -1;
+    QTest::newRow("burst after a stall") << 1000u << QVector<int> { 0, 20, 75, 76, 80 } << 35.0 << 1 << 35.0 << -1;
+    QTest::newRow("a stall that grows") << 1000u << QVector<int> { 0, 20, 65, 95, 81, 100 } << 35.0 << 1 << 35.0 << -1;
+    QTest::newRow("two stalls") << 1000u << QVector<int> { 0, 20, 65, 66, 110, 101 } << 30.0 << 2 << 55.0 << -1;
     // The timestamp wraps at 2^32 in the middle of the stream.
-    QTest::newRow("wrap") << quint32(0xFFFFFFFFu - 1000u) << QVector<int> { 0, 20, 45, 60, 80 } << 5.0 << 0 << 0.0;
+    QTest::newRow("wrap") << quint32(0xFFFFFFFFu - 1000u) << QVector<int> { 0, 20, 45, 60, 80 } << 5.0 << 0 << 0.0
+                          << -1;
+    // The sender starts anew in the middle (a hold, a new microphone): its timestamps come from
+    // a new base hours behind the old one's, and its packets are measured from its own first one.
+    QTest::newRow("a new stream") << 2000000000u << QVector<int> { 0, 20, 40, 60, 87, 100 } << 7.0 << 0 << 0.0 << 3;
 }
 
 void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp()
@@ -57,9 +63,13 @@ void tst_AudioPathTimes::latenessIsAgainstTheEarliestArrivalByTimestamp()
     QFETCH(double, mostLateMs);
     QFETCH(int, stalls);
     QFETCH(double, stalledMs);
+    QFETCH(int, newStreamAt);
     AudioPathTimes times;
     for (int i = 0; i < arrivalMs.size(); ++i) {
-        times.arrived(qint64(arrivalMs[i]) * 1000000 + 5000000000LL, firstTimestamp + quint32(i * 960), 48000, 8.0);
+        const bool renewed = newStreamAt >= 0 && i >= newStreamAt;
+        const quint32 base = renewed ? firstTimestamp - 0x40000000u : firstTimestamp;
+        times.arrived(qint64(arrivalMs[i]) * 1000000 + 5000000000LL, renewed ? 0x2222u : 0x1111u,
+            base + quint32(i * 960), 48000, 8.0);
     }
     QVERIFY(times.hasReceiving());
     QCOMPARE(times.lateness().count(), arrivalMs.size());
