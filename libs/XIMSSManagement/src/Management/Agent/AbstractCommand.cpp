@@ -139,17 +139,17 @@ bool AbstractCommand::removeInvalidChanges()
         return false;
     }
     for (const auto& row : earlier) {
-        // Objects without a row of their own yet (creations) share the local id 0: only the
-        // same creation replaces an earlier one, so two offline creations both survive.
-        if (m_change->iid() == 0 && row->param() != m_change->param()) {
-            continue;
-        }
-        if (!m_provider->remove(row)) {
+        if (replacesEarlier(*row) && !m_provider->remove(row)) {
             emitDbError(m_provider->lastError());
             return false;
         }
     }
     return true;
+}
+
+bool AbstractCommand::replacesEarlier(const OfflineChange& earlier) const
+{
+    return m_change->iid() != 0 || earlier.param() == m_change->param();
 }
 
 bool AbstractCommand::storeOfflineChange()

@@ -150,9 +150,14 @@ protected:
     bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;
     /// Removes the journal rows the new change replaces (the earlier rows of its object and
-    /// command), in the journalling transaction; false on a database failure (reported). A
-    /// command whose earlier row may still be carried out on the server keeps it instead.
+    /// command that replacesEarlier() names), in the journalling transaction; false on a
+    /// database failure (reported). A command whose earlier row may still be carried out on the
+    /// server keeps it instead.
     virtual bool removeInvalidChanges();
+    /// Whether the new change makes @p earlier, a row of the same object and command, needless.
+    /// Objects without a row of their own yet (creations) share the local id 0: only the same
+    /// creation replaces an earlier one, so two offline creations both survive.
+    virtual bool replacesEarlier(const OfflineChange& earlier) const;
 
     void emitDbError(const QSqlError& error);
 

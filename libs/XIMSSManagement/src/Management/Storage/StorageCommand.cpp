@@ -625,25 +625,10 @@ void StorageCommandRename::checkDone(std::function<void(bool)> answer)
     });
 }
 
-bool StorageCommandCopy::removeInvalidChanges()
+bool StorageCommandCopy::replacesEarlier(const OfflineChange& earlier) const
 {
-    OfflineChangesDbProvider* journal = offlineProvider();
     const auto change = offlineChange();
-    if (!journal || !change) {
-        return true;
-    }
-    const auto earlier = journal->selectUnique(change->iid(), change->command());
-    if (journal->isError()) {
-        emitDbError(journal->lastError());
-        return false;
-    }
-    for (const auto& row : earlier) {
-        if (row->param() == change->param() && !journal->remove(row)) {
-            emitDbError(journal->lastError());
-            return false;
-        }
-    }
-    return true;
+    return change && earlier.param() == change->param();
 }
 
 void StorageCommandCopy::serverCommand()

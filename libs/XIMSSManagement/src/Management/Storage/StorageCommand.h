@@ -233,7 +233,7 @@ protected:
     QString notMade() const override;
     /// Each copy of a file is a change of its own: a second copy elsewhere leaves the first
     /// one's row, and only the same copy again (to the same place) replaces it.
-    bool removeInvalidChanges() override;
+    bool replacesEarlier(const OfflineChange& earlier) const override;
 
 private:
     void sendCopy();
