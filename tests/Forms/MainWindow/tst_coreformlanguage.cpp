@@ -393,6 +393,30 @@ QStringList& sceneFaults()
     return faults;
 }
 
+/// Waits until @p shown, as the user waits to see a state; a state that did not come is named
+/// by @p fault and not waited for again (every later walk would wait as long for it, and a run
+/// that fails would take hours instead of telling at once).
+bool reached(const std::function<bool()>& shown, const QString& fault)
+{
+    if (sceneFaults().contains(fault))
+        return shown();
+    if (MaerluneTest::waitFor(shown, 10000))
+        return true;
+    sceneFaults() << fault;
+    return false;
+}
+
+/// What @p view lists, for a fault that did not find its row: the rows' own texts.
+void tellRows(const QString& head, QAbstractItemView* view)
+{
+    const QAbstractItemModel& model = *view->model();
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+        rows << ownTexts(model, model.index(row, 0, view->rootIndex())).join(QLatin1Char('|'));
+    qWarning("%s: the list holds %d rows: %s", qPrintable(head), int(rows.size()),
+        qPrintable(rows.join(QStringLiteral("; "))));
+}
+
 /// A mail of each scheduling kind, by its subject, and the block the reader shows above it.
 const std::pair<const char*, const char*> SchedulingMails[] = {
     { "Invitation: Quarterly planning", "CalendarEventNotifyBlock" },
@@ -439,20 +463,20 @@ QStringList shownScenes(
                 // The list may still be filling (a slow machine, a sanitizer's build): its row
                 // is waited for, as the user waits to see it.
                 std::pair<QAbstractItemView*, QModelIndex> found;
-                const bool listed
-                    = MaerluneTest::waitFor([&] { return (found = rowShowing(page, title)).first != nullptr; }, 10000);
-                if (!listed || !clickRow(found.first, found.second, true)) {
-                    sceneFaults() << QStringLiteral("%1: no mail \"%2\"").arg(head, title);
+                const QString noMail = QStringLiteral("%1: no mail \"%2\"").arg(head, title);
+                if (!reached([&] { return (found = rowShowing(page, title)).first != nullptr; }, noMail))
+                    continue;
+                if (!clickRow(found.first, found.second, true)) {
+                    sceneFaults() << noMail;
                     continue;
                 }
                 // The window shows the message with its own block above it.
-                if (!MaerluneTest::waitFor([&] { return (reader = readerShowing(title)) != nullptr; }, 10000)) {
-                    sceneFaults() << QStringLiteral("%1: no reader window for \"%2\"").arg(head, title);
+                if (!reached([&] { return (reader = readerShowing(title)) != nullptr; },
+                        QStringLiteral("%1: no reader window for \"%2\"").arg(head, title)))
                     continue;
-                }
             }
-            if (!MaerluneTest::waitFor([&, kind = block] { return shownOf(reader, kind) != nullptr; }, 10000))
-                sceneFaults() << QStringLiteral("%1: no %2 above \"%3\"").arg(head, QString::fromUtf8(block), title);
+            reached([&, kind = block] { return shownOf(reader, kind) != nullptr; },
+                QStringLiteral("%1: no %2 above \"%3\"").arg(head, QString::fromUtf8(block), title));
             if (answered)
                 answered();
             QCoreApplication::processEvents();
@@ -469,20 +493,22 @@ QStringList shownScenes(
         for (const auto& [chat, panel] : OpenedChats) {
             // The list may still be filling: the chat's row is waited for, as the user waits.
             QModelIndex row;
-            const bool listed
-                = MaerluneTest::waitFor([&] { return (row = rowIn(chats, QString::fromUtf8(chat))).isValid(); }, 10000);
-            if (!listed || !clickRow(chats, row)) {
-                sceneFaults() << QStringLiteral("%1: no chat \"%2\"").arg(head, QString::fromUtf8(chat));
+            const QString noChat = QStringLiteral("%1: no chat \"%2\"").arg(head, QString::fromUtf8(chat));
+            if (!reached([&] { return (row = rowIn(chats, QString::fromUtf8(chat))).isValid(); }, noChat)) {
+                tellRows(head, chats);
+                continue;
+            }
+            if (!clickRow(chats, row)) {
+                sceneFaults() << noChat;
                 continue;
             }
             // The feed shows the chat, its header naming it.
             const QString shown = row.data().toString();
-            if (!MaerluneTest::waitFor(
-                    [&] { return name && name->isVisible() && name->text().contains(shown); }, 10000))
-                sceneFaults() << QStringLiteral("%1: the feed does not show \"%2\"").arg(head, shown);
+            reached([&] { return name && name->isVisible() && name->text().contains(shown); },
+                QStringLiteral("%1: the feed does not show \"%2\"").arg(head, shown));
             // The messages it is loading are in (a slow machine shows the loading line longer).
-            if (!MaerluneTest::waitFor([&] { return !feedLoading(page); }, 10000))
-                sceneFaults() << QStringLiteral("%1: the feed of \"%2\" still loads").arg(head, shown);
+            reached([&] { return !feedLoading(page); },
+                QStringLiteral("%1: the feed of \"%2\" still loads").arg(head, shown));
             if (panel) {
                 if (answered)
                     answered();
@@ -490,10 +516,8 @@ QStringList shownScenes(
                 // The panel is shown with its shared items read: each section shown holds its
                 // rows or says that it has none.
                 QWidget* info = nullptr;
-                if (!MaerluneTest::waitFor(
-                        [&, kind = panel] { return (info = shownOf(page, kind)) != nullptr && sectionsRead(info); },
-                        10000))
-                    sceneFaults() << QStringLiteral("%1: no %2 for \"%3\"").arg(head, QString::fromUtf8(panel), shown);
+                reached([&, kind = panel] { return (info = shownOf(page, kind)) != nullptr && sectionsRead(info); },
+                    QStringLiteral("%1: no %2 for \"%3\"").arg(head, QString::fromUtf8(panel), shown));
             }
             shot(QString::fromUtf8(chat));
         }
@@ -508,9 +532,8 @@ QStringList shownScenes(
         if (!context->property("checked").toBool())
             QTest::mouseClick(context, Qt::LeftButton);
         // The pane shows the day's tasks.
-        if (!MaerluneTest::waitFor(
-                [&] { return shownOf(pane, "TasksUi::EmbeddedModuleTaskWidget") != nullptr; }, 10000))
-            sceneFaults() << QStringLiteral("%1: the context pane shows no tasks").arg(head);
+        reached([&] { return shownOf(pane, "TasksUi::EmbeddedModuleTaskWidget") != nullptr; },
+            QStringLiteral("%1: the context pane shows no tasks").arg(head));
         shot(QStringLiteral("context"));
     }
     return lines;
@@ -553,13 +576,18 @@ QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answe
             const QStringList own = ownTexts(*view->model(), first);
             QSignalSpy chosen(view->selectionModel(), &QItemSelectionModel::selectionChanged);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-            if (chosen.isEmpty() && !chosen.wait(2000))
+            if (chosen.isEmpty() && !chosen.wait(MaerluneTest::scaledTimeout(2000)))
                 qWarning("choosing the first row of %s changed no selection", qPrintable(pathOf(view)));
             const QString path = pathOf(view);
             if (own.isEmpty() || undescribedViews().contains(path))
                 continue;
-            if (!MaerluneTest::waitFor([&] { return describedOutside(page, view, own); }, 5000))
+            if (!MaerluneTest::waitFor([&] { return describedOutside(page, view, own); }, 5000)) {
                 undescribedViews().insert(path);
+                qWarning("%s: the row chosen (%s) is shown nowhere else on its page; the view now holds "
+                         "%d rows, %d of them selected",
+                    qPrintable(path), qPrintable(own.join(QLatin1Char('|'))),
+                    view->model()->rowCount(view->rootIndex()), int(view->selectionModel()->selectedRows().size()));
+            }
         }
         if (answered)
             answered();
