@@ -252,14 +252,18 @@ void ChatCommandOfflineAction::accepted()
         // The same creations queued behind this one pass over one more of the groups made of
         // them: this one's. Stored before this record goes (the chat database writes in
         // order), so that a stop in between leaves this creation to find its group again and
-        // the later ones not to take it.
+        // the later ones not to take it. The count is set, not added to: this creation found
+        // again after such a stop tells the later ones no second time (each would skip one
+        // group more and make it again).
+        const int counted = madeBefore(m_record.messageId) + 1;
         bool behind = false;
         for (IOfflineAction* action : bridge()->pendingActions()) {
             auto* later = qobject_cast<ChatCommandOfflineAction*>(action);
             if (later == this) {
                 behind = true;
-            } else if (behind && later && !later->m_ended && later->sameCreation(m_record)) {
-                later->m_record.messageId += qint64(1) << CountShift;
+            } else if (behind && later && !later->m_ended && later->sameCreation(m_record)
+                && madeBefore(later->m_record.messageId) < counted) {
+                later->m_record.messageId = askedAt(later->m_record.messageId) | (qint64(counted) << CountShift);
                 later->saveToDatabase();
             }
         }

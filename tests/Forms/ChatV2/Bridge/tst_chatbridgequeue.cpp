@@ -6,6 +6,7 @@
 #include "BridgeTestSupport.h"
 
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
+#include "Forms/ChatV2/OfflineActions/ChatCommandOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/SendAction.h"
 
@@ -374,6 +375,48 @@ private Q_SLOTS:
                 QStringLiteral("Made once %1").arg(user("bob")), QStringLiteral("Made once %1").arg(user("carol")),
                 QStringLiteral("Made twice %1+%2").arg(user("bob"), user("carol")),
                 QStringLiteral("Made twice %1+%2").arg(user("bob"), user("carol")) }));
+    }
+
+    // A run that ended after a creation's group was found or made, once the same creation behind
+    // it had been told so (its count of groups to pass over stored) but before the first record
+    // went: the next start finds the first one's group again, and the second one takes the
+    // other group; nothing is made again. (The first one told the second one a second time, so
+    // it passed over both groups and made a third.)
+    void aCreationFoundAgainAfterAStopTellsTheSameCreationsBehindItOnce()
+    {
+        Account alice(*m_server);
+        synchronisedThenOffline(alice);
+        alice.bridge->createGroup(QStringLiteral("Made twice"), { user("bob"), user("carol") });
+        alice.bridge->createGroup(QStringLiteral("Made twice"), { user("bob"), user("carol") });
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("2"));
+        // Both reached the server, and the second record already passes over one group.
+        for (int i = 0; i < 2; ++i) {
+            m_server->withState([](XimssTest::ServerState& state) {
+                XimssTest::Chat group;
+                group.name = QStringLiteral("group-%1@example.test").arg(state.chat.nextGroupNumber++);
+                group.group = true;
+                group.subject = QStringLiteral("Made twice");
+                group.created = QDateTime::currentDateTimeUtc();
+                group.members.insert(user("alice"), XimssTest::ChatMember { QStringLiteral("owner"), group.created });
+                group.userStates[user("alice")].listed = true;
+                for (const QString& invited : { user("bob"), user("carol") }) {
+                    group.invitations.insert(invited, XimssTest::ChatInvitation { user("alice"), group.created });
+                    group.userStates[invited].listed = true;
+                }
+                state.chat.chats.insert(group.name, group);
+            });
+        }
+        alice.sql(QStringLiteral("UPDATE OfflineChatCommand SET MsgID = MsgID + %1 WHERE rowid = "
+                                 "(SELECT max(rowid) FROM OfflineChatCommand);")
+                      .arg(qint64(1) << ChatCommandOfflineAction::CountShift));
+        alice.restart();
+        QTRY_VERIFY(alice.database());
+        m_server->clearRequests();
+        QVERIFY(alice.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
+        QVERIFY(alice.settle());
+        QCOMPARE(changeCommands(*m_server), QStringList());
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("0"));
     }
 
     void anActionStartsOncePerConnection()
