@@ -319,15 +319,22 @@ private Q_SLOTS:
                 return std::any_of(all.cbegin(), all.cend(), [](const Checkpoint& c) { return c.copiedPages > 0; });
             };
             QTRY_VERIFY_WITH_TIMEOUT(copiedBack(), 10000);
+            // A request made while a checkpoint was under way can find the log copied back and
+            // begun again by the commits after it (shorter than the bound, or empty): only after
+            // a checkpoint that copied a long log back.
+            bool copiedBefore = false;
             for (const Checkpoint& checkpoint : seen()) {
                 QVERIFY(checkpoint.thread != std::this_thread::get_id());
                 QVERIFY2(checkpoint.file.endsWith("/logged.db"), checkpoint.file.constData());
                 if (checkpoint.logPages == -1 && checkpoint.copiedPages == -1) {
                     continue;
                 }
-                QVERIFY2(checkpoint.logPages >= WalCheckpointer::PagesBeforeCheckpoint,
-                    qPrintable(QString::number(checkpoint.logPages)));
+                if (checkpoint.logPages < WalCheckpointer::PagesBeforeCheckpoint) {
+                    QVERIFY2(copiedBefore, qPrintable(QString::number(checkpoint.logPages)));
+                    continue;
+                }
                 QVERIFY(checkpoint.copiedPages > 0);
+                copiedBefore = true;
             }
             QCOMPARE(column(db, "SELECT COUNT(*) FROM T").value(0).toInt(), Rows);
             query.finish();
