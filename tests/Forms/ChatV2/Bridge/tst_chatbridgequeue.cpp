@@ -125,6 +125,17 @@ class TestChatBridgeQueue : public QObject
         alice.restart();
         QTRY_VERIFY(alice.database());
     }
+    /// Alice's next start, signed in: her queued actions have run, the server has nothing left
+    /// to answer, and the requests seen since the start are the replay's.
+    void replayedAfterARestart(Account& alice)
+    {
+        alice.restart();
+        QTRY_VERIFY(alice.database());
+        m_server->clearRequests();
+        QVERIFY(alice.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
+        QVERIFY(alice.settle());
+    }
     qint64 idOf(Account& alice, const QString& chat, const QString& body)
     {
         MessageItemModel* model = alice.chat(chat).messageModel();
@@ -347,12 +358,9 @@ private Q_SLOTS:
         made(QStringLiteral("Made once"), { user("bob") });
         made(QStringLiteral("Made twice"), { user("bob"), user("carol") });
 
-        alice.restart();
-        QTRY_VERIFY(alice.database());
-        m_server->clearRequests();
-        QVERIFY(alice.signIn());
-        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
-        QVERIFY(alice.settle());
+        replayedAfterARestart(alice);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(changeCommands(*m_server),
             QStringList { QStringLiteral("createGroup Made twice %1+%2").arg(user("bob"), user("carol")) });
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("0"));
@@ -409,12 +417,9 @@ private Q_SLOTS:
         alice.sql(QStringLiteral("UPDATE OfflineChatCommand SET MsgID = MsgID + %1 WHERE rowid = "
                                  "(SELECT max(rowid) FROM OfflineChatCommand);")
                       .arg(qint64(1) << ChatCommandOfflineAction::CountShift));
-        alice.restart();
-        QTRY_VERIFY(alice.database());
-        m_server->clearRequests();
-        QVERIFY(alice.signIn());
-        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(), 20000);
-        QVERIFY(alice.settle());
+        replayedAfterARestart(alice);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(changeCommands(*m_server), QStringList());
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineChatCommand;")), QStringLiteral("0"));
     }
