@@ -3,6 +3,7 @@
 // replay, the history reader's blocks and skip rules, and the dialog operations.
 
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../../Agent/Support/SessionDown.h"
 #include "../Support/MessengerTestClient.h"
 
 #include "Agent/AgentManager.h"
@@ -491,6 +492,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!bob->dialogs->historyReader(toAlice));
         QCOMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
             QStringList { QStringLiteral("2") });
+    }
+
+    // History reads that the connection cut (the server's session went while the first one's
+    // answer was held and the second one waited behind it, unsent) are read again by the next
+    // connection, and nobody is told of a failure. (The read ended unsent was told as "Failed to
+    // read chat history" and logged as critical.)
+    void historyReadsCutByTheConnectionAreReadAgainAndNeverTold()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        auto carol = client(QStringLiteral("carol"));
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
+        for (Client* peer : { alice.get(), carol.get() }) {
+            const auto toBob = peer->dialogs->startDialog(address("bob"), QStringLiteral("Bob"));
+            QVERIFY(peer->waitSynchronised(toBob));
+            peer->dialogs->sendIM(toBob, QStringLiteral("first from %1").arg(peer->login));
+            QVERIFY(bob->waitSynchronised(bob->waitDialog(address(peer->login))));
+        }
+        QTRY_COMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
+            QStringList { QStringLiteral("2") });
+        // Given a line of each that bob has not read yet, and the first of his reads held at the
+        // server (the other one waits behind it),
+        m_server->server.withState([&](XimssTest::ServerState& state) {
+            for (const QString& peer : { QStringLiteral("alice"), QStringLiteral("carol") }) {
+                XimssTest::appendHistory(*state.findAccount(QStringLiteral("bob")), address(peer),
+                    XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false,
+                        QStringLiteral("%1 <%2>").arg(peer, address(peer)), QStringLiteral("second from %1").arg(peer)),
+                    QStringLiteral("chat"));
+            }
+        });
+        const QString session = bob->agent->getConnectionInfo()->getSessionId();
+        m_server->server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileRead")).forSession(session));
+        QSignalSpy errors(bob->dialogs, &DialogsManager::error);
+        bob->dialogs->processDisconnected();
+        bob->dialogs->processRestored();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->server.heldReplies(), 1, 10000);
+        // when the session goes while the answer is held,
+        AgentTest::releaseWithTheSessionDown(m_server->server, *bob->agent, false);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(!bob->dialogs->historyReader(bob->dialogs->dialog(address("alice"))));
+        QTRY_VERIFY(!bob->dialogs->historyReader(bob->dialogs->dialog(address("carol"))));
+        // then nothing is told, and the next connection reads the lines.
+        m_server->server.clearScriptsAndFaults();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->agent->state(), Kestrune::Environment::XIMSSAgent::Authorized, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("bob"), QStringLiteral("SELECT count(*) FROM HistoryHotes WHERE Text LIKE 'second%'")),
+            QStringList { QStringLiteral("2") }, 20000);
+        QCOMPARE(errors.count(), 0);
     }
 
     void aRefusedMessageStaysInStateOne()

@@ -563,7 +563,8 @@ void DialogsManager::onFinishedHistoryRead()
         return;
     }
     const auto dialog = held->dialog();
-    if (held->isFinishNewRead()) {
+    // A reading the connection cut has not read the dialog: the next connection reads it.
+    if (held->isFinishNewRead() && !held->isCutByTheConnection()) {
         dialog->setSyncHistory(true);
         Q_EMIT finishedNewRead(dialog);
     }

@@ -196,6 +196,11 @@ void DialogsManager::onAttributesReadFinish(
     const QString& chatName, const QMap<QString, QString>& attributes, bool success, const TransactionErrorInfo& info)
 {
     QMutexLocker locker(&_lock);
+    if (!success && info.isCutByTheConnection()) {
+        // The next connection lists the chats and reads their parameters again.
+        qInfo().noquote() << "The parameters of" << chatName << "are read at the next connection:" << info.toQString();
+        return;
+    }
     if (!success) {
         const NotificationError notice(tr("Failed to read chat parameters"), QString(), info);
         Q_EMIT error(notice);

@@ -101,6 +101,12 @@ bool HistoryReader::isFinishHistoryRead() const
     return _historyFinished;
 }
 
+bool HistoryReader::isCutByTheConnection() const
+{
+    QMutexLocker locker(&_lock);
+    return _cut;
+}
+
 void HistoryReader::stop()
 {
     QMutexLocker locker(&_lock);
@@ -297,6 +303,15 @@ void HistoryReader::onInternalTransactionFinish(const Completion& completion)
     }
     finishBoth();
     returnUnmatchedSkips();
+    if (completion.info.isCutByTheConnection()) {
+        // Not read, and nothing the user should hear of: the reading ends here, so that the
+        // next connection starts another one, and the dialog is not taken for read.
+        _cut = true;
+        qInfo().noquote() << "The history of" << _dialog->getPeerName()
+                          << "is read at the next connection:" << completion.info.toQString();
+        Q_EMIT finishedNewReading();
+        return;
+    }
     const NotificationError notice(tr("Failed to read chat history"), _dialog->getPeerName(), completion.info);
     qCritical().noquote() << completion.info.toQString();
     Q_EMIT error(notice);

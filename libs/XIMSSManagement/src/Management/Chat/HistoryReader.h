@@ -59,6 +59,9 @@ public:
     bool isStop() const;
     bool isFinishNewRead() const;
     bool isFinishHistoryRead() const;
+    /// The connection ended a request of the reading (a stop, a disconnection, the session's
+    /// end): what it was to read is read by the next connection's reader.
+    bool isCutByTheConnection() const;
     QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
 
     /// The note of one history record, or null when it does not parse.
@@ -124,6 +127,7 @@ private:
     bool _stopped = false;
     bool _historyFinished = false;
     bool _newFinished = false;
+    bool _cut = false;
     bool _duplicateState = false;
     /// The tail or head held the start of an oversized record: its remaining bytes go too.
     bool _dropTailRecord = false;
