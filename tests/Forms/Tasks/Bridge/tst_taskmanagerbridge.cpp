@@ -753,6 +753,23 @@ private Q_SLOTS:
         QVERIFY(serverSubjects(List).isEmpty());
     }
 
+    // A list the server refuses to open when the lists are read again (gone meanwhile) ends its
+    // part of the synchronisation: the others' end is the end, and the changes waiting for it
+    // run. (The bridge waited for that list for the rest of the session.)
+    void aListTheServerRefusesToOpenDoesNotHoldTheSynchronisation()
+    {
+        put(vtodo(QStringLiteral("t"), QStringLiteral("Mine")));
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        // The next session's first open of a list is refused.
+        m_server.server.scriptReply(
+            QStringLiteral("folderOpen"), XimssTest::ScriptedReply::error(500, QStringLiteral("Unknown Mailbox")));
+        QSignalSpy gone(client->agent.get(), &XIMSSAgent::disconnected);
+        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!gone.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(client->bridge->isSyncFinished(), 20000);
+    }
+
     void failedActionsAreKeptAndStoredOnesRunAfterARestart()
     {
         put(vtodo(QStringLiteral("a"), QStringLiteral("A")));

@@ -59,6 +59,9 @@ public:
 Q_SIGNALS:
     void folderStateChanged(const QString& mailbox);
     void finished(const QString& mailbox);
+    /// The server refused to open @p mailbox (gone meanwhile, or not to be read): this round
+    /// reads nothing of it. An open the connection cut is not refused: it is read again.
+    void openRefused(const QString& mailbox);
 
 protected:
     Kestrune::Logger logger() const { return m_logger; }

@@ -152,6 +152,9 @@ FolderReaderInterface* TaskManager::createReader(QSharedPointer<Kestrune::Mail::
     connect(reader, &FolderReaderV2::removeByOrigUid, this, &TaskManager::removedByOrigUid);
     connect(reader, &FolderReaderV2::removeByOrigUidPackage, this, &TaskManager::removedByOrigUidPackage);
     connect(reader, &FolderReaderInterface::finished, this, &TaskManager::syncFinished);
+    // A list the server will not open is done for this round: the other lists' synchronisation
+    // (and the changes that wait for it) does not wait for it for ever.
+    connect(reader, &FolderReaderInterface::openRefused, this, &TaskManager::syncFinished);
     return reader;
 }
 

@@ -1,5 +1,7 @@
 #include "Tasks/Sync/FolderReaderV2.h"
 
+#include "Transactions/TransactionErrorInfo.h"
+
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Transactions/FolderViewRequests.h"
@@ -61,6 +63,9 @@ void FolderReaderV2::onFolderOpen(Transaction* transaction)
             return;
         }
         changeFolderState(Mailbox::Error);
+        if (!TransactionErrorInfo(transaction).isCutByTheConnection()) {
+            Q_EMIT openRefused(folder()->fullName());
+        }
         return;
     }
     changeFolderState(Mailbox::Opened);
