@@ -570,6 +570,10 @@ bool MailWriterWidget::doSaveEmail()
         _mailChanges.setOld(currentMailChangesInfo());
     }
     if (command) {
+        // A save whose answer is still on the way gives the draft the UID of its new copy,
+        // which this save must replace: naming the copy that one replaced would leave the
+        // server with both. So this one is queued now and sent once that answer is in.
+        const QPointer<AbstractCommand> earlier = _runningSave;
         _runningSave = command;
         QPointer<MailWriterWidget> self(this);
         connect(command, &AbstractCommand::finished, this, [self, command]() {
@@ -583,7 +587,15 @@ bool MailWriterWidget::doSaveEmail()
                 self->_mailChanges.setOld(self->currentMailChangesInfo());
             }
         });
-        command->exec();
+        if (!earlier) {
+            command->exec();
+        } else if (command->offlineChange() || command->journalWith({})) {
+            const QSharedPointer<EMail> email = _email;
+            connect(earlier.data(), &AbstractCommand::finished, command, [command, email] {
+                command->setDraftUid(email->uid());
+                command->exec();
+            });
+        }
     }
     return true;
 }

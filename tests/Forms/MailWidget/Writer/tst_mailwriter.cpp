@@ -991,6 +991,55 @@ private Q_SLOTS:
         QTRY_COMPARE(rows("SELECT UID FROM Mails WHERE Mailbox = 'Sent'"), QStringList { sentUid });
     }
 
+    // A save made while the answer to the draft's last save is still on the way (an automatic
+    // save one period after the first, on a slow link) replaces the copy that save makes: the
+    // server keeps one draft, the last one, and the send removes it. Before, the second save
+    // named the copy the first one replaced, so the server kept both and the send removed only
+    // the second.
+    void aSaveMadeWhileTheLastIsUnansweredReplacesTheCopyItMakes()
+    {
+        QPointer<MailWriterWidget> writer = window();
+        writer->setNew(QStringLiteral("Words"));
+        writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
+        writer->setSubject(QStringLiteral("First save"));
+        f.server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("messageAppend")).times(2));
+        writer->form().toolButtonSave->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.server.heldReplies(), 1, 10000);
+        writer->setSubject(QStringLiteral("Second save"));
+        writer->onAutoSaveTimeout();
+        f.server.server.releaseHeldReplies();
+        // The second save goes once the first is answered, and its queued row names the copy the
+        // first one made: a replay after a restart replaces that copy and is not taken for done.
+        QTRY_VERIFY(writer->currentEmail()->uid() > 0);
+        const QString firstCopy = QString::number(writer->currentEmail()->uid());
+        // (the server holds the second one's answer, having made its copy)
+        QTRY_VERIFY(f.serverMailbox(QStringLiteral("Drafts")).messages.value(0).uid > firstCopy.toInt());
+        QCOMPARE(f.server.server.heldReplies(), 1);
+        QCOMPARE(writer->currentEmail()->uid(), firstCopy.toInt());
+        QCOMPARE(rows("SELECT Param FROM Mails_OfflineChanges WHERE Command = 'saveDraft'"), QStringList { firstCopy });
+        f.server.server.releaseHeldReplies();
+
+        const auto drafts = [this] {
+            QStringList subjects;
+            for (const auto& message : f.serverMailbox(QStringLiteral("Drafts")).messages)
+                subjects << (message.raw.contains("Second save") ? QStringLiteral("Second save")
+                                                                 : QStringLiteral("First save"));
+            return subjects;
+        };
+        QTRY_VERIFY(writer->form().toolButtonSend->isEnabled());
+        QTRY_VERIFY(drafts().contains(QStringLiteral("Second save")));
+        // Both answers are in once the draft names the server's last copy.
+        QTRY_COMPARE(writer->currentEmail()->uid(), f.serverMailbox(QStringLiteral("Drafts")).messages.last().uid);
+        QCOMPARE(drafts(), QStringList { QStringLiteral("Second save") });
+        QCOMPARE(rows("SELECT Subject FROM Mails WHERE Mailbox = 'Drafts'"), QStringList { "Second save" });
+
+        BoxAnswers answer({ QStringLiteral("Delete draft") });
+        writer->form().toolButtonSend->click();
+        QTRY_VERIFY(!writer);
+        QTRY_COMPARE(bobInbox().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 0, 20000);
+    }
+
     void autoSavedDraftIsRemovedWithoutAsking()
     {
         QPointer<MailWriterWidget> writer = window();

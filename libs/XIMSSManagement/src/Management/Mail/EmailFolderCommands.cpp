@@ -1,6 +1,7 @@
 #include "Mail/EmailFolderCommands.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
@@ -51,7 +52,34 @@ void EmailCommandSaveDraft::onInternalTransactionFinish(Transaction* transaction
 
 bool EmailCommandSaveDraft::recordSuccess()
 {
-    return storeUid(m_newUid) && EmailCommand::recordSuccess();
+    return storeUid(m_newUid) && passReplacedCopyOn() && EmailCommand::recordSuccess();
+}
+
+bool EmailCommandSaveDraft::passReplacedCopyOn()
+{
+    OfflineChangesDbProvider* journal = offlineProvider();
+    const QSharedPointer<OfflineChange> own = offlineChange();
+    if (m_newUid <= 0 || !journal || !own || !email()) {
+        return true;
+    }
+    const auto rows = journal->selectUnique(email()->getIID(), command());
+    if (journal->isError()) {
+        emitDbError(journal->lastError());
+        return false;
+    }
+    // A later save took this one's row out when it was queued: the rows left of the draft's
+    // saves are the later ones.
+    for (const auto& row : rows) {
+        if (row->id() <= own->id()) {
+            continue;
+        }
+        row->setParam(QString::number(m_newUid));
+        if (!journal->update(row)) {
+            emitDbError(journal->lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 // update

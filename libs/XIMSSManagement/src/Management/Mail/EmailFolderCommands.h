@@ -31,6 +31,13 @@ protected:
     bool recordSuccess() override;
 
 private:
+    /// A later save of this draft queued while this one was on its way (it waits for this
+    /// answer; see MailWriterWidget) replaces the copy this one made, not the one this one
+    /// replaced: its journal row is told so with this success, in the same transaction, so that
+    /// a replay after a restart neither takes it for done nor keeps this copy beside its own.
+    /// False on a database failure (reported).
+    bool passReplacedCopyOn();
+
     int m_draftUid = -1;
     /// The UID of the appended draft; written where the answer arrives, read on the
     /// command's thread after succeeded().
