@@ -86,6 +86,17 @@ private:
         return forms;
     }
 
+    /// Whether the chat session's own first command ("setSessionStatus", sent once the session
+    /// is there) has gone out and been answered: a reply scripted after it is the answer to the
+    /// test's own command, not to that one.
+    bool ownCommandAnswered(ChatClientRun& client)
+    {
+        return MaerluneTest::waitFor(
+                   [this] { return sentCommands(m_server, QStringLiteral("setSessionStatus")).size() >= 1; }, 10000)
+            && MaerluneTest::waitFor([&client] { return client.manager->pendingCount() == 0; }, 10000)
+            && m_server.waitSettled(MaerluneTest::scaledTimeout(10000), client.ximssSessionId());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -342,6 +353,7 @@ private Q_SLOTS:
     {
         ChatClientRun alice(m_server, *m_accounts);
         QVERIFY(alice.signInToChat());
+        QVERIFY(ownCommandAnswered(alice));
         const QString oldTask = alice.manager->taskRef();
         m_server.scriptReply(QStringLiteral("taskSendEvent"),
             XimssTest::ScriptedReply::error(5, QStringLiteral("illegal command parameter")));
@@ -359,6 +371,7 @@ private Q_SLOTS:
     {
         ChatClientRun alice(m_server, *m_accounts);
         QVERIFY(alice.signInToChat());
+        QVERIFY(ownCommandAnswered(alice));
         auto policy = alice.manager->retryPolicy();
         policy.commandAttempts = 3;
         alice.manager->setRetryPolicy(policy);
