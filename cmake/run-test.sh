@@ -18,6 +18,13 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
 # needs a sound card (the audio tests start PulseAudio daemons of their own).
 printf 'pcm.null { type null }\npcm.!default pcm.null\nctl.!default { type hw card 0 }\n' >"$home/asound.conf"
 export ALSA_CONFIG_PATH="$home/asound.conf"
+# Under scripts/test.sh the waits grow with the machine's load as this test starts: one more time
+# for each process waiting per core, up to six times.
+if [ -n "${MAERLUNE_TEST_TIME_FACTOR_FROM_LOAD:-}" ]; then
+  MAERLUNE_TEST_TIME_FACTOR=$(awk -v load="$(cut -d' ' -f1 /proc/loadavg)" -v cores="$(nproc)" \
+    'BEGIN { f = 2 + int(load / cores); if (f > 6) f = 6; print f }')
+  export MAERLUNE_TEST_TIME_FACTOR
+fi
 # QtTest ends a test function that runs longer than five minutes; on a machine busy enough that
 # the test's own waits are scaled (MAERLUNE_TEST_TIME_FACTOR, see tests/Support/ScaledTimeouts.h),
 # that limit grows with them, or a function whose waits all succeed is still cut off.

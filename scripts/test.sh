@@ -27,15 +27,17 @@ bash scripts/build.sh "${build_args[@]}"
 echo "Build took $(( $(date +%s) - start )) s"
 
 # On a busy machine every test's waits grow (tests/Support/ScaledTimeouts.h): one more time for
-# each process waiting per core at the start of the run, up to six times.
+# each process waiting per core when the test starts, up to six times (cmake/run-test.sh reads
+# the load again for each test, as the load can rise long after the run began). A factor given
+# in MAERLUNE_TEST_TIME_FACTOR holds for every test instead.
 if [ -z "${MAERLUNE_TEST_TIME_FACTOR:-}" ]; then
-  load="$(cut -d' ' -f1 /proc/loadavg)"
-  MAERLUNE_TEST_TIME_FACTOR="$(awk -v load="$load" -v cores="$(nproc)" \
-    'BEGIN { f = 2 + int(load / cores); if (f > 6) f = 6; print f }')"
+  export MAERLUNE_TEST_TIME_FACTOR_FROM_LOAD=1
+  echo "Test waits scaled by the load at each test's start (now $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)" \
+    "and by $MAERLUNE_TEST_SLOWDOWN for the build"
+else
+  export MAERLUNE_TEST_TIME_FACTOR
+  echo "Test waits scaled by $MAERLUNE_TEST_TIME_FACTOR and by $MAERLUNE_TEST_SLOWDOWN for the build"
 fi
-export MAERLUNE_TEST_TIME_FACTOR
-echo "Test waits scaled by $MAERLUNE_TEST_TIME_FACTOR (load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)" \
-  "and by $MAERLUNE_TEST_SLOWDOWN for the build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -1,5 +1,7 @@
 #include "CrashHarness.h"
 
+#include "../Support/ScaledTimeouts.h"
+
 #include <XimssTestServer/Fault.h>
 
 #include <QDir>
@@ -164,9 +166,11 @@ struct CrashHarness::Run
             }
         }
     }
-    /// Reads until @p condition holds, the process ends or @p timeoutMs pass.
+    /// Reads until @p condition holds, the process ends or @p timeoutMs (scaled by the run's
+    /// factor, as every wait of a test) pass.
     bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     {
+        timeoutMs = MaerluneTest::scaledTimeout(timeoutMs);
         QElapsedTimer timer;
         timer.start();
         while (!condition()) {
@@ -312,10 +316,26 @@ bool CrashHarness::runToEnd(const QStringList& arguments, Tally& tally, const QS
         m_dir.setAutoRemove(false);
         tally.problems << QStringLiteral("the client's folder is kept: ") + m_dir.path();
         run->kill();
+        tellTheEndOfTheClientsLog(m_runs);
         return false;
     }
     run->process.waitForFinished(10000);
     return true;
+}
+
+void CrashHarness::tellTheEndOfTheClientsLog(int run) const
+{
+    // The test's own folder goes with the test: what the client did last is told with the hang.
+    QFile log(m_dir.filePath(QStringLiteral("client-%1.log").arg(run)));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    constexpr int Last = 80;
+    say(QStringLiteral("the last lines of client run %1:").arg(run));
+    for (int i = qMax(0, lines.size() - Last); i < lines.size(); ++i) {
+        say(QStringLiteral("  | ") + QString::fromUtf8(lines.at(i)).left(400));
+    }
 }
 
 void CrashHarness::countNotices(const Run& run, Tally& tally, const QString& what) const
@@ -571,6 +591,7 @@ CrashHarness::Tally CrashHarness::replayWithServerRestarts(
                                             : QStringLiteral("did not finish in the same run"))
                                   .arg(run->journal);
             run->kill();
+            tellTheEndOfTheClientsLog(m_runs);
             // What was left is finished by a new run, so that the rest of the tally means something.
             runToEnd(replay, tally, QStringLiteral("round %1, after the hang").arg(round));
         } else {

@@ -109,6 +109,8 @@ private:
     bool restoreSnapshot();
     std::unique_ptr<Run> startDriver(const QStringList& arguments);
     /// Books the notices @p run showed as findings of @p what.
+    /// Says the last lines the client of run @p run wrote (after a hang).
+    void tellTheEndOfTheClientsLog(int run) const;
     void countNotices(const Run& run, Tally& tally, const QString& what) const;
     /// Runs the client until it is done and has ended; false (and a hang counted) when not.
     bool runToEnd(const QStringList& arguments, Tally& tally, const QString& what);
