@@ -556,42 +556,51 @@ QStringList shownPageByPage(CoreForm& window, const std::function<void()>& answe
         QCoreApplication::processEvents();
         QWidget* page = window.stackedWidget()->currentWidget();
         // Something is chosen in every list, as the user does: a folder, a message, a chat, a
-        // task, so that the panes that describe it are shown too.
-        for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
-            if (qobject_cast<QHeaderView*>(view) || !view->isVisibleTo(&window) || !view->model()
-                || !view->selectionModel() || view->selectionModel()->hasSelection())
-                continue;
-            const QModelIndex first = firstChoosable(*view->model(), view->rootIndex());
-            if (!first.isValid())
-                continue;
-            if (auto* tree = qobject_cast<QTreeView*>(view)) {
-                for (QModelIndex above = first.parent(); above.isValid(); above = above.parent())
-                    tree->expand(above);
+        // task, so that the panes that describe it are shown too. A choice can undo one made
+        // before it (a folder chosen reads its list again, which drops the contact chosen in
+        // it), so the lists are looked at again, once the choices are answered, until none
+        // needs a choice.
+        for (int pass = 0; pass < 3; ++pass) {
+            bool chose = false;
+            for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+                if (qobject_cast<QHeaderView*>(view) || !view->isVisibleTo(&window) || !view->model()
+                    || !view->selectionModel() || view->selectionModel()->hasSelection())
+                    continue;
+                const QModelIndex first = firstChoosable(*view->model(), view->rootIndex());
+                if (!first.isValid())
+                    continue;
+                if (auto* tree = qobject_cast<QTreeView*>(view)) {
+                    for (QModelIndex above = first.parent(); above.isValid(); above = above.parent())
+                        tree->expand(above);
+                }
+                view->scrollTo(shownCell(view, first));
+                const QRect rect = view->visualRect(shownCell(view, first));
+                if (rect.isEmpty())
+                    continue;
+                // The click's result: the row is chosen, and the panes that describe it show it.
+                const QStringList own = ownTexts(*view->model(), first);
+                QSignalSpy chosen(view->selectionModel(), &QItemSelectionModel::selectionChanged);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+                chose = true;
+                if (chosen.isEmpty() && !chosen.wait(MaerluneTest::scaledTimeout(2000)))
+                    qWarning("choosing the first row of %s changed no selection", qPrintable(pathOf(view)));
+                const QString path = pathOf(view);
+                if (own.isEmpty() || undescribedViews().contains(path))
+                    continue;
+                if (!MaerluneTest::waitFor([&] { return describedOutside(page, view, own); }, 5000)) {
+                    undescribedViews().insert(path);
+                    qWarning("%s: the row chosen (%s) is shown nowhere else on its page; the view now holds "
+                             "%d rows, %d of them selected",
+                        qPrintable(path), qPrintable(own.join(QLatin1Char('|'))),
+                        view->model()->rowCount(view->rootIndex()), int(view->selectionModel()->selectedRows().size()));
+                }
             }
-            view->scrollTo(shownCell(view, first));
-            const QRect rect = view->visualRect(shownCell(view, first));
-            if (rect.isEmpty())
-                continue;
-            // The click's result: the row is chosen, and the panes that describe it show it.
-            const QStringList own = ownTexts(*view->model(), first);
-            QSignalSpy chosen(view->selectionModel(), &QItemSelectionModel::selectionChanged);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-            if (chosen.isEmpty() && !chosen.wait(MaerluneTest::scaledTimeout(2000)))
-                qWarning("choosing the first row of %s changed no selection", qPrintable(pathOf(view)));
-            const QString path = pathOf(view);
-            if (own.isEmpty() || undescribedViews().contains(path))
-                continue;
-            if (!MaerluneTest::waitFor([&] { return describedOutside(page, view, own); }, 5000)) {
-                undescribedViews().insert(path);
-                qWarning("%s: the row chosen (%s) is shown nowhere else on its page; the view now holds "
-                         "%d rows, %d of them selected",
-                    qPrintable(path), qPrintable(own.join(QLatin1Char('|'))),
-                    view->model()->rowCount(view->rootIndex()), int(view->selectionModel()->selectedRows().size()));
-            }
+            if (answered)
+                answered();
+            QCoreApplication::processEvents();
+            if (!chose)
+                break;
         }
-        if (answered)
-            answered();
-        QCoreApplication::processEvents();
         for (QWidget* root : { page, static_cast<QWidget*>(window.sidebar()) })
             addShown(lines, button->objectName(), &window, root);
         lines << shownScenes(window, type, page, button->objectName(), answered);
