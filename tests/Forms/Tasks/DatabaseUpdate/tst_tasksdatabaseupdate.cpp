@@ -117,6 +117,30 @@ class TestTasksDatabaseUpdate : public QObject
         return out;
     }
 
+    /// Checks that @p table has this version's form and holds one queued action, for the task
+    /// @p uid, that does not know the task's iCalendar UID yet; gives that row, or null after a
+    /// failed check.
+    template <typename Provider>
+    auto theOneQueuedRow(const QString& table, uint uid) ->
+        typename std::decay_t<decltype(std::declval<Provider&>().select())>::value_type
+    {
+        const auto wanted = currentForm<Provider>(table);
+        if (form(table) != wanted) {
+            qWarning() << table << form(table) << "wanted" << wanted;
+            return {};
+        }
+        Provider provider(m_db);
+        if (!provider.prepare()) {
+            return {};
+        }
+        const auto rows = provider.select();
+        if (rows.size() != 1 || rows[0]->uid != uid || !rows[0]->taskUid.isEmpty()) {
+            qWarning() << table << rows.size() << "rows" << (rows.isEmpty() ? 0u : rows[0]->uid);
+            return {};
+        }
+        return rows[0];
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -207,23 +231,10 @@ private Q_SLOTS:
         QVERIFY(Tasks::UpdateDatabase(m_db));
         QCOMPARE(version(), QStringLiteral("4.7.14"));
         QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentForm());
-        QCOMPARE(form(QStringLiteral("UserAction_Cancel")),
-            currentForm<TasksUi::CancelActionDbProvider>(QStringLiteral("UserAction_Cancel")));
-        TasksUi::CancelActionDbProvider cancels(m_db);
-        QVERIFY(cancels.prepare());
-        const auto queued = cancels.select();
-        QCOMPARE(queued.size(), 1);
-        QCOMPARE(queued[0]->uid, 7u);
-        QVERIFY(queued[0]->taskUid.isEmpty());
-        QVERIFY(!queued[0]->sequence.has_value());
-        QCOMPARE(form(QStringLiteral("UserAction_Move")),
-            currentForm<TasksUi::MoveActionDbProvider>(QStringLiteral("UserAction_Move")));
-        TasksUi::MoveActionDbProvider moves(m_db);
-        QVERIFY(moves.prepare());
-        const auto moving = moves.select();
-        QCOMPARE(moving.size(), 1);
-        QCOMPARE(moving[0]->uid, 9u);
-        QVERIFY(moving[0]->taskUid.isEmpty());
+        const auto cancel = theOneQueuedRow<TasksUi::CancelActionDbProvider>(QStringLiteral("UserAction_Cancel"), 7);
+        QVERIFY(cancel);
+        QVERIFY(!cancel->sequence.has_value());
+        QVERIFY(theOneQueuedRow<TasksUi::MoveActionDbProvider>(QStringLiteral("UserAction_Move"), 9));
         // The tasks and the sync marks stay.
         QCOMPARE(column(QStringLiteral("SELECT TaskUid FROM Task WHERE Mailbox = 'Tasks' ORDER BY UID")),
             QStringList({ QStringLiteral("old"), QStringLiteral("new") }));
