@@ -29,11 +29,14 @@ inline void releaseWithTheSessionDown(
     }
     server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::Login).times(-1));
     server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::PreSession).times(-1));
-    QVERIFY(server.endSession(agent.getConnectionInfo()->getSessionId()));
+    const QString session = agent.getConnectionInfo()->getSessionId();
+    QVERIFY(server.endSession(session));
     QTRY_VERIFY_WITH_TIMEOUT(agent.state() != Kestrune::Environment::XIMSSAgent::Authorized, 20000);
     server.releaseHeldReplies();
     QTRY_COMPARE_WITH_TIMEOUT(server.heldReplies(), 0, 10000);
-    QTest::qWait(200); // lets the answer reach the client while the session is down
+    // The answer has been written to the client (no reply of the session is held or being
+    // sent) while the session is down, which it stays until the test lets the client in.
+    QVERIFY(server.waitSettled(MaerluneTest::scaledTimeout(10000), session));
 }
 
 } // namespace AgentTest
