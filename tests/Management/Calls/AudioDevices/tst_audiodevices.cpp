@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -289,51 +290,63 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     QVERIFY(!file.isEmpty());
 
     // The call: 3 s of the tone in 20 ms blocks as the network delivers them, each up to
-    // 12 ms late and every tenth together with the next
-    AudioOutput output(speaker, Speaker);
-    QVERIFY(output.isValid());
+    // 12 ms late and every tenth together with the next. A measurement in which the floor
+    // itself has gaps (the sound server starved both players) cannot tell the call from the
+    // machine: it is made again, up to three times.
+    TestSupport::ToneGaps call;
+    TestSupport::ToneGaps floor;
     int feedStalls = 0;
-    const auto [call, floor] = gapsOfTheSpeakers(
-        [&] {
-            output.start();
-            auto player = m_pulse.play(
-                Pulse::speaker(QStringLiteral("bob")), file, AudioOutput::DeviceBufferMs, AudioOutput::DevicePeriodMs);
-            std::mt19937 random(11);
-            std::uniform_int_distribution<int> late(0, 12);
-            const QByteArray whole = tone(3000);
-            const int blockBytes = Speaker.bytesForDuration(20000);
-            QElapsedTimer clock;
-            clock.start();
-            qint64 due = 0;
-            bool stalled = false;
-            for (int n = 0; n < 150; ++n) {
-                due = std::max(due, qint64(n) * 20 + (n % 10 == 9 ? 20 : late(random)));
-                (void)MaerluneTest::waitFor([&] { return clock.elapsed() >= due; }, 1000);
-                // This feed's own stalls (a busy machine waking it late, beyond the lateness
-                // it plays): a run of blocks handed over more than 20 ms after their time.
-                const bool behind = clock.elapsed() - due > 20;
-                feedStalls += behind && !stalled ? 1 : 0;
-                stalled = behind;
-                output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
-            }
-            (void)MaerluneTest::waitFor([&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
-            (void)MaerluneTest::waitFor(
-                [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
-        },
-        QStringLiteral("tone"));
-    const PlaybackQueue::Counts counts = output.counts();
-    output.stop();
-    const QString figures = QStringLiteral("call: %1 gaps, %2 ms lost of %3 ms (%4 shortfalls, %5 frames concealed); "
-                                           "floor: %6 gaps, %7 ms lost of %8 ms; the feed stalled %9 times")
-                                .arg(call.count)
-                                .arg(call.lostMs)
-                                .arg(call.toneMs)
-                                .arg(counts.shortfalls)
-                                .arg(counts.concealedFrames)
-                                .arg(floor.count)
-                                .arg(floor.lostMs)
-                                .arg(floor.toneMs)
-                                .arg(feedStalls);
+    QString figures;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        AudioOutput output(speaker, Speaker);
+        QVERIFY(output.isValid());
+        feedStalls = 0;
+        std::tie(call, floor) = gapsOfTheSpeakers(
+            [&] {
+                output.start();
+                auto player = m_pulse.play(Pulse::speaker(QStringLiteral("bob")), file, AudioOutput::DeviceBufferMs,
+                    AudioOutput::DevicePeriodMs);
+                std::mt19937 random(11);
+                std::uniform_int_distribution<int> late(0, 12);
+                const QByteArray whole = tone(3000);
+                const int blockBytes = Speaker.bytesForDuration(20000);
+                QElapsedTimer clock;
+                clock.start();
+                qint64 due = 0;
+                bool stalled = false;
+                for (int n = 0; n < 150; ++n) {
+                    due = std::max(due, qint64(n) * 20 + (n % 10 == 9 ? 20 : late(random)));
+                    (void)MaerluneTest::waitFor([&] { return clock.elapsed() >= due; }, 1000);
+                    // This feed's own stalls (a busy machine waking it late, beyond the lateness
+                    // it plays): a run of blocks handed over more than 20 ms after their time.
+                    const bool behind = clock.elapsed() - due > 20;
+                    feedStalls += behind && !stalled ? 1 : 0;
+                    stalled = behind;
+                    output.appendDecoded(whole.mid(n * blockBytes, blockBytes));
+                }
+                (void)MaerluneTest::waitFor(
+                    [&] { return output.queuedBytes() == 0; }, MaerluneTest::scaledTimeout(5000));
+                (void)MaerluneTest::waitFor(
+                    [&] { return player->state() == QProcess::NotRunning; }, MaerluneTest::scaledTimeout(20000));
+            },
+            QStringLiteral("tone"));
+        const PlaybackQueue::Counts counts = output.counts();
+        output.stop();
+        figures = QStringLiteral("call: %1 gaps, %2 ms lost of %3 ms (%4 shortfalls, %5 frames concealed); "
+                                 "floor: %6 gaps, %7 ms lost of %8 ms; the feed stalled %9 times")
+                      .arg(call.count)
+                      .arg(call.lostMs)
+                      .arg(call.toneMs)
+                      .arg(counts.shortfalls)
+                      .arg(counts.concealedFrames)
+                      .arg(floor.count)
+                      .arg(floor.lostMs)
+                      .arg(floor.toneMs)
+                      .arg(feedStalls);
+        if (floor.count == 0)
+            break;
+        qInfo().noquote() << QStringLiteral("attempt %1, the floor gapped:").arg(attempt) << figures;
+    }
     qInfo().noquote() << figures;
     QVERIFY2(floor.toneMs > 2500, qPrintable(figures));
     QVERIFY2(call.toneMs > 2500, qPrintable(figures));
