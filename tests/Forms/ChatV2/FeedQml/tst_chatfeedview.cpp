@@ -1333,7 +1333,9 @@ private Q_SLOTS:
         ChatV2::Message pinned = today(12, alice);
         pinned.pinned = true;
         feed.add(pinned);
-        feed.add(today(13, alice));
+        // One message, whose time is read back: made again, it can fall into the next minute.
+        const ChatV2::Message own = today(13, alice);
+        feed.add(own);
         QVERIFY(feed.show());
         for (const qint64 id : { 10, 11, 12, 13 }) {
             QVERIFY(feed.loadedRow(id));
@@ -1355,7 +1357,7 @@ private Q_SLOTS:
         QTRY_VERIFY(status->width() > 0);
         QQuickItem* time = visibleItems(feed.row(13), QStringLiteral("hoverTime")).value(0);
         QVERIFY(time);
-        QCOMPARE(time->property("text").toString(), today(13, alice).date.toUTC().toString(QStringLiteral("HH:mm")));
+        QCOMPARE(time->property("text").toString(), own.date.toUTC().toString(QStringLiteral("HH:mm")));
         feed.tracker->setPosition(QPointF(-1, -1));
         QTRY_COMPARE(shown(13, "statusIndicator"), 0);
     }
