@@ -413,7 +413,8 @@ void tellRows(const QString& head, QAbstractItemView* view)
     QStringList rows;
     for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
         rows << ownTexts(model, model.index(row, 0, view->rootIndex())).join(QLatin1Char('|'));
-    qWarning("%s: the list holds %d rows: %s", qPrintable(head), int(rows.size()),
+    // Standard error: the program's logger, installed for the walk, takes qWarning() to its file.
+    std::fprintf(stderr, "%s: the list holds %d rows: %s\n", qPrintable(head), int(rows.size()),
         qPrintable(rows.join(QStringLiteral("; "))));
 }
 
