@@ -744,7 +744,25 @@ bool MailboxReader::updateOldEmail(
     const ObjectState before = stored->getObjectState();
     const ObjectState state
         = before == ObjectState::osChanged || before == ObjectState::osError ? before : ObjectState::osSynced;
-    if (!fresh->getDetails().isEmpty()) {
+    // A message whose own content is still queued for the server (a draft saved again while the
+    // answer to its last save was on the way, an edited message) keeps that content: the server's
+    // copy is the older one, and a replay after a restart sends what the row holds.
+    bool contentQueued = false;
+    if (before == ObjectState::osChanged) {
+        MailOfflineChangesDbProvider journal(m_database);
+        const auto queued = journal.selectBy(iid);
+        if (journal.isError()) {
+            emitDbError(journal.lastError());
+            return false;
+        }
+        for (const auto& change : queued) {
+            contentQueued = contentQueued || change->command() == QLatin1String("saveDraft")
+                || change->command() == QLatin1String("update");
+        }
+    }
+    if (contentQueued) {
+        stored->setFlags(fresh->getFlags());
+    } else if (!fresh->getDetails().isEmpty()) {
         *stored = *fresh;
     } else {
         stored->copyHeaders(*fresh);
