@@ -395,11 +395,17 @@ QStringList& sceneFaults()
 
 /// Waits until @p shown, as the user waits to see a state; a state that did not come is named
 /// by @p fault and not waited for again (every later walk would wait as long for it, and a run
-/// that fails would take hours instead of telling at once).
+/// that fails would take hours instead of telling at once). A state that a later walk finds
+/// shown was late once, not missing: its fault goes (the walks compare it from then on).
 bool reached(const std::function<bool()>& shown, const QString& fault)
 {
-    if (sceneFaults().contains(fault))
-        return shown();
+    if (sceneFaults().contains(fault)) {
+        if (!shown())
+            return false;
+        std::fprintf(stderr, "came late in an earlier walk: %s\n", qPrintable(fault));
+        sceneFaults().removeAll(fault);
+        return true;
+    }
     if (MaerluneTest::waitFor(shown, 10000))
         return true;
     sceneFaults() << fault;
