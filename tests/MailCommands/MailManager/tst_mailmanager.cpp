@@ -317,6 +317,38 @@ private Q_SLOTS:
         QCOMPARE(client->manager->getMailbox(QStringLiteral("INBOX"))->getUnseen(), 2);
     }
 
+    // A message whose own content is still queued for the server (a draft saved again here, not
+    // sent yet) keeps that content when a report of its server copy comes: the copy is the older
+    // one, and a replay after a restart sends what the row holds. Before, the report wrote the
+    // copy's subject over the row.
+    void aReportOfAMessageWhoseContentIsQueuedTakesOnlyItsFlags()
+    {
+        deliver(QStringLiteral("Drafts"), QStringLiteral("Server copy"), { QStringLiteral("Seen") });
+        auto client = run();
+        QVERIFY(client->signIn());
+        QTRY_VERIFY(stored(QStringLiteral("Drafts"), QStringLiteral("Server copy")));
+        const auto draft = stored(QStringLiteral("Drafts"), QStringLiteral("Server copy"));
+        draft->setSubject(QStringLiteral("Edited here"));
+        QVERIFY(MailDbProvider(m_mail).update(draft));
+        auto* save = client->manager->createEmailCommandT<EmailCommandSaveDraft>(draft);
+        save->setDraftUid(draft->uid());
+        QVERIFY(save->journalWith({}));
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM Mails WHERE IID = %1").arg(draft->getIID())),
+            QStringList { QString::number(int(ObjectState::osChanged)) });
+
+        // The server's copy is flagged, and a new message makes the server tell the folder.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            auto& drafts = state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("Drafts")];
+            drafts.messages.first().flags << QStringLiteral("Flagged");
+        });
+        deliver(QStringLiteral("Drafts"), QStringLiteral("Another"));
+        QTRY_VERIFY(stored(QStringLiteral("Drafts"), QStringLiteral("Another")));
+        QTRY_VERIFY(MailDbProvider(m_mail).select(QList<QVariant> { draft->getIID() })->isFlagged());
+        QCOMPARE(rows(QStringLiteral("SELECT Subject FROM Mails WHERE IID = %1").arg(draft->getIID())),
+            QStringList { QStringLiteral("Edited here") });
+        delete save;
+    }
+
     // A reader's end is told from the thread that read the answer, queued to the GUI thread.
     // A folder removed meanwhile (its reader deleted later) takes the queued end with it: the
     // end ran on the freed reader (a crash now and then when another device's change removed a
