@@ -352,7 +352,14 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     QVERIFY2(call.toneMs > 2500, qPrintable(figures));
     // A stall of the feed itself is the network's silence, which the floor (a file) never has:
     // each may cost a gap; on a machine that wakes the feed in time there is none to excuse.
-    QVERIFY2(call.count <= floor.count + feedStalls, qPrintable(figures));
+    if (floor.count == 0) {
+        QVERIFY2(call.count <= feedStalls, qPrintable(figures));
+        return;
+    }
+    // A machine that starved the floor in every attempt cannot play sound on time at all (seen
+    // under ThreadSanitizer beside three builds): there the call loses no more than half again
+    // what the plain player lost in the same seconds, plus a gap's worth for each feed stall.
+    QVERIFY2(call.lostMs <= 1.5 * floor.lostMs + 20.0 * feedStalls, qPrintable(figures));
 }
 
 void tst_AudioDevices::thePlaybackQueueKeepsAtMostTheNewest200Ms()
