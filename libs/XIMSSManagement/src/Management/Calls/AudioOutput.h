@@ -37,11 +37,8 @@ class AudioOutput : public QObject
 public:
     /// The most audio that waits for the device.
     static constexpr int MaxQueuedMs = PlaybackQueue::MaxQueuedMs;
-    /// The latency asked of the sound server for its buffer before the speaker: two periods.
-    /// The queue covers what the network is late by, so the server's buffer need only cover
-    /// its own pulls; with 30 ms a call's mouth-to-ear was some 20 ms longer than a plain
-    /// Opus/RTP pipeline's, with 20 ms it is the pipeline's, and nothing more is made up.
-    static constexpr int DeviceBufferMs = 20;
+    /// The latency asked of the sound server for its buffer before the speaker.
+    static constexpr int DeviceBufferMs = 30;
     /// The period in which the server is asked to take audio.
     static constexpr int DevicePeriodMs = 10;
 
