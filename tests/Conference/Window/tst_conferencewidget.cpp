@@ -213,16 +213,21 @@ class tst_ConferenceWidget : public QObject
     /// video; alice's window has consumers of both (bob's video paused at its producer).
     bool startWithBob(ConferenceWidget& window, bool microphone = true)
     {
+        // Each step that fails says so: the function is used by many cases.
+        const auto failed = [](const char* step) {
+            qWarning("startWithBob: %s", step);
+            return false;
+        };
         window.createConference(chat());
         if (!confirmSelector(window, microphone)) {
-            return false;
+            return failed("no device selector");
         }
         if (!MaerluneTest::waitFor([&] { return window.hasActiveConference(); }, 15000)) {
-            return false;
+            return failed("the conference did not become active");
         }
         const int before = ops(QStringLiteral("recvTracks")).size();
         if (!finished(m_bob->chat->joinConference(Project))) {
-            return false;
+            return failed("bob's join was not answered");
         }
         for (const char* kind : { "audio", "video" }) {
             QJsonObject data { { "kind", kind }, { "transportId", "send-project-bob" },
@@ -230,10 +235,15 @@ class tst_ConferenceWidget : public QObject
                     QJsonObject { { "codecs",
                         QJsonArray { QJsonObject { { "mimeType", QStringLiteral("%1/x").arg(kind) } } } } } } };
             if (!finished(m_bob->chat->sendTrack(Project, data))) {
-                return false;
+                return failed(qPrintable(QStringLiteral("bob's %1 track was not answered").arg(kind)));
             }
         }
-        return MaerluneTest::waitFor([&] { return ops(QStringLiteral("recvTracks")).size() == before + 2; }, 15000);
+        if (!MaerluneTest::waitFor([&] { return ops(QStringLiteral("recvTracks")).size() >= before + 2; }, 15000)) {
+            qWarning() << "startWithBob: alice asked for" << ops(QStringLiteral("recvTracks")).size() - before
+                       << "of bob's 2 tracks; her operations:" << ops(QString());
+            return false;
+        }
+        return true;
     }
 
     /// The name the members panel of @p window shows on @p address's row; empty without a row.

@@ -592,6 +592,10 @@ private Q_SLOTS:
         QVERIFY(firstRun());
         auto online = client();
         QVERIFY(online->signIn());
+        // What the sign-in asks for next (the folders' syncs, the settings) is answered first: the
+        // mark's failure is then the only answer on its way while this thread handles no events.
+        const QString session = online->agent->getConnectionInfo()->getSessionId();
+        QTRY_VERIFY(m_server.server.isSettled(session));
         m_server.server.scriptReply(QStringLiteral("messageMark"), XimssTest::ScriptedReply::error(500, "refused"));
         m_server.server.injectFault(XimssTest::Fault::delay(300).forTag(QStringLiteral("messageMark")));
         auto* flag = online->manager->createEmailCommandT<EmailCommandMark>(
@@ -601,7 +605,6 @@ private Q_SLOTS:
         QTRY_VERIFY(requestCount(QStringLiteral("messageMark")) == 1);
         // The answer arrives while this thread handles no events: the worker writes the failure
         // down without waiting for this thread, which ends the agent once the server has sent it.
-        const QString session = online->agent->getConnectionInfo()->getSessionId();
         QDeadlineTimer answered(MaerluneTest::scaledTimeout(10000));
         while (!m_server.server.isSettled(session) && !answered.hasExpired()) {
             QThread::msleep(5);
