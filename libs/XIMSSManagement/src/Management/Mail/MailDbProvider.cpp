@@ -238,3 +238,14 @@ MailOfflineChangesDbProvider::Changes MailOfflineChangesDbProvider::selectBy(int
     return execMultiSelect(
         QStringLiteral("SELECT ID, IID, Command, Param FROM %1 WHERE IID = ?;").arg(tableName()), { iid });
 }
+
+bool MailOfflineChangesDbProvider::isCreation(const QString& command)
+{
+    return command == QLatin1String("send") || command == QLatin1String("save")
+        || command == QLatin1String("saveDraft");
+}
+
+bool MailOfflineChangesDbProvider::carriesContent(const QString& command)
+{
+    return command == QLatin1String("saveDraft") || command == QLatin1String("update");
+}

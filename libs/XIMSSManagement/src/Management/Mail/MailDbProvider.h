@@ -65,4 +65,11 @@ public:
     Changes selectBy(const QString& mailbox) const;
     /// The message's queued changes, without error information.
     Changes selectBy(int iid) const;
+
+    /// A queued @p command that makes the message on the server ("send", "save", "saveDraft"):
+    /// until it is done the server has no copy of it.
+    static bool isCreation(const QString& command);
+    /// A queued @p command that carries the message's own content to the server ("saveDraft",
+    /// "update"): until it is done the row holds newer content than the server's copy.
+    static bool carriesContent(const QString& command);
 };

@@ -657,10 +657,9 @@ bool MailManager::applyRemovalRules(EmailCommandRemove* command)
             emitDbError(journal.lastError());
             return false;
         }
-        static const QStringList creations { QStringLiteral("send"), QStringLiteral("save"),
-            QStringLiteral("saveDraft"), QStringLiteral("update") };
         for (const auto& row : rows) {
-            if (creations.contains(row->command())) {
+            if (MailOfflineChangesDbProvider::isCreation(row->command())
+                || MailOfflineChangesDbProvider::carriesContent(row->command())) {
                 removeLocally(email);
                 return false;
             }

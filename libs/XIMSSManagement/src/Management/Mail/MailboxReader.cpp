@@ -35,12 +35,6 @@ Kestrune::Logger defaultLog()
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
-bool isJournalledCreation(const QString& command)
-{
-    return command == QLatin1String("send") || command == QLatin1String("save")
-        || command == QLatin1String("saveDraft");
-}
-
 } // namespace
 
 MailboxReader::MailboxReader(XIMSSAgent* agent, const QSqlDatabase& database, QSharedPointer<Mailbox> folder,
@@ -160,7 +154,7 @@ void MailboxReader::initFromDb()
         return;
     }
     for (const auto& change : changes) {
-        if (!isJournalledCreation(change->command())) {
+        if (!MailOfflineChangesDbProvider::isCreation(change->command())) {
             continue;
         }
         const auto email = mails.select(QList<QVariant> { change->iid() });
@@ -756,8 +750,7 @@ bool MailboxReader::updateOldEmail(
             return false;
         }
         for (const auto& change : queued) {
-            contentQueued = contentQueued || change->command() == QLatin1String("saveDraft")
-                || change->command() == QLatin1String("update");
+            contentQueued = contentQueued || MailOfflineChangesDbProvider::carriesContent(change->command());
         }
     }
     if (contentQueued) {
