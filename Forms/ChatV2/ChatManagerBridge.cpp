@@ -10,6 +10,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 
 Kestrune::Environment::XIMSSAgent* agentOf(ChatV2::ChatManager* manager)
@@ -20,36 +22,45 @@ Kestrune::Environment::XIMSSAgent* agentOf(ChatV2::ChatManager* manager)
 } // namespace
 
 ChatManagerBridge::ChatManagerBridge(ChatV2::ChatManager* manager, QThreadPool* pool)
+    : ChatManagerBridge(manager, pool, false)
+{
+}
+
+ChatManagerBridge::ChatManagerBridge(ChatV2::ChatManager* manager, QThreadPool* pool, OfflineFlag)
+    : ChatManagerBridge(manager, pool, true)
+{
+}
+
+ChatManagerBridge::ChatManagerBridge(ChatV2::ChatManager* manager, const QSqlDatabase& database, QThreadPool* pool)
+    : ChatManagerBridge(manager, database, pool, false)
+{
+}
+
+ChatManagerBridge::ChatManagerBridge(
+    ChatV2::ChatManager* manager, const QSqlDatabase& database, QThreadPool* pool, OfflineFlag)
+    : ChatManagerBridge(manager, database, pool, true)
+{
+}
+
+ChatManagerBridge::ChatManagerBridge(ChatV2::ChatManager* manager, QThreadPool* pool, bool offline)
     : QObject(nullptr)
     , m_manager(manager)
     , m_chatModel(new ChatItemModel(m_context))
     , m_context(agentOf(manager), *this)
     , m_database(agentOf(manager), pool)
 {
-    init();
+    start(offline);
 }
 
-ChatManagerBridge::ChatManagerBridge(ChatV2::ChatManager* manager, QThreadPool* pool, OfflineFlag)
-    : ChatManagerBridge(manager, pool)
-{
-    initOffline();
-}
-
-ChatManagerBridge::ChatManagerBridge(ChatV2::ChatManager* manager, const QSqlDatabase& database, QThreadPool* pool)
+ChatManagerBridge::ChatManagerBridge(
+    ChatV2::ChatManager* manager, const QSqlDatabase& database, QThreadPool* pool, bool offline)
     : QObject(nullptr)
     , m_manager(manager)
     , m_chatModel(new ChatItemModel(m_context))
     , m_context(agentOf(manager), *this)
     , m_database(database, pool)
 {
-    init();
-}
-
-ChatManagerBridge::ChatManagerBridge(
-    ChatV2::ChatManager* manager, const QSqlDatabase& database, QThreadPool* pool, OfflineFlag)
-    : ChatManagerBridge(manager, database, pool)
-{
-    initOffline();
+    start(offline);
 }
 
 ChatManagerBridge::~ChatManagerBridge()
@@ -75,12 +86,17 @@ ChatManagerBridge::~ChatManagerBridge()
     m_chatModel->deleteLater();
 }
 
-void ChatManagerBridge::init()
+void ChatManagerBridge::start(bool offline)
 {
     qRegisterMetaType<ChatManagerBridge::SyncState>("ChatManagerBridge::SyncState");
     initBridgeConnections();
     initContextConnections();
     initDatabaseConnections();
+    if (offline) {
+        initOffline();
+    } else {
+        joinOpenSession();
+    }
 }
 
 bool ChatManagerBridge::hasConferences() const
@@ -190,9 +206,25 @@ void ChatManagerBridge::initDatabaseConnections()
 
 void ChatManagerBridge::onConnected()
 {
+    m_listed = true;
     ++m_connection;
     // What the queue waited for in the last connection starts again in this one, in its place.
     m_waitingFor.clear();
+    fetchChatList();
+}
+
+void ChatManagerBridge::joinOpenSession()
+{
+    using Status = ChatV2::ChatManager::MessengerSessionStatus;
+    if (m_listed || !m_manager || m_manager->sessionStatus() != Status::Online) {
+        return;
+    }
+    // The session opened before this bridge was made (a main window made again over the same
+    // account): its messengerConnected went to the bridge before, which may have gone before
+    // its chat list was in. This bridge lists the chats itself, in the session's first
+    // connection as the queue counts it (an action made here already ran in it).
+    m_listed = true;
+    m_connection = std::max<quint64>(m_connection, 1);
     fetchChatList();
 }
 

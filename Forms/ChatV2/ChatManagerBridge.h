@@ -85,7 +85,9 @@ public:
     };
 
     /// @p manager is the account's chat service client (not owned, outlives the bridge); the
-    /// chat database is the account's, its work runs on @p pool (not owned).
+    /// chat database is the account's, its work runs on @p pool (not owned). A bridge made while
+    /// the messenger session is already open lists the chats at once, as at a connection (the
+    /// offline start once the stored chats are in).
     ChatManagerBridge(ChatV2::ChatManager* manager, QThreadPool* pool);
     /// The same, then shows the stored chats and messages and restores the stored offline
     /// actions (the Database flag) before the server answers.
@@ -212,7 +214,14 @@ private:
     /// (it sends the chat's draft as it is when it goes), or with @p startedToo also one on
     /// its way.
     bool hasQueuedDraft(const QString& chatName, bool startedToo = false) const;
-    void init();
+    ChatManagerBridge(ChatV2::ChatManager* manager, QThreadPool* pool, bool offline);
+    ChatManagerBridge(ChatV2::ChatManager* manager, const QSqlDatabase& database, QThreadPool* pool, bool offline);
+    /// Makes the connections, then starts from the database (@p offline) or joins the session
+    /// when it is already open.
+    void start(bool offline);
+    /// Lists the chats now when the messenger session was already up at the bridge's making
+    /// (no messengerConnected comes for it) and nothing has listed them yet.
+    void joinOpenSession();
     void initBridgeConnections();
     void initContextConnections();
     void initDatabaseConnections();
@@ -267,6 +276,8 @@ private:
     QMultiHash<QString, QPointer<QObject>> m_syncs;
     /// Counts the messenger connections; an action runs at most once per connection.
     quint64 m_connection = 0;
+    /// The chat list has been asked for at least once (a connection, or the session found open).
+    bool m_listed = false;
     qint64 m_nextOrder = 1;
     bool m_offlineActionsRead = false;
     /// historyNotStored() was sent.

@@ -110,14 +110,23 @@ void ChatManagerBridge::initOffline()
                 reads << QtPromise::resolve(provider->select(item.info().pinnedMessages())).then(fill(true));
                 reads << QtPromise::resolve(provider->selectLast(newestCount(item.unreadCount()))).then(fill(false));
             }
+            // A session already open when the bridge was made is listed once the stored chats
+            // are in, so that the list compares the server's chats with them.
             const auto stored = [self]() {
                 if (self) {
                     self->setSyncStateFlag(SyncStateFlag::Database);
                 }
+                if (self) {
+                    self->joinOpenSession();
+                }
             };
             QtPromise::all(reads).then(stored).fail(stored);
         })
-        .fail([]() {});
+        .fail([self]() {
+            if (self) {
+                self->joinOpenSession();
+            }
+        });
 }
 
 void ChatManagerBridge::sendMessage(SendActionPayload payload)

@@ -611,6 +611,41 @@ private Q_SLOTS:
         QTest::qWait(100);
     }
 
+    void aBridgeMadeWhileTheSessionIsUpListsTheServersChats_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("from the database first") << true;
+        QTest::newRow("from the server only") << false;
+    }
+
+    void aBridgeMadeWhileTheSessionIsUpListsTheServersChats()
+    {
+        QFETCH(bool, offline);
+        // Given alice's chat session up, and the bridge that saw it open gone as soon as it had
+        // asked for the chat list (nothing of it stored),
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.run->signInToChat());
+        QTRY_VERIFY(!sentCommands(*m_server, QStringLiteral("listChats")).isEmpty());
+        alice.bridge.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_server->waitSettled());
+        alice.pool->waitForDone();
+        QCOMPARE(alice.run->manager->sessionStatus(), ChatV2::ChatManager::MessengerSessionStatus::Online);
+        // when a new bridge is made over the same chat core and database,
+        alice.start(offline);
+        // then it synchronises the chat list as at a connection: every chat the server lists,
+        // in the model and stored.
+        QVERIFY(MaerluneTest::waitFor([&alice]() { return alice.remote(); }, 20000));
+        QVERIFY(alice.settle());
+        QCOMPARE(sentCommands(*m_server, QStringLiteral("listChats")).size(), 2);
+        QCOMPARE(alice.chatNames(),
+            QStringLiteral("bob@example.test,bobs@example.test,carol@example.test,dave@example.test,invites@example."
+                           "test,project@example.test"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat;")), QStringLiteral("6"));
+        QCOMPARE(alice.bodies(user("bob")), QStringLiteral("Hello Bob|Hello Alice"));
+    }
+
     void removingAChatEndsItsSynchronisersAtOnce()
     {
         Account alice(*m_server);
