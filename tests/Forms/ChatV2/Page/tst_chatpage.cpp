@@ -307,6 +307,42 @@ private Q_SLOTS:
 
     // The page's conversation, pinned and search views share one QML engine (its feed types
     // compiled once); the engine outlives the views while the page is torn down, then goes.
+    // A page made while its account's chat session is already up (the main window made again
+    // over the same account) lists the server's chats itself: the page that saw the session open
+    // may have gone before its chat list was in, and left nothing stored.
+    void aPageMadeWhileTheChatSessionIsUpListsTheServersChats()
+    {
+        XIMSSAgent* alice = addAgent(QStringLiteral("alice"));
+        QVERIFY(alice);
+        AgentManager::instance()->setCurrentAgentPeer(alice->peer());
+        auto* manager = alice->getPlugin<ChatV2::ChatManager>();
+        QVERIFY(manager);
+        // Given the page that saw the session open, gone as soon as it asked for the chat list,
+        makePage();
+        QVERIFY(MaerluneTest::waitFor([this]() { return !commands(QStringLiteral("listChats")).isEmpty(); }, 20000));
+        m_page.reset();
+        QCOMPARE(manager->sessionStatus(), ChatV2::ChatManager::MessengerSessionStatus::Online);
+        QVERIFY(m_server.waitSettled());
+        // when the next page is made,
+        makePage();
+        // then it asks for the list again and its chat list shows the server's chats.
+        QVERIFY(MaerluneTest::waitFor([this]() { return synced(); }, 20000));
+        QCOMPARE(commands(QStringLiteral("listChats")).size(), 2);
+        auto* view = list()->findChild<QListView*>(QStringLiteral("listViewChats"));
+        QVERIFY(view);
+        const auto shows = [view](const QString& name) {
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                if (model->index(row, 0).data(Qt::UserRole + 3).toString() == name) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(MaerluneTest::waitFor([&]() { return shows(user(QStringLiteral("team"))); }));
+        QVERIFY(shows(user(QStringLiteral("bob"))));
+    }
+
     void theFeedViewsOfThePageShareOneEngineThatGoesWithThePage()
     {
         makePage();
