@@ -225,6 +225,11 @@ void ChatManagerBridge::joinOpenSession()
     // connection as the queue counts it (an action made here already ran in it).
     m_listed = true;
     m_connection = std::max<quint64>(m_connection, 1);
+    // Nor does its sessionData come here: what the session offers (conferences) is the chat
+    // core's; the settings stay those stored or known.
+    ChatV2::Session session = m_context.session();
+    session.setConferenceAvailable(m_manager->session().hasConferences());
+    m_context.setSession(session);
     fetchChatList();
 }
 

@@ -621,8 +621,12 @@ private Q_SLOTS:
     void aBridgeMadeWhileTheSessionIsUpListsTheServersChats()
     {
         QFETCH(bool, offline);
-        // Given alice's chat session up, and the bridge that saw it open gone as soon as it had
-        // asked for the chat list (nothing of it stored),
+        // Given alice's chat session up, one that offers conferences, and the bridge that saw it
+        // open gone as soon as it had asked for the chat list (nothing of it stored),
+        m_server = std::make_unique<XimssTest::XimssTestServer>();
+        QVERIFY(m_server->loadFixtureJson(fixture().replace(R"("chatService": { "version": "v1.0.5",)",
+            R"("chatService": { "version": "v1.0.5", "conferences": true,)")));
+        QVERIFY(m_server->listen());
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.run->signInToChat());
@@ -644,6 +648,8 @@ private Q_SLOTS:
                            "test,project@example.test"));
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat;")), QStringLiteral("6"));
         QCOMPARE(alice.bodies(user("bob")), QStringLiteral("Hello Bob|Hello Alice"));
+        // and it offers the session's conferences, as the bridge before it did.
+        QVERIFY(alice.bridge->hasConferences());
     }
 
     void removingAChatEndsItsSynchronisersAtOnce()
