@@ -33,6 +33,7 @@
 #include "Utils/FileSystemUtils.h"
 #include "VCardHandler.h"
 
+#include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>
 #include <LibUi/PopupMenu.h>
 #include <LibUi/PopupWidget.h>
@@ -1564,6 +1565,8 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        // The icons are drawn from the embedded icon font, which the program loads at its start.
+        LibFontAwesome::InitializeResources();
         f.manager->setMaxPostponeDelay(7 * 86400);
         const auto shoot = [&folder](const QString& name) {
             QCoreApplication::processEvents();
