@@ -173,6 +173,12 @@ private:
             if (!ofNew && !m_kept.contains(uuidOf(step)) && !seeded(seededOf(step))) {
                 return; // not read yet
             }
+            // A new task whose publish was kept is shown from the stored rows, which may come to
+            // the list after the seeded tasks do.
+            if (ofNew && kind != Kind::Publish && !m_kept.contains(uuidOf(step)) && m_kept.contains(uuidOf(newOf(step)))
+                && !shown(PublishAction::NewTaskUid(*m_bridge, uuidOf(newOf(step))))) {
+                return; // not read yet
+            }
         }
         const auto stored = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase);
         for (int step = 0; step < Actions; ++step) {
