@@ -51,9 +51,15 @@ IncomingCallDialog* CallRing::preparedDialog() const
 void CallRing::prepareRing()
 {
     m_sounds->prepare();
+    const QString sheet = CallsLook::incomingDialogStyleSheet();
     if (!m_spareDialog) {
         m_spareDialog = new IncomingCallDialog(nullptr, nullptr);
-        m_spareDialog->setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        m_spareDialog->setStyleSheet(sheet);
+        m_spareDialog->prepare();
+    } else if (m_spareDialog->styleSheet() != sheet) {
+        // Made ahead in another look (light, dark): the new sheet drops what it drew ahead,
+        // which is drawn again in this one.
+        m_spareDialog->setStyleSheet(sheet);
         m_spareDialog->prepare();
     }
 }

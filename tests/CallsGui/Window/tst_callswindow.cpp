@@ -456,6 +456,10 @@ private Q_SLOTS:
         // still paint as copies, looking as drawn in full.
         QFETCH(int, theme);
         auto restore = restoringTheme();
+        // The dialog may have been made ahead in the other look (after the last ring), before
+        // the look changed: made ready again, it draws its stills in this one.
+        ThemeManager::instance()->setCurrentTheme(theme == 0 ? 1 : 0);
+        m_window->ring()->prepareRing();
         ThemeManager::instance()->setCurrentTheme(theme);
         m_window->ring()->prepareRing();
         IncomingCallDialog* dialog = ringFromBob(true);
