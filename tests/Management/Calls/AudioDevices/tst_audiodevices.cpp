@@ -297,6 +297,10 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     TestSupport::ToneGaps floor;
     int feedStalls = 0;
     QString figures;
+    // What every attempt lost, call and floor, and the feed's stalls in them.
+    double callLostMs = 0;
+    double floorLostMs = 0;
+    int allFeedStalls = 0;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         AudioOutput output(speaker, Speaker);
         QVERIFY(output.isValid());
@@ -343,6 +347,9 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
                       .arg(floor.lostMs)
                       .arg(floor.toneMs)
                       .arg(feedStalls);
+        callLostMs += call.lostMs;
+        floorLostMs += floor.lostMs;
+        allFeedStalls += feedStalls;
         if (floor.count == 0)
             break;
         qInfo().noquote() << QStringLiteral("attempt %1, the floor gapped:").arg(attempt) << figures;
@@ -358,8 +365,14 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     }
     // A machine that starved the floor in every attempt cannot play sound on time at all (seen
     // under ThreadSanitizer beside three builds): there the call loses no more than half again
-    // what the plain player lost in the same seconds, plus a gap's worth for each feed stall.
-    QVERIFY2(call.lostMs <= 1.5 * floor.lostMs + 20.0 * feedStalls, qPrintable(figures));
+    // what the plain player lost in the same seconds, plus a gap's worth for each feed stall,
+    // over all three attempts (what such a machine takes from either in one attempt varies
+    // several times over: 5 to 36 ms from the floor in one run).
+    QVERIFY2(callLostMs <= 1.5 * floorLostMs + 20.0 * allFeedStalls,
+        qPrintable(QStringLiteral("%1 ms lost by the call, %2 ms by the floor in all three attempts; the last: %3")
+                       .arg(callLostMs)
+                       .arg(floorLostMs)
+                       .arg(figures)));
 }
 
 void tst_AudioDevices::thePlaybackQueueKeepsAtMostTheNewest200Ms()
