@@ -197,6 +197,11 @@ void tst_CallSessionPorts::blockHandedOutLatelyIsSkipped()
     // Then: a block handed out lately is not handed out again before its sockets are bound.
     QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("62000 62001 62002 62003"));
     QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("62004 62005 62006 62007"));
+    // A search from the last whole block goes on at the first, never with a block cut by the
+    // wrap (its last port would be the first block's).
+    CallSessionPorts::setStartChooser([](uint16_t) { return uint16_t(65528); });
+    QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("65528 65529 65530 65531"));
+    QCOMPARE(ports(CallSessionPorts::generatePorts()), QStringLiteral("60000 60001 60002 60003"));
 }
 
 QTEST_GUILESS_MAIN(tst_CallSessionPorts)

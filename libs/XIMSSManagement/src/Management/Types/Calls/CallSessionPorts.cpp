@@ -147,6 +147,11 @@ CallSessionPorts CallSessionPorts::generatePorts()
     CallSessionPorts first;
     CallSessionPorts chosen;
     for (int attempt = 0; attempt < BlockCount && chosen.isNull(); ++attempt) {
+        // The search goes on from the first block past the last whole one: a block cut by the
+        // counter's wrap (65532 65533 65534 60000) would share its last port with the first.
+        if (attempt > 0 && StartPort > 65535 - 4) {
+            StartPort = DefaultPort;
+        }
         CallSessionPorts ports;
         ports.generatePortsHelper();
         if (attempt == 0) {
