@@ -352,6 +352,7 @@ private Q_SLOTS:
         QVERIFY(update);
         QCOMPARE(update->objectName(), QStringLiteral("ReplyBannerWidget"));
         QTRY_COMPARE_WITH_TIMEOUT(buttonNames(update.data()), QStringList { "buttonUpdate" }, 10000);
+        QSignalSpy updated(update.data(), &BaseEmailNotifyBlock::notifyFinished);
         click(update.data(), QStringLiteral("buttonUpdate"));
         QTRY_VERIFY_WITH_TIMEOUT(
             [this]() {
@@ -362,6 +363,8 @@ private Q_SLOTS:
             }(),
             10000);
         QCOMPARE(m_bridge->taskModel()->taskItems().first().task().subject, QStringLiteral("Ship it"));
+        // The update is done once the answer it applied is noted, after the list shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
 
         // His older acceptance, read after, leaves her task "done".
         auto older = block(m_agent.get(), QStringLiteral("bob@example.test"), accepted);
