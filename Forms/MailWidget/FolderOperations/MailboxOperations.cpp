@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <variant>
 
 using Kestrune::Environment::ACLType;
 using Kestrune::Mail::EMail;
@@ -619,7 +620,16 @@ void MailboxOperations::whenServerFolderExists(const QString& name, std::functio
             waiter->deleteLater();
             then();
         });
-    connect(manager, &MailManager::error, waiter, [waiter]() { waiter->deleteLater(); });
+    // The creation's own failure ends the wait; another request's (an earlier rename, a folder's
+    // sync) does not, or the move that waits here would never be made.
+    connect(manager, &MailManager::error, waiter, [waiter](const NotificationError& failure) {
+        const NotificationError::Details details = failure.error();
+        const auto* info = std::get_if<TransactionErrorInfo>(&details);
+        if (info && !info->name().isEmpty() && info->name() != QLatin1String("mailboxCreate")) {
+            return;
+        }
+        waiter->deleteLater();
+    });
     timer->start(m_folderWaitTimeout);
     manager->createMailbox(name);
 }

@@ -670,6 +670,16 @@ private Q_SLOTS:
         QTRY_COMPARE(waits(), before); // the wait ended: the server refused or the time was up
         Q_EMIT f.manager->mailboxAdded(folder(QStringLiteral("Late")));
         QCOMPARE(calls, 1);
+
+        // Another request's failure while the creation is on its way (an earlier rename refused)
+        // does not end the wait: the folder comes, and what waited for it is done.
+        page.operations.setFolderWaitTimeout(MaerluneTest::scaledTimeout(10000));
+        f.server.server.injectFault(XimssTest::Fault::delay(300).forTag(QStringLiteral("mailboxCreate")));
+        page.operations.whenServerFolderExists(QStringLiteral("Made later"), [&calls]() { ++calls; });
+        Q_EMIT f.manager->error(NotificationError(QStringLiteral("Failed to rename"),
+            TransactionErrorInfo(
+                409, QStringLiteral("Mailbox with this name already exists"), QStringLiteral("mailboxRename"))));
+        QTRY_COMPARE(calls, 2);
     }
 };
 
