@@ -1032,7 +1032,8 @@ private Q_SLOTS:
         // Both answers are in once the draft names the server's last copy.
         QTRY_COMPARE(writer->currentEmail()->uid(), f.serverMailbox(QStringLiteral("Drafts")).messages.last().uid);
         QCOMPARE(drafts(), QStringList { QStringLiteral("Second save") });
-        QCOMPARE(rows("SELECT Subject FROM Mails WHERE Mailbox = 'Drafts'"), QStringList { "Second save" });
+        // The row comes to the last content (the folder's report of the copies may come after).
+        QTRY_COMPARE(rows("SELECT Subject FROM Mails WHERE Mailbox = 'Drafts'"), QStringList { "Second save" });
 
         BoxAnswers answer({ QStringLiteral("Delete draft") });
         writer->form().toolButtonSend->click();
