@@ -116,6 +116,7 @@ void ChatManagerBridge::initOffline()
                 if (self) {
                     self->setSyncStateFlag(SyncStateFlag::Database);
                 }
+                // Looked at again: the flag's signal may have ended the bridge.
                 if (self) {
                     self->joinOpenSession();
                 }

@@ -749,9 +749,8 @@ bool MailboxReader::updateOldEmail(
             emitDbError(journal.lastError());
             return false;
         }
-        for (const auto& change : queued) {
-            contentQueued = contentQueued || MailOfflineChangesDbProvider::carriesContent(change->command());
-        }
+        contentQueued = std::any_of(queued.cbegin(), queued.cend(),
+            [](const auto& change) { return MailOfflineChangesDbProvider::carriesContent(change->command()); });
     }
     if (contentQueued) {
         stored->setFlags(fresh->getFlags());
