@@ -5,7 +5,10 @@ Every wait for a condition goes through the scaled helpers of tests/Support/Scal
 (MaerluneTest::waitFor, the QTRY_* macros, QSignalSpy::wait) or tests/Support/WindowWaits.h:
 Qt's own QTest::qWaitFor and QTest::qWaitForWindowExposed/Active wait a fixed time, which a
 busy machine can take, and so does a loop that polls a QDeadlineTimer made from a bare time
-(it is made from MaerluneTest::scaledTimeout). Each finding is printed as "file:line: text"; the exit code is 1 when
+(it is made from MaerluneTest::scaledTimeout), and the test server's waitSettled() given a
+bare time or none. The server's isSettled() is not waited for by a QTRY_* macro: the macro
+looks at its condition again after it held, and a session that settled can be busy again by
+then (the client sends what the last answer asked for); waitSettled() looks once. Each finding is printed as "file:line: text"; the exit code is 1 when
 there is one.
 
 Usage: scripts/check-waits.py [ROOT]   (ROOT: the tree, by default this script's own)
@@ -22,6 +25,10 @@ ALLOWED = {"tests/Support/ScaledTimeouts.h", "tests/Support/WindowWaits.h"}
 UNSCALED = re.compile(r"\bQTest\s*::\s*(qWaitFor|qWaitForWindowExposed|qWaitForWindowActive)\s*\(")
 # A deadline made from anything but a scaled time-out.
 DEADLINE = re.compile(r"\bQDeadlineTimer\s+\w+\s*[({](?!\s*MaerluneTest\s*::\s*scaledTimeout\s*\()\s*[^)}\s]")
+
+# The test server's settle wait with a time-out that is not a scaled one (or the default).
+SETTLE = re.compile(r"\bwaitSettled\s*\((?![\s]*MaerluneTest\s*::\s*scaledTimeout\s*\()")
+SETTLED_IN_QTRY = re.compile(r"\bQTRY_\w+\s*\(.*\bisSettled\s*\(")
 
 
 def findings(root: pathlib.Path):
@@ -44,12 +51,27 @@ def findings(root: pathlib.Path):
                     yield relative, number, match.group(1), line.strip()
                 elif DEADLINE.search(line):
                     yield relative, number, "QDeadlineTimer", line.strip()
+                elif SETTLED_IN_QTRY.search(line):
+                    yield relative, number, "isSettled", line.strip()
+            # A call's arguments can run over lines.
+            lines = text.splitlines()
+            for match in SETTLE.finditer(text):
+                number = text.count("\n", 0, match.start()) + 1
+                line = lines[number - 1]
+                if not line.lstrip().startswith("//") and "bool waitSettled" not in line:
+                    yield relative, number, "waitSettled", line.strip()
 
 
 def main(argv):
     root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
     found = list(findings(root))
     for relative, number, name, line in found:
+        if name == "waitSettled":
+            print(f"{relative}:{number}: waitSettled() waits a fixed time; MaerluneTest::scaledTimeout scales it: {line}")
+            continue
+        if name == "isSettled":
+            print(f"{relative}:{number}: a QTRY_* macro looks at isSettled() again after it held; waitSettled() looks once: {line}")
+            continue
         if name == "QDeadlineTimer":
             print(f"{relative}:{number}: a QDeadlineTimer of a fixed time; MaerluneTest::scaledTimeout scales it: {line}")
             continue

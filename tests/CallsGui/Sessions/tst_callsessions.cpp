@@ -361,7 +361,7 @@ private Q_SLOTS:
         call->acceptOnlyAudio();
         // The call settles: alice's answer to her "callConnected", bob's events done with.
         QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callUpdateAccept")).size(), answers + 1, 5000);
-        QVERIFY(m_env.server.waitSettled());
+        QVERIFY(m_env.server.waitSettled(MaerluneTest::scaledTimeout(10000)));
         QTest::qWait(100);
         const QString leg = call->callLeg();
         QString aliceSession;

@@ -352,7 +352,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY_WITH_TIMEOUT(pending.isNull(), 10000);
         // The delayed answer goes out to a sign-in nobody waits for any more.
-        QVERIFY(m_server.waitSettled(10000));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000)));
         QTest::qWait(100); // proves that the answer, once out, adds no account
         QCOMPARE(added.count(), 0);
         QVERIFY(!AgentManager::instance()->containsAgent(QStringLiteral("carol@example.test")));

@@ -85,7 +85,7 @@ private:
             QVERIFY(MaerluneTest::waitForWindowExposed(&window));
             QTRY_COMPARE_WITH_TIMEOUT(alice->state(), XIMSSAgent::Authorized, 20000);
             openEveryPage(window);
-            QVERIFY(server.waitSettled(20000));
+            QVERIFY(server.waitSettled(MaerluneTest::scaledTimeout(20000)));
             const QString first = alice->getConnectionInfo()->getSessionId();
             QVERIFY(!first.isEmpty());
             for (const QString& id : server.sessionIds())
@@ -133,7 +133,7 @@ private:
             QTRY_COMPARE_WITH_TIMEOUT(alice->state(), XIMSSAgent::Authorized, 20000);
             server.releaseHeldReplies();
             openEveryPage(window);
-            QVERIFY(server.waitSettled(20000));
+            QVERIFY(server.waitSettled(MaerluneTest::scaledTimeout(20000)));
             for (const QString& id : server.sessionIds())
                 m_handedOut << id;
             m_handedOut << first;

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(modulesAnnounced, 10000);
         disconnect(announced);
         QTRY_VERIFY_WITH_TIMEOUT(!m_live.server.requests(XimssTest::Endpoint::ChatHelper).isEmpty(), 10000);
-        QVERIFY(m_live.server.waitSettled());
+        QVERIFY(m_live.server.waitSettled(MaerluneTest::scaledTimeout(10000)));
         QTest::qWait(200); // a fixed wait: what the settled server's last answers set off has run
     }
     void cleanupTestCase()

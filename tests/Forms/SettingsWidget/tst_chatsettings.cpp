@@ -157,7 +157,7 @@ private Q_SLOTS:
         Window w(SettingsTabType::ChatV2);
         // Opposite first, then a load: the service's answer has to move the switch.
         QTRY_COMPARE(sent(QStringLiteral("getUserPrefs")).size(), 1);
-        QVERIFY(m_live.server.waitSettled());
+        QVERIFY(m_live.server.waitSettled(MaerluneTest::scaledTimeout(10000)));
         w.tab->inviteSwitch()->setChecked(!on);
         w.revert();
         QTRY_COMPARE(w.tab->inviteSwitch()->isChecked(), on);

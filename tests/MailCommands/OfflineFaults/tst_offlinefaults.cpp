@@ -539,7 +539,7 @@ private Q_SLOTS:
         // A window asked for before the store failed may still be on its way to the server: the
         // count starts once the server has answered everything it was sent.
         const QString session = full->agent->getConnectionInfo()->getSessionId();
-        QTRY_VERIFY(m_server.server.isSettled(session));
+        QVERIFY(m_server.server.waitSettled(MaerluneTest::scaledTimeout(10000), session));
         const int browsed = requestCount(QStringLiteral("folderBrowse"));
         QTest::qWait(MailboxReader::StoreRetryFirstMs / 2); // proves that no window is asked for meanwhile
         QCOMPARE(requestCount(QStringLiteral("folderBrowse")), browsed);
@@ -595,7 +595,7 @@ private Q_SLOTS:
         // What the sign-in asks for next (the folders' syncs, the settings) is answered first: the
         // mark's failure is then the only answer on its way while this thread handles no events.
         const QString session = online->agent->getConnectionInfo()->getSessionId();
-        QTRY_VERIFY(m_server.server.isSettled(session));
+        QVERIFY(m_server.server.waitSettled(MaerluneTest::scaledTimeout(10000), session));
         m_server.server.scriptReply(QStringLiteral("messageMark"), XimssTest::ScriptedReply::error(500, "refused"));
         m_server.server.injectFault(XimssTest::Fault::delay(300).forTag(QStringLiteral("messageMark")));
         auto* flag = online->manager->createEmailCommandT<EmailCommandMark>(
@@ -606,10 +606,12 @@ private Q_SLOTS:
         // The answer arrives while this thread handles no events: the worker writes the failure
         // down without waiting for this thread, which ends the agent once the server has sent it.
         QDeadlineTimer answered(MaerluneTest::scaledTimeout(10000));
-        while (!m_server.server.isSettled(session) && !answered.hasExpired()) {
+        // Looked at once per turn: a later look may find a request the worker sent meanwhile.
+        bool settled = false;
+        while (!(settled = m_server.server.isSettled(session)) && !answered.hasExpired()) {
             QThread::msleep(5);
         }
-        QVERIFY(m_server.server.isSettled(session));
+        QVERIFY(settled);
         QElapsedTimer ending;
         ending.start();
         online.reset();

@@ -386,18 +386,18 @@ private Q_SLOTS:
         // A request not yet received is beyond the server: the test waits for it to arrive.
         QNetworkReply* first = m_client->startGet(pollUrl(m_base, id, 30, 0));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
-        QVERIFY(m_server->waitSettled(5000, id));
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(5000), id));
 
         QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("alert")).setText(QStringLiteral("A"))));
         const int seq = HttpTestClient::wait(first).xml().attribute(QStringLiteral("respSeq")).toInt();
         // Handed out but not acknowledged, and no poll waits: not settled.
         QVERIFY(!m_server->isSettled(id));
         QVERIFY(!m_server->isSettled());
-        QVERIFY(!m_server->waitSettled(100, id));
+        QVERIFY(!m_server->waitSettled(MaerluneTest::scaledTimeout(100), id));
 
         QNetworkReply* second = m_client->startGet(pollUrl(m_base, id, 30, seq));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 2, 5000);
-        QVERIFY(m_server->waitSettled(5000, id));
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(5000), id));
         QVERIFY(m_server->isSettled());
         QVERIFY(!second->isFinished());
 
@@ -407,7 +407,7 @@ private Q_SLOTS:
             = m_client->startPost(sessionUrl(m_base, id, QStringLiteral("sync")), package("<noop id=\"1\"/>"));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Sync).size(), 1, 5000);
         QVERIFY(!m_server->isSettled(id));
-        QVERIFY(m_server->waitSettled(5000, id));
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(5000), id));
         QCOMPARE(describe(HttpTestClient::wait(held).xml()), QStringList({ "response#1" }));
 
         // A reply kept by a hold is in flight until the test lets it go; the request was
@@ -416,11 +416,12 @@ private Q_SLOTS:
         QNetworkReply* kept
             = m_client->startPost(sessionUrl(m_base, id, QStringLiteral("sync")), package("<noop id=\"2\"/>"));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Sync).size(), 2, 5000);
-        QVERIFY(!m_server->waitSettled(300, id)); // a fixed wait: nothing lets the reply go by itself
+        QVERIFY(!m_server->waitSettled(
+            MaerluneTest::scaledTimeout(300), id)); // a fixed wait: nothing lets the reply go by itself
         QVERIFY(!kept->isFinished());
         m_server->releaseHeldReplies();
         QCOMPARE(describe(HttpTestClient::wait(kept).xml()), QStringList({ "response#2" }));
-        QVERIFY(m_server->waitSettled(5000, id));
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(5000), id));
     }
 
     void endedSessionIsUnknown_data()

@@ -549,7 +549,7 @@ private Q_SLOTS:
         QCOMPARE(alice.bridge->findChildren<UploadManager*>().size(), 1);
         QTRY_VERIFY(alice.bridge->findChildren<UploadManager*>().isEmpty());
         UploadManager::setSimulatedFailure(QString());
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QVERIFY(sentCommands(*m_server).isEmpty());
         QCOMPARE(log.matching(QStringLiteral("set photo success!")).size(), 1);
     }
@@ -607,7 +607,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!model);
         // The replies that still come find no bridge.
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QTest::qWait(100);
     }
 
@@ -633,7 +633,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sentCommands(*m_server, QStringLiteral("listChats")).isEmpty());
         alice.bridge.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         alice.pool->waitForDone();
         QCOMPARE(alice.run->manager->sessionStatus(), ChatV2::ChatManager::MessengerSessionStatus::Online);
         // when a new bridge is made over the same chat core and database,

@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTRY_VERIFY(alice.bridge->pendingActions().first()->future().isFinished());
         // The end of a synchronisation within the same connection starts it no second time.
         alice.bridge->setSyncStateFlag(ChatManagerBridge::SyncStateFlag::Remote);
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QCOMPARE(messageCommands(*m_server).size(), 1);
         QCOMPARE(alice.bridge->pendingActions().size(), 1);
     }
@@ -464,7 +464,7 @@ private Q_SLOTS:
         const int synchronised = alice.states->size();
         QVERIFY(alice.endChatSession());
         QTRY_VERIFY_WITH_TIMEOUT(alice.states->size() > synchronised, 20000);
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QCOMPARE(messageCommands(*m_server).size(), 1);
     }
 

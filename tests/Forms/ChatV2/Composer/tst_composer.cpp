@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(m_input->sendButton()->isVisibleTo(m_input));
         QVERIFY(!m_input->canSend());
         key(Qt::Key_Return);
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QCOMPARE(countOnServer(Bob), before);
         QCOMPARE(m_input->text(), QStringLiteral("   "));
     }
@@ -280,10 +280,10 @@ private Q_SLOTS:
     void oneTypingStatePerBurst()
     {
         type(QStringLiteral("hello there"));
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QTRY_COMPARE(chatStates(QStringLiteral("typing")), 1);
         type(QStringLiteral(" more"));
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QCOMPARE(chatStates(QStringLiteral("typing")), 1);
 
         // and the first key in another chat tells that chat at once
@@ -358,7 +358,7 @@ private Q_SLOTS:
         m_input->setChat(&chat(Carol));
         QVERIFY(m_input->hasUnfinishedEdit(Bob));
         QCOMPARE(m_input->mode(), InputWidget::Mode::Normal);
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QCOMPARE(chat(Bob).draft().body, QStringLiteral("kept draft"));
 
         m_input->setChat(&chat(Bob));
@@ -644,7 +644,7 @@ private Q_SLOTS:
         // The count moves on (by how much between two looks depends on the machine: the
         // source hands over what it has buffered at once).
         QTRY_VERIFY_WITH_TIMEOUT(recorder->durationLabel()->text() != QStringLiteral("00:00"), 15000);
-        QVERIFY(m_server->waitSettled());
+        QVERIFY(m_server->waitSettled(MaerluneTest::scaledTimeout(10000)));
         QVERIFY(chatStates(QStringLiteral("recording")) >= 1);
         recorder->stopRecord();
         QCOMPARE(recorder->stack()->currentIndex(), 1);

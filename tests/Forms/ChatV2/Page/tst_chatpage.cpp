@@ -322,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(MaerluneTest::waitFor([this]() { return !commands(QStringLiteral("listChats")).isEmpty(); }, 20000));
         m_page.reset();
         QCOMPARE(manager->sessionStatus(), ChatV2::ChatManager::MessengerSessionStatus::Online);
-        QVERIFY(m_server.waitSettled());
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000)));
         // when the next page is made,
         makePage();
         // then it asks for the list again and its chat list shows the server's chats.

@@ -150,7 +150,8 @@ private Q_SLOTS:
     {
         // A read an earlier case left on its way (a message of the same UID) is answered first,
         // or the view's read of the body would find it waiting and send none of its own.
-        QTRY_VERIFY(f.server.server.isSettled(f.agent->getConnectionInfo()->getSessionId()));
+        const QString session = f.agent->getConnectionInfo()->getSessionId();
+        QVERIFY(f.server.server.waitSettled(MaerluneTest::scaledTimeout(10000), session));
         auto full = delivered(exampleMail(QStringLiteral("plain.eml")));
         QVERIFY(full);
         auto bare = QSharedPointer<EMail>::create();

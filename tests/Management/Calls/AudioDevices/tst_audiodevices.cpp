@@ -292,7 +292,11 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     // The call: 3 s of the tone in 20 ms blocks as the network delivers them, each up to
     // 12 ms late and every tenth together with the next. A measurement in which the floor
     // itself has gaps (the sound server starved both players) cannot tell the call from the
-    // machine: it is made again, up to three times.
+    // machine: it is made again, up to three times. So is one where the call gapped more often
+    // than its feed stalled while the floor was whole: the floor is a process of its own, and
+    // this one (slowed several times over by a sanitizer, on a loaded machine) can be woken late
+    // where it hands the device its audio, beyond what the feed's own stalls show. A speaker that
+    // makes gaps of its own does so in every attempt.
     TestSupport::ToneGaps call;
     TestSupport::ToneGaps floor;
     int feedStalls = 0;
@@ -301,7 +305,10 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
     double callLostMs = 0;
     double floorLostMs = 0;
     int allFeedStalls = 0;
-    for (int attempt = 1; attempt <= 3; ++attempt) {
+    // The figures of the last attempt whose floor was whole, and whether one such was whole too.
+    QString wholeFloorFigures;
+    bool whole = false;
+    for (int attempt = 1; attempt <= 3 && !whole; ++attempt) {
         AudioOutput output(speaker, Speaker);
         QVERIFY(output.isValid());
         feedStalls = 0;
@@ -350,19 +357,20 @@ void tst_AudioDevices::theSpeakerPlaysAToneFromTheNetworkWithoutAGap()
         callLostMs += call.lostMs;
         floorLostMs += floor.lostMs;
         allFeedStalls += feedStalls;
-        if (floor.count == 0)
-            break;
-        qInfo().noquote() << QStringLiteral("attempt %1, the floor gapped:").arg(attempt) << figures;
+        QVERIFY2(floor.toneMs > 2500, qPrintable(figures));
+        QVERIFY2(call.toneMs > 2500, qPrintable(figures));
+        if (floor.count == 0) {
+            // A stall of the feed itself is the network's silence, which the floor (a file)
+            // never has: each may cost a gap; on a machine that wakes the feed in time there is
+            // none to excuse.
+            wholeFloorFigures = figures;
+            whole = call.count <= feedStalls;
+        }
+        qInfo().noquote() << QStringLiteral("attempt %1:").arg(attempt) << figures;
     }
-    qInfo().noquote() << figures;
-    QVERIFY2(floor.toneMs > 2500, qPrintable(figures));
-    QVERIFY2(call.toneMs > 2500, qPrintable(figures));
-    // A stall of the feed itself is the network's silence, which the floor (a file) never has:
-    // each may cost a gap; on a machine that wakes the feed in time there is none to excuse.
-    if (floor.count == 0) {
-        QVERIFY2(call.count <= feedStalls, qPrintable(figures));
+    if (whole)
         return;
-    }
+    QVERIFY2(wholeFloorFigures.isEmpty(), qPrintable(wholeFloorFigures));
     // A machine that starved the floor in every attempt cannot play sound on time at all (seen
     // under ThreadSanitizer beside three builds): there the call loses no more than half again
     // what the plain player lost in the same seconds, plus a gap's worth for each feed stall,

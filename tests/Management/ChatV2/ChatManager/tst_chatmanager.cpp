@@ -237,7 +237,7 @@ private Q_SLOTS:
         // Earlier tests' sessions of alice may still be live on the server: each gets one.
         QVERIFY(m_server.pingChatSessions(QStringLiteral("alice")) >= 1);
         QTRY_COMPARE(m_server.chatPongs(alice.ximssSessionId()), 1);
-        QTRY_VERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QCOMPARE(m_server.chatPongs(alice.ximssSessionId()), 1);
         QCOMPARE(sentCommands(m_server, QStringLiteral("pong")).size(), 1);
     }
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(waitFor(sent));
         QVERIFY(!sent.isCanceled());
         QTRY_COMPARE(messages.count(), 2);
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QCOMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 1);
     }
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 2);
         const QFuture<QList<ChatV2::ChatListEvent::Data>> second = alice.manager->listChats();
         QVERIFY(waitFor(second));
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QCOMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 2);
     }
 
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(
             m_server.postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("own task")) > 0);
         QTRY_COMPARE(messages.count(), 1);
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QCoreApplication::processEvents();
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).value<ChatV2::MessageEvent>().message().body, QStringLiteral("own task"));
@@ -465,7 +465,7 @@ private Q_SLOTS:
         ChatClientRun alice(m_server, *m_accounts);
         QVERIFY(alice.signInToChat());
         QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         const QString dialog = QStringLiteral("bob@example.test");
         const QString group = QStringLiteral("plain@example.test");
         const auto source = m_server.chat(QStringLiteral("alice"), dialog);
@@ -532,11 +532,11 @@ private Q_SLOTS:
         ChatClientRun alice(m_server, *m_accounts);
         QVERIFY(alice.signInToChat());
         QTRY_COMPARE(alice.manager->pendingCount(), std::size_t(0));
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         m_server.silenceChatCommand(QStringLiteral("pinChat"));
         const QFuture<void> pinned = alice.manager->pinChat(QStringLiteral("bob@example.test"), true);
         QTRY_COMPARE(sentCommands(m_server, QStringLiteral("pinChat")).size(), 1);
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QString id;
         for (const auto& request : m_server.requests()) {
             for (const auto& element : request.ximssRequests()) {
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QVERIFY(!pinned.isCanceled());
         QTRY_VERIFY(sentCommands(m_server, QStringLiteral("setSessionStatus")).size() >= 2);
         QVERIFY(alice.waitForChat());
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QCOMPARE(sentCommands(m_server, QStringLiteral("pinChat")).size(), 1);
         QCOMPARE(alice.manager->queuedCommands(), QStringList());
     }
@@ -766,7 +766,7 @@ private Q_SLOTS:
                              "</PHOTO></vCard></iqRead>");
         // The same peer under another request id is somebody else's answer.
         QVERIFY(m_server.queueMessage(alice.ximssSessionId(), card.arg(QStringLiteral("not-ours"), onePixelPng())));
-        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QVERIFY(m_server.waitSettled(MaerluneTest::scaledTimeout(10000), alice.ximssSessionId()));
         QCoreApplication::processEvents();
         QVERIFY(!photo.isFinished());
         QVERIFY(m_server.queueMessage(alice.ximssSessionId(), card.arg(iqId, onePixelPng())));

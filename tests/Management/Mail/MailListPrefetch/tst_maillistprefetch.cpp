@@ -128,7 +128,8 @@ private Q_SLOTS:
         // Once it has taken in every one and the server has nothing more in flight for her session,
         // the service asks nothing more of its own, and the tests start.
         QTRY_VERIFY_WITH_TIMEOUT(takenIn.size() >= kMessages, 10000);
-        QVERIFY(m_fixture.server.server.waitSettled(10000, m_fixture.alice()->getConnectionInfo()->getSessionId()));
+        QVERIFY(m_fixture.server.server.waitSettled(
+            MaerluneTest::scaledTimeout(10000), m_fixture.alice()->getConnectionInfo()->getSessionId()));
     }
 
     void init() { m_fixture.server.server.clearRequests(); }
