@@ -475,6 +475,40 @@ private Q_SLOTS:
         QCOMPARE(subjects(), (QStringList { "One", "Two" }));
     }
 
+    // A task listed by a round and gone by the time it is read (this client's own queued
+    // change replaced it meanwhile, or another device removed it) is no failure of the round:
+    // the next round says what became of it. (The round failed, the list stayed in error, and
+    // the changes that failed on the way waited for good for a synchronisation that never came.)
+    void aTaskGoneBeforeItsReadLeavesTheRoundWhole()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        const int gone = put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        put(vtodo(QStringLiteral("t3"), QStringLiteral("Three")));
+        m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("mailboxSync")));
+        auto client = run();
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.heldReplies(), 1, 10000);
+        // The listing is on its way when the task goes.
+        bool removed = false;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            removed = XimssTest::removeTask(state, QStringLiteral("alice"), List, gone);
+        });
+        QVERIFY(removed);
+        m_server.server.releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(client->state(List), Mailbox::Loaded);
+        QCOMPARE(subjects(), (QStringList { "One", "Three" }));
+        QVERIFY(rows(QStringLiteral("SELECT SyncID FROM Folder")) != QStringList { "0" });
+        // and the next round, from the stored ID, leaves the list as the server holds it
+        client.reset();
+        auto again = run();
+        QSignalSpy finishedAgain(again->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finishedAgain.count(), 1, 10000);
+        QCOMPARE(subjects(), (QStringList { "One", "Three" }));
+    }
+
     // The rows of a round and its synchronisation ID are one write: when the ID cannot be
     // stored (a full disk, a kill before it), none of the round's rows stay, so the next round,
     // which the server answers with the same changes, stores each task once.

@@ -15,6 +15,7 @@ using Kestrune::Mail::Mailbox;
 namespace {
 const QString AlreadyOpened = QStringLiteral("folder has already been opened");
 const QString UnknownSyncId = QStringLiteral("unknown mailbox sync ID");
+const QString MessageNotFound = QStringLiteral("message not found");
 } // namespace
 
 FolderReaderV2::FolderReaderV2(Kestrune::Environment::XIMSSAgent* agent, MailboxPtr mailbox, const QString& clientId,
@@ -197,6 +198,15 @@ void FolderReaderV2::onFolderMessage(FolderMessagePtr message, const ObjectUid& 
 void FolderReaderV2::onFolderRead(Transaction* transaction, const ObjectUid& object)
 {
     if (!m_objectsToFetch.contains(object)) {
+        return;
+    }
+    if (transaction->responseText().compare(MessageNotFound, Qt::CaseInsensitive) == 0) {
+        // Listed, and gone before it was read (a change of this client's replaced it, or another
+        // device removed it): the next round says what became of it, as it follows this one.
+        // An older version stored under another UID goes with the round all the same.
+        KLOG_INFO(logger(), "FolderReaderV2: UID {} of '{}' went before it was read", object.uid, folder()->fullName());
+        m_objectsToFetch.removeOne(object);
+        checkIfSyncIsFinished();
         return;
     }
     // Read but without a message, or not read at all: the round cannot commit.
