@@ -141,6 +141,8 @@ private Q_SLOTS:
     void aLostBlockIsConcealedAndALongSilenceFadesOut();
     void aLongPauseIsOneGapAndTheWaitComesBackDown();
     void aSenderFasterThanTheSpeakerKeepsTheWaitLow();
+    void aSpeakerFasterThanTheSenderNeedsNoMadeUpAudio_data();
+    void aSpeakerFasterThanTheSenderNeedsNoMadeUpAudio();
     void aSurplusGoesFromQuietAudioFirst();
     void theQueueKeepsAtMostTheNewest200Ms();
     void sixteenBitAudioPlaysAsItCame();
@@ -178,9 +180,9 @@ void tst_PlaybackQueue::aToneAtTheNetworksPacePlaysWithoutAGap()
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
     QVERIFY2(gaps.count == 0, qPrintable(describe(run, gaps)));
     // The tone is heard for as long as it was sent, but for what the queue still holds and
-    // what was taken out to keep the wait down
+    // what was taken out to keep the wait down (and what was added to keep it up)
     const qint64 accounted = run.counts.playedFrames + run.counts.stretchedFrames + run.counts.quietFrames
-        + run.counts.overflowFrames + run.queuedFrames;
+        + run.counts.overflowFrames + run.queuedFrames - run.counts.expandedFrames;
     QCOMPARE(accounted, run.pushedFrames);
     QCOMPARE(run.counts.overflowFrames, 0);
     QVERIFY2(lowestWaitOfLast(run, 1000) <= mostWaitMs,
@@ -392,6 +394,55 @@ void tst_PlaybackQueue::aSenderFasterThanTheSpeakerKeepsTheWaitLow()
     QVERIFY2(run.shortfallsAt.empty() || run.shortfallsAt.front() > at.back(), qPrintable(figures));
     // From 15 s on, the wait the path needs, and the drift of a second or two, no more
     QVERIFY2(highest <= 30, qPrintable(figures));
+}
+
+void tst_PlaybackQueue::aSpeakerFasterThanTheSenderNeedsNoMadeUpAudio_data()
+{
+    QTest::addColumn<double>("fasterBy"); // how much faster the server takes than blocks come
+    QTest::addColumn<int>("mostLateMs"); // each block on time or up to this late
+    // A sound server asked for a small buffer took 0.2 % more than real time; a sender's
+    // clock can be as slow against it.
+    QTest::newRow("0.2 %, on time") << 0.002 << 0;
+    QTest::newRow("0.2 %, up to 4 ms late") << 0.002 << 4;
+    QTest::newRow("0.6 %, up to 4 ms late") << 0.006 << 4;
+}
+
+void tst_PlaybackQueue::aSpeakerFasterThanTheSenderNeedsNoMadeUpAudio()
+{
+    // The server takes a little more each second than comes: without more than what came,
+    // the queue runs short every few seconds, and each time the speaker makes up audio (a
+    // tone spliced again and again on a path that loses nothing). The audio is played a
+    // little slower instead, a pitch period at a time, as it is played faster for a sender
+    // that is ahead.
+    QFETCH(double, fasterBy);
+    QFETCH(int, mostLateMs);
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> late(0, mostLateMs);
+    std::vector<qint64> at;
+    qint64 previous = 0;
+    for (int n = 0; n < 3000; ++n) {
+        previous = std::max(previous, qint64(std::floor(n * 20 * (1 + fasterBy))) + late(random));
+        at.push_back(previous);
+    }
+    const Run run = simulate(
+        3000, [&](int n) { return at[size_t(n)]; }, 0);
+    const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
+    QString when;
+    for (qint64 shortAt : run.shortfallsAt) {
+        when += QStringLiteral(" %1").arg(shortAt);
+    }
+    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + when
+        + QStringLiteral("; played slower by %1 frames").arg(run.counts.expandedFrames);
+    QVERIFY2(gaps.count == 0, qPrintable(figures));
+    // While it learns how fast the server takes, a shortfall or two; none in the last 45 s
+    // of the minute, and next to nothing made up
+    QVERIFY2(run.shortfallsAt.size() <= 3, qPrintable(figures));
+    QVERIFY2(run.shortfallsAt.empty() || run.shortfallsAt.back() < 15000, qPrintable(figures));
+    QVERIFY2(run.counts.concealedFrames * 1000 <= 3 * run.counts.playedFrames, qPrintable(figures));
+    // What was added follows the drift, and the wait stays what the path needs
+    const double playedMs = double(run.counts.playedFrames) / FramesPerMs;
+    QVERIFY2(double(run.counts.expandedFrames) / FramesPerMs <= 1.5 * fasterBy * playedMs + 20, qPrintable(figures));
+    QVERIFY2(lowestWaitOfLast(run, 1000) <= 25, qPrintable(figures));
 }
 
 void tst_PlaybackQueue::aSurplusGoesFromQuietAudioFirst()

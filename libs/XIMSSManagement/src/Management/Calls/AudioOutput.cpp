@@ -107,8 +107,9 @@ void AudioOutput::stop()
         qInfo().noquote() << pullsText();
         qInfo() << "The speaker played" << done.playedFrames / perMs << "ms;" << done.concealedFrames / perMs
                 << "ms made up in" << done.shortfalls << "shortfalls,"
-                << (done.stretchedFrames + done.quietFrames) / perMs << "ms taken out, a wait of" << targetMs
-                << "ms kept at the end; the server's buffer ran dry" << m_stream->underflows() << "times";
+                << (done.stretchedFrames + done.quietFrames) / perMs << "ms taken out," << done.expandedFrames / perMs
+                << "ms added, a wait of" << targetMs << "ms kept at the end; the server's buffer ran dry"
+                << m_stream->underflows() << "times";
         m_stream.reset();
     }
 }

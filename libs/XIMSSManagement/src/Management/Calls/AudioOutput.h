@@ -25,7 +25,9 @@ class PulseStream;
 /// when it needs it, so the speaker is not fed by a timer that comes late on a busy machine.
 /// The stream asks the server for DeviceBufferMs of latency in periods of DevicePeriodMs and
 /// logs what it was granted. Audio that comes late is concealed rather than heard as a gap,
-/// and the wait is kept low by taking out quiet audio and pitch periods, never whole blocks.
+/// and the wait is kept low by taking out quiet audio and pitch periods, never whole blocks;
+/// a server that takes a little more than comes (as it does for a buffer this small) has
+/// pitch periods added instead, so that a path that loses nothing needs nothing made up.
 ///
 /// Belongs to one thread (its call's audio thread), which makes, stops and deletes it; stop()
 /// may be called any number of times. The queue is shared with the stream's thread under a
@@ -38,7 +40,7 @@ public:
     /// The most audio that waits for the device.
     static constexpr int MaxQueuedMs = PlaybackQueue::MaxQueuedMs;
     /// The latency asked of the sound server for its buffer before the speaker.
-    static constexpr int DeviceBufferMs = 30;
+    static constexpr int DeviceBufferMs = 20;
     /// The period in which the server is asked to take audio.
     static constexpr int DevicePeriodMs = 10;
 

@@ -23,6 +23,14 @@ constexpr int MostGrowthMs = 10;
 /// How much the target comes down a window, once as many calm windows as the memory holds
 /// have passed.
 constexpr int LoweringMs = 1;
+/// A fall of the lowest wait below this a window is no drift (0.05 %: the noise of the means).
+constexpr int LeastFallTenthMs = 5;
+/// The windows a fall is first looked for in (the memory's, once it holds them): a server
+/// that takes 0.6 % more runs short every second or two while the queue waits for more.
+constexpr int FallWindows = 4;
+/// A surplus this small is left to a server that takes more than comes (a pull's size, and
+/// some: the server takes 10 ms at a time).
+constexpr int LeftToTheFallMs = 15;
 /// New audio after a concealment is faded in over this much of the concealment's sound.
 constexpr int FadeInTenthMs = 50;
 
@@ -86,6 +94,7 @@ void PlaybackQueue::clear()
     m_lows.clear();
     m_windowPulled = 0;
     m_surplus = 0;
+    m_deficit = 0;
     m_calmWindows = 0;
     m_shortInWindow = false;
     m_sinceStretch = 0;
@@ -172,6 +181,8 @@ qint64 PlaybackQueue::pull(char* out, qint64 frames)
 
     if (m_surplus > 0) {
         shrink(frames);
+    } else if (m_deficit > 0 && m_sinceStretch >= framesFor(StretchEveryMs * 10)) {
+        expand(m_deficit);
     }
     const qint64 available = queuedFrames();
     const qint64 taken = qMin(frames, available);
@@ -245,6 +256,13 @@ void PlaybackQueue::endWindow()
             m_lows.erase(m_lows.begin());
         }
     }
+    // A server that takes more than comes: what it takes more this window is added back, less
+    // what the wait stands above the target and its margin (left for the server to take down).
+    const qint64 fall = fallPerWindow();
+    if (fall > 0) {
+        const qint64 above = m_lows.back() + m_shift - m_target - framesFor(MarginMs * 10);
+        m_deficit = qBound<qint64>(0, m_deficit + fall - qMax<qint64>(0, above), framesFor(MostGrowthMs * 10));
+    }
     if (m_shortInWindow) {
         m_calmWindows = 0;
         m_surplus = 0;
@@ -255,9 +273,16 @@ void PlaybackQueue::endWindow()
         }
         // The lowest wait of the windows remembered, as the wait stands now
         const qint64 lowest = m_lows.empty() ? 0 : lowestOfTheMemory() + m_shift;
-        if (!m_lows.empty() && lowest > m_target + framesFor(MarginMs * 10)) {
-            m_surplus = lowest - m_target;
+        // While the server takes more than comes, the lowest wait falls in steps of a pull as
+        // the arrivals slip against the pulls: a window can stand that much above the trend,
+        // which the server soon takes down itself, and taking it out too ran the queue short.
+        const qint64 leave = fall > 0 ? framesFor(LeftToTheFallMs * 10) : 0;
+        if (!m_lows.empty() && lowest > m_target + framesFor(MarginMs * 10) + leave) {
+            m_surplus = lowest - m_target - leave;
         }
+    }
+    if (m_surplus > 0) {
+        m_deficit = 0;
     }
     m_lowestSet = false;
     m_shortInWindow = false;
@@ -285,6 +310,26 @@ qint64 PlaybackQueue::lowestOfTheMemory() const
         lowest = qMin(lowest, m_lows[i] + qint64(count - 1 - i) * rise);
     }
     return lowest;
+}
+
+qint64 PlaybackQueue::fallPerWindow() const
+{
+    // The older half of the memory against the newer, each as its mean: the lowest wait comes
+    // down in steps of a pull's size as the arrivals slip against the pulls, so no single pair
+    // of windows shows the fall; a lateness in one window moves a mean by a share of it only.
+    const size_t count = m_lows.size();
+    if (count < size_t(FallWindows)) {
+        return 0;
+    }
+    const size_t half = count / 2;
+    qint64 older = 0;
+    qint64 newer = 0;
+    for (size_t i = 0; i < half; ++i) {
+        older += m_lows[i];
+        newer += m_lows[count - half + i];
+    }
+    const qint64 fall = (older - newer) / qint64(half) / qint64(count - half);
+    return fall >= framesFor(LeastFallTenthMs) ? fall : 0;
 }
 
 void PlaybackQueue::shrink(qint64 frames)
@@ -345,6 +390,47 @@ bool PlaybackQueue::stretch(qint64 most)
     m_surplus -= period;
     m_shift -= period;
     m_counts.stretchedFrames += period;
+    m_sinceStretch = 0;
+    return true;
+}
+
+bool PlaybackQueue::expand(qint64 most)
+{
+    const qint64 shortest = framesFor(ShortestPeriodTenthMs);
+    const qint64 longest = framesFor(LongestPeriodTenthMs);
+    const qint64 queued = queuedFrames();
+    const float* head = m_samples.data() + m_read;
+    qint64 run = 0;
+    while (run < queued && run < most && peak(head + run * m_channels, 1) < QuietPeak) {
+        ++run;
+    }
+    qint64 added = 0;
+    if (run >= shortest || (run > 0 && run == most)) {
+        // Quiet audio: it is made longer by what is due, silence beside silence.
+        added = qMin(most, framesFor(LongestPeriodTenthMs));
+        m_samples.insert(m_samples.begin() + long(m_read), size_t(added) * size_t(m_channels), 0.0f);
+    } else if (queued >= 2 * longest) {
+        // Two periods that look alike, A and B: A, then A fading into B, then B. The repeat
+        // goes on from A's end as B would, and ends where A ended, ahead of B.
+        const std::vector<float> mix = mono(head, 2 * longest);
+        const qint64 period
+            = bestLag(shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
+        std::vector<float> repeat(size_t(period) * size_t(m_channels));
+        for (qint64 j = 0; j < period; ++j) {
+            const float w = (float(j) + 0.5f) / float(period);
+            for (int c = 0; c < m_channels; ++c) {
+                const size_t at = size_t(j) * size_t(m_channels) + size_t(c);
+                repeat[at] = head[size_t(period) * size_t(m_channels) + at] * (1.0f - w) + head[at] * w;
+            }
+        }
+        m_samples.insert(m_samples.begin() + long(m_read) + long(period) * m_channels, repeat.begin(), repeat.end());
+        added = period;
+    } else {
+        return false;
+    }
+    m_deficit = qMax<qint64>(0, m_deficit - added);
+    m_shift += added;
+    m_counts.expandedFrames += added;
     m_sinceStretch = 0;
     return true;
 }
@@ -416,6 +502,7 @@ void PlaybackQueue::forgetPath()
     m_lows.clear();
     m_lowestSet = false;
     m_surplus = 0;
+    m_deficit = 0;
     m_calmWindows = 0;
     m_started = false;
 }

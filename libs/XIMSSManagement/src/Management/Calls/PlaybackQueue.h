@@ -23,6 +23,12 @@
 ///   waiting rather than a shortfall: on a path that loses nothing, audio is made up only
 ///   while the queue learns what the path needs, not again each time the wait was trimmed.
 ///   A run of calm windows as long as the memory brings the target down step by step.
+/// - A server that takes a little more each second than comes (its clock, or a small buffer
+///   it is asked for, runs ahead of the sender's) lowers the lowest wait window by window,
+///   which both halves of the memory show: what it takes more is added back ahead of the
+///   shortfall it would bring, one pitch period at a time crossfaded into its repeat (the
+///   audio is played a little slower), or as a longer quiet run, so that a path that loses
+///   nothing needs no audio made up.
 /// - When the network stays away longer than a concealment lasts, what the queue learnt of the
 ///   path before is forgotten: the audio after it is waited for as at the start.
 /// - Past MaxQueuedMs (a stall of the device) the oldest audio goes.
@@ -58,6 +64,7 @@ public:
         qint64 shortfalls = 0; ///< pulls that found less audio than asked
         qint64 concealedFrames = 0; ///< frames of sound made up for missing audio (not the silence after it)
         qint64 stretchedFrames = 0; ///< frames taken out by crossfading pitch periods
+        qint64 expandedFrames = 0; ///< frames added by repeating pitch periods or quiet audio
         qint64 quietFrames = 0; ///< quiet frames taken out
         qint64 overflowFrames = 0; ///< frames dropped past MaxQueuedMs
         qint64 playedFrames = 0; ///< frames of received audio handed out
@@ -89,6 +96,12 @@ private:
     void shrink(qint64 frames);
     bool takeQuiet(qint64 most);
     bool stretch(qint64 most);
+    /// Plays the head a little slower: adds at most @p most frames (a pitch period repeated,
+    /// or quiet audio made longer); false when the head allows neither yet.
+    bool expand(qint64 most);
+    /// How much lower the lowest wait comes each window, as both halves of the memory show
+    /// (0 when it does not fall).
+    qint64 fallPerWindow() const;
     void conceal(float* out, qint64 frames);
     void forgetPath();
     void remember(const float* out, qint64 frames);
@@ -119,6 +132,8 @@ private:
     std::vector<qint64> m_lows;
     qint64 m_windowPulled = 0;
     qint64 m_surplus = 0;
+    /// Frames still to be added this window for a server that takes more than comes.
+    qint64 m_deficit = 0;
     int m_calmWindows = 0;
     bool m_shortInWindow = false;
     qint64 m_sinceStretch = 0;
