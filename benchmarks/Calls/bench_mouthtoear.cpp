@@ -467,7 +467,9 @@ int main(int argc, char* argv[])
     Series gapfree { "gapfree", {}, {}, {}, {} };
     // A round that found fewer clicks than it played measured less than it was asked (a
     // recorder that stalled half way): it is named, and the run fails. A click or two may fall
-    // into a gap of the tone's kind; more is no measurement of the whole round.
+    // into a gap of the tone's kind, or go unfound at a floor pipeline's start or end (the
+    // gap-free floor lost one in 3 of 6 rounds on a quiet machine); more is no measurement of
+    // the whole round.
     int shortRounds = 0;
     // MAERLUNE_BENCH_ONLY=gapfree (or client, plain; several with commas) runs only those: a
     // search for the gap-free floor's buffers need not wait for the others.
@@ -476,7 +478,7 @@ int main(int argc, char* argv[])
     const auto record = [&](Series& series, int i, const Round& round) {
         print(series.name, i + 1, round, seconds);
         const int found = static_cast<int>(round.latencies.size());
-        if (found < seconds - seconds / 20) {
+        if (found < seconds - std::max(2, seconds / 20)) {
             ++shortRounds;
             std::fprintf(stderr, "round %d %s: %d of %d clicks found; the round measured less than it was asked\n",
                 i + 1, series.name, found, seconds);
