@@ -908,8 +908,13 @@ private Q_SLOTS:
                     }));
         };
         m_server.server.clearRequests();
+        // The open's answer waits until both are given: a test thread held up between the two
+        // (a busy machine) saw e1's whole open, cancel and close go by before it gave e2.
+        m_server.server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("calendarOpen")));
         cancel(QStringLiteral("e1"));
         cancel(QStringLiteral("e2"));
+        QTRY_COMPARE(m_server.server.heldReplies(), 1);
+        m_server.server.releaseHeldReplies();
         QTRY_COMPARE(answers.all(), (QStringList { "e1 done", "e2 done" }));
         QCOMPARE(requestsOf(QStringLiteral("calendarOpen")).size(), 1);
 
