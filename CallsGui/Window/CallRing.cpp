@@ -54,14 +54,13 @@ void CallRing::prepareRing()
     const QString sheet = CallsLook::incomingDialogStyleSheet();
     if (!m_spareDialog) {
         m_spareDialog = new IncomingCallDialog(nullptr, nullptr);
-        m_spareDialog->setStyleSheet(sheet);
-        m_spareDialog->prepare();
-    } else if (m_spareDialog->styleSheet() != sheet) {
-        // Made ahead in another look (light, dark): the new sheet drops what it drew ahead,
-        // which is drawn again in this one.
-        m_spareDialog->setStyleSheet(sheet);
-        m_spareDialog->prepare();
+    } else if (m_spareDialog->styleSheet() == sheet) {
+        return;
     }
+    // A new one, or one made ahead in another look (light, dark): the new sheet drops what it
+    // drew ahead, which is drawn again in this one.
+    m_spareDialog->setStyleSheet(sheet);
+    m_spareDialog->prepare();
 }
 
 IncomingCallDialog* CallRing::takeIncomingDialog(const QSharedPointer<CallSession>& session)

@@ -107,6 +107,31 @@ double lowestWaitOfLast(const Run& run, int ms)
     return lowest;
 }
 
+/// The arrival of each of @p blocks blocks: at @p dueMs(n), up to @p mostLateMs later (the same
+/// for the same @p seed), never before the block ahead of it.
+std::vector<qint64> lateArrivals(int blocks, unsigned seed, int mostLateMs, const std::function<qint64(int n)>& dueMs)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> late(0, mostLateMs);
+    std::vector<qint64> at;
+    qint64 previous = 0;
+    for (int n = 0; n < blocks; ++n) {
+        previous = std::max(previous, dueMs(n) + late(random));
+        at.push_back(previous);
+    }
+    return at;
+}
+
+/// " 2003 7013 …": the ms of each pull of @p run that fell short.
+QString shortfallTimes(const Run& run)
+{
+    QString when;
+    for (qint64 at : run.shortfallsAt) {
+        when += QStringLiteral(" %1").arg(at);
+    }
+    return when;
+}
+
 QString describe(const Run& run, const TestSupport::ToneGaps& gaps)
 {
     return QStringLiteral("%1 gaps (%2 ms) in %3 ms; concealed %4, stretched %5, quiet %6 frames; %7 shortfalls; "
@@ -239,11 +264,7 @@ void tst_PlaybackQueue::aStreamThatLosesNothingNeedsNoMadeUpAudio()
     QFETCH(double, mostWaitMs);
     const Run run = simulate(1500, arrivesAt, 0, {}, {}, pulls);
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
-    QString when;
-    for (qint64 at : run.shortfallsAt) {
-        when += QStringLiteral(" %1").arg(at);
-    }
-    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + when;
+    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + shortfallTimes(run);
     QVERIFY2(gaps.count == 0, qPrintable(figures));
     // At most a few shortfalls while it learns, none in the last 20 s, and next to nothing
     // made up: under three thousandths of the audio played
@@ -359,14 +380,7 @@ void tst_PlaybackQueue::aSenderFasterThanTheSpeakerKeepsTheWaitLow()
     // rises by that much; the lowest of the windows remembered is the oldest one's, which
     // said nothing of the wait as it stands now (a queue that trimmed only down to it kept
     // some 50 ms that the path never needed).
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int> late(0, 4);
-    std::vector<qint64> at;
-    qint64 previous = 0;
-    for (int n = 0; n < 1500; ++n) {
-        previous = std::max(previous, qint64(std::floor(n * 20 / 1.006)) + late(random));
-        at.push_back(previous);
-    }
+    const std::vector<qint64> at = lateArrivals(1500, 17, 4, [](int n) { return qint64(std::floor(n * 20 / 1.006)); });
     const Run run = simulate(
         1500, [&](int n) { return at[size_t(n)]; }, 0);
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
@@ -383,11 +397,7 @@ void tst_PlaybackQueue::aSenderFasterThanTheSpeakerKeepsTheWaitLow()
             highest = std::max(highest, lowest);
         }
     }
-    QString when;
-    for (qint64 shortAt : run.shortfallsAt) {
-        when += QStringLiteral(" %1").arg(shortAt);
-    }
-    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + when
+    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + shortfallTimes(run)
         + QStringLiteral("; lowest wait a second (ms):") + lows;
     QVERIFY2(gaps.count == 0, qPrintable(figures));
     // Taking out what the drift brought never leaves the speaker short while the blocks come
@@ -416,22 +426,12 @@ void tst_PlaybackQueue::aSpeakerFasterThanTheSenderNeedsNoMadeUpAudio()
     // that is ahead.
     QFETCH(double, fasterBy);
     QFETCH(int, mostLateMs);
-    std::mt19937 random(23);
-    std::uniform_int_distribution<int> late(0, mostLateMs);
-    std::vector<qint64> at;
-    qint64 previous = 0;
-    for (int n = 0; n < 3000; ++n) {
-        previous = std::max(previous, qint64(std::floor(n * 20 * (1 + fasterBy))) + late(random));
-        at.push_back(previous);
-    }
+    const std::vector<qint64> at
+        = lateArrivals(3000, 23, mostLateMs, [fasterBy](int n) { return qint64(std::floor(n * 20 * (1 + fasterBy))); });
     const Run run = simulate(
         3000, [&](int n) { return at[size_t(n)]; }, 0);
     const TestSupport::ToneGaps gaps = TestSupport::toneGaps(run.left, 48000);
-    QString when;
-    for (qint64 shortAt : run.shortfallsAt) {
-        when += QStringLiteral(" %1").arg(shortAt);
-    }
-    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + when
+    const QString figures = describe(run, gaps) + QStringLiteral("; short at (ms):") + shortfallTimes(run)
         + QStringLiteral("; played slower by %1 frames").arg(run.counts.expandedFrames);
     QVERIFY2(gaps.count == 0, qPrintable(figures));
     // While it learns how fast the server takes, a shortfall or two; none in the last 45 s

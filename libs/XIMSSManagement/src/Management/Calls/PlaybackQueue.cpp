@@ -347,13 +347,27 @@ void PlaybackQueue::shrink(qint64 frames)
     }
 }
 
-bool PlaybackQueue::takeQuiet(qint64 most)
+qint64 PlaybackQueue::quietRunAtHead(qint64 most) const
 {
     const float* head = m_samples.data() + m_read;
+    const qint64 bound = qMin(most, queuedFrames());
     qint64 run = 0;
-    while (run < most && peak(head + run * m_channels, 1) < QuietPeak) {
+    while (run < bound && peak(head + run * m_channels, 1) < QuietPeak) {
         ++run;
     }
+    return run;
+}
+
+qint64 PlaybackQueue::periodAtHead(qint64 shortest, qint64 longest) const
+{
+    // Two periods that look alike: the head and what follows it.
+    const std::vector<float> mix = mono(m_samples.data() + m_read, 2 * longest);
+    return bestLag(shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
+}
+
+bool PlaybackQueue::takeQuiet(qint64 most)
+{
+    const qint64 run = quietRunAtHead(most);
     // A quiet run that ends before the surplus does is taken only when it is long enough
     // not to be a zero crossing of a sound.
     if (run < most && run < framesFor(ShortestPeriodTenthMs)) {
@@ -373,10 +387,7 @@ bool PlaybackQueue::stretch(qint64 most)
     if (longest < shortest || queuedFrames() < 2 * longest) {
         return false;
     }
-    // Two periods that look alike: the head and what follows it.
-    const std::vector<float> mix = mono(m_samples.data() + m_read, 2 * longest);
-    const qint64 period
-        = bestLag(shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
+    const qint64 period = periodAtHead(shortest, longest);
     // Two periods become one: the first fades into the second.
     float* audio = m_samples.data() + m_read;
     for (qint64 j = 0; j < period; ++j) {
@@ -398,23 +409,17 @@ bool PlaybackQueue::expand(qint64 most)
 {
     const qint64 shortest = framesFor(ShortestPeriodTenthMs);
     const qint64 longest = framesFor(LongestPeriodTenthMs);
-    const qint64 queued = queuedFrames();
-    const float* head = m_samples.data() + m_read;
-    qint64 run = 0;
-    while (run < queued && run < most && peak(head + run * m_channels, 1) < QuietPeak) {
-        ++run;
-    }
+    const qint64 run = quietRunAtHead(most);
     qint64 added = 0;
     if (run >= shortest || (run > 0 && run == most)) {
         // Quiet audio: it is made longer by what is due, silence beside silence.
-        added = qMin(most, framesFor(LongestPeriodTenthMs));
+        added = qMin(most, longest);
         m_samples.insert(m_samples.begin() + long(m_read), size_t(added) * size_t(m_channels), 0.0f);
-    } else if (queued >= 2 * longest) {
+    } else if (queuedFrames() >= 2 * longest) {
         // Two periods that look alike, A and B: A, then A fading into B, then B. The repeat
         // goes on from A's end as B would, and ends where A ended, ahead of B.
-        const std::vector<float> mix = mono(head, 2 * longest);
-        const qint64 period
-            = bestLag(shortest, longest, [&](qint64 lag) { return similarity(mix.data(), mix.data() + lag, lag); });
+        const qint64 period = periodAtHead(shortest, longest);
+        const float* head = m_samples.data() + m_read;
         std::vector<float> repeat(size_t(period) * size_t(m_channels));
         for (qint64 j = 0; j < period; ++j) {
             const float w = (float(j) + 0.5f) / float(period);

@@ -94,6 +94,11 @@ private:
     /// the windows' lowest taken out (m_lows not empty).
     qint64 lowestOfTheMemory() const;
     void shrink(qint64 frames);
+    /// The quiet frames at the head, at most @p most.
+    qint64 quietRunAtHead(qint64 most) const;
+    /// The pitch period from @p shortest to @p longest frames in which the head repeats
+    /// (2 * @p longest frames queued).
+    qint64 periodAtHead(qint64 shortest, qint64 longest) const;
     bool takeQuiet(qint64 most);
     bool stretch(qint64 most);
     /// Plays the head a little slower: adds at most @p most frames (a pitch period repeated,
